@@ -1,0 +1,66 @@
+#include "platform/os/PeriodicTimer.h"
+
+#include <system_error>
+
+namespace
+{
+
+constexpr int MaxResolution = 1000000;
+
+} // namespace
+
+PeriodicTimer::~PeriodicTimer()
+{
+    Kill();
+}
+
+bool PeriodicTimer::BeginResolution(int milliseconds)
+{
+    return milliseconds >= 1 && milliseconds <= MaxResolution;
+}
+
+void PeriodicTimer::EndResolution(int) {}
+
+bool PeriodicTimer::Start(int periodMilliseconds, std::function<void()> function)
+{
+    if (IsRunning() || periodMilliseconds < 1 || !function) {
+        return false;
+    }
+    callback = std::move(function);
+    killed = false;
+    try {
+        thread = std::thread(&PeriodicTimer::Run, this, std::chrono::milliseconds(periodMilliseconds));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void PeriodicTimer::Kill()
+{
+    if (!IsRunning()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        killed = true;
+    }
+    wake.notify_all();
+    thread.join();
+    callback = nullptr;
+}
+
+void PeriodicTimer::Run(std::chrono::milliseconds period)
+{
+    auto next = std::chrono::steady_clock::now() + period;
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!wake.wait_until(lock, next, [this] { return killed; })) {
+        lock.unlock();
+        callback();
+        lock.lock();
+        const auto now = std::chrono::steady_clock::now();
+        while (next <= now) {
+            next += period;
+        }
+    }
+}
