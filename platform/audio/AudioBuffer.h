@@ -23,7 +23,8 @@ public:
     static constexpr int MinFrequency = 100;
     static constexpr int MaxFrequency = 100000;
 
-    // A locked range; the second region is used only when the range wraps past the end.
+    // A locked range; the second region is used only when the range wraps past the end, else it is null
+    // (skip it: a copy to null is undefined even for 0 bytes).
     struct Regions {
         uint8_t* first = nullptr;
         int firstBytes = 0;

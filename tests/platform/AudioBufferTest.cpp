@@ -44,7 +44,9 @@ protected:
         ASSERT_EQ(buffer.Lock(offset, int(samples.size() * sizeof(int16_t)), regions), AudioResult::Ok);
         const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
         std::memcpy(regions.first, bytes, size_t(regions.firstBytes));
-        std::memcpy(regions.second, bytes + regions.firstBytes, size_t(regions.secondBytes));
+        if (regions.second) {
+            std::memcpy(regions.second, bytes + regions.firstBytes, size_t(regions.secondBytes));
+        }
         ASSERT_EQ(buffer.Unlock(regions), AudioResult::Ok);
     }
 

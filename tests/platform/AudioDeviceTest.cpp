@@ -1,9 +1,12 @@
 #include "platform/audio/AudioDevice.h"
+#include "platform/os/PeriodicTimer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -57,6 +60,48 @@ TEST(AudioDeviceTest, DummyDriverOpensAndItsCallbackMixes)
     device.reset(); // a buffer may outlive its device
     EXPECT_TRUE(buffer->IsPlaying());
     buffer->Stop();
+}
+
+// The audio callback mixes, a timer thread refills the ring and the main thread plays with a duplicate.
+TEST(AudioDeviceTest, CallbackTimerAndMainThreadMeetSafely)
+{
+    DriverSetting driver("dummy");
+    AudioResult result;
+    auto device = AudioDevice::Open(result);
+    ASSERT_TRUE(device);
+    const unsigned controls = AudioBuffer::VolumeControl | AudioBuffer::FrequencyControl;
+    auto ring = device->CreateBuffer(AudioFormat{2, 44100, 16}, 44100 * 4, controls, result);
+    ASSERT_TRUE(ring);
+    auto duplicate = ring->Duplicate();
+    ring->Play(true);
+
+    std::atomic<int> refills{0};
+    PeriodicTimer timer;
+    ASSERT_TRUE(timer.Start(1, [&] {
+        AudioBuffer::Regions regions;
+        const int cursor = ring->GetPlayCursor();
+        if (ring->Lock((cursor + 30000) % ring->GetSize(), 4096, regions) == AudioResult::Ok) {
+            std::memset(regions.first, refills & 0xFF, size_t(regions.firstBytes));
+            if (regions.second) {
+                std::memset(regions.second, refills & 0xFF, size_t(regions.secondBytes));
+            }
+            ring->Unlock(regions);
+            ++refills;
+        }
+    }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        duplicate->Play(i % 3 != 0);
+        ring->SetVolume(-(i % 100) * 10);
+        duplicate->SetFrequency(22050 + i % 1000);
+        if (i % 7 == 0) {
+            duplicate->Stop();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    timer.Kill();
+    EXPECT_GT(refills, 0);
+    EXPECT_TRUE(ring->IsPlaying());
 }
 
 TEST(AudioDeviceTest, NoDriverFailsCleanly)
