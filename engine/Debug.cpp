@@ -1,0 +1,192 @@
+#include "engine/Debug.h"
+
+#include "editor/MessageWindow.h"
+#include "editor/WatchEntry.h"
+#include "editor/WatchesWindow.h"
+#include "platform/os/MessageBox.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr size_t TEXT_LIMIT = 4096;
+const char* const MESSAGE_BOX_CAPTION = "Veskaline: Dunmarrow";
+
+// Our paths use backslashes; until the file layer maps paths, the log maps its own name here.
+String HostPath(const String& path)
+{
+    String hostPath(path);
+    std::replace(hostPath.begin(), hostPath.end(), '\\', '/');
+    return hostPath;
+}
+
+// Formats into at most TEXT_LIMIT bytes including the terminator; longer texts are cut.
+String FormatText(const char* format, va_list args)
+{
+    char buffer[TEXT_LIMIT];
+    if (vsnprintf(buffer, sizeof(buffer), format, args) < 0)
+        buffer[0] = '\0';
+    return String(buffer);
+}
+
+} // namespace
+
+Debug::Debug() = default;
+Debug::~Debug() = default;
+
+void Debug::Init()
+{
+    messageWindow = std::make_unique<CMessageWindow>();
+    watchesWindow = std::make_unique<CWatchesWindow>();
+    messageWindowShown = false;
+    watchesWindowShown = false;
+    errorCount = 0;
+    warningCount = 0;
+    watchesLocked = false;
+    if (!SetLogFile("source\\game\\log.txt"))
+        SetLogFile("log.txt");
+    RefreshWatches();
+}
+
+bool Debug::SetLogFile(const char* name)
+{
+    logFileName = name;
+    FILE* file = fopen(HostPath(logFileName).c_str(), "w");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
+void Debug::WriteLog(const char* text)
+{
+    if (logFileName.empty())
+        return;
+    FILE* file = fopen(HostPath(logFileName).c_str(), "a");
+    if (!file)
+        return;
+    size_t length = strlen(text);
+    if (length == 0 || text[length - 1] != '\n')
+        fputc('\n', file);
+    fwrite(text, 1, length, file);
+    fclose(file);
+}
+
+void Debug::Print(const char* text)
+{
+    WriteLog(text);
+    if (messageWindow)
+        messageWindow->AddMessage(text);
+}
+
+void Debug::Error(const char* text)
+{
+    ++errorCount;
+    Print((String("***ERROR: ") + text).c_str());
+}
+
+void Debug::Warning(const char* text)
+{
+    ++warningCount;
+    Print((String("***WARNING: ") + text).c_str());
+}
+
+void Debug::AddStatus(const char* text)
+{
+    status += text;
+}
+
+void Debug::ClearStatus()
+{
+    status.clear();
+}
+
+void Debug::AddWatch(const char* name, int* value, const char* group)
+{
+    watches.emplace_back(GroupIndex(group), name, value);
+}
+
+void Debug::AddWatch(const char* name, float* value, const char* group)
+{
+    watches.emplace_back(GroupIndex(group), name, value);
+}
+
+void Debug::AddWatch(const char* name, bool* value, const char* group)
+{
+    watches.emplace_back(GroupIndex(group), name, value);
+}
+
+int Debug::GroupIndex(const char* group)
+{
+    return watchesWindow ? watchesWindow->AddGroup(group) : 0;
+}
+
+void Debug::RemoveWatch(const void* value)
+{
+    std::erase_if(watches, [value](const WatchEntry& watch) { return watch.GetValue() == value; });
+}
+
+void Debug::RemoveWatches(const void* owner, size_t ownerSize)
+{
+    uintptr_t begin = reinterpret_cast<uintptr_t>(owner);
+    std::erase_if(watches, [begin, ownerSize](const WatchEntry& watch) {
+        uintptr_t value = reinterpret_cast<uintptr_t>(watch.GetValue());
+        return value >= begin && value - begin < ownerSize;
+    });
+}
+
+void Debug::RefreshWatches()
+{
+    if (watchesWindow && !watchesLocked)
+        watchesWindow->UpdateWatches(false);
+}
+
+void DebugPrint(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    String text = FormatText(format, args);
+    va_end(args);
+    Debug::Instance()->Print(text.c_str());
+}
+
+void DebugError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    String text = FormatText(format, args);
+    va_end(args);
+    Debug::Instance()->Error(text.c_str());
+}
+
+void DebugWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    String text = FormatText(format, args);
+    va_end(args);
+    Debug::Instance()->Warning(text.c_str());
+}
+
+void DebugMessageBox(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    String text = FormatText(format, args);
+    va_end(args);
+    Debug::Instance()->Print(text.c_str());
+    ShowMessageBox(MESSAGE_BOX_CAPTION, text.c_str());
+}
+
+void DebugStatus(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    String text = FormatText(format, args);
+    va_end(args);
+    Debug::Instance()->AddStatus(text.c_str());
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/Singleton.h"
+#include "engine/String.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class CMessageWindow;
+class CWatchesWindow;
+class WatchEntry;
+
+// The diagnostic channel: the log file, the messages window, the per-frame status text and the watches.
+class Debug : public Singleton<Debug> {
+public:
+    Debug();
+    ~Debug() override;
+
+    // Creates the (hidden) windows, zeroes the counts and truncates the log.
+    void Init();
+    // Stores the name and empties the file; false when it cannot be created (the name stays).
+    bool SetLogFile(const char* name);
+    // Appends the text unchanged, after a newline when the text does not end in one.
+    void WriteLog(const char* text);
+
+    void Print(const char* text);
+    void Error(const char* text);
+    void Warning(const char* text);
+    int GetErrorCount() const { return errorCount; }
+    int GetWarningCount() const { return warningCount; }
+
+    void AddStatus(const char* text);
+    void ClearStatus();
+    const String& GetStatus() const { return status; }
+
+    // A watch reads its value every refresh: remove it before the value dies.
+    void AddWatch(const char* name, int* value, const char* group);
+    void AddWatch(const char* name, float* value, const char* group);
+    void AddWatch(const char* name, bool* value, const char* group);
+    void RemoveWatch(const void* value);
+    // Removes every watch on a value inside the owner's bytes; for destructors: RemoveWatches(this, sizeof(*this)).
+    void RemoveWatches(const void* owner, size_t ownerSize);
+    void RefreshWatches();
+    const std::vector<WatchEntry>& GetWatches() const { return watches; }
+
+    bool AreWatchesLocked() const { return watchesLocked; }
+    void SetWatchesLocked(bool locked) { watchesLocked = locked; }
+    bool IsMessageWindowShown() const { return messageWindowShown; }
+    void SetMessageWindowShown(bool shown) { messageWindowShown = shown; }
+    bool IsWatchesWindowShown() const { return watchesWindowShown; }
+    void SetWatchesWindowShown(bool shown) { watchesWindowShown = shown; }
+    CMessageWindow* GetMessageWindow() const { return messageWindow.get(); }
+    CWatchesWindow* GetWatchesWindow() const { return watchesWindow.get(); }
+
+private:
+    int GroupIndex(const char* group);
+
+    std::unique_ptr<CMessageWindow> messageWindow;
+    std::unique_ptr<CWatchesWindow> watchesWindow;
+    bool messageWindowShown = false;
+    bool watchesWindowShown = false;
+    int errorCount = 0;
+    int warningCount = 0;
+    bool watchesLocked = false;
+    String logFileName;
+    std::vector<WatchEntry> watches;
+    String status;
+};
+
+// printf-style entry points; each formats into at most 4095 characters.
+void DebugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void DebugError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void DebugWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Logs the text, then shows it in a modal box with an OK button.
+void DebugMessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void DebugStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));

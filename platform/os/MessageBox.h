@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+// Shows a modal box with the text and an OK button and returns when it is closed. Headless (the offscreen or
+// dummy video driver, or no display at all) it writes the caption and the text to standard error and returns
+// at once.
+void ShowMessageBox(const char* caption, const char* text);
+
+// Test seam: while a hook is set, boxes go to it instead of the screen. An empty hook restores the screen.
+using MessageBoxHook = std::function<void(const char* caption, const char* text)>;
+void SetMessageBoxHook(MessageBoxHook hook);
