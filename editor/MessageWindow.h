@@ -5,7 +5,8 @@
 #include <vector>
 
 // The messages window: every logged text as one list line, the last line selected.
-class CMessageWindow {
+class CMessageWindow
+{
 public:
     // Appends the text without one trailing newline.
     void AddMessage(const char* text);

@@ -3,7 +3,8 @@
 #include "engine/String.h"
 
 // One watched value: a name, a pointer to the live value and the index of its group in the watches window.
-class WatchEntry {
+class WatchEntry
+{
 public:
     enum Type { INT = 0, FLOAT = 1, DOUBLE = 2, TEXT = 3, BOOL = 4, VECTOR3 = 5 };
 

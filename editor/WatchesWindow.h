@@ -5,7 +5,8 @@
 #include <vector>
 
 // The watches window: a list of groups, and the lines of the selected group's watches.
-class CWatchesWindow {
+class CWatchesWindow
+{
 public:
     // The index of the named group, which is appended when it is new.
     int AddGroup(const char* name);

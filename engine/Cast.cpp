@@ -12,8 +12,9 @@ bool Cast::Add(Object* object, const char* name, bool dynamic)
 
 bool Cast::Remove(Object* object)
 {
-    auto found = std::find_if(members.begin(), members.end(),
-                              [object](const std::unique_ptr<CastMember>& member) { return member->GetObject() == object; });
+    auto found = std::find_if(members.begin(), members.end(), [object](const std::unique_ptr<CastMember>& member) {
+        return member->GetObject() == object;
+    });
     if (found == members.end())
         return false;
     members.erase(found);

@@ -9,7 +9,8 @@
 class Object;
 
 // One named object: "group|name", or a plain name for singletons and level objects.
-class CastMember {
+class CastMember
+{
 public:
     CastMember(Object* object, const char* name, bool dynamic) : object(object), name(name), dynamic(dynamic) {}
 
@@ -26,7 +27,8 @@ private:
 };
 
 // The registry of named, editable objects, in the order of entry. It refers to the objects and never owns them.
-class Cast : public Singleton<Cast> {
+class Cast : public Singleton<Cast>
+{
 public:
     // Neither the name nor the object is checked for an earlier entry.
     bool Add(Object* object, const char* name, bool dynamic);

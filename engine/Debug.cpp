@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr size_t TEXT_LIMIT = 4096;
 const char* const MESSAGE_BOX_CAPTION = "Veskaline: Dunmarrow";

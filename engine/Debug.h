@@ -12,7 +12,8 @@ class CWatchesWindow;
 class WatchEntry;
 
 // The diagnostic channel: the log file, the messages window, the per-frame status text and the watches.
-class Debug : public Singleton<Debug> {
+class Debug : public Singleton<Debug>
+{
 public:
     Debug();
     ~Debug() override;

@@ -6,7 +6,8 @@
 #include <map>
 
 // A registry from class name to create function, filled by static initialisers and read afterwards.
-template <class T> class Factory {
+template <class T> class Factory
+{
 public:
     using Product = T;
     using CreateFunction = T* (*)();
@@ -40,7 +41,8 @@ private:
 
 // Enters a class into a registry during static initialisation:
 //     static FactoryRegistrar<GameElementFactory, Crate> registrar("Crate");
-template <class Registry, class Class> class FactoryRegistrar {
+template <class Registry, class Class> class FactoryRegistrar
+{
 public:
     explicit FactoryRegistrar(const char* name) { Registry::Instance()->Register(name, &Create); }
 

@@ -2,7 +2,8 @@
 
 // Receives named messages from the MessageServer. A class that handles messages registers itself when it is
 // constructed, stores the id it gets, and unregisters when it is destroyed.
-class MessageListener {
+class MessageListener
+{
 public:
     virtual ~MessageListener() = default;
 

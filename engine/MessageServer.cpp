@@ -9,8 +9,8 @@
 // statics are built are entered first: they hold 4096 to 4102 whoever asks first.
 MessageServer::MessageServer()
 {
-    for (const char* name : {"resetgame", "set start position", "activate", "damage", "activate group",
-                             "warn soldier", "bullet hit"})
+    for (const char* name :
+         {"resetgame", "set start position", "activate", "damage", "activate group", "warn soldier", "bullet hit"})
         GetMessageId(name);
 }
 

@@ -10,7 +10,8 @@ class MessageListener;
 
 // Named messages between parts that do not know each other. Sends are synchronous and re-entrant: the
 // handlers run at once, on the sender's stack, in registration order.
-class MessageServer : public Singleton<MessageServer> {
+class MessageServer : public Singleton<MessageServer>
+{
 public:
     // Receiver 0 addresses every listener.
     static constexpr int BROADCAST = 0;

@@ -4,9 +4,10 @@ class Serializer;
 
 // Base of everything with settings: the object lists its values once, and the same listing reads and
 // writes settings files and savegames and builds the editor's dialogs.
-class Object {
+class Object
+{
 public:
     virtual ~Object() = default;
     // Lists the object's values to the serializer under the given section name.
-    virtual void Serialize(Serializer* serializer, const char* name) {}
+    virtual void Serialize(Serializer* /*serializer*/, const char* /*name*/) {}
 };

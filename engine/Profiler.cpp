@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-namespace {
+namespace
+{
 
 // A monotonic counter in ticks of 1 / CounterFrequency() seconds.
 int64_t ReadCounter()

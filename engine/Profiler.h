@@ -8,7 +8,8 @@
 #include <vector>
 
 // Time spent in named sections of code, accumulated by PerformanceTimer.
-class Profiler : public Singleton<Profiler> {
+class Profiler : public Singleton<Profiler>
+{
 public:
     // The index of the name; a new name gets the next index and starts at 0 seconds.
     int GetSectionId(const char* name);
@@ -29,7 +30,8 @@ private:
 };
 
 // Measures from its construction to Stop() and adds the time to its section.
-class PerformanceTimer {
+class PerformanceTimer
+{
 public:
     explicit PerformanceTimer(const char* name);
     void Stop();

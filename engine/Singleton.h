@@ -2,7 +2,8 @@
 
 // Base of every manager. The instance is a function-local static: built on the first call of Instance(),
 // destroyed at process exit in the reverse order of first use.
-template <class T> class Singleton {
+template <class T> class Singleton
+{
 public:
     virtual ~Singleton() = default;
 

@@ -3,7 +3,8 @@
 #include "engine/Singleton.h"
 
 // Real time, independent of the game speed and pause: the frame step advances it once per accepted frame.
-class TimeInfo : public Singleton<TimeInfo> {
+class TimeInfo : public Singleton<TimeInfo>
+{
 public:
     void Update(float frameDt)
     {

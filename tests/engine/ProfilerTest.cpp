@@ -1,0 +1,38 @@
+#include "engine/Profiler.h"
+#include "engine/TimeInfo.h"
+
+#include <gtest/gtest.h>
+
+TEST(TimeInfo, SumsTheFrameTimes)
+{
+    TimeInfo timeInfo;
+    for (int i = 0; i < 60; ++i)
+        timeInfo.Update(1.0f / 60.0f);
+    EXPECT_NEAR(timeInfo.GetTime(), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(timeInfo.GetDt(), 1.0f / 60.0f);
+}
+
+TEST(Profiler, TimersOfOneNameShareASection)
+{
+    Profiler* profiler = Profiler::Instance();
+    profiler->Init();
+    PerformanceTimer update("gameww2_update");
+    PerformanceTimer render("gameww2_render");
+    PerformanceTimer again("gameww2_update");
+    update.Stop();
+    render.Stop();
+    again.Stop();
+    EXPECT_EQ(profiler->GetSectionCount(), 2);
+    EXPECT_EQ(profiler->GetSectionId("gameww2_update"), 0);
+    EXPECT_EQ(profiler->GetSectionName(1), "gameww2_render");
+    EXPECT_GE(profiler->GetTime(0), 0.0f);
+
+    profiler->AddTime(1, 0.25f);
+    profiler->AddTime(1, 0.5f);
+    EXPECT_GE(profiler->GetTime(1), 0.75f);
+
+    EXPECT_TRUE(profiler->Init());
+    EXPECT_EQ(profiler->GetSectionCount(), 0);
+    EXPECT_EQ(profiler->GetSectionId("havok_update"), 0);
+    EXPECT_EQ(profiler->GetTime(0), 0.0f);
+}
