@@ -4,8 +4,8 @@
 #include "editor/WatchEntry.h"
 #include "editor/WatchesWindow.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/Path.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -16,14 +16,6 @@ namespace
 
 constexpr size_t TEXT_LIMIT = 4096;
 const char* const MESSAGE_BOX_CAPTION = "Veskaline: Dunmarrow";
-
-// Our paths use backslashes; until the file layer maps paths, the log maps its own name here.
-String HostPath(const String& path)
-{
-    String hostPath(path);
-    std::replace(hostPath.begin(), hostPath.end(), '\\', '/');
-    return hostPath;
-}
 
 // Formats into at most TEXT_LIMIT bytes including the terminator; longer texts are cut.
 String FormatText(const char* format, va_list args)

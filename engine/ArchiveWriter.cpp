@@ -1,0 +1,136 @@
+#include "engine/ArchiveWriter.h"
+
+#include "engine/ArchiveEntry.h"
+#include "engine/Debug.h"
+#include "engine/File.h"
+#include "engine/FileSystem.h"
+#include "engine/FileUtil.h"
+#include "platform/os/Path.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace
+{
+
+bool ReadWholeFile(const std::string& hostPath, std::vector<char>& data)
+{
+    FILE* stream = IsDirectory(hostPath) ? nullptr : fopen(hostPath.c_str(), "rb");
+    if (!stream)
+        return false;
+    data.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), stream)) > 0)
+        data.insert(data.end(), buffer, buffer + got);
+    bool ok = ferror(stream) == 0;
+    fclose(stream);
+    return ok;
+}
+
+} // namespace
+
+String ArchiveWriter::ArchiveName(const String& name)
+{
+    String result(name);
+    std::replace(result.begin(), result.end(), '/', '\\');
+    result.ToLower();
+    return result;
+}
+
+bool ArchiveWriter::Fail(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char text[1024];
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    error = text;
+    DebugError("%s", text);
+    return false;
+}
+
+bool ArchiveWriter::Add(const String& name, const std::vector<char>& data)
+{
+    String archiveName = ArchiveName(name);
+    if (archiveName.empty() || archiveName.size() > ARCHIVE_MAX_NAME_LENGTH) {
+        return Fail("ArchiveWriter: name <%s> is empty or longer than %d characters\n", name.c_str(),
+                    ARCHIVE_MAX_NAME_LENGTH);
+    }
+    for (const Entry& entry : entries) {
+        if (entry.name == archiveName) {
+            return Fail("ArchiveWriter: name <%s> added twice\n", archiveName.c_str());
+        }
+    }
+    entries.push_back({archiveName, data});
+    return true;
+}
+
+bool ArchiveWriter::AddFile(const String& name, const String& fileName)
+{
+    std::vector<char> data;
+    if (!ReadWholeFile(HostPath(fileName), data)) {
+        return Fail("ArchiveWriter: could not read <%s>\n", fileName.c_str());
+    }
+    return Add(name, data);
+}
+
+bool ArchiveWriter::AddFolder(const String& folder)
+{
+    std::error_code error;
+    std::filesystem::path root(HostPath(folder));
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file())
+            files.push_back(it->path());
+    }
+    if (error) {
+        return Fail("ArchiveWriter: could not list <%s>\n", folder.c_str());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+        if (!AddFile(file.lexically_relative(root).string(), file.string()))
+            return false;
+    return true;
+}
+
+bool ArchiveWriter::Write(const String& fileName)
+{
+    uint64_t dataStart = ARCHIVE_HEADER_SIZE + static_cast<uint64_t>(entries.size()) * ARCHIVE_ENTRY_SIZE;
+    uint64_t end = dataStart;
+    for (const Entry& entry : entries)
+        end += entry.data.size();
+    if (end > INT32_MAX)
+        return Fail("ArchiveWriter: <%s> would exceed 2 GB\n", fileName.c_str());
+
+    std::vector<unsigned char> head(dataStart, 0);
+    WriteLittleEndian32(head.data() + ARCHIVE_COUNT_OFFSET, static_cast<uint32_t>(entries.size()));
+    uint32_t offset = static_cast<uint32_t>(dataStart);
+    for (size_t i = 0; i < entries.size(); i++) {
+        unsigned char* record = head.data() + ARCHIVE_HEADER_SIZE + i * ARCHIVE_ENTRY_SIZE;
+        memcpy(record, entries[i].name.c_str(), entries[i].name.size());
+        WriteLittleEndian32(record + ARCHIVE_OFFSET_OFFSET, offset);
+        WriteLittleEndian32(record + ARCHIVE_SIZE_OFFSET, static_cast<uint32_t>(entries[i].data.size()));
+        offset += static_cast<uint32_t>(entries[i].data.size());
+    }
+
+    String temporary = fileName + ".tmp";
+    File* file = FileSystem::Instance()->OpenWrite(temporary.c_str());
+    if (!file)
+        return Fail("ArchiveWriter: could not create <%s>\n", temporary.c_str());
+    bool ok = file->write(head.data(), static_cast<int>(head.size())) == static_cast<int>(head.size());
+    for (const Entry& entry : entries) {
+        int size = static_cast<int>(entry.data.size());
+        ok = ok && file->write(entry.data.data(), size) == size;
+    }
+    ok = FileSystem::Instance()->Close(file) && ok;
+    ok = ok && FileUtil::RenameFile(temporary.c_str(), fileName.c_str());
+    if (ok)
+        return true;
+    FileUtil::RemoveFile(temporary.c_str());
+    return Fail("ArchiveWriter: could not write <%s>\n", fileName.c_str());
+}

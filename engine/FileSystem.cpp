@@ -1,0 +1,69 @@
+#include "engine/FileSystem.h"
+
+#include "engine/DataFile.h"
+#include "engine/Debug.h"
+#include "engine/StdFile.h"
+#include "engine/String.h"
+#include "platform/os/Path.h"
+
+#include <cstdlib>
+#include <cstring>
+
+FileSystem::~FileSystem()
+{
+    CloseDataFile();
+}
+
+void FileSystem::LoadDataFile(const char* archiveName)
+{
+    CloseDataFile();
+    std::string hostPath = HostPath(archiveName);
+    if (!IsDirectory(hostPath))
+        archive = fopen(hostPath.c_str(), "rb");
+    if (!archive) {
+        DebugError("could not open datafile %s\n", archiveName);
+        exit(1);
+    }
+    ReadArchiveDirectory(archive, archiveName, header, directory);
+}
+
+void FileSystem::CloseDataFile()
+{
+    if (archive)
+        fclose(archive);
+    archive = nullptr;
+    directory.clear();
+}
+
+const ArchiveEntry* FileSystem::FindEntry(const char* name) const
+{
+    String lowerName(name);
+    lowerName.ToLower();
+    for (const ArchiveEntry& entry : directory)
+        if (strcmp(entry.name, lowerName.c_str()) == 0)
+            return &entry;
+    return nullptr;
+}
+
+File* FileSystem::Open(const char* name, const char* mode)
+{
+    if (archive && mode[0] == 'r') {
+        if (const ArchiveEntry* entry = FindEntry(name))
+            return new DataFile(archive, entry->offset, entry->size);
+    }
+    StdFile* file = new StdFile;
+    if (!file->open(name, mode)) {
+        delete file;
+        return nullptr;
+    }
+    return file;
+}
+
+bool FileSystem::Close(File* file)
+{
+    if (!file)
+        return false;
+    bool closed = file->close();
+    delete file;
+    return closed;
+}

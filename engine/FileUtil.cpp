@@ -1,0 +1,43 @@
+#include "engine/FileUtil.h"
+
+#include "engine/Debug.h"
+#include "engine/File.h"
+#include "engine/FileSystem.h"
+#include "platform/os/Path.h"
+
+#include <cstdio>
+
+namespace FileUtil
+{
+
+bool FileExists(const char* name)
+{
+    File* file = FileSystem::Instance()->OpenRead(name);
+    FileSystem::Instance()->Close(file);
+    return file != nullptr;
+}
+
+int FileLength(const char* name)
+{
+    File* file = FileSystem::Instance()->OpenRead(name);
+    if (!file) {
+        DebugWarning("FileUtil::FileLength: file not found: %s\n", name);
+        return 0;
+    }
+    file->seek(0, 2);
+    int length = file->tell();
+    FileSystem::Instance()->Close(file);
+    return length;
+}
+
+bool RenameFile(const char* from, const char* to)
+{
+    return rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
+}
+
+bool RemoveFile(const char* name)
+{
+    return remove(HostPath(name).c_str()) == 0;
+}
+
+} // namespace FileUtil

@@ -1,0 +1,91 @@
+#include "engine/StdFile.h"
+
+#include "platform/os/Path.h"
+
+#include <cstring>
+
+StdFile::~StdFile()
+{
+    close();
+}
+
+bool StdFile::open(const char* name, const char* mode)
+{
+    close();
+    std::string hostPath = HostPath(name);
+    if (mode[0] == 'r' && IsDirectory(hostPath))
+        return false;
+    stream = fopen(hostPath.c_str(), mode);
+    textMode = strchr(mode, 'b') == nullptr;
+    return stream != nullptr;
+}
+
+bool StdFile::close()
+{
+    bool closed = !stream || fclose(stream) == 0;
+    stream = nullptr;
+    return closed;
+}
+
+bool StdFile::isOpen()
+{
+    return stream != nullptr;
+}
+
+int StdFile::read(void* buffer, int count)
+{
+    if (!stream || count <= 0)
+        return 0;
+    return static_cast<int>(fread(buffer, 1, count, stream));
+}
+
+int StdFile::write(const void* buffer, int count)
+{
+    if (!stream || count <= 0)
+        return 0;
+    return static_cast<int>(fwrite(buffer, 1, count, stream));
+}
+
+bool StdFile::eof()
+{
+    return !stream || feof(stream) != 0;
+}
+
+int StdFile::tell()
+{
+    return stream ? static_cast<int>(ftell(stream)) : 0;
+}
+
+void StdFile::seek(int offset, int mode)
+{
+    if (stream)
+        fseek(stream, offset, mode);
+}
+
+int StdFile::size()
+{
+    if (!stream)
+        return 0;
+    long position = ftell(stream);
+    fseek(stream, 0, SEEK_END);
+    long end = ftell(stream);
+    fseek(stream, position, SEEK_SET);
+    return static_cast<int>(end);
+}
+
+char* StdFile::gets(char* buffer, int maximum)
+{
+    if (!stream || !fgets(buffer, maximum, stream))
+        return nullptr;
+    size_t length = strlen(buffer);
+    if (textMode && length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n') {
+        buffer[length - 2] = '\n';
+        buffer[length - 1] = '\0';
+    }
+    return buffer;
+}
+
+int StdFile::vprintf(const char* format, va_list args)
+{
+    return stream ? vfprintf(stream, format, args) : 0;
+}

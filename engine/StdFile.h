@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/File.h"
+
+#include <cstdio>
+
+// A loose file on the disk. Names are the game's backslash paths; opening a directory for reading fails.
+class StdFile : public File
+{
+public:
+    StdFile() = default;
+    ~StdFile() override;
+    StdFile(const StdFile&) = delete;
+    StdFile& operator=(const StdFile&) = delete;
+
+    bool open(const char* name, const char* mode) override;
+    bool close() override;
+    bool isOpen() override;
+    int read(void* buffer, int count) override;
+    int write(const void* buffer, int count) override;
+    bool eof() override;
+    int tell() override;
+    void seek(int offset, int mode) override;
+    int size() override;
+    // In a text mode a line ending in CR LF is delivered ending in LF, as on the system the data came from.
+    char* gets(char* buffer, int maximum) override;
+    int vprintf(const char* format, va_list args) override;
+
+private:
+    FILE* stream = nullptr;
+    bool textMode = false;
+};

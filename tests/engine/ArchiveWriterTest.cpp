@@ -1,0 +1,57 @@
+#include "engine/ArchiveWriter.h"
+#include "FileTest.h"
+
+namespace
+{
+
+class ArchiveWriterTest : public FileTest
+{
+};
+
+TEST_F(ArchiveWriterTest, PackedFolderIsServedUnderLowerCaseBackslashNames)
+{
+    WriteLoose("source/Data/Config.txt", "Project WW2\r\n");
+    WriteLoose("source/menu/LevelWin.bmp", std::string("BM\0\1", 4));
+    ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddFolder("source"));
+    ASSERT_TRUE(writer.Add("Extra/Empty.txt", {}));
+    std::filesystem::create_directories(directory / "data");
+    ASSERT_TRUE(writer.Write("data\\data.dat"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "data" / "data.dat.tmp"));
+
+    FileSystem::Instance()->LoadDataFile("data\\data.dat");
+    EXPECT_NE(FileSystem::Instance()->FindEntry("data\\config.txt"), nullptr);
+    EXPECT_EQ(ReadThrough("Data\\Config.TXT"), "Project WW2\r\n");
+    EXPECT_EQ(ReadThrough("menu\\levelwin.bmp"), std::string("BM\0\1", 4));
+    EXPECT_EQ(ReadThrough("extra\\empty.txt"), "");
+    EXPECT_EQ(Debug::Instance()->GetErrorCount(), 0);
+}
+
+TEST_F(ArchiveWriterTest, RefusesNamesTheArchiveCannotHold)
+{
+    ArchiveWriter writer;
+    EXPECT_TRUE(writer.Add(std::string(103, 'n'), {'x'}));
+    EXPECT_FALSE(writer.Add(std::string(104, 'm'), {'x'}));
+    EXPECT_NE(writer.GetError().find("longer than 103 characters"), std::string::npos);
+    EXPECT_FALSE(writer.Add("", {}));
+    EXPECT_FALSE(writer.Add(std::string(103, 'N'), {'y'}));
+    EXPECT_NE(writer.GetError().find("added twice"), std::string::npos);
+    EXPECT_FALSE(writer.AddFile("absent.txt", "absent.txt"));
+
+    ASSERT_TRUE(writer.Write("data.dat"));
+    FileSystem::Instance()->LoadDataFile("data.dat");
+    EXPECT_EQ(ReadThrough(std::string(103, 'n').c_str()), "x");
+}
+
+TEST_F(ArchiveWriterTest, FailedWriteLeavesTheOldArchive)
+{
+    WriteLoose("data/data.dat", "old");
+    std::filesystem::create_directories(directory / "data" / "data.dat.tmp");
+    ArchiveWriter writer;
+    writer.Add("a", {'1'});
+    EXPECT_FALSE(writer.Write("data\\data.dat"));
+    EXPECT_EQ(ReadLoose("data/data.dat"), "old");
+    EXPECT_NE(ReadLog().find("***ERROR: ArchiveWriter: could not create"), std::string::npos);
+}
+
+} // namespace
