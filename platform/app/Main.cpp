@@ -1,8 +1,13 @@
+#include "platform/app/Application.h"
+
 #include <cstdio>
 
-// Start-up is not built yet: the executable only proves that everything links.
 int main()
 {
-    std::fprintf(stderr, "dunmarrow: the game does not start yet\n");
-    return 0;
+    Application* application = Application::Instance();
+    if (!application) {
+        std::fprintf(stderr, "dunmarrow: no application object is registered, nothing to run\n");
+        return 1;
+    }
+    return application->Run();
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+
+// The application object: one global instance, made during static initialisation, registers itself;
+// main runs it. Run calls InitInstance once, then loops: the queued messages are dispatched, and while the
+// queue is empty OnIdle is called with a count that rises until a message arrives. The loop ends on WM_QUIT,
+// whose code ExitInstance returns as the process exit code.
+
+class Application
+{
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The registered application object, or null.
+    static Application* Instance();
+
+    // False ends the program at once with exit code 1.
+    virtual bool InitInstance();
+    // True asks for another call while the queue stays empty; false waits for the next message.
+    virtual bool OnIdle(long count);
+    // The process exit code: by default the quit message's code.
+    virtual int ExitInstance();
+
+    int Run();
+
+    HWND GetMainWindow() const { return mainWindow; }
+    void SetMainWindow(HWND window) { mainWindow = window; }
+    int GetQuitCode() const { return quitCode; }
+    bool HasQuit() const { return quit; }
+
+    // Test seam: the loop one step at a time.
+    // Dispatches every message waiting, WM_PAINT included; false once WM_QUIT has arrived.
+    bool PumpMessagesOnce();
+    // Runs count idle calls, each after the messages waiting before it, then dispatches what the last one
+    // left waiting (its paint); false once WM_QUIT has arrived.
+    bool RunFrames(int count);
+
+private:
+    bool DispatchOne();
+
+    HWND mainWindow = nullptr;
+    long idleCount = 0;
+    bool quit = false;
+    int quitCode = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+
+// The mouse cursor: the show counter, its screen position and its shape.
+// Where the desktop refuses warping the cursor, a hidden cursor moves in relative mode and a virtual
+// position stands in for the screen position.
+
+// Returns the new counter; the cursor is hidden while it is below 0. Starts at 0.
+int ShowCursor(bool show);
+bool SetCursorPos(int x, int y);
+bool GetCursorPos(POINT& point);
+// The standard arrow.
+void SetArrowCursor();

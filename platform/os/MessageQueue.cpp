@@ -1,0 +1,119 @@
+#include "platform/os/MessageQueue.h"
+
+#include "platform/os/Messages.h"
+#include "platform/os/OsWindow.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace
+{
+
+std::deque<MSG>& Queue()
+{
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+bool quitPending = false;
+int quitCode = 0;
+
+void Gather()
+{
+    if (StartWindowSystem()) {
+        TranslatePendingEvents();
+    }
+    if (TakeCloseSignal()) {
+        PostCloseToOldestWindow();
+    }
+}
+
+HWND PendingPaint()
+{
+    for (HWND window : AllWindows()) {
+        if (window->paintPending) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Queue().push_back(MSG{window, message, wParam, lParam});
+}
+
+void DropMessagesFor(HWND window)
+{
+    std::erase_if(Queue(), [window](const MSG& message) { return message.window == window; });
+}
+
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window && !IsLiveWindow(window)) {
+        return false;
+    }
+    QueueMessage(window, message, wParam, lParam);
+    return true;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    quitPending = true;
+    quitCode = exitCode;
+}
+
+bool PeekMessage(MSG& message, bool remove)
+{
+    Gather();
+    if (!Queue().empty()) {
+        message = Queue().front();
+        if (remove) {
+            Queue().pop_front();
+        }
+        return true;
+    }
+    if (quitPending) {
+        message = MSG{nullptr, WM_QUIT, WPARAM(quitCode), 0};
+        quitPending = !remove;
+        return true;
+    }
+    if (HWND window = PendingPaint()) {
+        message = MSG{window, WM_PAINT, 0, 0};
+        // Handing the paint out consumes it, so a procedure that never validates cannot spin the loop.
+        if (remove) {
+            window->paintPending = false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool GetMessage(MSG& message)
+{
+    while (!PeekMessage(message, true)) {
+        WaitMessage();
+    }
+    return message.message != WM_QUIT;
+}
+
+void WaitMessage()
+{
+    MSG message;
+    while (!PeekMessage(message, false)) {
+        // Short waits, so a close signal is noticed while no event arrives.
+        if (StartWindowSystem()) {
+            SDL_WaitEventTimeout(nullptr, 20);
+        } else {
+            SDL_Delay(20);
+        }
+    }
+}
+
+LRESULT DispatchMessage(const MSG& message)
+{
+    return SendMessage(message.window, message.message, message.wParam, message.lParam);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+
+// The message queue of the one thread. Order of retrieval: posted and input messages in arrival order,
+// then WM_QUIT, then WM_PAINT of a window that is invalid. The window manager's close button and
+// SIGTERM/SIGINT arrive as WM_CLOSE.
+
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_QUIT with the code in wParam, retrieved once the posted messages have been handled.
+void PostQuitMessage(int exitCode);
+
+// True with a message; false when none is waiting. With remove false the message stays queued.
+bool PeekMessage(MSG& message, bool remove);
+// Waits for a message; false for WM_QUIT.
+bool GetMessage(MSG& message);
+// Blocks until a message or an input event is waiting.
+void WaitMessage();
+LRESULT DispatchMessage(const MSG& message);

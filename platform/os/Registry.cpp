@@ -1,0 +1,251 @@
+#include "platform/os/Registry.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The file holds one value per line: key path, tab, value name, tab, the bytes in hexadecimal.
+// Lines that do not read that way are kept as they are, so nothing in the file is lost on the next write.
+
+struct RegistryKey {
+    std::string path;
+};
+
+namespace
+{
+
+struct Value {
+    std::string key;
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
+struct Store {
+    bool loaded = false;
+    std::vector<Value> values;
+    std::vector<std::string> unreadLines;
+};
+
+Store store;
+
+std::string ConfigFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') {
+        return std::string(config) + "/dunmarrow";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return std::string(home) + "/.config/dunmarrow";
+    }
+    return std::string();
+}
+
+std::string StorePath()
+{
+    std::string folder = ConfigFolder();
+    return folder.empty() ? folder : folder + "/registry.txt";
+}
+
+bool SameKey(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsPlainText(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+}
+
+bool ParseHex(const std::string& text, std::vector<unsigned char>& bytes)
+{
+    if (text.size() % 2 != 0) {
+        return false;
+    }
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 1]))) {
+            return false;
+        }
+        bytes.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    }
+    return true;
+}
+
+bool ParseLine(const std::string& line, Value& value)
+{
+    size_t first = line.find('\t');
+    size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos || first == 0) {
+        return false;
+    }
+    value.key = line.substr(0, first);
+    value.name = line.substr(first + 1, second - first - 1);
+    return ParseHex(line.substr(second + 1), value.bytes);
+}
+
+void Load()
+{
+    if (store.loaded) {
+        return;
+    }
+    store.loaded = true;
+    std::string path = StorePath();
+    std::ifstream file(path);
+    if (!file) {
+        return; // nothing stored yet
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        Value value;
+        if (ParseLine(line, value)) {
+            store.values.push_back(std::move(value));
+        } else if (!line.empty()) {
+            std::fprintf(stderr, "registry: line %d of %s is not a value, kept as it is\n", number, path.c_str());
+            store.unreadLines.push_back(line);
+        }
+    }
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+bool Save()
+{
+    std::string folder = ConfigFolder();
+    if (folder.empty() || !MakeFolders(folder)) {
+        std::fprintf(stderr, "registry: no configuration folder to write to\n");
+        return false;
+    }
+    std::string path = StorePath();
+    std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "registry: could not write %s\n", temporary.c_str());
+        return false;
+    }
+    for (const Value& value : store.values) {
+        std::fprintf(file, "%s\t%s\t", value.key.c_str(), value.name.c_str());
+        for (unsigned char byte : value.bytes) {
+            std::fprintf(file, "%02x", byte);
+        }
+        std::fputc('\n', file);
+    }
+    for (const std::string& line : store.unreadLines) {
+        std::fprintf(file, "%s\n", line.c_str());
+    }
+    bool written = std::fflush(file) == 0 && !std::ferror(file);
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "registry: could not write %s\n", path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+Value* Find(HKEY key, const char* name)
+{
+    for (Value& value : store.values) {
+        if (SameKey(value.key, key->path) && value.name == name) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HKEY RegistryCreateKey(const char* path)
+{
+    if (!path || !*path || !IsPlainText(path)) {
+        return nullptr;
+    }
+    Load();
+    return new RegistryKey{path};
+}
+
+void RegistryCloseKey(HKEY key)
+{
+    delete key;
+}
+
+bool RegistrySetBinary(HKEY key, const char* name, const void* data, size_t size)
+{
+    if (!key || !name || !IsPlainText(name) || (size > 0 && !data)) {
+        return false;
+    }
+    Load();
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::vector<unsigned char> newBytes(bytes, bytes + size);
+    Value* value = Find(key, name);
+    if (value) {
+        value->bytes = std::move(newBytes);
+    } else {
+        store.values.push_back(Value{key->path, name, std::move(newBytes)});
+    }
+    return Save();
+}
+
+bool RegistryGetBinary(HKEY key, const char* name, void* data, size_t capacity, size_t& size)
+{
+    size = 0;
+    if (!key || !name) {
+        return false;
+    }
+    Load();
+    const Value* value = Find(key, name);
+    if (!value) {
+        return false;
+    }
+    size = value->bytes.size();
+    if (data && capacity > 0 && size > 0) {
+        std::memcpy(data, value->bytes.data(), std::min(capacity, size));
+    }
+    return true;
+}
+
+bool RegistryDeleteValue(HKEY key, const char* name)
+{
+    if (!key || !name) {
+        return false;
+    }
+    Load();
+    Value* value = Find(key, name);
+    if (!value) {
+        return false;
+    }
+    store.values.erase(store.values.begin() + (value - store.values.data()));
+    return Save();
+}
+
+void RegistryReload()
+{
+    store = Store();
+}

@@ -1,0 +1,127 @@
+#include "platform/os/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class RegistryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = fs::temp_directory_path() / ("registry-test-" + std::to_string(getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        RegistryReload();
+    }
+    void TearDown() override
+    {
+        setenv("HOME", savedHome.c_str(), 1);
+        RegistryReload();
+        fs::remove_all(home);
+    }
+
+    fs::path StoreFile() const { return home / ".config" / "dunmarrow" / "registry.txt"; }
+
+    fs::path home;
+    std::string savedHome;
+};
+
+TEST_F(RegistryTest, BinaryValueSurvivesARestart)
+{
+    const int placement[5] = {10, -20, 640, 480, 1110};
+    HKEY key = RegistryCreateKey("software\\Test\\WindowPositions");
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(RegistrySetBinary(key, "Main Frame", placement, sizeof(placement)));
+    RegistryCloseKey(key);
+    EXPECT_TRUE(fs::exists(StoreFile()));
+    EXPECT_FALSE(fs::exists(StoreFile().string() + ".tmp"));
+
+    RegistryReload();
+    key = RegistryCreateKey("SOFTWARE\\test\\windowpositions");
+    int read[5] = {};
+    size_t size = 0;
+    ASSERT_TRUE(RegistryGetBinary(key, "Main Frame", read, sizeof(read), size));
+    EXPECT_EQ(size, sizeof(placement));
+    EXPECT_EQ(std::memcmp(read, placement, sizeof(placement)), 0);
+    EXPECT_FALSE(RegistryGetBinary(key, "Control Panel", read, sizeof(read), size));
+    EXPECT_EQ(size, 0u);
+
+    ASSERT_TRUE(RegistryDeleteValue(key, "Main Frame"));
+    RegistryReload();
+    EXPECT_FALSE(RegistryGetBinary(key, "Main Frame", read, sizeof(read), size));
+    RegistryCloseKey(key);
+}
+
+TEST_F(RegistryTest, ConfigurationHomeIsHonoured)
+{
+    fs::path config = home / "elsewhere";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    RegistryReload();
+    HKEY key = RegistryCreateKey("k");
+    ASSERT_TRUE(RegistrySetBinary(key, "v", "x", 1));
+    RegistryCloseKey(key);
+    EXPECT_TRUE(fs::exists(config / "dunmarrow" / "registry.txt"));
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(RegistryTest, UnreadableLinesAreKeptAndTheRestIsRead)
+{
+    fs::create_directories(StoreFile().parent_path());
+    std::ofstream(StoreFile()) << "k\tgood\t0102\r\nnot a value at all\nk\tbad hex\t0g\n";
+    RegistryReload();
+    HKEY key = RegistryCreateKey("k");
+    unsigned char bytes[4] = {};
+    size_t size = 0;
+    ASSERT_TRUE(RegistryGetBinary(key, "good", bytes, 1, size));
+    EXPECT_EQ(size, 2u) << "the stored length, not the copied one";
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_FALSE(RegistryGetBinary(key, "bad hex", bytes, sizeof(bytes), size));
+
+    ASSERT_TRUE(RegistrySetBinary(key, "new", "\xff", 1));
+    std::string text = ReadFile(StoreFile());
+    EXPECT_NE(text.find("not a value at all\n"), std::string::npos);
+    EXPECT_NE(text.find("k\tbad hex\t0g\n"), std::string::npos);
+    EXPECT_NE(text.find("k\tnew\tff\n"), std::string::npos);
+    RegistryCloseKey(key);
+}
+
+TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
+{
+    EXPECT_EQ(RegistryCreateKey(""), nullptr);
+    EXPECT_EQ(RegistryCreateKey("a\nb"), nullptr);
+    HKEY key = RegistryCreateKey("k");
+    EXPECT_FALSE(RegistrySetBinary(key, "tab\there", "x", 1));
+    RegistryCloseKey(key);
+}
+
+TEST_F(RegistryTest, WriteFailureIsReported)
+{
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config" / "dunmarrow") << "a file where the folder should be";
+    HKEY key = RegistryCreateKey("k");
+    EXPECT_FALSE(RegistrySetBinary(key, "v", "x", 1));
+    RegistryCloseKey(key);
+}
+
+} // namespace
