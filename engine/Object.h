@@ -10,4 +10,7 @@ public:
     virtual ~Object() = default;
     // Lists the object's values to the serializer under the given section name.
     virtual void Serialize(Serializer* /*serializer*/, const char* /*name*/) {}
+    // The class's own name, which settings text writes before a child object ("class type:"); every class
+    // that is listed as a child object names itself.
+    virtual const char* GetClassName() const { return "Object"; }
 };

@@ -3,8 +3,6 @@
 #include "engine/FileUtil.h"
 #include "platform/os/Path.h"
 
-#include <random>
-
 namespace
 {
 
@@ -205,17 +203,7 @@ TEST_F(FileSystemTest, DamagedArchivesAreReportedAndTheirSoundEntriesKept)
 TEST_F(FileSystemTest, TruncatedAndRandomArchivesAreSurvived)
 {
     std::string valid = PackedArchive({{"a.txt", "alpha\r\nbeta"}, {"b.bin", "0123456789"}, {"c", ""}});
-    std::mt19937 random(7);
-    std::vector<std::string> inputs;
-    for (size_t length = 0; length < valid.size(); length++)
-        inputs.push_back(valid.substr(0, length));
-    for (int i = 0; i < 50; i++) {
-        std::string noise(random() % 1200, '\0');
-        for (char& c : noise)
-            c = static_cast<char>(random());
-        inputs.push_back(noise);
-    }
-    for (const std::string& input : inputs) {
+    for (const std::string& input : DamagedInputs(valid, 7, 50, 1200)) {
         int errors = Debug::Instance()->GetErrorCount();
         LoadArchive(input);
         EXPECT_GT(Debug::Instance()->GetErrorCount(), errors) << "length " << input.size();

@@ -6,6 +6,7 @@
 #include "engine/FileSystem.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,39 @@ protected:
             data += bytes;
         }
         return RawArchive(static_cast<uint32_t>(files.size()), entries, data);
+    }
+
+    // Every proper prefix of a valid input.
+    static std::vector<std::string> Prefixes(const std::string& valid)
+    {
+        std::vector<std::string> inputs;
+        for (size_t length = 0; length < valid.size(); length++)
+            inputs.push_back(valid.substr(0, length));
+        return inputs;
+    }
+
+    // Random inputs of up to maxLength bytes, a quarter of them blanks so that words and lines form.
+    static std::vector<std::string> RandomInputs(unsigned seed, int count, size_t maxLength)
+    {
+        std::vector<std::string> inputs;
+        std::mt19937 random(seed);
+        for (int i = 0; i < count; i++) {
+            std::string noise(random() % maxLength, '\0');
+            for (char& c : noise)
+                c = static_cast<char>(random() % 4 == 0 ? ' ' : random());
+            inputs.push_back(noise);
+        }
+        return inputs;
+    }
+
+    // Prefixes of the valid input, then random inputs.
+    static std::vector<std::string> DamagedInputs(const std::string& valid, unsigned seed, int randomCount,
+                                                  size_t maxLength)
+    {
+        std::vector<std::string> inputs = Prefixes(valid);
+        for (std::string& input : RandomInputs(seed, randomCount, maxLength))
+            inputs.push_back(std::move(input));
+        return inputs;
     }
 
     // Reads a whole file through the file system; "<missing>" when it cannot be opened.

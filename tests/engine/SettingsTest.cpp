@@ -2,8 +2,6 @@
 #include "engine/SettingsManager.h"
 #include "engine/Tokenizer.h"
 
-#include <random>
-
 namespace
 {
 
@@ -127,17 +125,7 @@ TEST_F(SettingsTest, UnreadableFilesAreReported)
 TEST_F(SettingsTest, TruncatedAndRandomFilesAreSurvived)
 {
     std::string valid = "# config\r\nProject WW2\r\nSECTION A\r\nlevel 1\r\nENDSECTION\r\nfastLoading 0\r\n";
-    std::mt19937 random(11);
-    std::vector<std::string> inputs;
-    for (size_t length = 0; length < valid.size(); length++)
-        inputs.push_back(valid.substr(0, length));
-    for (int i = 0; i < 30; i++) {
-        std::string noise(random() % 3000, '\0');
-        for (char& c : noise)
-            c = static_cast<char>(random() % 4 == 0 ? ' ' : random());
-        inputs.push_back(noise);
-    }
-    for (const std::string& input : inputs) {
+    for (const std::string& input : DamagedInputs(valid, 11, 30, 3000)) {
         SettingsManager::Instance()->Clear();
         ASSERT_TRUE(Load(input));
         int warnings = Debug::Instance()->GetWarningCount();
