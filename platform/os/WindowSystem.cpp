@@ -11,8 +11,14 @@ namespace
 
 volatile sig_atomic_t closeSignal = 0;
 
-void OnCloseSignal(int)
+void OnCloseSignal(int signal)
 {
+    if (closeSignal) {
+        // The first one was never taken: the program no longer answers, so the second ends it.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     closeSignal = 1;
 }
 

@@ -99,6 +99,19 @@ TEST_F(WindowTest, TerminationSignalsArriveAsClose)
     }
 }
 
+TEST(CloseSignalTest, ASecondSignalEndsAProgramThatDoesNotAnswer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MSG message;
+    EXPECT_EXIT(
+        {
+            PeekMessage(message, false);
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST_F(WindowTest, FocusMessagesFollowTheWindowManager)
 {
     SyntheticFocus(window, false);
