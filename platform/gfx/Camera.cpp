@@ -1,0 +1,187 @@
+#include "platform/gfx/Camera.h"
+
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Frame.h"
+#include "platform/gfx/Log.h"
+#include "platform/gfx/Raster.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gfx
+{
+namespace
+{
+
+Camera* currentCamera = nullptr;
+
+constexpr float MIN_NEAR_CLIP = 0.001f;
+
+} // namespace
+
+Camera::~Camera()
+{
+    if (currentCamera == this) {
+        currentCamera = nullptr;
+    }
+}
+
+bool Camera::BindTarget() const
+{
+    if (!frameBuffer || frameBuffer->GetType() == RasterType::ZBuffer) {
+        LogError("camera: no frame-buffer raster");
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->GetFramebuffer());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              zBuffer ? zBuffer->GetRenderbuffer() : 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        LogError("camera: the device cannot draw into this raster");
+        return false;
+    }
+    PixelRect rect = frameBuffer->GetRect();
+    glViewport(rect.x, rect.y, rect.width, rect.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+    return true;
+}
+
+bool Camera::Clear(const Rgba& colour, int flags)
+{
+    if (!BindTarget()) {
+        return false;
+    }
+    GLbitfield mask = 0;
+    if (flags & CLEAR_IMAGE) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((flags & CLEAR_DEPTH) && zBuffer) {
+        // Depth writes may be off by render state; a clear must still reach the depth raster.
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(mask);
+    return true;
+}
+
+bool Camera::BeginUpdate()
+{
+    if (!BindTarget()) {
+        return false;
+    }
+    currentCamera = this;
+    return true;
+}
+
+bool Camera::EndUpdate()
+{
+    if (currentCamera != this) {
+        return false;
+    }
+    currentCamera = nullptr;
+    return true;
+}
+
+Camera* Camera::GetCurrent()
+{
+    return currentCamera;
+}
+
+void Camera::SetViewWindow(float x, float y)
+{
+    viewX = x;
+    viewY = y;
+}
+
+float Camera::GetDrawNearClip() const
+{
+    return std::max(nearClip, MIN_NEAR_CLIP);
+}
+
+float Camera::GetDrawFarClip() const
+{
+    float nearest = GetDrawNearClip();
+    return farClip > nearest ? farClip : nearest * 2.0f;
+}
+
+Matrix Camera::GetWorldToCamera() const
+{
+    return frame ? frame->GetWorld().Inverse() : Matrix();
+}
+
+FrustumTest Camera::TestSphere(const Vector& centre, float radius) const
+{
+    Vector c = GetWorldToCamera().TransformPoint(centre);
+    float sideX = std::sqrt(1.0f + viewX * viewX);
+    float sideY = std::sqrt(1.0f + viewY * viewY);
+    // Signed distances inside each plane: near, far, the two sides and top and bottom.
+    float distances[] = {c.z - GetDrawNearClip(),     GetDrawFarClip() - c.z,      (viewX * c.z - c.x) / sideX,
+                         (viewX * c.z + c.x) / sideX, (viewY * c.z - c.y) / sideY, (viewY * c.z + c.y) / sideY};
+    FrustumTest result = FrustumTest::Inside;
+    for (float distance : distances) {
+        if (distance < -radius) {
+            return FrustumTest::Outside;
+        }
+        if (distance < radius) {
+            result = FrustumTest::Boundary;
+        }
+    }
+    return result;
+}
+
+Matrix Camera::GetViewMatrix() const
+{
+    Matrix toScreen;
+    toScreen.right = {-0.5f / viewX, 0.0f, 0.0f};
+    toScreen.up = {0.0f, -0.5f / viewY, 0.0f};
+    toScreen.at = {0.5f, 0.5f, 1.0f};
+    return GetWorldToCamera() * toScreen;
+}
+
+bool Camera::GetPixelRay(float pixelX, float pixelY, Vector& start, Vector& end) const
+{
+    if (!frameBuffer || !frame) {
+        return false;
+    }
+    float fx = pixelX / float(frameBuffer->GetWidth());
+    float fy = pixelY / float(frameBuffer->GetHeight());
+    Vector direction = {(1.0f - 2.0f * fx) * viewX, (1.0f - 2.0f * fy) * viewY, 1.0f};
+    const Matrix& world = frame->GetWorld();
+    start = world.TransformPoint(direction * GetDrawNearClip());
+    end = world.TransformPoint(direction * GetDrawFarClip());
+    return true;
+}
+
+bool Camera::ShowRaster(WindowHandle, int)
+{
+    if (!frameBuffer || frameBuffer->GetType() == RasterType::ZBuffer || !Device::IsOpen()) {
+        return false;
+    }
+    int windowWidth, windowHeight;
+    Device::GetDrawableSize(windowWidth, windowHeight);
+    PixelRect source = frameBuffer->GetRect();
+    float scale = std::min(float(windowWidth) / source.width, float(windowHeight) / source.height);
+    int width = int(source.width * scale);
+    int height = int(source.height * scale);
+    int left = (windowWidth - width) / 2;
+    int bottom = (windowHeight - height) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer->GetFramebuffer());
+    // Rasters keep row 0 at the top; the window's row 0 is at the bottom.
+    glBlitFramebuffer(source.x, source.y, source.x + source.width, source.y + source.height, left, bottom + height,
+                      left + width, bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    Device::SwapBuffers();
+    Engine::Counters() = Metrics();
+    return true;
+}
+
+} // namespace gfx

@@ -1,0 +1,151 @@
+#include "platform/gfx/Device.h"
+
+#include "platform/gfx/Log.h"
+#include "platform/gfx/Raster.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#if __has_include("platform/os/SdlWindow.h")
+#include "platform/os/SdlWindow.h"
+#define GFX_HAS_OS_WINDOW 1
+#endif
+
+namespace gfx::Device
+{
+namespace
+{
+
+bool videoStarted = false;
+SDL_Window* window = nullptr;
+bool ownWindow = false;
+SDL_GLContext context = nullptr;
+
+SDL_Window* WindowOf(void* handle)
+{
+#ifdef GFX_HAS_OS_WINDOW
+    return handle ? SdlWindowOf(static_cast<HWND>(handle)) : nullptr;
+#else
+    (void)handle;
+    return nullptr;
+#endif
+}
+
+void SetContextAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+int FormatOf(Uint32 pixelFormat)
+{
+    if (SDL_BYTESPERPIXEL(pixelFormat) == 2) {
+        return int(RasterFormat::Rgb565);
+    }
+    return int(SDL_ISPIXELFORMAT_ALPHA(pixelFormat) ? RasterFormat::Rgba8888 : RasterFormat::Rgb888);
+}
+
+VideoMode ModeOf(const SDL_DisplayMode& display, int flags)
+{
+    return {display.w,
+            display.h,
+            int(SDL_BYTESPERPIXEL(display.format)) * 8,
+            flags,
+            display.refresh_rate,
+            FormatOf(display.format)};
+}
+
+} // namespace
+
+bool Open(void* handle)
+{
+    if (context) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogError("gfx: video start failed: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted = true;
+    SetContextAttributes();
+    window = WindowOf(handle);
+    ownWindow = window == nullptr;
+    if (ownWindow) {
+        window = SDL_CreateWindow("gfx", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }
+    if (window) {
+        context = SDL_GL_CreateContext(window);
+    }
+    if (!context || epoxy_gl_version() < 33) {
+        LogError("gfx: no OpenGL 3.3 core context: %s", SDL_GetError());
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void Close()
+{
+    if (context) {
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window && ownWindow) {
+        SDL_DestroyWindow(window);
+    }
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted = false;
+    }
+    window = nullptr;
+    ownWindow = false;
+}
+
+bool IsOpen()
+{
+    return context != nullptr;
+}
+
+void GetDrawableSize(int& width, int& height)
+{
+    width = height = 0;
+    if (window) {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    }
+}
+
+void SwapBuffers()
+{
+    if (window) {
+        SDL_GL_SwapWindow(window);
+    }
+}
+
+std::vector<VideoMode> GetDisplayModes()
+{
+    std::vector<VideoMode> modes;
+    SDL_DisplayMode display;
+    if (SDL_GetDesktopDisplayMode(0, &display) == 0) {
+        modes.push_back(ModeOf(display, 0));
+    }
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        if (SDL_GetDisplayMode(0, i, &display) == 0) {
+            modes.push_back(ModeOf(display, VIDEO_MODE_EXCLUSIVE));
+        }
+    }
+    return modes;
+}
+
+void SetFullscreen(bool fullscreen)
+{
+    if (window && !ownWindow) {
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+}
+
+} // namespace gfx::Device

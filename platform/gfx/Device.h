@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/gfx/VideoMode.h"
+
+#include <vector>
+
+// Inside the kit only: the window and OpenGL context the kit draws with.
+namespace gfx::Device
+{
+
+// Makes a 3.3 core context on the given window, or on a hidden window of the kit's own when the
+// window is null or has no SDL window behind it. False (and a log line) on failure.
+bool Open(void* window);
+void Close();
+bool IsOpen();
+
+void GetDrawableSize(int& width, int& height);
+void SwapBuffers();
+// The display's modes: the desktop mode first (not exclusive), then every listed mode.
+std::vector<VideoMode> GetDisplayModes();
+// Exclusive modes are shown as a desktop full-screen window; others restore the windowed state.
+void SetFullscreen(bool fullscreen);
+
+} // namespace gfx::Device

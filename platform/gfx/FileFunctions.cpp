@@ -1,0 +1,161 @@
+#include "platform/gfx/FileFunctions.h"
+
+#include "platform/gfx/Log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace gfx
+{
+namespace
+{
+
+std::string SystemPath(const char* name)
+{
+    std::string path = name;
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path;
+}
+
+FILE* AsFile(void* handle)
+{
+    return static_cast<FILE*>(handle);
+}
+
+int StdExists(const char* name)
+{
+    FILE* file = std::fopen(SystemPath(name).c_str(), "rb");
+    if (!file) {
+        return 0;
+    }
+    std::fclose(file);
+    return 1;
+}
+
+void* StdOpen(const char* name, const char* mode)
+{
+    return std::fopen(SystemPath(name).c_str(), mode);
+}
+
+int StdClose(void* handle)
+{
+    return std::fclose(AsFile(handle)) == 0 ? 1 : 0;
+}
+
+size_t StdRead(void* buffer, size_t size, size_t count, void* handle)
+{
+    return std::fread(buffer, 1, size * count, AsFile(handle));
+}
+
+size_t StdWrite(const void* buffer, size_t size, size_t count, void* handle)
+{
+    return std::fwrite(buffer, 1, size * count, AsFile(handle));
+}
+
+char* StdReadLine(char* buffer, int maximum, void* handle)
+{
+    return std::fgets(buffer, maximum, AsFile(handle));
+}
+
+int StdWriteText(const char* text, void* handle)
+{
+    std::fputs(text, AsFile(handle));
+    return 0;
+}
+
+int StdEof(void* handle)
+{
+    return std::feof(AsFile(handle)) ? 1 : 0;
+}
+
+int StdSeek(void* handle, long offset, int origin)
+{
+    static const int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    std::fseek(AsFile(handle), offset, origins[origin >= 0 && origin <= 2 ? origin : 0]);
+    return 0;
+}
+
+int StdFlush(void* handle)
+{
+    std::fflush(AsFile(handle));
+    return 0;
+}
+
+long StdTell(void* handle)
+{
+    return std::ftell(AsFile(handle));
+}
+
+bool StdRename(const char* from, const char* to)
+{
+    return std::rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0;
+}
+
+const FileFunctions defaultTable = {StdExists,    StdOpen, StdClose, StdRead,  StdWrite, StdReadLine,
+                                    StdWriteText, StdEof,  StdSeek,  StdFlush, StdTell};
+FileFunctions currentTable = defaultTable;
+RenameFunction currentRename = StdRename;
+
+} // namespace
+
+FileFunctions* GetFileFunctions()
+{
+    return &currentTable;
+}
+
+const FileFunctions& DefaultFileFunctions()
+{
+    return defaultTable;
+}
+
+void SetRenameFunction(RenameFunction rename)
+{
+    currentRename = rename ? rename : StdRename;
+}
+
+RenameFunction GetRenameFunction()
+{
+    return currentRename;
+}
+
+bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes)
+{
+    const FileFunctions& files = currentTable;
+    void* handle = files.open(name, "rb");
+    if (!handle) {
+        LogError("cannot open <%s>", name);
+        return false;
+    }
+    bytes.clear();
+    unsigned char block[65536];
+    size_t got;
+    while ((got = files.read(block, 1, sizeof(block), handle)) > 0) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    files.close(handle);
+    return true;
+}
+
+bool WriteWholeFile(const char* name, const std::vector<unsigned char>& bytes)
+{
+    const FileFunctions& files = currentTable;
+    std::string temporary = std::string(name) + ".tmp";
+    void* handle = files.open(temporary.c_str(), "wb");
+    if (!handle) {
+        LogError("cannot create <%s>", temporary.c_str());
+        return false;
+    }
+    bool written = files.write(bytes.data(), 1, bytes.size(), handle) == bytes.size();
+    files.close(handle);
+    if (!written || !currentRename(temporary.c_str(), name)) {
+        LogError("cannot write <%s>", name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace gfx

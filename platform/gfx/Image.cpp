@@ -1,0 +1,233 @@
+#include "platform/gfx/Image.h"
+
+#include "platform/gfx/FileFunctions.h"
+#include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Log.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace gfx
+{
+namespace
+{
+
+std::string searchPath;
+
+// The largest image we accept; keeps a corrupt header from asking for gigabytes.
+constexpr int MAX_SIDE = 16384;
+
+std::string ExtensionOf(const std::string& name)
+{
+    size_t dot = name.find_last_of('.');
+    size_t separator = name.find_last_of("\\/");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) {
+        return std::string();
+    }
+    return name.substr(dot + 1);
+}
+
+std::vector<std::string> SearchFolders()
+{
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start <= searchPath.size()) {
+        size_t end = searchPath.find(';', start);
+        if (end == std::string::npos) {
+            end = searchPath.size();
+        }
+        std::string folder = searchPath.substr(start, end - start);
+        if (!folder.empty() || folders.empty()) {
+            folders.push_back(folder);
+        }
+        start = end + 1;
+    }
+    return folders;
+}
+
+Image* ReadFrom(const std::string& path, ImageReader reader)
+{
+    return GetFileFunctions()->exists(path.c_str()) ? reader(path.c_str()) : nullptr;
+}
+
+} // namespace
+
+Image::Image(int width, int height, int depth)
+    : width(width), height(height), depth(depth), pixels(size_t(width) * height * (depth / 8)),
+      palette(depth == 8 ? 256 : 0)
+{
+}
+
+Image* Image::Create(int width, int height, int depth)
+{
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
+        LogError("image: bad size %d x %d", width, height);
+        return nullptr;
+    }
+    if (depth != 8 && depth != 24 && depth != 32) {
+        LogError("image: unsupported depth %d", depth);
+        return nullptr;
+    }
+    return new Image(width, height, depth);
+}
+
+Rgba Image::GetPixel(int x, int y) const
+{
+    const uint8_t* p = &pixels[size_t(y) * GetStride() + size_t(x) * (depth / 8)];
+    switch (depth) {
+    case 8:
+        return palette[*p];
+    case 24:
+        return {p[0], p[1], p[2], 255};
+    default:
+        return {p[0], p[1], p[2], p[3]};
+    }
+}
+
+void Image::SetPixel(int x, int y, const Rgba& colour)
+{
+    if (depth == 8) {
+        return;
+    }
+    uint8_t* p = &pixels[size_t(y) * GetStride() + size_t(x) * (depth / 8)];
+    p[0] = colour.r;
+    p[1] = colour.g;
+    p[2] = colour.b;
+    if (depth == 32) {
+        p[3] = colour.a;
+    }
+}
+
+bool Image::HasTransparency() const
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (GetPixel(x, y).a != 255) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Image* Image::ConvertTo32() const
+{
+    Image* copy = new Image(width, height, 32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            copy->SetPixel(x, y, GetPixel(x, y));
+        }
+    }
+    return copy;
+}
+
+bool Image::ApplyMask(const Image& mask)
+{
+    if (mask.width != width || mask.height != height) {
+        LogError("image: mask of %d x %d does not fit an image of %d x %d", mask.width, mask.height, width, height);
+        return false;
+    }
+    if (depth != 32) {
+        std::unique_ptr<Image> converted(ConvertTo32());
+        *this = std::move(*converted);
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Rgba m = mask.GetPixel(x, y);
+            Rgba p = GetPixel(x, y);
+            p.a = uint8_t((m.r + m.g + m.b) / 3);
+            SetPixel(x, y, p);
+        }
+    }
+    return true;
+}
+
+bool Image::Resample(const Image& source)
+{
+    if (depth == 8) {
+        LogError("image: cannot resample into a paletted image");
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        int y0 = y * source.height / height;
+        int y1 = std::max(y0 + 1, (y + 1) * source.height / height);
+        for (int x = 0; x < width; ++x) {
+            int x0 = x * source.width / width;
+            int x1 = std::max(x0 + 1, (x + 1) * source.width / width);
+            unsigned sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    Rgba p = source.GetPixel(sx, sy);
+                    sum[0] += p.r;
+                    sum[1] += p.g;
+                    sum[2] += p.b;
+                    sum[3] += p.a;
+                }
+            }
+            unsigned count = unsigned((y1 - y0) * (x1 - x0));
+            SetPixel(
+                x, y,
+                {uint8_t(sum[0] / count), uint8_t(sum[1] / count), uint8_t(sum[2] / count), uint8_t(sum[3] / count)});
+        }
+    }
+    return true;
+}
+
+Image* Image::Read(const char* name)
+{
+    std::string extension = ExtensionOf(name);
+    ImageReader reader = ImageFormats::FindReader(extension.c_str());
+    for (const std::string& folder : SearchFolders()) {
+        std::string path = folder + name;
+        if (reader) {
+            if (Image* image = ReadFrom(path, reader)) {
+                return image;
+            }
+            continue;
+        }
+        for (int i = 0; i < ImageFormats::Count(); ++i) {
+            const char* candidate = ImageFormats::GetExtension(i);
+            if (Image* image = ReadFrom(path + "." + candidate, ImageFormats::FindReader(candidate))) {
+                return image;
+            }
+        }
+    }
+    LogError("image <%s> not read (search path \"%s\")", name, searchPath.c_str());
+    return nullptr;
+}
+
+Image* Image::ReadMasked(const char* name, const char* maskName)
+{
+    std::unique_ptr<Image> image(Read(name));
+    if (!image) {
+        return nullptr;
+    }
+    std::unique_ptr<Image> mask(Read(maskName));
+    if (!mask || !image->ApplyMask(*mask)) {
+        LogError("image <%s>: mask <%s> not applied", name, maskName);
+        return nullptr;
+    }
+    return image.release();
+}
+
+bool Image::Write(const char* name) const
+{
+    ImageWriter writer = ImageFormats::FindWriter(ExtensionOf(name).c_str());
+    if (!writer) {
+        LogError("image <%s>: no writer for this format", name);
+        return false;
+    }
+    return writer(*this, name);
+}
+
+void Image::SetSearchPath(const char* path)
+{
+    searchPath = path ? path : "";
+}
+
+const char* Image::GetSearchPath()
+{
+    return searchPath.c_str();
+}
+
+} // namespace gfx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/gfx/Vector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gfx
+{
+
+// Pixels in memory, row 0 at the top. Depth 8 is paletted (256 entries), 24 holds red, green, blue
+// and 32 red, green, blue, alpha bytes. Rows are packed (stride = width × bytes per pixel).
+class Image
+{
+public:
+    // Null (and a log line) for a size that is not positive or a depth other than 8, 24 or 32.
+    static Image* Create(int width, int height, int depth);
+
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    int GetDepth() const { return depth; }
+    int GetStride() const { return width * (depth / 8); }
+    uint8_t* GetPixels() { return pixels.data(); }
+    const uint8_t* GetPixels() const { return pixels.data(); }
+    Rgba* GetPalette() { return palette.data(); }
+    const Rgba* GetPalette() const { return palette.data(); }
+
+    // Any depth; opaque for depths without alpha.
+    Rgba GetPixel(int x, int y) const;
+    // Depth 24 and 32 only (24 drops the alpha).
+    void SetPixel(int x, int y, const Rgba& colour);
+    bool HasTransparency() const;
+
+    // A 32-bit copy.
+    Image* ConvertTo32() const;
+    // Turns the image into 32 bits whose alpha is the mask's intensity, the mean of its red, green and
+    // blue. The mask must have the same size.
+    bool ApplyMask(const Image& mask);
+    // Fills this image (any size, depth 24 or 32) from the source, scaled with box filtering when
+    // shrinking and nearest sampling when growing.
+    bool Resample(const Image& source);
+
+    // Reads through the image search path and the registered formats (see ImageFormats.h). A name
+    // whose extension no format knows tries each registered extension in turn.
+    static Image* Read(const char* name);
+    // Read, then ApplyMask with the second image.
+    static Image* ReadMasked(const char* name, const char* maskName);
+    // Writes by the name's extension through its format's writer.
+    bool Write(const char* name) const;
+
+    // Folders (each ending in a separator, or empty) separated by ';', tried in order.
+    static void SetSearchPath(const char* path);
+    static const char* GetSearchPath();
+
+private:
+    Image(int width, int height, int depth);
+
+    int width;
+    int height;
+    int depth;
+    std::vector<uint8_t> pixels;
+    std::vector<Rgba> palette;
+};
+
+} // namespace gfx

@@ -1,0 +1,98 @@
+// The "png" format, read side only, through libpng from the file's bytes in memory.
+#include "platform/gfx/FileFunctions.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Log.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <memory>
+
+namespace gfx
+{
+namespace
+{
+
+struct Source {
+    const std::vector<unsigned char>* bytes;
+    size_t position;
+};
+
+void ReadFromMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    Source* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > source->bytes->size() - source->position) {
+        png_error(png, "truncated file");
+    }
+    std::memcpy(data, source->bytes->data() + source->position, length);
+    source->position += length;
+}
+
+void OnPngError(png_structp png, png_const_charp message)
+{
+    LogError("png <%s>: %s", static_cast<const char*>(png_get_error_ptr(png)), message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Decodes into image (left null on failure). Kept free of C++ objects with destructors across the
+// longjmp that libpng uses for errors.
+void Decode(png_structp png, png_infop info, std::unique_ptr<Image>& image, std::vector<png_bytep>& rows)
+{
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    int channels = png_get_channels(png, info);
+    image.reset(Image::Create(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)),
+                              channels == 4 ? 32 : 24));
+    if (!image || (channels != 3 && channels != 4)) {
+        png_error(png, "unsupported layout");
+    }
+    rows.resize(image->GetHeight());
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        rows[y] = image->GetPixels() + size_t(y) * image->GetStride();
+    }
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+}
+
+} // namespace
+
+Image* ReadPng(const char* name)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(name, bytes)) {
+        return nullptr;
+    }
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        LogError("png <%s>: not a png file", name);
+        return nullptr;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(name), OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        LogError("png <%s>: out of memory", name);
+        return nullptr;
+    }
+    png_set_user_limits(png, 16384, 16384);
+    Source source = {&bytes, 0};
+    png_set_read_fn(png, &source, ReadFromMemory);
+    std::unique_ptr<Image> image;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        image.reset();
+        return nullptr;
+    }
+    Decode(png, info, image, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return image.release();
+}
+
+} // namespace gfx

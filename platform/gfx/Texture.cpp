@@ -1,0 +1,109 @@
+#include "platform/gfx/Texture.h"
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Log.h"
+#include "platform/gfx/Raster.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace gfx
+{
+namespace
+{
+
+std::vector<Texture*> sharedTextures;
+bool mipmapping = false;
+bool autoMipmapping = false;
+
+Texture* FindShared(const std::string& name, const std::string& maskName)
+{
+    for (Texture* texture : sharedTextures) {
+        if (texture->GetName() == name && texture->GetMaskName() == maskName) {
+            return texture;
+        }
+    }
+    return nullptr;
+}
+
+Raster* RasterFromImage(const Image& image)
+{
+    std::unique_ptr<Raster> raster(
+        Raster::Create(image.GetWidth(), image.GetHeight(), 32, RasterType::Texture, RasterFormat::Rgba8888));
+    if (!raster) {
+        return nullptr;
+    }
+    raster->SetMipmaps(mipmapping && autoMipmapping);
+    return raster->SetFromImage(image) ? raster.release() : nullptr;
+}
+
+} // namespace
+
+Texture* Texture::Read(const char* name, const char* maskName)
+{
+    std::string mask = maskName ? maskName : "";
+    if (Texture* texture = FindShared(name, mask)) {
+        texture->AddRef();
+        return texture;
+    }
+    std::unique_ptr<Image> image(mask.empty() ? Image::Read(name) : Image::ReadMasked(name, mask.c_str()));
+    Raster* raster = image ? RasterFromImage(*image) : nullptr;
+    if (!raster) {
+        LogError("texture <%s> <%s> not created", name, mask.c_str());
+        return nullptr;
+    }
+    Texture* texture = Create(raster);
+    texture->name = name;
+    texture->maskName = mask;
+    texture->shared = true;
+    sharedTextures.push_back(texture);
+    return texture;
+}
+
+Texture* Texture::Create(Raster* raster)
+{
+    if (!raster) {
+        return nullptr;
+    }
+    Texture* texture = new Texture();
+    texture->raster = raster;
+    return texture;
+}
+
+Texture::~Texture()
+{
+    if (shared) {
+        sharedTextures.erase(std::find(sharedTextures.begin(), sharedTextures.end(), this));
+    }
+    delete raster;
+}
+
+void Texture::Release()
+{
+    if (--references == 0) {
+        delete this;
+    }
+}
+
+void Texture::SetMipmapping(bool enabled)
+{
+    mipmapping = enabled;
+}
+
+bool Texture::GetMipmapping()
+{
+    return mipmapping;
+}
+
+void Texture::SetAutoMipmapping(bool enabled)
+{
+    autoMipmapping = enabled;
+}
+
+bool Texture::GetAutoMipmapping()
+{
+    return autoMipmapping;
+}
+
+} // namespace gfx
