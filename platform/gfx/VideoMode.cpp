@@ -17,10 +17,11 @@ const std::vector<VideoMode>* fakeModes = nullptr;
 int current = 0;
 int applied = -1;
 
-bool Has(int width, int height, int depth)
+bool HasExclusive(int width, int height, int depth)
 {
     for (const VideoMode& mode : modes) {
-        if (mode.width == width && mode.height == height && mode.depth == depth) {
+        if (mode.width == width && mode.height == height && mode.depth == depth &&
+            (mode.flags & VIDEO_MODE_EXCLUSIVE)) {
             return true;
         }
     }
@@ -78,7 +79,7 @@ void Build()
     }
     modes = Device::GetDisplayModes();
     for (const auto& size : START_UP_SIZES) {
-        if (!Has(size[0], size[1], 32)) {
+        if (!HasExclusive(size[0], size[1], 32)) {
             modes.push_back({size[0], size[1], 32, VIDEO_MODE_EXCLUSIVE, 60, int(RasterFormat::Rgba8888)});
         }
     }
