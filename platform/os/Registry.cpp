@@ -34,7 +34,12 @@ struct Store {
     std::vector<std::string> unreadLines;
 };
 
-Store store;
+// Reached through a function, since window positions open their keys during static initialisation.
+Store& TheStore()
+{
+    static Store store;
+    return store;
+}
 
 std::string ConfigFolder()
 {
@@ -97,10 +102,10 @@ bool ParseLine(const std::string& line, Value& value)
 
 void Load()
 {
-    if (store.loaded) {
+    if (TheStore().loaded) {
         return;
     }
-    store.loaded = true;
+    TheStore().loaded = true;
     std::string path = StorePath();
     std::ifstream file(path);
     if (!file) {
@@ -115,10 +120,10 @@ void Load()
         }
         Value value;
         if (ParseLine(line, value)) {
-            store.values.push_back(std::move(value));
+            TheStore().values.push_back(std::move(value));
         } else if (!line.empty()) {
             std::fprintf(stderr, "registry: line %d of %s is not a value, kept as it is\n", number, path.c_str());
-            store.unreadLines.push_back(line);
+            TheStore().unreadLines.push_back(line);
         }
     }
 }
@@ -150,14 +155,14 @@ bool Save()
         std::fprintf(stderr, "registry: could not write %s\n", temporary.c_str());
         return false;
     }
-    for (const Value& value : store.values) {
+    for (const Value& value : TheStore().values) {
         std::fprintf(file, "%s\t%s\t", value.key.c_str(), value.name.c_str());
         for (unsigned char byte : value.bytes) {
             std::fprintf(file, "%02x", byte);
         }
         std::fputc('\n', file);
     }
-    for (const std::string& line : store.unreadLines) {
+    for (const std::string& line : TheStore().unreadLines) {
         std::fprintf(file, "%s\n", line.c_str());
     }
     bool written = std::fflush(file) == 0 && !std::ferror(file);
@@ -172,7 +177,7 @@ bool Save()
 
 Value* Find(HKEY key, const char* name)
 {
-    for (Value& value : store.values) {
+    for (Value& value : TheStore().values) {
         if (SameKey(value.key, key->path) && value.name == name) {
             return &value;
         }
@@ -208,7 +213,7 @@ bool RegistrySetBinary(HKEY key, const char* name, const void* data, size_t size
     if (value) {
         value->bytes = std::move(newBytes);
     } else {
-        store.values.push_back(Value{key->path, name, std::move(newBytes)});
+        TheStore().values.push_back(Value{key->path, name, std::move(newBytes)});
     }
     return Save();
 }
@@ -241,11 +246,11 @@ bool RegistryDeleteValue(HKEY key, const char* name)
     if (!value) {
         return false;
     }
-    store.values.erase(store.values.begin() + (value - store.values.data()));
+    TheStore().values.erase(TheStore().values.begin() + (value - TheStore().values.data()));
     return Save();
 }
 
 void RegistryReload()
 {
-    store = Store();
+    TheStore() = Store();
 }

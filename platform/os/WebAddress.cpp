@@ -13,13 +13,22 @@ extern char** environ;
 namespace
 {
 
-std::string opener = "xdg-open";
-std::vector<pid_t> runningOpeners;
+std::string& Opener()
+{
+    static std::string opener = "xdg-open";
+    return opener;
+}
+
+std::vector<pid_t>& RunningOpeners()
+{
+    static std::vector<pid_t> running;
+    return running;
+}
 
 // Openers that have finished are reaped whenever another one starts; other children are left alone.
 void ReapFinishedOpeners()
 {
-    std::erase_if(runningOpeners, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+    std::erase_if(RunningOpeners(), [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
 bool IsUsableAddress(const char* address)
@@ -44,7 +53,7 @@ bool OpenWebAddress(const char* address)
         return false;
     }
     ReapFinishedOpeners();
-    std::string program = opener;
+    std::string program = Opener();
     std::string argument = address;
     char* arguments[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
@@ -53,11 +62,11 @@ bool OpenWebAddress(const char* address)
         std::fprintf(stderr, "web address: could not start %s (%s)\n", program.c_str(), std::strerror(result));
         return false;
     }
-    runningOpeners.push_back(child);
+    RunningOpeners().push_back(child);
     return true;
 }
 
 void SetWebOpener(const char* program)
 {
-    opener = program ? program : "xdg-open";
+    Opener() = program ? program : "xdg-open";
 }
