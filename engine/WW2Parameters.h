@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Singleton.h"
+#include "engine/String.h"
+
+class File;
+
+constexpr int KEY_BINDING_COUNT = 13;
+constexpr int PLAYER_WEAPON_COUNT = 14;
+
+// Input codes per action row: first and second binding. A code >= 0 is a virtual-key code (0 unbound);
+// -1 and -2 are the left and right mouse button, -3 and -4 the wheel turned forward and backward.
+extern int keyBindings[KEY_BINDING_COUNT][2];
+
+// What the player chose on the options page and what has to survive from one game state to the next.
+// The options and key bindings are kept in "options.txt".
+class WW2Parameters : public Singleton<WW2Parameters>
+{
+public:
+    // Writes the options file through a temporary file; false when it cannot be written.
+    bool Save(const char* fileName);
+    // A missing file changes nothing; a line that does not match its place leaves its value.
+    void Load(const char* fileName);
+
+    // The options as they are used: values out of their range (a hand-edited file) are brought into it
+    // with a warning, while the fields keep what was read so the file is written back unchanged.
+    int GetVideoMode() const;
+    int GetDifficulty() const;
+    int GetQuality() const;
+    float GetSfxVolume() const;
+    float GetMusicVolume() const;
+
+    int level = -1;
+    int menuResult = 0; // 0 resume, 1 leave or won, 2 save, 3 load
+    bool inGame = false;
+    String savegameToLoad;
+    bool firstStart = true;
+    String savegameSlotName;
+    float sfxVolume = 0.5f;
+    float musicVolume = 0.5f;
+    int difficulty = 1; // 0 easy, 1 normal, 2 hard
+    int quality = 2;    // 0 low, 1 medium, 2 high
+    int videoMode = 1;  // index into the start-up's table of screen sizes
+    bool invertMouse = false;
+    float viewDistance = 100.0f;
+    bool weaponAvailable[PLAYER_WEAPON_COUNT] = {true, true, true, true, true, true, true,
+                                                 true, true, true, true, true, true, true};
+    int weaponAmmunition[PLAYER_WEAPON_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int weaponClips[PLAYER_WEAPON_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    float startHealth = 100.0f;
+    bool missionWon = false;
+
+private:
+    // Reads the next line with a format of one conversion into value; a line that does not match keeps it.
+    void ReadLine(File* file, const char* fileName, const char* format, void* value);
+    int InRange(const char* name, int value, int low, int high, int fallback) const;
+    float InRange(const char* name, float value) const;
+};
