@@ -109,3 +109,8 @@ void SetArrowCursor()
         SDL_SetCursor(arrow);
     }
 }
+
+bool IsCursorVirtual()
+{
+    return virtualCursor;
+}

@@ -12,3 +12,5 @@ bool SetCursorPos(int x, int y);
 bool GetCursorPos(POINT& point);
 // The standard arrow.
 void SetArrowCursor();
+// Whether the position is the virtual one (warping was refused).
+bool IsCursorVirtual();

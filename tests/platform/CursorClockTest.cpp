@@ -17,7 +17,7 @@ TEST(CursorTest, ShowCounterHidesBelowZero)
     EXPECT_EQ(ShowCursor(true), 0);
 }
 
-// Headless drivers refuse warping, so the cursor position is the virtual one moved by relative motion.
+// Headless drivers refuse warping: there the cursor position is the virtual one, moved by relative motion.
 TEST(CursorTest, RecentredCursorFollowsRelativeMotion)
 {
     HWND window = CreateRecordingWindow();
@@ -30,11 +30,13 @@ TEST(CursorTest, RecentredCursorFollowsRelativeMotion)
     EXPECT_EQ(position.x, 160);
     EXPECT_EQ(position.y, 120);
 
-    SyntheticMouseMove(window, 15, 7);
-    PumpAndTake();
-    ASSERT_TRUE(GetCursorPos(position));
-    EXPECT_EQ(position.x, 165);
-    EXPECT_EQ(position.y, 117);
+    if (IsCursorVirtual()) {
+        SyntheticMouseMove(window, 15, 7);
+        PumpAndTake();
+        ASSERT_TRUE(GetCursorPos(position));
+        EXPECT_EQ(position.x, 165);
+        EXPECT_EQ(position.y, 117);
+    }
     ShowCursor(true);
     DestroyWindow(window);
 }
