@@ -22,10 +22,13 @@ void TypeKeys(KeyboardInput& keyboard, const std::string& keys)
     }
 }
 
-const WatchEntry* FindWatch(const char* name)
+// The keyboard's own watch of that name: other keyboards may have theirs.
+const WatchEntry* FindWatch(const char* name, const KeyboardInput& keyboard)
 {
+    const char* begin = reinterpret_cast<const char*>(&keyboard);
     for (const WatchEntry& watch : Debug::Instance()->GetWatches()) {
-        if (watch.GetName() == name)
+        const char* value = static_cast<const char*>(watch.GetValue());
+        if (watch.GetName() == name && value >= begin && value < begin + sizeof(keyboard))
             return &watch;
     }
     return nullptr;
@@ -123,13 +126,16 @@ TEST(KeyboardInput, HistoryKeepsTheNewestNinetyNineKeys)
 
 TEST(KeyboardInput, LastKeyDownIsWatchedWhileTheKeyboardLives)
 {
+    const void* watched = nullptr;
     {
         KeyboardInput keyboard;
-        const WatchEntry* watch = FindWatch("Last Key Pressed");
+        const WatchEntry* watch = FindWatch("Last Key Pressed", keyboard);
         ASSERT_NE(watch, nullptr);
         keyboard.KeyDown('Q');
         keyboard.KeyUp('Q');
         EXPECT_EQ(*static_cast<const int*>(watch->GetValue()), 'Q');
+        watched = watch->GetValue();
     }
-    EXPECT_EQ(FindWatch("Last Key Pressed"), nullptr);
+    for (const WatchEntry& watch : Debug::Instance()->GetWatches())
+        EXPECT_NE(watch.GetValue(), watched);
 }
