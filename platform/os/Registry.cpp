@@ -178,7 +178,7 @@ bool Save()
 Value* Find(HKEY key, const char* name)
 {
     for (Value& value : TheStore().values) {
-        if (SameKey(value.key, key->path) && value.name == name) {
+        if (SameKey(value.key, key->path) && SameKey(value.name, name)) {
             return &value;
         }
     }

@@ -4,7 +4,7 @@
 
 // A small store of named binary values under key paths, kept for the current user in
 // "registry.txt" of the game's configuration folder ($XDG_CONFIG_HOME/dunmarrow or ~/.config/dunmarrow).
-// Key paths compare without regard to case. Every change is written through at once.
+// Key paths and value names compare without regard to case. Every change is written through at once.
 
 struct RegistryKey;
 using HKEY = RegistryKey*;

@@ -61,7 +61,7 @@ TEST_F(RegistryTest, BinaryValueSurvivesARestart)
     key = RegistryCreateKey("SOFTWARE\\test\\windowpositions");
     int read[5] = {};
     size_t size = 0;
-    ASSERT_TRUE(RegistryGetBinary(key, "Main Frame", read, sizeof(read), size));
+    ASSERT_TRUE(RegistryGetBinary(key, "main frame", read, sizeof(read), size));
     EXPECT_EQ(size, sizeof(placement));
     EXPECT_EQ(std::memcmp(read, placement, sizeof(placement)), 0);
     EXPECT_FALSE(RegistryGetBinary(key, "Control Panel", read, sizeof(read), size));
