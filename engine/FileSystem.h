@@ -17,7 +17,7 @@ public:
 
     // Opens the archive and reads its directory; without it the process cannot run and ends with status 1.
     void LoadDataFile(const char* archiveName);
-    // Drops the archive, so that every open goes to the disk again.
+    // Drops the archive, so that every open goes to the disk again; archived files must be closed first.
     void CloseDataFile();
     const ArchiveEntry* FindEntry(const char* name) const;
 
