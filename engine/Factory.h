@@ -4,6 +4,7 @@
 #include "engine/String.h"
 
 #include <map>
+#include <vector>
 
 // A registry from class name to create function, filled by static initialisers and read afterwards.
 template <class T> class Factory
@@ -33,6 +34,15 @@ public:
         for (const auto& entry : creators)
             DebugPrint("  %s\n", entry.first.c_str());
         DebugPrint("\n");
+    }
+
+    // The registered names in name order, for callers that create one of each or try them in turn.
+    std::vector<String> GetNames() const
+    {
+        std::vector<String> names;
+        for (const auto& entry : creators)
+            names.push_back(entry.first);
+        return names;
     }
 
 private:

@@ -1,0 +1,319 @@
+#include "sound/SampleManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Factories.h"
+#include "engine/Serializer.h"
+#include "platform/audio/AudioDevice.h"
+#include "sound/PcmFormat.h"
+#include "sound/Sample.h"
+#include "sound/SampleLoader.h"
+#include "sound/SampleStream.h"
+#include "sound/SoundEngine.h"
+#include "sound/StreamingSample.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+constexpr int DuplicatesPerLoad = 4;
+constexpr int HighestKeptRate = 22100;
+constexpr int EditorFlags = Sample::VolumeFlag | Sample::FrequencyFlag;
+
+unsigned BufferFlags(int flags)
+{
+    return ((flags & Sample::VolumeFlag) ? AudioBuffer::VolumeControl : 0) |
+           ((flags & Sample::FrequencyFlag) ? AudioBuffer::FrequencyControl : 0);
+}
+
+// Copies what data holds into the region and zeroes the rest (all of it without data).
+void FillRegion(uint8_t* region, int regionBytes, const uint8_t* data, int& dataLeft)
+{
+    const int copied = data ? std::min(regionBytes, dataLeft) : 0;
+    if (copied > 0) {
+        std::memcpy(region, data, size_t(copied));
+    }
+    std::memset(region + copied, 0, size_t(regionBytes - copied));
+    dataLeft -= copied;
+}
+
+} // namespace
+
+SampleManager::SampleManager()
+{
+    Debug::Instance(); // built first so that it outlives the samples destroyed at exit, which still log
+}
+
+SampleManager::~SampleManager() = default;
+
+bool SampleManager::Init(const void* window)
+{
+    SampleLoaderFactory::Instance()->Print("Registered Sample Loading types");
+    SampleStreamFactory::Instance()->Print("Registered Sample Stream types");
+    loaders.clear();
+    for (const String& loaderName : SampleLoaderFactory::Instance()->GetNames()) {
+        if (SampleLoader* loader = SampleLoaderFactory::Instance()->Create(loaderName.c_str())) {
+            loaders.emplace_back(loader);
+        }
+    }
+    AudioResult result = AudioResult::Ok;
+    device = AudioDevice::Open(result);
+    if (!device) {
+        DebugError("SampleManager: DirectSoundCreate (%x)\n", unsigned(result));
+        return false;
+    }
+    result = device->SetExclusive(window);
+    if (result != AudioResult::Ok) {
+        DebugError("SampleManager: SetCooperativeLevel (%x)\n", unsigned(result));
+        device.reset();
+        return false;
+    }
+    return true;
+}
+
+bool SampleManager::Load(const char* name, const char* fileName, int flags)
+{
+    if (!SoundEngine::Instance()->IsEnabled()) {
+        return false;
+    }
+    Sample* sample = CreateSample(name, fileName, flags);
+    if (!sample) {
+        DebugError("SampleManager::Load could not load filename %s\n", fileName);
+        return false;
+    }
+    sample->SetVolumeGroup(SoundEngine::Instance()->GetCurrentIndex());
+    samples.emplace(name, sample);
+    instances.emplace(name, sample);
+    for (int i = 0; i < DuplicatesPerLoad && sample->GetBuffer(); ++i) {
+        if (std::unique_ptr<AudioBuffer> duplicate = sample->GetBuffer()->Duplicate()) {
+            instances.emplace(name, std::make_unique<Sample>(name, fileName, flags, std::move(duplicate)));
+        }
+    }
+    return true;
+}
+
+Sample* SampleManager::CreateSample(const char* name, const char* fileName, int flags)
+{
+    if (!SoundEngine::Instance()->IsEnabled()) {
+        return nullptr;
+    }
+    if (flags & Sample::StreamFlag) {
+        return CreateStreamingSample(name, fileName, flags);
+    }
+    DebugPrint("SampleManager::CreateSample %s\n", fileName);
+    SampleLoader* chosen = nullptr;
+    for (const auto& loader : loaders) {
+        if (loader->CanLoad(fileName)) {
+            chosen = loader.get();
+            break;
+        }
+    }
+    if (!chosen) {
+        DebugError("SampleManager::Load could not load filename %s\n", fileName);
+        return new Sample(name, fileName, flags, nullptr);
+    }
+    PcmFormat format;
+    chosen->Load(fileName, format);
+    Resample(format);
+    std::unique_ptr<AudioBuffer> buffer = CreateSoundBuffer(format, flags);
+    std::free(format.data);
+    return new Sample(name, fileName, flags, std::move(buffer));
+}
+
+StreamingSample* SampleManager::CreateStreamingSample(const char* name, const char* fileName, int flags)
+{
+    if (!SoundEngine::Instance()->IsEnabled()) {
+        return nullptr;
+    }
+    DebugPrint("SampleManager::CreateStreamingSample %s\n", fileName);
+    SampleStreamFactory* factory = SampleStreamFactory::Instance();
+    for (const String& streamName : factory->GetNames()) {
+        std::unique_ptr<SampleStream> stream(factory->Create(streamName.c_str()));
+        if (!stream || !stream->CanLoad(fileName)) {
+            continue;
+        }
+        PcmFormat format;
+        stream->Create(fileName, format);
+        format.frames = format.rate;
+        format.bytes = (format.bits / 8) * format.channels * format.rate;
+        format.data = nullptr;
+        std::unique_ptr<AudioBuffer> buffer = CreateSoundBuffer(format, flags);
+        return new StreamingSample(name, fileName, flags, stream.release(), std::move(buffer));
+    }
+    DebugError("SampleManager::Load could not load filename %s\n", fileName);
+    return nullptr;
+}
+
+std::unique_ptr<AudioBuffer> SampleManager::CreateSoundBuffer(const PcmFormat& format, int flags)
+{
+    if (!SoundEngine::Instance()->IsEnabled()) {
+        return nullptr;
+    }
+    const AudioFormat audioFormat{format.channels, format.rate, format.bits};
+    const int64_t size = int64_t(format.frames) * format.channels * (format.bits / 8);
+    AudioResult result = AudioResult::NoDevice;
+    std::unique_ptr<AudioBuffer> buffer;
+    if (device) {
+        // A size beyond int is passed as -1, which the device refuses like any other bad size.
+        buffer = device->CreateBuffer(audioFormat, size >= 0 && size <= INT32_MAX ? int(size) : -1, BufferFlags(flags),
+                                      result);
+    }
+    if (!buffer) {
+        DebugError("SampleManager::CreateSoundBuffer: %x\n", unsigned(result));
+        return nullptr;
+    }
+    AudioBuffer::Regions regions;
+    result = buffer->Lock(0, buffer->GetSize(), regions);
+    if (result != AudioResult::Ok) {
+        DebugError("SampleManager::Lock: %x\n", unsigned(result));
+        return nullptr;
+    }
+    int dataLeft = format.bytes;
+    FillRegion(regions.first, regions.firstBytes, format.data, dataLeft);
+    if (regions.second) {
+        FillRegion(regions.second, regions.secondBytes, format.data + regions.firstBytes, dataLeft);
+    }
+    result = buffer->Unlock(regions);
+    if (result != AudioResult::Ok) {
+        DebugError("SampleManager::Unlock: %x\n", unsigned(result));
+        return nullptr;
+    }
+    return buffer;
+}
+
+void SampleManager::Resample(PcmFormat& format)
+{
+    if (format.bits != 16) {
+        DebugWarning("SampleManager::Resample not 16bit samples\n");
+        return;
+    }
+    auto* pcm = reinterpret_cast<int16_t*>(format.data);
+    if (format.channels == 2) {
+        for (int i = 0; i < format.frames; ++i) {
+            pcm[i] = int16_t((pcm[2 * i] + pcm[2 * i + 1]) / 2);
+        }
+        format.channels = 1;
+        format.bytes /= 2;
+    }
+    if (format.rate > HighestKeptRate) {
+        for (int i = 0; i < format.frames / 2; ++i) {
+            pcm[i] = pcm[2 * i];
+        }
+        format.rate /= 2;
+        format.frames /= 2;
+        format.bytes /= 2;
+    }
+}
+
+Sample* SampleManager::GetFreeInstance(const char* name)
+{
+    const auto [first, last] = instances.equal_range(name);
+    if (first == last) {
+        return nullptr;
+    }
+    for (auto entry = first; entry != last; ++entry) {
+        if (!entry->second->IsPlaying()) {
+            return entry->second.get();
+        }
+    }
+    first->second->Stop();
+    return first->second.get();
+}
+
+bool SampleManager::DeleteSample(const char* name)
+{
+    const auto found = samples.find(name);
+    if (found == samples.end()) {
+        return false;
+    }
+    samples.erase(found);
+    const auto [first, last] = instances.equal_range(name);
+    for (auto entry = first; entry != last; ++entry) {
+        entry->second->Stop();
+        deleted.push_back(std::move(entry->second));
+    }
+    instances.erase(first, last);
+    return true;
+}
+
+bool SampleManager::RemoveAllSamples()
+{
+    samples.clear();
+    instances.clear();
+    deleted.clear();
+    return true;
+}
+
+bool SampleManager::Exit()
+{
+    loaders.clear();
+    RemoveAllSamples();
+    device.reset();
+    return true;
+}
+
+std::vector<Sample*> SampleManager::GetInstances(const char* name) const
+{
+    std::vector<Sample*> found;
+    const auto [first, last] = instances.equal_range(name);
+    for (auto entry = first; entry != last; ++entry) {
+        found.push_back(entry->second.get());
+    }
+    return found;
+}
+
+void SampleManager::Serialize(Serializer* serializer, const char* name)
+{
+    if (!SoundEngine::Instance()->IsEnabled()) {
+        return;
+    }
+    serializer->BeginSection("Sample Manager", name);
+    int count = int(samples.size());
+    if (serializer->IsWriting()) {
+        serializer->Hint("hide", "");
+        serializer->Value("Count", &count);
+        int i = 0;
+        for (const auto& [sampleName, sample] : samples) {
+            String nameValue = sampleName;
+            String fileName = sample->GetFileName();
+            int flags = sample->GetFlags();
+            serializer->Value(FormatString("sample %d", i).c_str(), &nameValue);
+            serializer->Hint("filename [SoundFiles|*.wav;*.ogg|All|*.*]", "");
+            serializer->Value(FormatString("sample filename %d", i).c_str(), &fileName);
+            serializer->Value(FormatString("sample flags %d", i).c_str(), &flags);
+            ++i;
+        }
+    } else {
+        serializer->Value("Count", &count);
+        RemoveAllSamples();
+        for (int i = 0; i < count; ++i) {
+            String sampleName;
+            String fileName;
+            int flags = 0;
+            serializer->Value(FormatString("sample %d", i).c_str(), &sampleName);
+            serializer->Value(FormatString("sample filename %d", i).c_str(), &fileName);
+            serializer->Value(FormatString("sample flags %d", i).c_str(), &flags);
+            Load(sampleName.c_str(), fileName.c_str(), flags);
+        }
+    }
+    String create;
+    serializer->Value("Create", &create);
+    if (serializer->IsReading() && !create.empty()) {
+        Load(create.c_str(), "", EditorFlags);
+        serializer->Hint("changed", "");
+    }
+    String remove;
+    serializer->Value("Delete", &remove);
+    if (serializer->IsReading() && !remove.empty()) {
+        DeleteSample(remove.c_str());
+        serializer->Hint("changed", "");
+    }
+    serializer->EndSection();
+    if (serializer->IsReading()) {
+        SoundEngine::Instance()->ForgetInstances();
+        deleted.clear();
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Singleton.h"
+#include "engine/String.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class AudioBuffer;
+class AudioDevice;
+class Sample;
+class SampleLoader;
+class StreamingSample;
+struct PcmFormat;
+
+// Owns the sound device and every loaded sound. Each load under a name gives five playable instances on
+// one block of sound memory; the list of names, files and flags is the "Sample Manager" settings page.
+class SampleManager : public Singleton<SampleManager>, public Object
+{
+public:
+    SampleManager();
+    ~SampleManager() override;
+
+    // Creates the loaders and opens the device; false (logged) when there is no sound.
+    bool Init(const void* window);
+    // Loads a sound under a name with four duplicates; false while sound is disabled.
+    bool Load(const char* name, const char* fileName, int flags);
+    // The caller owns the returned sample; a streamed one when the stream flag is set.
+    Sample* CreateSample(const char* name, const char* fileName, int flags);
+    StreamingSample* CreateStreamingSample(const char* name, const char* fileName, int flags);
+    std::unique_ptr<AudioBuffer> CreateSoundBuffer(const PcmFormat& format, int flags);
+    // 16-bit stereo is mixed to mono and rates above 22100 Hz are halved, in place.
+    static void Resample(PcmFormat& format);
+
+    // The first instance of the name that is not playing; when all play, the first, stopped. Null for a
+    // name never loaded. The manager keeps owning it.
+    Sample* GetFreeInstance(const char* name);
+    // Forgets the name's first entry and all its instances; they are stopped at once and destroyed once
+    // no voice can hold them any more (after the settings page is read, or with RemoveAllSamples).
+    bool DeleteSample(const char* name);
+    bool RemoveAllSamples();
+    bool Exit();
+
+    void Serialize(Serializer* serializer, const char* name) override;
+
+    AudioDevice* GetDevice() const { return device.get(); }
+    int GetSampleCount() const { return int(samples.size()); }
+    std::vector<Sample*> GetInstances(const char* name) const;
+
+private:
+    std::unique_ptr<AudioDevice> device;
+    std::vector<std::unique_ptr<SampleLoader>> loaders;
+    std::multimap<String, Sample*> samples; // one entry per load, each also in instances
+    std::multimap<String, std::unique_ptr<Sample>> instances;
+    std::vector<std::unique_ptr<Sample>> deleted;
+};

@@ -1,0 +1,223 @@
+#include "ListingSerializer.h"
+#include "SoundFiles.h"
+#include "SoundTest.h"
+#include "platform/audio/AudioBuffer.h"
+#include "sound/PcmFormat.h"
+#include "sound/Sample.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+using Listing = std::vector<std::string>;
+
+class SampleManagerTest : public SoundTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundTest::SetUp();
+        WriteLoose("sfx/stereo.wav", WavFile(44100, 2, 16, SinePcm(44100, 2, 4410)));
+        WriteLoose("sfx/mono.wav", WavFile(22050, 1, 16, SinePcm(22050, 1, 2205)));
+    }
+
+    static SampleManager* Manager() { return SampleManager::Instance(); }
+};
+
+// Runs Resample on a copy of the samples and returns what it leaves.
+std::vector<int16_t> Resampled(PcmFormat& format, const std::vector<int16_t>& samples)
+{
+    format.bytes = int(samples.size() * 2);
+    format.data = static_cast<uint8_t*>(std::malloc(size_t(format.bytes)));
+    std::memcpy(format.data, samples.data(), size_t(format.bytes));
+    SampleManager::Resample(format);
+    std::vector<int16_t> result(size_t(format.bytes) / 2);
+    std::memcpy(result.data(), format.data, result.size() * 2);
+    std::free(format.data);
+    return result;
+}
+
+TEST_F(SampleManagerTest, ResampleMixesStereoToMonoAndHalvesHighRates)
+{
+    PcmFormat stereo{22050, 16, 2, 2};
+    EXPECT_EQ(Resampled(stereo, {-3, 0, 1, 2}), (std::vector<int16_t>{-1, 1}));
+    EXPECT_EQ(stereo.channels, 1);
+    EXPECT_EQ(stereo.rate, 22050);
+    EXPECT_EQ(stereo.frames, 2);
+
+    PcmFormat cd{44100, 16, 2, 4};
+    EXPECT_EQ(Resampled(cd, {10, 20, 30, 40, 50, 60, 70, 80}), (std::vector<int16_t>{15, 55}));
+    EXPECT_EQ(cd.rate, 22050);
+    EXPECT_EQ(cd.frames, 2);
+
+    const struct {
+        int rate;
+        int after;
+    } rates[] = {{48000, 24000}, {22100, 22100}, {22101, 11050}};
+    for (const auto& test : rates) {
+        PcmFormat mono{test.rate, 16, 1, 4};
+        Resampled(mono, {1, 2, 3, 4});
+        EXPECT_EQ(mono.rate, test.after);
+    }
+
+    PcmFormat eightBit{44100, 8, 2, 2};
+    Resampled(eightBit, {0x1234, 0x5678});
+    EXPECT_EQ(eightBit.rate, 44100);
+    EXPECT_EQ(eightBit.channels, 2);
+    EXPECT_EQ(LogCount("***WARNING: SampleManager::Resample not 16bit samples"), 1);
+}
+
+TEST_F(SampleManagerTest, ALoadGivesFiveInstancesOnOneMemory)
+{
+    ASSERT_TRUE(Manager()->Load("shot", "sfx\\stereo.wav", Sample::VolumeFlag));
+    const std::vector<Sample*> instances = Manager()->GetInstances("shot");
+    ASSERT_EQ(instances.size(), 5u);
+    for (Sample* instance : instances) {
+        ASSERT_NE(instance->GetBuffer(), nullptr);
+        EXPECT_EQ(instance->GetBuffer()->GetFormat().rate, 22050);
+        EXPECT_EQ(instance->GetBuffer()->GetFormat().channels, 1);
+        EXPECT_EQ(instance->GetBuffer()->GetSize(), 2205 * 2);
+    }
+    EXPECT_EQ(LogCount("SampleManager::CreateSample sfx\\stereo.wav"), 1);
+
+    // A duplicate sounds: one second of pulled output hears the sound and its end.
+    instances[3]->Play();
+    EXPECT_GT(PeakOf(Pull(2048)), 3000);
+    Pull(44100);
+    EXPECT_FALSE(instances[3]->IsPlaying());
+
+    for (Sample* instance : instances) {
+        EXPECT_EQ(Manager()->GetFreeInstance("shot"), instance);
+        instance->PlayLooped();
+    }
+    EXPECT_EQ(Manager()->GetFreeInstance("shot"), instances[0]);
+    EXPECT_FALSE(instances[0]->IsPlaying());
+    EXPECT_TRUE(instances[1]->IsPlaying());
+
+    ASSERT_TRUE(Manager()->Load("shot", "sfx\\mono.wav", 0));
+    const std::vector<Sample*> both = Manager()->GetInstances("shot");
+    ASSERT_EQ(both.size(), 10u);
+    EXPECT_TRUE(std::equal(instances.begin(), instances.end(), both.begin()));
+    EXPECT_EQ(both[5]->GetFileName(), "sfx\\mono.wav");
+    EXPECT_EQ(Manager()->GetSampleCount(), 2);
+}
+
+TEST_F(SampleManagerTest, UnknownNamesAndFilesStaySilent)
+{
+    ASSERT_TRUE(Manager()->Load("a", "sfx\\mono.wav", 0));
+    ASSERT_TRUE(Manager()->Load("c", "sfx\\mono.wav", 0));
+    EXPECT_EQ(Manager()->GetFreeInstance("b"), nullptr);
+
+    ASSERT_TRUE(Manager()->Load("quiet", "sfx\\notes.txt", 0));
+    EXPECT_EQ(LogCount("***ERROR: SampleManager::Load could not load filename sfx\\notes.txt"), 1);
+    const std::vector<Sample*> quiet = Manager()->GetInstances("quiet");
+    ASSERT_EQ(quiet.size(), 1u);
+    quiet[0]->Play();
+    EXPECT_FALSE(quiet[0]->IsPlaying());
+
+    // A missing file of a known kind: the refused empty buffer is logged and the sample is silent.
+    ASSERT_TRUE(Manager()->Load("gone", "sfx\\gone.wav", 0));
+    EXPECT_EQ(Manager()->GetInstances("gone")[0]->GetBuffer(), nullptr);
+    EXPECT_EQ(LogCount("***ERROR: SampleManager::CreateSoundBuffer: 2"), 1);
+}
+
+TEST_F(SampleManagerTest, VolumeIsSetInHundredthsOfDecibel)
+{
+    const struct {
+        float volume;
+        int hundredths;
+    } table[] = {{1.0f, 0}, {0.5f, -602}, {0.00001f, -10000}, {0.0f, -10000}, {-1.0f, -10000}, {2.0f, 602}};
+    for (const auto& row : table) {
+        EXPECT_EQ(Sample::ToHundredthsOfDecibel(row.volume), row.hundredths) << row.volume;
+    }
+    ASSERT_TRUE(Manager()->Load("shot", "sfx\\mono.wav", Sample::VolumeFlag));
+    Sample* sample = Manager()->GetFreeInstance("shot");
+    sample->SetVolume(0.5f);
+    EXPECT_EQ(sample->GetBuffer()->GetVolume(), -602);
+    sample->SetVolume(2.0f);
+    EXPECT_EQ(sample->GetBuffer()->GetVolume(), -602);
+}
+
+TEST_F(SampleManagerTest, DeletedSamplesStopAtOnce)
+{
+    ASSERT_TRUE(Manager()->Load("loop", "sfx\\mono.wav", 0));
+    Sample* playing = Manager()->GetFreeInstance("loop");
+    playing->PlayLooped();
+    EXPECT_TRUE(Manager()->DeleteSample("loop"));
+    EXPECT_FALSE(playing->IsPlaying());
+    EXPECT_TRUE(Manager()->GetInstances("loop").empty());
+    EXPECT_EQ(Manager()->GetSampleCount(), 0);
+    EXPECT_FALSE(Manager()->DeleteSample("loop"));
+}
+
+TEST_F(SampleManagerTest, SettingsPageListsAndReloadsTheSamples)
+{
+    ASSERT_TRUE(Manager()->Load("shot", "sfx\\stereo.wav", 1));
+    ASSERT_TRUE(Manager()->Load("music", "sfx\\mono.wav", 5));
+    ListingSerializer writer(true);
+    Manager()->Serialize(&writer, "Sample Manager");
+    const Listing written = {"[Sample Manager] Sample Manager",
+                             "hint hide",
+                             "Count=2",
+                             "sample 0=music",
+                             "hint filename [SoundFiles|*.wav;*.ogg|All|*.*]",
+                             "sample filename 0=sfx\\mono.wav",
+                             "sample flags 0=5",
+                             "sample 1=shot",
+                             "hint filename [SoundFiles|*.wav;*.ogg|All|*.*]",
+                             "sample filename 1=sfx\\stereo.wav",
+                             "sample flags 1=1",
+                             "Create=",
+                             "Delete=",
+                             "end"};
+    EXPECT_EQ(writer.listing, written);
+
+    ListingSerializer reader(false);
+    reader.values = {{"Count", "1"},
+                     {"sample 0", "step"},
+                     {"sample filename 0", "sfx\\mono.wav"},
+                     {"sample flags 0", "2"},
+                     {"Create", "new one"}};
+    Manager()->Serialize(&reader, "Sample Manager");
+    EXPECT_TRUE(Manager()->GetInstances("shot").empty());
+    EXPECT_EQ(Manager()->GetInstances("step").size(), 5u);
+    ListingSerializer again(true);
+    Manager()->Serialize(&again, "Sample Manager");
+    EXPECT_EQ(again.listing[2], "Count=2");
+    EXPECT_EQ(again.listing[3], "sample 0=new one");
+    EXPECT_EQ(again.listing[5], "sample filename 0=");
+    EXPECT_EQ(again.listing[6], "sample flags 0=3");
+
+    ListingSerializer clear(false);
+    clear.values = {{"Count", "0"}, {"Delete", "new one"}};
+    Manager()->Serialize(&clear, "Sample Manager");
+    EXPECT_EQ(Manager()->GetSampleCount(), 0);
+}
+
+TEST_F(SampleManagerTest, WithoutSoundNothingLoadsAndThePageIsEmpty)
+{
+    SoundEngine::Instance()->SetEnabled(false);
+    EXPECT_FALSE(Manager()->Load("shot", "sfx\\mono.wav", 0));
+    EXPECT_EQ(Manager()->CreateSample("shot", "sfx\\mono.wav", 0), nullptr);
+    ListingSerializer writer(true);
+    Manager()->Serialize(&writer, "Sample Manager");
+    EXPECT_TRUE(writer.listing.empty());
+}
+
+TEST_F(SampleManagerTest, InitWithoutADeviceSaysSoOnce)
+{
+    Manager()->Exit();
+    Debug::Instance()->Init();
+    AudioDevice::SetOpenMode(AudioDevice::OpenMode::Failing);
+    EXPECT_FALSE(Manager()->Init(nullptr));
+    EXPECT_EQ(Manager()->GetDevice(), nullptr);
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("Registered Sample Loading types\n  OggLoader\n  WavLoader\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Registered Sample Stream types\n  OggStream\n"), std::string::npos);
+    EXPECT_EQ(LogCount("SampleManager: DirectSoundCreate (1)"), 1);
+    EXPECT_EQ(LogCount("***ERROR"), 1);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/audio/AudioDevice.h"
+#include "sound/SampleManager.h"
+#include "sound/SoundEngine.h"
+#include "sound/StreamingSample.h"
+#include "tests/engine/FileTest.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sound on a pulled device in a fresh directory: the mix is produced only when a test pulls it, and streamed
+// samples get a manual timer unless a test asks for the real one.
+class SoundTest : public FileTest
+{
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        AudioDevice::SetOpenMode(AudioDevice::OpenMode::Pulled);
+        StreamingSample::SetTimerMode(StreamingSample::TimerMode::Manual);
+        SoundEngine::Instance()->SetEnabled(SampleManager::Instance()->Init(nullptr));
+        ASSERT_TRUE(SoundEngine::Instance()->IsEnabled());
+        SoundEngine::Instance()->SetEffectsVolume(1.0f);
+        SoundEngine::Instance()->SetMusicVolume(1.0f);
+    }
+
+    void TearDown() override
+    {
+        SoundEngine::Instance()->Clear();
+        SampleManager::Instance()->RemoveAllSamples();
+        SoundEngine::Instance()->Exit();
+        SampleManager::Instance()->Exit();
+        SoundEngine::Instance()->SetEnabled(false);
+        SoundEngine::Instance()->SetListener(nullptr);
+        AudioDevice::SetOpenMode(AudioDevice::OpenMode::Output);
+        StreamingSample::SetTimerMode(StreamingSample::TimerMode::Periodic);
+        FileTest::TearDown();
+    }
+
+    // The next stereo frames of the mix, interleaved.
+    static std::vector<int16_t> Pull(int frames)
+    {
+        std::vector<int16_t> out(size_t(frames) * 2);
+        SampleManager::Instance()->GetDevice()->Pull(out.data(), frames);
+        return out;
+    }
+
+    static int PeakOf(const std::vector<int16_t>& samples)
+    {
+        int peak = 0;
+        for (int16_t sample : samples) {
+            peak = std::max(peak, std::abs(int(sample)));
+        }
+        return peak;
+    }
+
+    int LogCount(const std::string& text) const
+    {
+        const std::string log = ReadLog();
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
