@@ -1,0 +1,83 @@
+#include "tests/platform/GfxTestSupport.h"
+
+#include "platform/gfx/Texture.h"
+
+namespace gfxtest {
+namespace {
+
+using gfx::Texture;
+
+class GfxTextureTest : public GfxTest {
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        folder = TempFolder("textures");
+        std::unique_ptr<gfx::Image> picture(gfx::Image::Create(2, 1, 24));
+        picture->SetPixel(0, 0, {255, 255, 255, 255});
+        picture->SetPixel(1, 0, {255, 255, 255, 255});
+        ASSERT_TRUE(picture->Write((folder + "text.bmp").c_str()));
+        std::unique_ptr<gfx::Image> mask(gfx::Image::Create(2, 1, 24));
+        mask->SetPixel(0, 0, {0, 0, 0, 255});
+        mask->SetPixel(1, 0, {128, 128, 128, 255});
+        ASSERT_TRUE(mask->Write((folder + "text_alpha.bmp").c_str()));
+        gfx::Image::SetSearchPath(folder.c_str());
+    }
+
+    std::string folder;
+};
+
+TEST_F(GfxTextureTest, TexturesAreSharedByNameAndMask)
+{
+    Texture* masked = Texture::Read("text.bmp", "text_alpha.bmp");
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(Texture::Read("text.bmp", "text_alpha.bmp"), masked);
+    Texture* plain = Texture::Read("text.bmp", nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain, masked);
+    EXPECT_TRUE(masked->GetRaster()->HasAlpha());
+    EXPECT_FALSE(plain->GetRaster()->HasAlpha());
+    EXPECT_EQ(masked->GetName(), "text.bmp");
+    EXPECT_EQ(masked->GetMaskName(), "text_alpha.bmp");
+    masked->Release();
+    EXPECT_EQ(Texture::Read("text.bmp", "text_alpha.bmp"), masked);
+    masked->Release();
+    masked->Release();
+    plain->Release();
+    EXPECT_EQ(Texture::Read("missing.bmp", nullptr), nullptr);
+    EXPECT_TRUE(log.Contains("missing.bmp"));
+}
+
+TEST_F(GfxTextureTest, AMaskedTexturesAlphaFollowsItsMask)
+{
+    Texture* texture = Texture::Read("text.bmp", "text_alpha.bmp");
+    ASSERT_NE(texture, nullptr);
+    ClearTo({0, 0, 255, 255});
+    gfx::SetRenderState(gfx::RenderState::TextureRaster, gfx::StateOf(texture->GetRaster()));
+    gfx::SetRenderState(gfx::RenderState::TextureFilter, int(gfx::TextureFilter::Nearest));
+    DrawRect(0, 0, SIZE, SIZE, {255, 255, 255, 255});
+    gfx::SetRenderState(gfx::RenderState::TextureRaster, 0);
+    // Left texel: mask black, fully transparent. Right texel: mask grey 128, half over blue.
+    EXPECT_TRUE(Near(Probe(16, 32), {0, 0, 255, 255}));
+    gfx::Rgba half = Probe(48, 32);
+    half.a = 255;
+    EXPECT_TRUE(Near(half, {128, 128, 255, 255}, 4));
+    texture->Release();
+}
+
+TEST_F(GfxTextureTest, MipmapSwitchesStartOff)
+{
+    EXPECT_FALSE(Texture::GetMipmapping());
+    EXPECT_FALSE(Texture::GetAutoMipmapping());
+    Texture::SetMipmapping(true);
+    Texture::SetAutoMipmapping(true);
+    Texture* texture = Texture::Read("text.bmp", nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->GetRaster()->HasMipmaps());
+    texture->Release();
+    Texture::SetMipmapping(false);
+    Texture::SetAutoMipmapping(false);
+}
+
+} // namespace
+} // namespace gfxtest
