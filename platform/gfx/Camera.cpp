@@ -28,7 +28,7 @@ Camera::~Camera()
     }
 }
 
-bool Camera::BindTarget() const
+bool Camera::BindTarget(bool check) const
 {
     if (!frameBuffer || frameBuffer->GetType() == RasterType::ZBuffer) {
         LogError("camera: no frame-buffer raster");
@@ -37,7 +37,7 @@ bool Camera::BindTarget() const
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->GetFramebuffer());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               zBuffer ? zBuffer->GetRenderbuffer() : 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (check && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         LogError("camera: the device cannot draw into this raster");
         return false;
     }
@@ -50,7 +50,7 @@ bool Camera::BindTarget() const
 
 bool Camera::Clear(const Rgba& colour, int flags)
 {
-    if (!BindTarget()) {
+    if (!BindTarget(true)) {
         return false;
     }
     GLbitfield mask = 0;
@@ -66,12 +66,13 @@ bool Camera::Clear(const Rgba& colour, int flags)
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(mask);
+    ReleaseTarget();
     return true;
 }
 
 bool Camera::BeginUpdate()
 {
-    if (!BindTarget()) {
+    if (!BindTarget(true)) {
         return false;
     }
     currentCamera = this;
@@ -84,7 +85,21 @@ bool Camera::EndUpdate()
         return false;
     }
     currentCamera = nullptr;
+    ReleaseTarget();
     return true;
+}
+
+bool Camera::BindForDrawing() const
+{
+    return BindTarget(false);
+}
+
+void Camera::ReleaseTarget() const
+{
+    // Outside an update the window's own framebuffer stays bound, for whoever paints the window.
+    if (currentCamera != this) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 Camera* Camera::GetCurrent()
@@ -162,23 +177,26 @@ bool Camera::ShowRaster(WindowHandle, int)
     if (!frameBuffer || frameBuffer->GetType() == RasterType::ZBuffer || !Device::IsOpen()) {
         return false;
     }
-    int windowWidth, windowHeight;
-    Device::GetDrawableSize(windowWidth, windowHeight);
+    int drawableWidth, drawableHeight;
+    Device::GetDrawableSize(drawableWidth, drawableHeight);
+    PixelRect area = Device::GetPresentArea();
     PixelRect source = frameBuffer->GetRect();
-    float scale = std::min(float(windowWidth) / source.width, float(windowHeight) / source.height);
+    float scale = std::min(float(area.width) / source.width, float(area.height) / source.height);
     int width = int(source.width * scale);
     int height = int(source.height * scale);
-    int left = (windowWidth - width) / 2;
-    int bottom = (windowHeight - height) / 2;
+    int left = area.x + (area.width - width) / 2;
+    int bottom = drawableHeight - (area.y + (area.height + height) / 2);
+    unsigned from = frameBuffer->GetFramebuffer();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer->GetFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     // Rasters keep row 0 at the top; the window's row 0 is at the bottom.
     glBlitFramebuffer(source.x, source.y, source.x + source.width, source.y + source.height, left, bottom + height,
                       left + width, bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Device::SwapBuffers();
     Engine::Counters() = Metrics();
     return true;

@@ -67,9 +67,11 @@ public:
     Matrix GetWorldToCamera() const;
     float GetDrawNearClip() const;
     float GetDrawFarClip() const;
+    bool BindForDrawing() const;
 
 private:
-    bool BindTarget() const;
+    bool BindTarget(bool check) const;
+    void ReleaseTarget() const;
 
     Raster* frameBuffer = nullptr;
     Raster* zBuffer = nullptr;

@@ -21,14 +21,29 @@ SDL_Window* window = nullptr;
 bool ownWindow = false;
 SDL_GLContext context = nullptr;
 
+void* osWindow = nullptr;
+
 SDL_Window* WindowOf(void* handle)
 {
 #ifdef GFX_HAS_OS_WINDOW
-    return handle ? SdlWindowOf(static_cast<HWND>(handle)) : nullptr;
+    HWND window = static_cast<HWND>(handle);
+    return window && SdlWindowHasGl(window) ? SdlWindowOf(window) : nullptr;
 #else
     (void)handle;
     return nullptr;
 #endif
+}
+
+// Where the window's client area lies in its SDL window, in SDL window coordinates.
+PixelRect ClientArea(int windowWidth, int windowHeight)
+{
+#ifdef GFX_HAS_OS_WINDOW
+    if (osWindow) {
+        RECT viewport = SdlClientViewport(static_cast<HWND>(osWindow));
+        return {viewport.left, viewport.top, viewport.right - viewport.left, viewport.bottom - viewport.top};
+    }
+#endif
+    return {0, 0, windowWidth, windowHeight};
 }
 
 void SetContextAttributes()
@@ -73,6 +88,7 @@ bool Open(void* handle)
     SetContextAttributes();
     window = WindowOf(handle);
     ownWindow = window == nullptr;
+    osWindow = ownWindow ? nullptr : handle;
     if (ownWindow) {
         window = SDL_CreateWindow("gfx", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -103,6 +119,7 @@ void Close()
     }
     window = nullptr;
     ownWindow = false;
+    osWindow = nullptr;
 }
 
 bool IsOpen()
@@ -116,6 +133,24 @@ void GetDrawableSize(int& width, int& height)
     if (window) {
         SDL_GL_GetDrawableSize(window, &width, &height);
     }
+}
+
+PixelRect GetPresentArea()
+{
+    if (!window) {
+        return {};
+    }
+    int drawableWidth, drawableHeight, windowWidth, windowHeight;
+    GetDrawableSize(drawableWidth, drawableHeight);
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    PixelRect client = ClientArea(windowWidth, windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) {
+        return {0, 0, drawableWidth, drawableHeight};
+    }
+    // High-density displays have more drawable pixels than window coordinates.
+    float sx = float(drawableWidth) / windowWidth;
+    float sy = float(drawableHeight) / windowHeight;
+    return {int(client.x * sx), int(client.y * sy), int(client.width * sx), int(client.height * sy)};
 }
 
 void SwapBuffers()

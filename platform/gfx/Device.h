@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Vector.h"
 #include "platform/gfx/VideoMode.h"
 
 #include <vector>
@@ -15,6 +16,9 @@ void Close();
 bool IsOpen();
 
 void GetDrawableSize(int& width, int& height);
+// Where the window shows what the kit presents, in drawable pixels from the top-left: the window's
+// client area (for a desktop-covering window, its scaled and centred part).
+PixelRect GetPresentArea();
 void SwapBuffers();
 // The display's modes: the desktop mode first (not exclusive), then every listed mode.
 std::vector<VideoMode> GetDisplayModes();

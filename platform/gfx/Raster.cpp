@@ -170,6 +170,7 @@ Image* Raster::ReadImage() const
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GetFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return image;
 }
 
@@ -199,14 +200,19 @@ bool Raster::RenderScaled(const Raster* source, const PixelRect& rect)
         return false;
     }
     const Raster* target = contextStack.back();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source->GetFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->GetFramebuffer());
+    // Made first: making a framebuffer binds it.
+    unsigned from = source->GetFramebuffer();
+    unsigned to = target->GetFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glEnable(GL_SCISSOR_TEST);
     glScissor(target->x, target->y, target->width, target->height);
     int left = target->x + rect.x;
     int top = target->y + rect.y;
     glBlitFramebuffer(source->x, source->y, source->x + source->width, source->y + source->height, left, top,
                       left + rect.width, top + rect.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
     return true;
 }
 

@@ -354,7 +354,7 @@ void Destroy()
 bool Draw(const Batch& batch)
 {
     Camera* camera = Camera::GetCurrent();
-    if (!program || !camera || !camera->GetFrameBuffer()) {
+    if (!program || !camera || !camera->BindForDrawing()) {
         LogError("renderer: immediate draw outside a camera update");
         return false;
     }

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
-namespace gfxtest {
-namespace {
+namespace gfxtest
+{
+namespace
+{
 
 using gfx::FileFunctions;
 using gfx::Stream;
@@ -28,7 +30,8 @@ size_t CountingRead(void* buffer, size_t size, size_t count, void* handle)
     return got;
 }
 
-class GfxFileStreamTest : public ::testing::Test {
+class GfxFileStreamTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
-namespace gfxtest {
-namespace {
+namespace gfxtest
+{
+namespace
+{
 
 using gfx::Image;
 using gfx::Rgba;
@@ -113,7 +115,8 @@ Bytes MakePng(int colourType)
     return png;
 }
 
-class GfxImageTest : public ::testing::Test {
+class GfxImageTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -155,7 +158,9 @@ struct BmpCase {
     bool topDown;
 };
 
-class GfxBmpTest : public GfxImageTest, public ::testing::WithParamInterface<BmpCase> {};
+class GfxBmpTest : public GfxImageTest, public ::testing::WithParamInterface<BmpCase>
+{
+};
 
 TEST_P(GfxBmpTest, BitmapsReadInEitherRowOrderWithRowPadding)
 {

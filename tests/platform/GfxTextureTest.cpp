@@ -2,12 +2,15 @@
 
 #include "platform/gfx/Texture.h"
 
-namespace gfxtest {
-namespace {
+namespace gfxtest
+{
+namespace
+{
 
 using gfx::Texture;
 
-class GfxTextureTest : public GfxTest {
+class GfxTextureTest : public GfxTest
+{
 protected:
     void SetUp() override
     {
