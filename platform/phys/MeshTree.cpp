@@ -1,0 +1,330 @@
+#include "platform/phys/MeshTree.h"
+
+#include "platform/phys/ErrorHandler.h"
+#include "platform/phys/Native.h"
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace phys {
+
+namespace {
+
+const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
+constexpr uint32_t FORMAT_VERSION = 1;
+constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
+
+int buildCount = 0;
+
+struct Header {
+    char magic[8];
+    uint32_t formatVersion;
+    uint32_t libraryVersion;
+    uint32_t scalarSize;
+    uint32_t nodeSize;
+    uint32_t subtreeSize;
+    int32_t vertexCount;
+    int32_t triangleCount;
+    uint32_t nodeCount;
+    uint32_t subtreeCount;
+    uint32_t reserved;
+    uint64_t meshHash;
+    uint64_t payloadSize;
+    uint64_t payloadHash;
+};
+
+struct Bounds {
+    float aabbMin[3];
+    float aabbMax[3];
+    float quantization[3];
+};
+
+uint64_t Hash(const void* data, size_t size, uint64_t hash = 14695981039346656037ull)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+uint64_t MeshHash(const MeshData& mesh)
+{
+    uint64_t hash = Hash(mesh.vertices, size_t(mesh.vertexCount) * 12);
+    return Hash(mesh.indices, size_t(mesh.triangleCount) * 12, hash);
+}
+
+} // namespace
+
+btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
+{
+    btIndexedMesh part;
+    part.m_numTriangles = mesh.triangleCount;
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.indices);
+    part.m_triangleIndexStride = 12;
+    part.m_numVertices = mesh.vertexCount;
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.vertices);
+    part.m_vertexStride = 12;
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    auto* array = new btTriangleIndexVertexArray;
+    array->addIndexedMesh(part, PHY_INTEGER);
+    return array;
+}
+
+namespace {
+
+bool Finite(const float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The tree itself: a subclass so that the cache reader can fill the protected arrays after checking them.
+class TreeBvh : public btOptimizedBvh {
+public:
+    void WritePayload(std::vector<uint8_t>& out) const;
+    bool ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount, int triangleCount,
+                     std::string& error);
+    int GetNodeCount() const { return m_curNodeIndex; }
+    int GetSubtreeCount() const { return m_subtreeHeaderCount; }
+};
+
+struct MeshTree::Native {
+    std::unique_ptr<TreeBvh> bvh;
+    int vertexCount = 0;
+    int triangleCount = 0;
+    uint64_t meshHash = 0;
+};
+
+void TreeBvh::WritePayload(std::vector<uint8_t>& out) const
+{
+    Bounds bounds;
+    for (int i = 0; i < 3; ++i) {
+        bounds.aabbMin[i] = m_bvhAabbMin[i];
+        bounds.aabbMax[i] = m_bvhAabbMax[i];
+        bounds.quantization[i] = m_bvhQuantization[i];
+    }
+    auto append = [&out](const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+    };
+    append(&bounds, sizeof bounds);
+    append(&m_quantizedContiguousNodes[0], sizeof(btQuantizedBvhNode) * size_t(m_curNodeIndex));
+    if (m_subtreeHeaderCount > 0)
+        append(&m_SubtreeHeaders[0], sizeof(btBvhSubtreeInfo) * size_t(m_subtreeHeaderCount));
+}
+
+bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount,
+                          int triangleCount, std::string& error)
+{
+    uint64_t expected = sizeof(Bounds) + uint64_t(nodeCount) * sizeof(btQuantizedBvhNode) +
+                        uint64_t(subtreeCount) * sizeof(btBvhSubtreeInfo);
+    if (nodeCount == 0 || nodeCount > uint32_t(2 * MAX_TRIANGLES) || subtreeCount > nodeCount || expected != size) {
+        error = "tree sizes do not match the stream";
+        return false;
+    }
+    Bounds bounds;
+    std::memcpy(&bounds, data, sizeof bounds);
+    if (!Finite(bounds.aabbMin, 9)) {
+        error = "tree bounds are not finite";
+        return false;
+    }
+    m_quantizedContiguousNodes.resize(int(nodeCount));
+    std::memcpy(&m_quantizedContiguousNodes[0], data + sizeof bounds, sizeof(btQuantizedBvhNode) * nodeCount);
+    m_SubtreeHeaders.resize(int(subtreeCount));
+    if (subtreeCount > 0)
+        std::memcpy(&m_SubtreeHeaders[0], data + sizeof bounds + sizeof(btQuantizedBvhNode) * nodeCount,
+                    sizeof(btBvhSubtreeInfo) * subtreeCount);
+    // Every index the traversal follows must stay inside the node array and the mesh.
+    for (int i = 0; i < int(nodeCount); ++i) {
+        const btQuantizedBvhNode& node = m_quantizedContiguousNodes[i];
+        bool valid = node.isLeafNode() ? node.getPartId() == 0 && node.getTriangleIndex() < triangleCount
+                                       : node.getEscapeIndex() >= 1 && i + node.getEscapeIndex() <= int(nodeCount);
+        if (!valid) {
+            error = "tree node " + std::to_string(i) + " points outside the mesh";
+            return false;
+        }
+    }
+    for (int i = 0; i < int(subtreeCount); ++i) {
+        const btBvhSubtreeInfo& subtree = m_SubtreeHeaders[i];
+        if (subtree.m_rootNodeIndex < 0 || subtree.m_subtreeSize < 1 ||
+            int64_t(subtree.m_rootNodeIndex) + subtree.m_subtreeSize > int64_t(nodeCount)) {
+            error = "tree subtree " + std::to_string(i) + " points outside the tree";
+            return false;
+        }
+    }
+    m_bvhAabbMin.setValue(bounds.aabbMin[0], bounds.aabbMin[1], bounds.aabbMin[2]);
+    m_bvhAabbMax.setValue(bounds.aabbMax[0], bounds.aabbMax[1], bounds.aabbMax[2]);
+    m_bvhQuantization.setValue(bounds.quantization[0], bounds.quantization[1], bounds.quantization[2]);
+    m_useQuantization = true;
+    m_curNodeIndex = int(nodeCount);
+    m_subtreeHeaderCount = int(subtreeCount);
+    m_traversalMode = TRAVERSAL_STACKLESS;
+    return true;
+}
+
+bool IsValidMesh(const MeshData& mesh)
+{
+    bool valid = mesh.vertices && mesh.indices && mesh.vertexCount > 0 && mesh.triangleCount > 0 &&
+                 mesh.triangleCount < MAX_TRIANGLES;
+    for (int i = 0; valid && i < mesh.triangleCount * 3; ++i)
+        valid = mesh.indices[i] >= 0 && mesh.indices[i] < mesh.vertexCount;
+    if (!valid)
+        RaiseReport("MeshTree", "empty mesh or triangle index outside the vertices", __FILE__, __LINE__);
+    return valid;
+}
+
+MeshTree::MeshTree(Native* native) : native(native)
+{
+}
+
+MeshTree::~MeshTree()
+{
+    delete native;
+}
+
+MeshTree* MeshTree::Build(const MeshData& mesh)
+{
+    if (!IsValidMesh(mesh))
+        return nullptr;
+    std::unique_ptr<btTriangleIndexVertexArray> array(MakeMeshArray(mesh));
+    btVector3 aabbMin, aabbMax;
+    array->calculateAabbBruteForce(aabbMin, aabbMax);
+    auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, MeshHash(mesh)};
+    native->bvh->build(array.get(), true, aabbMin, aabbMax);
+    ++buildCount;
+    return new MeshTree(native);
+}
+
+MeshTree* MeshTree::Read(const std::vector<uint8_t>& stream, const MeshData& mesh, std::string& error)
+{
+    if (!IsValidMesh(mesh)) {
+        error = "invalid mesh";
+        return nullptr;
+    }
+    Header header;
+    if (stream.size() < sizeof header) {
+        error = "stream too short for its header";
+        return nullptr;
+    }
+    std::memcpy(&header, stream.data(), sizeof header);
+    const uint8_t* payload = stream.data() + sizeof header;
+    size_t payloadSize = stream.size() - sizeof header;
+    if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0)
+        error = "not a mesh tree stream";
+    else if (header.formatVersion != FORMAT_VERSION || header.libraryVersion != uint32_t(btGetVersion()) ||
+             header.scalarSize != sizeof(btScalar) || header.nodeSize != sizeof(btQuantizedBvhNode) ||
+             header.subtreeSize != sizeof(btBvhSubtreeInfo))
+        error = "stream written by another version";
+    else if (header.payloadSize != payloadSize)
+        error = "stream truncated or overlong";
+    else if (header.payloadHash != Hash(payload, payloadSize))
+        error = "stream corrupted";
+    else if (header.vertexCount != mesh.vertexCount || header.triangleCount != mesh.triangleCount ||
+             header.meshHash != MeshHash(mesh))
+        error = "stream written for other geometry";
+    if (!error.empty())
+        return nullptr;
+    auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, header.meshHash};
+    if (!native->bvh->ReadPayload(payload, payloadSize, header.nodeCount, header.subtreeCount, mesh.triangleCount,
+                                  error)) {
+        delete native;
+        return nullptr;
+    }
+    return new MeshTree(native);
+}
+
+MeshTree* MeshTree::Load(const std::string& path, const MeshData& mesh, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path;
+        return nullptr;
+    }
+    std::vector<uint8_t> stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    return Read(stream, mesh, error);
+}
+
+void MeshTree::Write(std::vector<uint8_t>& stream) const
+{
+    std::vector<uint8_t> payload;
+    native->bvh->WritePayload(payload);
+    Header header{};
+    std::memcpy(header.magic, MAGIC, sizeof MAGIC);
+    header.formatVersion = FORMAT_VERSION;
+    header.libraryVersion = uint32_t(btGetVersion());
+    header.scalarSize = sizeof(btScalar);
+    header.nodeSize = sizeof(btQuantizedBvhNode);
+    header.subtreeSize = sizeof(btBvhSubtreeInfo);
+    header.vertexCount = native->vertexCount;
+    header.triangleCount = native->triangleCount;
+    header.nodeCount = uint32_t(native->bvh->GetNodeCount());
+    header.subtreeCount = uint32_t(native->bvh->GetSubtreeCount());
+    header.meshHash = native->meshHash;
+    header.payloadSize = payload.size();
+    header.payloadHash = Hash(payload.data(), payload.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+    stream.assign(bytes, bytes + sizeof header);
+    stream.insert(stream.end(), payload.begin(), payload.end());
+}
+
+bool MeshTree::Save(const std::string& path, std::string& error) const
+{
+    std::vector<uint8_t> stream;
+    Write(stream);
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+        if (!file.flush()) {
+            error = "cannot write " + temporary;
+            file.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot rename " + temporary + " to " + path;
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MeshTree::Matches(const MeshData& mesh) const
+{
+    return mesh.vertexCount == native->vertexCount && mesh.triangleCount == native->triangleCount &&
+           MeshHash(mesh) == native->meshHash;
+}
+
+int MeshTree::GetNodeCount() const
+{
+    return native->bvh->GetNodeCount();
+}
+
+btOptimizedBvh* GetTreeBvh(const MeshTree& tree)
+{
+    return tree.GetNative().bvh.get();
+}
+
+int MeshTree::GetBuildCount()
+{
+    return buildCount;
+}
+
+} // namespace phys

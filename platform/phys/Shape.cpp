@@ -1,0 +1,193 @@
+#include "platform/phys/Shape.h"
+
+#include "platform/phys/ErrorHandler.h"
+#include "platform/phys/Native.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+namespace phys {
+
+namespace {
+
+constexpr float BOX_MARGIN = 0.04f;
+
+void SetDiagonal(MassProperties& out, float volume, float ix, float iy, float iz)
+{
+    out = MassProperties{};
+    out.mass = volume;
+    out.volume = volume;
+    out.inertia.m[0][0] = ix;
+    out.inertia.m[1][1] = iy;
+    out.inertia.m[2][2] = iz;
+}
+
+} // namespace
+
+Shape::Shape(ShapeType type, Native* native) : type(type), native(native)
+{
+    native->shape->setUserPointer(this);
+}
+
+Shape::~Shape()
+{
+    delete native;
+}
+
+bool Shape::IsConvex() const
+{
+    return native->shape->isConvex();
+}
+
+void Shape::GetAabb(const Transform& transform, Vector4& min, Vector4& max) const
+{
+    btVector3 low, high;
+    native->shape->getAabb(ToBullet(transform), low, high);
+    min = FromBullet(low);
+    max = FromBullet(high);
+}
+
+bool Shape::GetVolumeProperties(MassProperties&) const
+{
+    return false;
+}
+
+bool Shape::GetMassProperties(float mass, MassProperties& out) const
+{
+    if (!GetVolumeProperties(out) || out.volume <= 0.0f)
+        return false;
+    float density = mass / out.volume;
+    out.mass = mass;
+    for (auto& row : out.inertia.m) {
+        for (float& value : row)
+            value *= density;
+    }
+    return true;
+}
+
+BoxShape* BoxShape::Create(const Vector4& halfExtents)
+{
+    BoxShape* box = new BoxShape(new Native(new btBoxShape(btVector3(1, 1, 1))));
+    box->SetHalfExtents(halfExtents);
+    return box;
+}
+
+Vector4 BoxShape::GetHalfExtents() const
+{
+    return FromBullet(static_cast<btBoxShape*>(GetNative().shape.get())->getHalfExtentsWithMargin());
+}
+
+void BoxShape::SetHalfExtents(const Vector4& halfExtents)
+{
+    auto* box = static_cast<btBoxShape*>(GetNative().shape.get());
+    btVector3 half = ToBullet(halfExtents).absolute();
+    // Bullet keeps its margin inside the box; a thin box gets a thinner margin.
+    float margin = std::min(BOX_MARGIN, 0.1f * half.minAxis());
+    box->setMargin(margin);
+    box->setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
+}
+
+bool BoxShape::GetVolumeProperties(MassProperties& out) const
+{
+    Vector4 h = GetHalfExtents();
+    float volume = 8.0f * h.x * h.y * h.z;
+    SetDiagonal(out, volume, volume / 3.0f * (h.y * h.y + h.z * h.z), volume / 3.0f * (h.x * h.x + h.z * h.z),
+                volume / 3.0f * (h.x * h.x + h.y * h.y));
+    return true;
+}
+
+SphereShape* SphereShape::Create(float radius)
+{
+    return new SphereShape(new Native(new btSphereShape(radius)));
+}
+
+float SphereShape::GetRadius() const
+{
+    return static_cast<btSphereShape*>(GetNative().shape.get())->getRadius();
+}
+
+bool SphereShape::GetVolumeProperties(MassProperties& out) const
+{
+    float r = GetRadius();
+    float volume = 4.0f / 3.0f * SIMD_PI * r * r * r;
+    float i = 0.4f * volume * r * r;
+    SetDiagonal(out, volume, i, i, i);
+    return true;
+}
+
+CapsuleShape* CapsuleShape::Create(float radius, float height)
+{
+    return new CapsuleShape(new Native(new btCapsuleShape(radius, height)));
+}
+
+float CapsuleShape::GetRadius() const
+{
+    return static_cast<btCapsuleShape*>(GetNative().shape.get())->getRadius();
+}
+
+float CapsuleShape::GetHeight() const
+{
+    return 2.0f * static_cast<btCapsuleShape*>(GetNative().shape.get())->getHalfHeight();
+}
+
+bool CapsuleShape::GetVolumeProperties(MassProperties& out) const
+{
+    float r = GetRadius();
+    float halfHeight = 0.5f * GetHeight();
+    float cylinder = SIMD_PI * r * r * 2.0f * halfHeight;
+    float spheres = 4.0f / 3.0f * SIMD_PI * r * r * r;
+    // Each half sphere has its centroid 3r/8 from its flat face and 83/320 m r^2 about it, across the axis.
+    float d = halfHeight + 0.375f * r;
+    float across =
+        cylinder * (0.25f * r * r + halfHeight * halfHeight / 3.0f) + spheres * (83.0f / 320.0f * r * r + d * d);
+    float along = 0.5f * cylinder * r * r + 0.4f * spheres * r * r;
+    SetDiagonal(out, cylinder + spheres, across, along, across);
+    return true;
+}
+
+bool ShapeContainsPoint(const btCollisionShape* shape, const btTransform& transform, const btVector3& point)
+{
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            if (ShapeContainsPoint(compound->getChildShape(i), transform * compound->getChildTransform(i), point))
+                return true;
+        }
+        return false;
+    }
+    if (!shape->isConvex())
+        return false;
+    btGjkEpaSolver2::sResults results;
+    btScalar distance =
+        btGjkEpaSolver2::SignedDistance(point, 0.0f, static_cast<const btConvexShape*>(shape), transform, results);
+    return distance < 0.0f;
+}
+
+btMatrix3x3 ShiftInertia(const btMatrix3x3& inertia, float mass, const btVector3& offset)
+{
+    btMatrix3x3 shifted = inertia;
+    float squared = offset.length2();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            shifted[row][column] += mass * ((row == column ? squared : 0.0f) - offset[row] * offset[column]);
+    }
+    return shifted;
+}
+
+void AddVolume(MassProperties& sum, const MassProperties& part)
+{
+    float total = sum.mass + part.mass;
+    if (total <= 0.0f)
+        return;
+    btVector3 centroid = (ToBullet(sum.centerOfMass) * sum.mass + ToBullet(part.centerOfMass) * part.mass) / total;
+    btMatrix3x3 inertia = ShiftInertia(ToBullet(sum.inertia), sum.mass, ToBullet(sum.centerOfMass) - centroid);
+    btMatrix3x3 partInertia =
+        ShiftInertia(ToBullet(part.inertia), part.mass, ToBullet(part.centerOfMass) - centroid);
+    sum.inertia = FromBullet(inertia + partInertia);
+    sum.centerOfMass = FromBullet(centroid);
+    sum.mass = total;
+    sum.volume += part.volume;
+}
+
+} // namespace phys
