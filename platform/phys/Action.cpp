@@ -1,26 +1,11 @@
 #include "platform/phys/Action.h"
 
 #include "platform/phys/Body.h"
-#include "platform/phys/Native.h"
 
-#include <BulletDynamics/Dynamics/btActionInterface.h>
-
-namespace phys {
-
-struct Action::Native : btActionInterface {
-    explicit Native(Action& owner) : owner(owner) {}
-    void updateAction(btCollisionWorld*, btScalar stepLength) override { owner.Apply(stepLength); }
-    void debugDraw(btIDebugDraw*) override {}
-
-    Action& owner;
-};
-
-btActionInterface* GetBulletAction(Action& action)
+namespace phys
 {
-    return &action.GetNative();
-}
 
-Action::Action(Body* entity) : entity(entity), native(new Native(*this))
+Action::Action(Body* entity) : entity(entity)
 {
     if (entity)
         entity->AddReference();
@@ -28,7 +13,6 @@ Action::Action(Body* entity) : entity(entity), native(new Native(*this))
 
 Action::~Action()
 {
-    delete native;
     if (entity)
         entity->RemoveReference();
 }

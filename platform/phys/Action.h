@@ -2,23 +2,22 @@
 
 #include "platform/phys/Referenced.h"
 
-namespace phys {
+namespace phys
+{
 
 class Body;
 class World;
 
-// Code the world runs once per sub-step, inside the step, after the bodies have moved. An action may work on
-// one entity, on which it holds a reference; removing that entity from the world removes the action too.
-class Action : public Referenced {
+// Code the world runs once per sub-step, inside the step, before gravity and contacts act: impulses it applies
+// are part of that sub-step's motion. An action may work on one entity, on which it holds a reference; removing
+// that entity from the world removes the action too.
+class Action : public Referenced
+{
 public:
-    struct Native;
-
     Body* GetEntity() const { return entity; }
     World* GetWorld() const { return world; }
 
     virtual void Apply(float stepLength) = 0;
-
-    Native& GetNative() const { return *native; }
 
 protected:
     explicit Action(Body* entity);
@@ -29,7 +28,6 @@ private:
 
     Body* entity;
     World* world = nullptr;
-    Native* native;
 };
 
 } // namespace phys

@@ -5,9 +5,11 @@
 #include "platform/phys/Native.h"
 #include "platform/phys/World.h"
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 struct BodyNative : Collidable::Native {
     std::unique_ptr<btRigidBody> body;
@@ -275,7 +277,8 @@ void Body::ApplyMotion(MotionType type)
         return;
     }
     motionType = type;
-    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     if (dynamic) {
@@ -289,7 +292,8 @@ void Body::ApplyMotion(MotionType type)
         body->setMassProps(mass, diagonal);
         body->forceActivationState(ACTIVE_TAG);
     } else {
-        flags |= type == MotionType::Fixed ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags |=
+            type == MotionType::Fixed ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
         body->setCollisionFlags(flags);
         body->setMassProps(0.0f, btVector3(0, 0, 0));
         body->forceActivationState(type == MotionType::Keyframed ? DISABLE_DEACTIVATION : ACTIVE_TAG);

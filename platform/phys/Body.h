@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 class ContactCollector;
 class Shape;
@@ -27,9 +28,9 @@ struct BodyInfo {
     uint32_t filterInfo = 0;
     Vector4 position;
     Quaternion rotation;
-    Matrix3 inertia;     // about the centre of mass; a negative diagonal means "take the shape's"
+    Matrix3 inertia;      // about the centre of mass; a negative diagonal means "take the shape's"
     Vector4 centerOfMass; // body space
-    float mass = -1.0f;  // needed by dynamic bodies
+    float mass = -1.0f;   // needed by dynamic bodies
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
     float friction = 0.5f;
@@ -40,7 +41,8 @@ struct BodyInfo {
 
 // A rigid body. The body's origin is where its shape sits; its centre of mass may lie elsewhere. A new body is
 // in no world; a world holds one reference on each body in it.
-class Body : public Collidable {
+class Body : public Collidable
+{
 public:
     // Null (with a report) without a shape or motion, for a dynamic body without mass or on a triangle mesh.
     static Body* Create(const BodyInfo& info);

@@ -5,11 +5,10 @@
 #include "platform/phys/Phantom.h"
 #include "platform/phys/World.h"
 
-namespace phys {
-
-Collidable::Collidable(bool isPhantom, Native* native) : phantom(isPhantom), native(native)
+namespace phys
 {
-}
+
+Collidable::Collidable(bool isPhantom, Native* native) : phantom(isPhantom), native(native) {}
 
 Collidable::~Collidable()
 {

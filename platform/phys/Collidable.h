@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 class Body;
 class Phantom;
@@ -14,7 +15,8 @@ class World;
 
 // Something that takes part in collision queries: a rigid body or a phantom. It carries the integer property
 // list and the group filter value.
-class Collidable : public Referenced {
+class Collidable : public Referenced
+{
 public:
     struct Native;
 

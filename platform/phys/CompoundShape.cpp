@@ -3,9 +3,11 @@
 #include "platform/phys/ErrorHandler.h"
 #include "platform/phys/Native.h"
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 Shape::Native* BuildCompound(const std::vector<Shape*>& shapes, const std::vector<Transform>& transforms)
 {

@@ -4,11 +4,13 @@
 
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 // Shapes built from other shapes: a list of shapes sharing one frame, or one shape moved by a transform.
 // Each holds a reference on its children.
-class CompoundShape : public Shape {
+class CompoundShape : public Shape
+{
 public:
     int GetChildCount() const { return int(children.size()); }
     Shape* GetChild(int index) const { return children[index]; }
@@ -23,7 +25,8 @@ private:
     std::vector<Transform> transforms;
 };
 
-class ListShape : public CompoundShape {
+class ListShape : public CompoundShape
+{
 public:
     // Null (with a report) for an empty list or a list holding a triangle mesh.
     static ListShape* Create(const std::vector<Shape*>& shapes);
@@ -32,7 +35,8 @@ private:
     explicit ListShape(const std::vector<Shape*>& shapes);
 };
 
-class TransformShape : public CompoundShape {
+class TransformShape : public CompoundShape
+{
 public:
     static TransformShape* Create(Shape* shape, const Transform& transform);
 

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace phys {
+namespace phys
+{
 
 struct Constraint::Native {
     std::unique_ptr<btTypedConstraint> constraint;
@@ -19,7 +20,8 @@ btTypedConstraint* GetBulletConstraint(Constraint& constraint)
     return constraint.GetNative().constraint.get();
 }
 
-namespace {
+namespace
+{
 
 btRigidBody& RigidOf(Body* body)
 {
@@ -73,8 +75,7 @@ Constraint::~Constraint()
         second->RemoveReference();
 }
 
-HingeConstraint* HingeConstraint::Create(Body* first, Body* second, const Vector4& worldPivot,
-                                         const Vector4& worldAxis)
+HingeConstraint* HingeConstraint::Create(Body* first, Body* second, const Vector4& worldPivot, const Vector4& worldAxis)
 {
     if (!HasFirstBody(first))
         return nullptr;
@@ -86,8 +87,8 @@ HingeConstraint* HingeConstraint::Create(Body* first, Body* second, const Vector
     btTransform frame(basis, ToBullet(worldPivot));
     auto* native = new Native;
     native->secondFrame = LocalFrame(second, frame);
-    native->constraint = std::make_unique<btHingeConstraint>(RigidOf(first), RigidOf(second),
-                                                             LocalFrame(first, frame), native->secondFrame);
+    native->constraint = std::make_unique<btHingeConstraint>(RigidOf(first), RigidOf(second), LocalFrame(first, frame),
+                                                             native->secondFrame);
     return new HingeConstraint(first, second, native);
 }
 

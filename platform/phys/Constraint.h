@@ -3,14 +3,16 @@
 #include "platform/phys/Math.h"
 #include "platform/phys/Referenced.h"
 
-namespace phys {
+namespace phys
+{
 
 class Body;
 class World;
 
 // A joint between two bodies, set up in world space from the bodies' current poses. A constraint holds a
 // reference on each of its bodies; without a second body it joins the first to the world.
-class Constraint : public Referenced {
+class Constraint : public Referenced
+{
 public:
     struct Native;
 
@@ -35,7 +37,8 @@ private:
 
 // Rotation about one axis through a pivot, optionally limited. The angle is that of the second body relative
 // to the first, right-handed about the axis.
-class HingeConstraint : public Constraint {
+class HingeConstraint : public Constraint
+{
 public:
     static HingeConstraint* Create(Body* first, Body* second, const Vector4& worldPivot, const Vector4& worldAxis);
 
@@ -49,7 +52,8 @@ private:
 // A ball joint with a cone, plane and twist limit, for ragdoll limbs. The twist axis leaves the pivot along
 // the limb; the plane axis is perpendicular to it. The cone limits how far the second body's twist axis leans
 // away from the first's, the plane limits its lean toward the plane axis, the twist limits the turn about it.
-class RagdollConstraint : public Constraint {
+class RagdollConstraint : public Constraint
+{
 public:
     static RagdollConstraint* Create(Body* first, Body* second, const Vector4& worldPivot,
                                      const Vector4& worldTwistAxis, const Vector4& worldPlaneAxis);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace phys {
+namespace phys
+{
 
 ContactCollector::~ContactCollector()
 {

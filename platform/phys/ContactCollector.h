@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 class Body;
 
@@ -18,7 +19,8 @@ struct ContactPoint {
 
 // Gathers the contact points of one body, after every sub-step; a lasting contact is gathered again each
 // sub-step. The owner empties it when it has read it.
-class ContactCollector {
+class ContactCollector
+{
 public:
     ContactCollector() = default;
     ContactCollector(const ContactCollector&) = delete;

@@ -6,13 +6,15 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 // Second moment sum of one tetrahedron (a, b, c, d) at unit density, about the origin.
-void AddTetrahedron(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d,
-                    double& volume, double centroid[3], double moment[3][3])
+void AddTetrahedron(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d, double& volume,
+                    double centroid[3], double moment[3][3])
 {
     btVector3 ab = b - a, ac = c - a, ad = d - a;
     double det = double(ab.dot(ac.cross(ad)));
@@ -110,6 +112,7 @@ ConvexHullShape* ConvexHullShape::Create(const std::vector<Vector4>& points, flo
     }
     shape->recalcLocalAabb();
     shape->setMargin(radius);
+    shape->initializePolyhedralFeatures();
     return new ConvexHullShape(new Native(shape), std::move(vertices), properties);
 }
 

@@ -4,11 +4,13 @@
 
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 // The convex hull of a point cloud, with a convex radius (collision skin) around it. Its volume, centroid and
 // inertia are computed from the hull's faces, so off-centre hulls get their true centre of mass.
-class ConvexHullShape : public Shape {
+class ConvexHullShape : public Shape
+{
 public:
     // Null (with a report) when the points span no volume: fewer than four points off one plane.
     static ConvexHullShape* Create(const std::vector<Vector4>& points, float radius = 0.02f);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 void Print(const char* prefix, const char* kind, const char* message, const char* file, int line)
 {

@@ -2,11 +2,13 @@
 
 #include "platform/phys/Referenced.h"
 
-namespace phys {
+namespace phys
+{
 
 // Receives the kit's reports, errors and assertions, and its plain report output. The default writes
 // everything to standard error and carries on; the game installs its own handler.
-class ErrorHandler : public Referenced {
+class ErrorHandler : public Referenced
+{
 public:
     virtual void Report(const char* kind, const char* message, const char* file, int line);
     virtual void Error(const char* kind, const char* message, const char* file, int line);

@@ -2,7 +2,8 @@
 
 #include "platform/phys/ErrorHandler.h"
 
-namespace phys {
+namespace phys
+{
 
 GroupFilter::GroupFilter()
 {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
-namespace phys {
+namespace phys
+{
 
 // The group collision filter. Every collidable carries a 32-bit filter value: the collision layer in its low
 // 5 bits, a system group in its upper 16 bits. Two collidables of the same non-zero system group never
 // collide; otherwise the symmetric 32 x 32 layer table decides. Pairs, ray casts and sweeps all ask it.
-class GroupFilter : public Referenced {
+class GroupFilter : public Referenced
+{
 public:
     GroupFilter(); // every layer pair enabled
 

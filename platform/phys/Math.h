@@ -2,7 +2,8 @@
 
 // The physics kit's own small value types. Vectors carry four floats (w unused by most calls),
 // quaternions are stored in x, y, z, w order.
-namespace phys {
+namespace phys
+{
 
 struct Vector4 {
     float x = 0.0f;

@@ -6,7 +6,8 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
-namespace phys {
+namespace phys
+{
 
 struct MeshShape::MeshNative : Shape::Native {
     MeshNative(btTriangleIndexVertexArray* array, btCollisionShape* shape) : Native(shape), array(array) {}

@@ -3,12 +3,14 @@
 #include "platform/phys/MeshTree.h"
 #include "platform/phys/Shape.h"
 
-namespace phys {
+namespace phys
+{
 
 // A static triangle mesh with its query tree. The vertex and index arrays stay the caller's, who keeps them
 // while the shape lives; the shape holds a reference on the tree. Meshes have no inside: only fixed or
 // keyframed bodies use them.
-class MeshShape : public Shape {
+class MeshShape : public Shape
+{
 public:
     struct MeshNative;
 

@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
 constexpr uint32_t FORMAT_VERSION = 1;
@@ -77,7 +79,8 @@ btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
     return array;
 }
 
-namespace {
+namespace
+{
 
 bool Finite(const float* values, int count)
 {
@@ -91,7 +94,8 @@ bool Finite(const float* values, int count)
 } // namespace
 
 // The tree itself: a subclass so that the cache reader can fill the protected arrays after checking them.
-class TreeBvh : public btOptimizedBvh {
+class TreeBvh : public btOptimizedBvh
+{
 public:
     void WritePayload(std::vector<uint8_t>& out) const;
     bool ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount, int triangleCount,
@@ -185,9 +189,7 @@ bool IsValidMesh(const MeshData& mesh)
     return valid;
 }
 
-MeshTree::MeshTree(Native* native) : native(native)
-{
-}
+MeshTree::MeshTree(Native* native) : native(native) {}
 
 MeshTree::~MeshTree()
 {

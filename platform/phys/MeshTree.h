@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 // A triangle mesh as the caller keeps it: three floats per vertex, three 32-bit indices per triangle.
 struct MeshData {
@@ -20,7 +21,8 @@ struct MeshData {
 // written to a cache stream and read back. The stream carries a checked header (magic, format version, the
 // physics library's version and number sizes, the mesh's counts and a hash of its bytes, the payload's size and
 // hash); a stream that is truncated, foreign, corrupted or written for other geometry is refused, never trusted.
-class MeshTree : public Referenced {
+class MeshTree : public Referenced
+{
 public:
     struct Native;
 

@@ -11,7 +11,8 @@
 
 static_assert(sizeof(btScalar) == 4, "the physics kit needs Bullet's single-precision build");
 
-namespace phys {
+namespace phys
+{
 
 inline btVector3 ToBullet(const Vector4& v)
 {
@@ -83,9 +84,7 @@ btDiscreteDynamicsWorld* GetBulletWorld(const World& world);
 void ReinsertBody(World& world, Body& body);
 btRigidBody* GetRigidBody(const Body& body);
 
-class Action;
 class Constraint;
-btActionInterface* GetBulletAction(Action& action);
 btTypedConstraint* GetBulletConstraint(Constraint& constraint);
 
 struct MeshData;

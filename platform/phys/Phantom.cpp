@@ -9,9 +9,11 @@
 
 #include <algorithm>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 // Penetrations shallower than this count as touching: a box resting on a surface is not inside it.
 constexpr float PENETRATION_TOLERANCE = 0.005f;
@@ -26,7 +28,8 @@ bool Contains(const std::vector<Collidable*>& list, Collidable* item)
 }
 
 // The deepest penetration between the cast object and one other, with the normal out of the other.
-class DeepestContact : public btCollisionWorld::ContactResultCallback {
+class DeepestContact : public btCollisionWorld::ContactResultCallback
+{
 public:
     explicit DeepestContact(const btCollisionObject* caster) : caster(caster) {}
 
@@ -50,9 +53,7 @@ public:
 
 } // namespace
 
-Phantom::Phantom(Kind kind, Native* native) : Collidable(true, native), kind(kind)
-{
-}
+Phantom::Phantom(Kind kind, Native* native) : Collidable(true, native), kind(kind) {}
 
 AabbPhantom::AabbPhantom(const Vector4& min, const Vector4& max, uint32_t filterInfo)
     : Phantom(Kind::Aabb, new Native), aabbMin(min), aabbMax(max)
@@ -181,8 +182,8 @@ void ShapePhantom::GetOverlapping(std::vector<Collidable*>& out) const
     }
 }
 
-bool ShapePhantom::LinearCast(const Shape& castShape, const Transform& from, const Vector4& to,
-                              bool ignorePenetration, ShapeCastHit& hit) const
+bool ShapePhantom::LinearCast(const Shape& castShape, const Transform& from, const Vector4& to, bool ignorePenetration,
+                              ShapeCastHit& hit) const
 {
     if (!castShape.IsConvex() || !GetWorld())
         return false;

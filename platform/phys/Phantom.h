@@ -5,13 +5,15 @@
 
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 class Shape;
 struct ShapeCastHit;
 
 // A phantom takes part in queries but is never pushed and pushes nothing.
-class Phantom : public Collidable {
+class Phantom : public Collidable
+{
 public:
     enum class Kind { Aabb, Shape };
 
@@ -27,7 +29,8 @@ private:
 // An axis-aligned box that collects what overlaps it. The world offers it every collidable whose bounding box
 // touches the box and that the group filter lets it meet: at once when the phantom is added, and after each
 // sub-step while it stays in the world. Rays pass through it.
-class AabbPhantom : public Phantom {
+class AabbPhantom : public Phantom
+{
 public:
     static AabbPhantom* Create(const Vector4& min, const Vector4& max, uint32_t filterInfo = 0);
 
@@ -59,7 +62,8 @@ private:
 
 // A phantom with a shape. Rays hit it (reported as a phantom hit); it answers which collidables overlap its
 // bounding box and sweeps convex shapes against them.
-class ShapePhantom : public Phantom {
+class ShapePhantom : public Phantom
+{
 public:
     static ShapePhantom* Create(Shape* shape, const Transform& transform, uint32_t filterInfo = 0);
 

@@ -10,18 +10,21 @@
 #include <algorithm>
 #include <cmath>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 constexpr float RADIANS_PER_SECOND_TO_RPM = 60.0f / SIMD_2_PI;
 constexpr float MAX_SUSPENSION_FORCE = 1e6f;
-constexpr float SKID_ENERGY_SCALE = 0.1f;   // skid energy per newton of wheel load at a full slide
-constexpr float STANDSTILL_SPEED = 0.5f;    // units per second below which braking turns into reversing
-constexpr float BLOCKED_FRICTION = 0.5f;    // share of a wheel's grip left when it blocks
+constexpr float SKID_ENERGY_SCALE = 0.1f; // skid energy per newton of wheel load at a full slide
+constexpr float STANDSTILL_SPEED = 0.5f;  // units per second below which braking turns into reversing
+constexpr float BLOCKED_FRICTION = 0.5f;  // share of a wheel's grip left when it blocks
 
 // Wheel rays see bodies only, through the group filter with the chassis' value, never the chassis itself.
-class FilteredRaycaster : public btVehicleRaycaster {
+class FilteredRaycaster : public btVehicleRaycaster
+{
 public:
     FilteredRaycaster(const World& world, const Body& chassis) : world(world), chassis(chassis) {}
 
@@ -67,8 +70,10 @@ struct RaycastVehicle::Native {
 VehicleInfo::VehicleInfo()
 {
     const float side = 1.1f, height = -0.05f, axle = 1.3f;
-    const Vector4 hardpoints[4] = {
-        {-side, height, axle, 0.0f}, {side, height, axle, 0.0f}, {-side, height, -axle, 0.0f}, {side, height, -axle, 0.0f}};
+    const Vector4 hardpoints[4] = {{-side, height, axle, 0.0f},
+                                   {side, height, axle, 0.0f},
+                                   {-side, height, -axle, 0.0f},
+                                   {side, height, -axle, 0.0f}};
     for (int i = 0; i < 4; ++i) {
         VehicleWheelInfo wheel;
         wheel.hardpoint = hardpoints[i];

@@ -4,13 +4,14 @@
 
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 class Body;
 class World;
 
 struct VehicleWheelInfo {
-    Vector4 hardpoint;                         // where the suspension starts, chassis body space
+    Vector4 hardpoint;                          // where the suspension starts, chassis body space
     Vector4 direction{0.0f, -1.0f, 0.0f, 0.0f}; // suspension direction, chassis body space
     float radius = 0.4f;
     float width = 0.2f; // kept, not simulated
@@ -92,7 +93,8 @@ struct VehicleInput {
 };
 
 // The vehicle does not step by itself: its owner calls Step once per sub-step, from an action in the world.
-class RaycastVehicle {
+class RaycastVehicle
+{
 public:
     struct Native;
 

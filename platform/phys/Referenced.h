@@ -1,10 +1,12 @@
 #pragma once
 
-namespace phys {
+namespace phys
+{
 
 // Intrusive reference count shared by every kit object. A new object holds one reference for its creator;
 // the last RemoveReference deletes it.
-class Referenced {
+class Referenced
+{
 public:
     Referenced(const Referenced&) = delete;
     Referenced& operator=(const Referenced&) = delete;

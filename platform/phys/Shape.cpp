@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 constexpr float BOX_MARGIN = 0.04f;
 
@@ -86,6 +88,8 @@ void BoxShape::SetHalfExtents(const Vector4& halfExtents)
     float margin = std::min(BOX_MARGIN, 0.1f * half.minAxis());
     box->setMargin(margin);
     box->setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
+    // Face data gives full contact manifolds against triangles, so a box lands flat instead of tumbling.
+    box->initializePolyhedralFeatures();
 }
 
 bool BoxShape::GetVolumeProperties(MassProperties& out) const
@@ -182,8 +186,7 @@ void AddVolume(MassProperties& sum, const MassProperties& part)
         return;
     btVector3 centroid = (ToBullet(sum.centerOfMass) * sum.mass + ToBullet(part.centerOfMass) * part.mass) / total;
     btMatrix3x3 inertia = ShiftInertia(ToBullet(sum.inertia), sum.mass, ToBullet(sum.centerOfMass) - centroid);
-    btMatrix3x3 partInertia =
-        ShiftInertia(ToBullet(part.inertia), part.mass, ToBullet(part.centerOfMass) - centroid);
+    btMatrix3x3 partInertia = ShiftInertia(ToBullet(part.inertia), part.mass, ToBullet(part.centerOfMass) - centroid);
     sum.inertia = FromBullet(inertia + partInertia);
     sum.centerOfMass = FromBullet(centroid);
     sum.mass = total;

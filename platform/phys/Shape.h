@@ -3,13 +3,15 @@
 #include "platform/phys/Math.h"
 #include "platform/phys/Referenced.h"
 
-namespace phys {
+namespace phys
+{
 
 enum class ShapeType { Box, Sphere, Capsule, ConvexHull, Mesh, List, Transformed };
 
 // A collision shape. Shapes are reference counted and shared: a body, a phantom or a compound shape holds one
 // reference on each shape it uses.
-class Shape : public Referenced {
+class Shape : public Referenced
+{
 public:
     struct Native;
 
@@ -38,7 +40,8 @@ private:
 
 // A box centred on its origin. Its half extents can be changed in place; bodies using it follow at their
 // next step (their bounding boxes are refreshed every step).
-class BoxShape : public Shape {
+class BoxShape : public Shape
+{
 public:
     static BoxShape* Create(const Vector4& halfExtents);
 
@@ -50,7 +53,8 @@ private:
     explicit BoxShape(Native* native) : Shape(ShapeType::Box, native) {}
 };
 
-class SphereShape : public Shape {
+class SphereShape : public Shape
+{
 public:
     static SphereShape* Create(float radius);
 
@@ -62,7 +66,8 @@ private:
 };
 
 // A capsule along its local y axis: a cylinder of the given height between two half spheres.
-class CapsuleShape : public Shape {
+class CapsuleShape : public Shape
+{
 public:
     static CapsuleShape* Create(float radius, float height);
 

@@ -15,17 +15,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace phys {
+namespace phys
+{
 
-namespace {
+namespace
+{
 
 // Contacts touching closer than this count for contact collectors.
 constexpr float CONTACT_TOLERANCE = 0.01f;
-
-template <typename T> bool Contains(const std::vector<T*>& list, T* item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 template <typename T> void Erase(std::vector<T*>& list, T* item)
 {
@@ -43,7 +40,8 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
     return std::sqrt(a->getRestitution() * b->getRestitution());
 }
 
-class PairFilter : public btOverlapFilterCallback {
+class PairFilter : public btOverlapFilterCallback
+{
 public:
     explicit PairFilter(const World& world) : world(world) {}
 
@@ -71,7 +69,8 @@ bool AcceptsCandidate(const World& world, const btCollisionObject* object, uint3
     return collidable && world.IsCollisionEnabled(filterInfo, collidable->GetFilterInfo());
 }
 
-class ClosestRay : public btCollisionWorld::ClosestRayResultCallback {
+class ClosestRay : public btCollisionWorld::ClosestRayResultCallback
+{
 public:
     ClosestRay(const World& world, const RayInput& input)
         : ClosestRayResultCallback(ToBullet(input.from), ToBullet(input.to)), world(world), input(input)
@@ -94,7 +93,8 @@ private:
     const RayInput& input;
 };
 
-class ClosestSweep : public btCollisionWorld::ClosestConvexResultCallback {
+class ClosestSweep : public btCollisionWorld::ClosestConvexResultCallback
+{
 public:
     ClosestSweep(const World& world, const btVector3& from, const btVector3& to, uint32_t filterInfo)
         : ClosestConvexResultCallback(from, to), world(world), filterInfo(filterInfo)
@@ -113,7 +113,8 @@ private:
     uint32_t filterInfo;
 };
 
-class AabbCollector : public btBroadphaseAabbCallback {
+class AabbCollector : public btBroadphaseAabbCallback
+{
 public:
     AabbCollector(const World& world, uint32_t filterInfo, std::vector<Collidable*>& out)
         : world(world), filterInfo(filterInfo), out(out)
@@ -134,7 +135,8 @@ private:
     std::vector<Collidable*>& out;
 };
 
-class FilterRefresh : public btOverlapCallback {
+class FilterRefresh : public btOverlapCallback
+{
 public:
     explicit FilterRefresh(const btOverlapFilterCallback& filter) : filter(filter) {}
     bool processOverlap(btBroadphasePair& pair) override
@@ -146,7 +148,13 @@ private:
     const btOverlapFilterCallback& filter;
 };
 
-class ReportDrawer : public btIDebugDraw {
+void RunActions(btDynamicsWorld* bullet, btScalar stepLength)
+{
+    static_cast<World*>(bullet->getWorldUserInfo())->ApplyActions(stepLength);
+}
+
+class ReportDrawer : public btIDebugDraw
+{
 public:
     void drawLine(const btVector3&, const btVector3&, const btVector3&) override {}
     void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
@@ -199,7 +207,10 @@ World::World(const WorldInfo& info) : native(new Native(*this)), extent(info.ext
     btDiscreteDynamicsWorld& bullet = native->dynamicsWorld;
     bullet.getPairCache()->setOverlapFilterCallback(&native->pairFilter);
     bullet.setDebugDrawer(&native->drawer);
+    bullet.setInternalTickCallback(RunActions, this, true);
     bullet.setGravity(ToBullet(info.gravity));
+    // Shapes with face data (boxes, hulls) then collide through face clipping: whole contact manifolds at once.
+    bullet.getDispatchInfo().m_enableSatConvex = true;
     btContactSolverInfo& solverInfo = bullet.getSolverInfo();
     solverInfo.m_tau = info.solverTau;
     solverInfo.m_damping = info.solverDamping;
@@ -274,6 +285,14 @@ void World::Step(float stepLength)
     AfterStep();
 }
 
+void World::ApplyActions(float stepLength)
+{
+    for (Action* action : std::vector<Action*>(actions)) {
+        if (action->world == this)
+            action->Apply(stepLength);
+    }
+}
+
 void World::AfterStep()
 {
     btCollisionDispatcher& dispatcher = native->dispatcher;
@@ -342,11 +361,7 @@ bool World::RemoveBody(Body* body)
     if (!body || body->world != this)
         return false;
     RemoveConstraintsAndActionsOf(body);
-    // Phantoms must not keep a body that left the world.
-    for (Phantom* phantom : phantoms) {
-        if (phantom->GetKind() == Phantom::Kind::Aabb)
-            static_cast<AabbPhantom*>(phantom)->Forget(body);
-    }
+    ForgetInPhantoms(body);
     native->dynamicsWorld.removeRigidBody(GetRigidBody(*body));
     body->world = nullptr;
     Erase(bodies, body);
@@ -363,6 +378,15 @@ void World::RemoveConstraintsAndActionsOf(Body* body)
     for (Action* action : std::vector<Action*>(actions)) {
         if (action->GetEntity() == body)
             RemoveAction(action);
+    }
+}
+
+void World::ForgetInPhantoms(Collidable* collidable)
+{
+    // A phantom must not keep a collidable that left the world.
+    for (Phantom* phantom : phantoms) {
+        if (phantom->GetKind() == Phantom::Kind::Aabb)
+            static_cast<AabbPhantom*>(phantom)->Forget(collidable);
     }
 }
 
@@ -387,10 +411,7 @@ bool World::RemovePhantom(Phantom* phantom)
         return false;
     if (phantom->GetKind() == Phantom::Kind::Aabb)
         static_cast<AabbPhantom*>(phantom)->ForgetOverlaps();
-    for (Phantom* other : phantoms) {
-        if (other->GetKind() == Phantom::Kind::Aabb)
-            static_cast<AabbPhantom*>(other)->Forget(phantom);
-    }
+    ForgetInPhantoms(phantom);
     if (btCollisionObject* object = phantom->GetNative().object)
         native->dynamicsWorld.removeCollisionObject(object);
     phantom->world = nullptr;
@@ -406,7 +427,6 @@ bool World::AddAction(Action* action)
     action->AddReference();
     action->world = this;
     actions.push_back(action);
-    native->dynamicsWorld.addAction(GetBulletAction(*action));
     return true;
 }
 
@@ -414,7 +434,6 @@ bool World::RemoveAction(Action* action)
 {
     if (!action || action->world != this)
         return false;
-    native->dynamicsWorld.removeAction(GetBulletAction(*action));
     action->world = nullptr;
     Erase(actions, action);
     action->RemoveReference();

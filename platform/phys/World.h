@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace phys {
+namespace phys
+{
 
 class Action;
 class Body;
@@ -54,7 +55,8 @@ struct ShapeCastHit {
 
 // The simulated world. It holds one reference on everything added to it and releases all of it when it goes.
 // Removing a body also removes its constraints and the actions on it.
-class World : public Referenced {
+class World : public Referenced
+{
 public:
     struct Native;
 
@@ -104,6 +106,7 @@ public:
     void RefreshPairs(Collidable& collidable);
 
     Native& GetNative() const { return *native; }
+    void ApplyActions(float stepLength); // called by the step itself
 
 private:
     ~World() override;
@@ -111,6 +114,7 @@ private:
     void AfterStep();
     void FreezeEscapedBodies();
     void RemoveConstraintsAndActionsOf(Body* body);
+    void ForgetInPhantoms(Collidable* collidable);
 
     Native* native;
     GroupFilter* filter = nullptr;

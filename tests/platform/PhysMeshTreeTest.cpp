@@ -1,0 +1,134 @@
+#include "PhysScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace phys;
+
+namespace
+{
+
+std::vector<uint8_t> WriteTree(const TestMesh& mesh)
+{
+    Ref<MeshTree> tree(MeshTree::Build(mesh.Data()));
+    std::vector<uint8_t> stream;
+    tree->Write(stream);
+    return stream;
+}
+
+// Casts straight down through a world holding one mesh built on the tree.
+float HeightBelow(const TestMesh& mesh, MeshTree* tree, float x, float z)
+{
+    Ref<World> world(new World);
+    Ref<MeshShape> shape(MeshShape::Create(mesh.Data(), tree));
+    BodyInfo info;
+    info.shape = shape;
+    info.motionType = MotionType::Fixed;
+    Ref<Body> body(Body::Create(info));
+    world->AddBody(body);
+    RayInput ray;
+    ray.from = {x, 10, z};
+    ray.to = {x, -10, z};
+    RayHit hit;
+    return world->CastRay(ray, hit) ? hit.point.y : -100.0f;
+}
+
+} // namespace
+
+TEST(PhysMeshTree, StreamRoundTripGivesAWorkingTree)
+{
+    TestMesh mesh = MakeFloor(10.0f, 8, 1.5f);
+    std::vector<uint8_t> stream = WriteTree(mesh);
+    int builds = MeshTree::GetBuildCount();
+    std::string error;
+
+    Ref<MeshTree> read(MeshTree::Read(stream, mesh.Data(), error));
+
+    ASSERT_NE(read.get(), nullptr) << error;
+    EXPECT_EQ(MeshTree::GetBuildCount(), builds);
+    EXPECT_GT(read->GetNodeCount(), 1);
+    EXPECT_NEAR(HeightBelow(mesh, read, 3.3f, -7.1f), 1.5f, 0.01f);
+    std::vector<uint8_t> again;
+    read->Write(again);
+    EXPECT_EQ(again.size(), stream.size());
+}
+
+TEST(PhysMeshTree, FileRoundTripReplacesTheFileWhole)
+{
+    TestMesh mesh = MakeFloor(10.0f, 4, 0.0f);
+    std::string path = (std::filesystem::temp_directory_path() / "phys_mesh_tree_test.tree").string();
+    {
+        std::ofstream(path) << "old contents";
+    }
+    Ref<MeshTree> built(MeshTree::Build(mesh.Data()));
+    std::string error;
+
+    ASSERT_TRUE(built->Save(path, error)) << error;
+    Ref<MeshTree> loaded(MeshTree::Load(path, mesh.Data(), error));
+
+    EXPECT_NE(loaded.get(), nullptr) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::remove(path.c_str());
+    EXPECT_EQ(MeshTree::Load(path, mesh.Data(), error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(PhysMeshTree, RefusesStreamsItCannotTrust)
+{
+    TestMesh mesh = MakeFloor(10.0f, 4, 0.0f);
+    const std::vector<uint8_t> good = WriteTree(mesh);
+    TestMesh moved = mesh;
+    moved.vertices[4] += 0.5f;
+    TestMesh smaller = MakeFloor(10.0f, 3, 0.0f);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> stream;
+        const TestMesh* mesh;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}, &mesh});
+    cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 40), &mesh});
+    cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.end() - 1), &mesh});
+    std::vector<uint8_t> overlong = good;
+    overlong.push_back(0);
+    cases.push_back({"overlong", overlong, &mesh});
+    std::vector<uint8_t> foreign(good.size(), 0x5A);
+    cases.push_back({"foreign", foreign, &mesh});
+    std::vector<uint8_t> version = good;
+    version[8] ^= 0xFF;
+    cases.push_back({"other version", version, &mesh});
+    std::vector<uint8_t> corrupted = good;
+    corrupted[good.size() - 5] ^= 0x40;
+    cases.push_back({"corrupted payload", corrupted, &mesh});
+    cases.push_back({"stale geometry", good, &moved});
+    cases.push_back({"other counts", good, &smaller});
+
+    for (const Case& c : cases) {
+        std::string error;
+        MeshTree* tree = MeshTree::Read(c.stream, c.mesh->Data(), error);
+        EXPECT_EQ(tree, nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        if (tree)
+            tree->RemoveReference();
+    }
+}
+
+TEST(PhysMeshTree, RefusesMeshesWhoseIndicesLeaveTheVertices)
+{
+    TestMesh mesh = MakeFloor(1.0f, 1, 0.0f);
+    mesh.indices[2] = 4;
+    EXPECT_EQ(MeshTree::Build(mesh.Data()), nullptr);
+    mesh.indices[2] = -1;
+    EXPECT_EQ(MeshTree::Build(mesh.Data()), nullptr);
+    EXPECT_EQ(MeshTree::Build(MeshData{}), nullptr);
+
+    TestMesh good = MakeFloor(1.0f, 1, 0.0f);
+    TestMesh other = MakeFloor(2.0f, 1, 0.0f);
+    Ref<MeshTree> tree(MeshTree::Build(good.Data()));
+    EXPECT_EQ(MeshShape::Create(other.Data(), tree), nullptr);
+}
