@@ -1,0 +1,249 @@
+#include "ListingSerializer.h"
+#include "SoundFiles.h"
+#include "SoundTest.h"
+#include "engine/Vector3.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/os/MessageBox.h"
+#include "sound/Sample.h"
+#include "sound/SoundFxInfo.h"
+#include "sound/Voice.h"
+#include "sound/Voice3D.h"
+
+namespace
+{
+
+Vector3 listenerPosition;
+
+bool Listener(Vector3& position)
+{
+    position = listenerPosition;
+    return true;
+}
+
+class SoundEngineTest : public SoundTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundTest::SetUp();
+        listenerPosition = Vector3();
+        Engine()->SetListener(Listener);
+        WriteLoose("sfx/shot.wav", WavFile(22050, 1, 16, SinePcm(22050, 1, 2205)));
+        ASSERT_TRUE(Engine()->LoadSample("shot", "sfx\\shot.wav", Sample::VolumeFlag));
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook(nullptr);
+        SoundTest::TearDown();
+    }
+
+    static SoundEngine* Engine() { return SoundEngine::Instance(); }
+
+    static SoundFxInfo* Effect(const char* name, const char* sampleName, float volume, float maxDistance)
+    {
+        auto* info = new SoundFxInfo;
+        info->sampleName = sampleName;
+        info->volume = volume;
+        info->maxDistance = maxDistance;
+        Engine()->RegisterFx(name, info);
+        return info;
+    }
+
+    static int PlayingInstances(const char* name)
+    {
+        int playing = 0;
+        for (Sample* instance : SampleManager::Instance()->GetInstances(name)) {
+            playing += instance->IsPlaying();
+        }
+        return playing;
+    }
+
+    static int VolumeOf(const Voice* voice) { return voice->GetInstance()->GetBuffer()->GetVolume(); }
+};
+
+TEST_F(SoundEngineTest, PositionalEffectsFadeWithDistance)
+{
+    Effect("everywhere", "shot", 1.0f, 0.0f);
+    Effect("near", "shot", 0.8f, 50.0f);
+
+    const Vector3 farAway(1000.0f, 0.0f, 0.0f);
+    Voice3D* far = Engine()->Play3D("everywhere", &farAway);
+    ASSERT_NE(far, nullptr);
+    Engine()->Update(0.016f);
+    ASSERT_NE(far->GetInstance(), nullptr);
+    EXPECT_TRUE(far->GetInstance()->IsPlaying());
+    EXPECT_EQ(VolumeOf(far), 0);
+    const int fullPeak = PeakOf(Pull(1024));
+    Engine()->Update(0.016f);
+    EXPECT_EQ(VolumeOf(far), 0);
+    Engine()->RemoveAllVoices();
+    for (Sample* instance : SampleManager::Instance()->GetInstances("shot")) {
+        instance->Stop();
+    }
+
+    const Vector3 outside(60.0f, 0.0f, 0.0f);
+    ASSERT_NE(Engine()->Play3D("near", &outside), nullptr);
+    Engine()->Update(0.016f);
+    EXPECT_EQ(Engine()->GetVoiceCount(), 0);
+    EXPECT_EQ(PlayingInstances("shot"), 0);
+
+    // Half way: the first update plays at the effects volume, the second at half the effect's volume.
+    const Vector3 halfWay(0.0f, 0.0f, 25.0f);
+    Voice3D* half = Engine()->Play3D("near", &halfWay);
+    ASSERT_NE(half, nullptr);
+    Engine()->Update(0.016f);
+    EXPECT_EQ(VolumeOf(half), 0);
+    Engine()->Update(0.016f);
+    EXPECT_EQ(VolumeOf(half), Sample::ToHundredthsOfDecibel(0.4f));
+    const int halfPeak = PeakOf(Pull(1024));
+    EXPECT_NEAR(double(halfPeak) / fullPeak, 0.4, 0.05);
+
+    // Without a listener (the menu has no player) a positional voice counts as beside it.
+    Engine()->SetListener(nullptr);
+    Voice3D* unheard = Engine()->Play3D("near", &outside);
+    Engine()->Update(0.016f);
+    ASSERT_NE(unheard->GetInstance(), nullptr);
+    EXPECT_TRUE(unheard->GetInstance()->IsPlaying());
+}
+
+TEST_F(SoundEngineTest, OnlyTheVoiceNamedMusicFollowsTheMusicVolume)
+{
+    WriteLoose("music/theme.wav", WavFile(22050, 1, 16, SinePcm(22050, 1, 22050)));
+    ASSERT_TRUE(Engine()->LoadSample("theme", "music\\theme.wav", Sample::VolumeFlag));
+    Effect("music", "theme", 1.0f, 0.0f);
+    Engine()->SetMusicVolume(0.5f);
+    Engine()->SetEffectsVolume(0.3f);
+
+    auto* music = new Voice;
+    music->SetName("music");
+    music->SetEffect(Engine()->FindFx("music"));
+    ASSERT_TRUE(Engine()->AddVoice(music));
+    EXPECT_FALSE(music->UsesEffectsVolume());
+    music->PlayLooped();
+    Engine()->Update(0.016f);
+    ASSERT_NE(music->GetInstance(), nullptr);
+    EXPECT_TRUE(music->GetInstance()->IsPlaying());
+    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.25f));
+    Engine()->Update(0.016f);
+    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.25f));
+    Engine()->SetMusicVolume(0.8f);
+    Engine()->Update(0.016f);
+    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.8f));
+
+    auto* other = new Voice;
+    other->SetName("Music");
+    other->SetEffect(Engine()->FindFx("music"));
+    ASSERT_TRUE(Engine()->AddVoice(other));
+    EXPECT_TRUE(other->UsesEffectsVolume());
+    other->PlayLooped();
+    Engine()->Update(0.016f);
+    EXPECT_EQ(VolumeOf(other), Sample::ToHundredthsOfDecibel(0.3f * 0.3f));
+
+    // A stopped looped voice lets its instance go at the next update and stays in the list.
+    music->Stop();
+    Engine()->Update(0.016f);
+    EXPECT_EQ(music->GetInstance(), nullptr);
+    EXPECT_EQ(Engine()->GetVoiceCount(), 2);
+}
+
+TEST_F(SoundEngineTest, OneShotsEndAndKeptPositionalVoicesReplay)
+{
+    Effect("shot fx", "shot", 1.0f, 0.0f);
+    Effect("silent fx", "unknown sample", 1.0f, 0.0f);
+    const Vector3 here;
+    Engine()->Play3D("shot fx", &here);
+    Engine()->Play3D("silent fx", &here);
+    Engine()->Update(0.016f);
+    EXPECT_EQ(Engine()->GetVoiceCount(), 1); // the one without an instance is gone at once
+    Pull(44100);
+    Engine()->Update(0.016f);
+    EXPECT_EQ(Engine()->GetVoiceCount(), 0);
+
+    auto* kept = new Voice3D;
+    kept->SetName("shot fx");
+    kept->SetEffect(Engine()->FindFx("shot fx"));
+    ASSERT_TRUE(Engine()->AddVoice(kept));
+    Engine()->Update(0.016f);
+    ASSERT_NE(kept->GetInstance(), nullptr);
+    Pull(44100);
+    Engine()->Update(0.016f); // the sound ended: the instance is let go
+    Engine()->Update(0.016f); // still in range: it plays again
+    ASSERT_NE(kept->GetInstance(), nullptr);
+    EXPECT_TRUE(kept->GetInstance()->IsPlaying());
+
+    // Clear forgets the voices but leaves their instances playing until the samples go.
+    Engine()->Clear();
+    EXPECT_EQ(Engine()->GetVoiceCount(), 0);
+    EXPECT_EQ(PlayingInstances("shot"), 1);
+    SampleManager::Instance()->RemoveAllSamples();
+    EXPECT_EQ(PeakOf(Pull(1024)), 0);
+}
+
+TEST_F(SoundEngineTest, UnknownAndUnsetEffectsGiveNoVoice)
+{
+    Engine()->RegisterFx("unset", nullptr);
+    const Vector3 here;
+    EXPECT_EQ(Engine()->Play3D("unset", &here), nullptr);
+    EXPECT_EQ(Engine()->Play3D("nope", &here), nullptr);
+    EXPECT_EQ(LogCount("***WARNING: SoundFxInfo <nope> not found"), 1);
+    EXPECT_EQ(LogCount("SoundFxInfo <unset>"), 0);
+
+    // A voice added without a description is left alone.
+    auto* bare = new Voice;
+    bare->PlayLooped();
+    ASSERT_TRUE(Engine()->AddVoice(bare));
+    Engine()->Update(0.016f);
+    EXPECT_EQ(bare->GetInstance(), nullptr);
+
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    ListingSerializer writer(true);
+    Engine()->Serialize(&writer, "Sound Engine");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Sound Engine Error\nNull Pointer in\n<nope>"}));
+    const std::vector<std::string> listing = {"[Sound Engine] Sound Engine",
+                                              "hint popup",
+                                              "child unset",
+                                              "[SoundFx Info] unset",
+                                              "Sample name=NOT SET",
+                                              "volume=1.000000",
+                                              "Max. Distance=0.000000",
+                                              "end",
+                                              "Output List=0",
+                                              "end"};
+    EXPECT_EQ(writer.listing, listing);
+
+    ListingSerializer reader(false);
+    reader.values = {{"Sample name", "shot"}, {"Max. Distance", "12.5"}};
+    Engine()->Serialize(&reader, "Sound Engine");
+    EXPECT_EQ(Engine()->FindFx("unset")->sampleName, "shot");
+    EXPECT_EQ(Engine()->FindFx("unset")->maxDistance, 12.5f);
+}
+
+TEST_F(SoundEngineTest, VolumeGroupsGrowAndLoadsRecordTheCurrentOne)
+{
+    Engine()->SetCurrentIndex(2);
+    EXPECT_EQ(Engine()->GetGroupVolumes(), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+    Engine()->SetCurrentIndex(1);
+    EXPECT_EQ(Engine()->GetGroupVolumes().size(), 3u);
+    ASSERT_TRUE(Engine()->LoadSample("click", "sfx\\shot.wav", 0));
+    const std::vector<Sample*> instances = SampleManager::Instance()->GetInstances("click");
+    EXPECT_EQ(instances[0]->GetVolumeGroup(), 1);
+    EXPECT_EQ(instances[1]->GetVolumeGroup(), 0);
+    Engine()->SetCurrentIndex(0);
+}
+
+TEST_F(SoundEngineTest, WithoutSoundNothingPlays)
+{
+    Effect("shot fx", "shot", 1.0f, 0.0f);
+    Engine()->SetEnabled(false);
+    const Vector3 here;
+    EXPECT_EQ(Engine()->Play3D("shot fx", &here), nullptr);
+    Voice voice;
+    EXPECT_FALSE(Engine()->AddVoice(&voice));
+    EXPECT_FALSE(Engine()->LoadSample("more", "sfx\\shot.wav", 0));
+    ListingSerializer writer(true);
+    Engine()->Serialize(&writer, "Sound Engine");
+    EXPECT_TRUE(writer.listing.empty());
+}
+
+} // namespace
