@@ -1,0 +1,6 @@
+#include "engine/GameState.h"
+
+int GameState::Command(const char*, void*, void*)
+{
+    return 0;
+}
