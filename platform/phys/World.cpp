@@ -209,8 +209,8 @@ World::World(const WorldInfo& info) : native(new Native(*this)), extent(info.ext
     bullet.setDebugDrawer(&native->drawer);
     bullet.setInternalTickCallback(RunActions, this, true);
     bullet.setGravity(ToBullet(info.gravity));
-    // Shapes with face data (boxes, hulls) then collide through face clipping: whole contact manifolds at once.
-    bullet.getDispatchInfo().m_enableSatConvex = true;
+    // Convex contacts gather several points per step, so a box that lands flat stays flat instead of tumbling.
+    native->configuration.setConvexConvexMultipointIterations(3, 3);
     btContactSolverInfo& solverInfo = bullet.getSolverInfo();
     solverInfo.m_tau = info.solverTau;
     solverInfo.m_damping = info.solverDamping;
