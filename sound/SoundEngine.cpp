@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Serializer.h"
 #include "engine/Vector3.h"
+#include "engine/WW2Parameters.h"
 #include "sound/DeferredLog.h"
 #include "sound/Sample.h"
 #include "sound/SampleManager.h"
@@ -138,7 +139,7 @@ void SoundEngine::UpdateVoice(std::list<Entry>::iterator entry, float dt)
     if (voice->wantsToPlay && !voice->instance) {
         voice->instance = SampleManager::Instance()->GetFreeInstance(voice->effect->sampleName.c_str());
         if (voice->instance && !voice->instance->IsPlaying()) {
-            const float volume = voice->name == MusicName ? musicVolume : effectsVolume;
+            const float volume = voice->name == MusicName ? GetMusicVolume() : GetEffectsVolume();
             if (voice->loop) {
                 voice->instance->PlayLooped();
             } else {
@@ -160,6 +161,16 @@ void SoundEngine::UpdateVoice(std::list<Entry>::iterator entry, float dt)
     } else if (!voice->instance && !voice->loop && entry->autoDelete) {
         RemoveVoice(voice);
     }
+}
+
+float SoundEngine::GetEffectsVolume() const
+{
+    return WW2Parameters::Instance()->sfxVolume;
+}
+
+float SoundEngine::GetMusicVolume() const
+{
+    return WW2Parameters::Instance()->musicVolume;
 }
 
 void SoundEngine::ForgetInstances()

@@ -56,11 +56,10 @@ public:
 
     void Serialize(Serializer* serializer, const char* name) override;
 
-    // The options' volumes, 0 to 1.
-    void SetEffectsVolume(float volume) { effectsVolume = volume; }
-    float GetEffectsVolume() const { return effectsVolume; }
-    void SetMusicVolume(float volume) { musicVolume = volume; }
-    float GetMusicVolume() const { return musicVolume; }
+    // The options' volumes, 0 to 1, read every frame. (The fields, not the checked getters, which would
+    // warn on every call about a hand-edited value; a volume above 1 is refused by the sample anyway.)
+    float GetEffectsVolume() const;
+    float GetMusicVolume() const;
 
     void SetListener(ListenerFunction function) { listener = function; }
     bool GetListenerPosition(Vector3& position) const { return listener && listener(position); }
@@ -79,7 +78,5 @@ private:
     int currentIndex = 0;
     std::map<String, SoundFxInfo*> effects; // owned; null for a name looked up but never registered
     bool enabled = false;
-    float effectsVolume = 0.5f;
-    float musicVolume = 0.5f;
     ListenerFunction listener = nullptr;
 };

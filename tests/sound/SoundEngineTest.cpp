@@ -111,8 +111,8 @@ TEST_F(SoundEngineTest, OnlyTheVoiceNamedMusicFollowsTheMusicVolume)
     WriteLoose("music/theme.wav", WavFile(22050, 1, 16, SinePcm(22050, 1, 22050)));
     ASSERT_TRUE(Engine()->LoadSample("theme", "music\\theme.wav", Sample::VolumeFlag));
     Effect("music", "theme", 1.0f, 0.0f);
-    Engine()->SetMusicVolume(0.5f);
-    Engine()->SetEffectsVolume(0.3f);
+    WW2Parameters::Instance()->musicVolume = 0.5f;
+    WW2Parameters::Instance()->sfxVolume = 0.3f;
 
     auto* music = new Voice;
     music->SetName("music");
@@ -126,7 +126,7 @@ TEST_F(SoundEngineTest, OnlyTheVoiceNamedMusicFollowsTheMusicVolume)
     EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.25f));
     Engine()->Update(0.016f);
     EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.25f));
-    Engine()->SetMusicVolume(0.8f);
+    WW2Parameters::Instance()->musicVolume = 0.8f;
     Engine()->Update(0.016f);
     EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.8f));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WW2Parameters.h"
 #include "platform/audio/AudioDevice.h"
 #include "sound/SampleManager.h"
 #include "sound/SoundEngine.h"
@@ -22,8 +23,8 @@ protected:
         StreamingSample::SetTimerMode(StreamingSample::TimerMode::Manual);
         SoundEngine::Instance()->SetEnabled(SampleManager::Instance()->Init(nullptr));
         ASSERT_TRUE(SoundEngine::Instance()->IsEnabled());
-        SoundEngine::Instance()->SetEffectsVolume(1.0f);
-        SoundEngine::Instance()->SetMusicVolume(1.0f);
+        WW2Parameters::Instance()->sfxVolume = 1.0f;
+        WW2Parameters::Instance()->musicVolume = 1.0f;
     }
 
     void TearDown() override
@@ -34,6 +35,8 @@ protected:
         SampleManager::Instance()->Exit();
         SoundEngine::Instance()->SetEnabled(false);
         SoundEngine::Instance()->SetListener(nullptr);
+        WW2Parameters::Instance()->sfxVolume = 0.5f;
+        WW2Parameters::Instance()->musicVolume = 0.5f;
         AudioDevice::SetOpenMode(AudioDevice::OpenMode::Output);
         StreamingSample::SetTimerMode(StreamingSample::TimerMode::Periodic);
         FileTest::TearDown();
