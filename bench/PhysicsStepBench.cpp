@@ -47,16 +47,8 @@ private:
     void AddBody(phys::Shape* shape, const phys::Vector4& position, float mass)
     {
         phys::BodyInfo info;
-        info.shape = shape;
         info.position = position;
-        if (mass > 0.0f) {
-            phys::MassProperties properties;
-            shape->GetMassProperties(mass, properties);
-            info.SetMassProperties(properties);
-            info.motionType = phys::MotionType::BoxInertia;
-        } else {
-            info.motionType = phys::MotionType::Fixed;
-        }
+        info.SetShapeAndMass(shape, mass);
         phys::Body* body = phys::Body::Create(info);
         world->AddBody(body);
         body->RemoveReference();

@@ -46,6 +46,22 @@ void BodyInfo::SetMassProperties(const MassProperties& properties)
     centerOfMass = properties.centerOfMass;
 }
 
+bool BodyInfo::SetShapeAndMass(Shape* solid, float bodyMass, MotionType dynamicMotion)
+{
+    if (bodyMass == 0.0f) {
+        shape = solid;
+        motionType = MotionType::Fixed;
+        return true;
+    }
+    MassProperties properties;
+    if (!solid || !solid->GetMassProperties(bodyMass, properties))
+        return false;
+    shape = solid;
+    SetMassProperties(properties);
+    motionType = dynamicMotion;
+    return true;
+}
+
 Body* Body::Create(const BodyInfo& info)
 {
     const char* problem = nullptr;

@@ -21,6 +21,9 @@ struct BodyInfo {
     BodyInfo();
     // Takes the mass, centre of mass and inertia of a computed solid.
     void SetMassProperties(const MassProperties& properties);
+    // Mass 0 makes a fixed body; any other mass a dynamic one with the shape's solid mass properties.
+    // False (the record unchanged) for a shape without volume and a mass other than 0.
+    bool SetShapeAndMass(Shape* solid, float bodyMass, MotionType dynamicMotion = MotionType::BoxInertia);
 
     uint16_t contactSettingA = 0;      // kept for the owner, not interpreted
     uint16_t contactSettingB = 0xFFFF; // kept for the owner, not interpreted

@@ -277,6 +277,8 @@ void World::RefreshPairs(Collidable& collidable)
 
 void World::Step(float stepLength)
 {
+    if (!(stepLength > 0.0f))
+        return;
     if (filter && filter->GetRevision() != filterRevision)
         UpdateCollisionFilter();
     native->dynamicsWorld.stepSimulation(stepLength, 0, stepLength);

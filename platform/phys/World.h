@@ -74,7 +74,7 @@ public:
     // itself after the filter's table changed.
     void UpdateCollisionFilter();
 
-    // Advances the world by exactly one sub-step of the given length.
+    // Advances the world by exactly one sub-step of the given length; a length of 0 or less does nothing.
     void Step(float stepLength);
     int GetStepCount() const { return stepCount; }
     float GetLastStepLength() const { return lastStepLength; }

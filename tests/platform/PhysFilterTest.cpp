@@ -79,6 +79,12 @@ TEST(PhysFilter, DisabledLayersPassThroughEachOtherAndRaysObeyTheFilter)
     ray.filterInfo = 0;
     ASSERT_TRUE(world->CastRay(ray, hit));
     EXPECT_EQ(hit.collidable, walls);
+
+    Ref<BoxShape> probe(BoxShape::Create({0.3f, 0.3f, 0.3f}));
+    ShapeCastHit swept;
+    EXPECT_FALSE(world->LinearCast(*probe, Transform{{5, 5, 5}, {}}, {5, -5, 5}, 21, swept));
+    ASSERT_TRUE(world->LinearCast(*probe, Transform{{5, 5, 5}, {}}, {5, -5, 5}, 0, swept));
+    EXPECT_EQ(swept.collidable, walls);
 }
 
 TEST(PhysFilter, TableChangeDropsPairsThatAlreadyExist)

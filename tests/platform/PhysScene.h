@@ -80,17 +80,9 @@ inline phys::Body* CreateBox(const phys::Vector4& position, const phys::Vector4&
 {
     Ref<phys::BoxShape> shape(phys::BoxShape::Create(halfExtents));
     phys::BodyInfo info;
-    info.shape = shape;
     info.position = position;
     info.filterInfo = filterInfo;
-    if (mass > 0.0f) {
-        phys::MassProperties properties;
-        shape->GetMassProperties(mass, properties);
-        info.SetMassProperties(properties);
-        info.motionType = phys::MotionType::BoxInertia;
-    } else {
-        info.motionType = phys::MotionType::Fixed;
-    }
+    info.SetShapeAndMass(shape, mass);
     return phys::Body::Create(info);
 }
 

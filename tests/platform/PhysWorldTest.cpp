@@ -5,6 +5,8 @@
 #include "platform/phys/ContactCollector.h"
 #include "platform/phys/ErrorHandler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -233,4 +235,60 @@ TEST(PhysWorld, ReportsGoThroughTheInstalledHandlerAndEscapedBodiesFreeze)
     ASSERT_EQ(handler->reports.size(), 2u);
     EXPECT_EQ(handler->reports[0], "Body: body without shape");
     EXPECT_EQ(handler->reports[1], "World: a body left the world extent and was frozen");
+}
+
+TEST(PhysWorld, PropertiesAreAnOrderedListOfPointerSizedValues)
+{
+    Ref<Body> box(CreateBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1.0f));
+    int owner = 0;
+
+    box->SetProperty(8448, reinterpret_cast<intptr_t>(&owner));
+    box->SetProperty(16385, 1);
+    box->SetProperty(8448, reinterpret_cast<intptr_t>(&owner) + 8);
+
+    EXPECT_EQ(box->GetProperty(8448), reinterpret_cast<intptr_t>(&owner) + 8);
+    EXPECT_EQ(box->GetProperty(16385), 1);
+    EXPECT_TRUE(box->HasProperty(16385));
+    EXPECT_FALSE(box->HasProperty(8464));
+    EXPECT_EQ(box->GetProperty(8464), 0);
+    box->RemoveProperty(8448);
+    EXPECT_FALSE(box->HasProperty(8448));
+}
+
+TEST(PhysWorld, HingeAndRagdollLimitsHold)
+{
+    Ref<World> world(new World);
+    Ref<Body> anchor(CreateBox({0, 5, 0}, {0.2f, 0.2f, 0.2f}, 0.0f));
+    Ref<Body> door(CreateBox({0, 4, 0}, {0.1f, 0.8f, 0.1f}, 1.0f));
+    Ref<Body> limb(CreateBox({3, 4, 0}, {0.1f, 0.8f, 0.1f}, 1.0f));
+    Ref<Body> shoulder(CreateBox({3, 5, 0}, {0.2f, 0.2f, 0.2f}, 0.0f));
+    for (Body* body : {anchor.get(), door.get(), limb.get(), shoulder.get()})
+        world->AddBody(body);
+    Ref<HingeConstraint> hinge(HingeConstraint::Create(anchor, door, {0, 5, 0}, {0, 0, 1}));
+    hinge->SetLimits(-0.3f, 0.3f);
+    Ref<RagdollConstraint> joint(RagdollConstraint::Create(shoulder, limb, {3, 5, 0}, {0, -1, 0}, {1, 0, 0}));
+    joint->SetConeLimit(0.4f);
+    joint->SetPlaneLimits(-0.4f, 0.4f);
+    joint->SetTwistLimits(-0.2f, 0.2f);
+    world->AddConstraint(hinge);
+    world->AddConstraint(joint);
+
+    door->SetLinearVelocity({6, 0, 0});
+    limb->SetLinearVelocity({4, 0, 4});
+    float widest = 0.0f;
+    float lowest = 10.0f;
+    for (int i = 0; i < 120; ++i) {
+        world->Step(1.0f / 60.0f);
+        widest = std::max(widest, std::fabs(hinge->GetAngle()));
+        lowest = std::min(lowest, limb->GetPosition().y);
+    }
+
+    EXPECT_LT(widest, 0.4f);
+    EXPECT_GT(widest, 0.2f);
+    // The limb's centre stays within the cone of 0.4 around the hanging direction, 1 unit below the pivot.
+    Vector4 offset = limb->GetPosition();
+    float sideways = std::hypot(offset.x - 3.0f, offset.z);
+    EXPECT_LT(sideways, std::sin(0.5f));
+    EXPECT_GT(lowest, 3.95f); // the joint holds the limb at its pivot
+    EXPECT_NEAR(std::hypot(sideways, offset.y - 5.0f), 1.0f, 0.02f);
 }
