@@ -70,6 +70,28 @@ private:
 
 FactoryRegistrar<SampleStreamFactory, SlowStream> registrar("SlowStream");
 
+// A stream for "*.tiny" files at 1000 Hz: its ring of 2000 bytes is smaller than one decoded chunk.
+class TinyStream : public SampleStream
+{
+public:
+    bool CanLoad(const char* fileName) override { return String(fileName).ends_with(".tiny"); }
+    bool Create(const char*, PcmFormat& out) override
+    {
+        out.rate = 1000;
+        out.bits = 16;
+        out.channels = 1;
+        return true;
+    }
+    bool Close() override { return true; }
+    int Refill(void* buffer, int length) override
+    {
+        std::memset(buffer, 0x7f, size_t(length));
+        return length;
+    }
+};
+
+FactoryRegistrar<SampleStreamFactory, TinyStream> tinyRegistrar("TinyStream");
+
 class StreamingSampleTest : public SoundTest
 {
 protected:
@@ -222,6 +244,17 @@ TEST_F(StreamingSampleTest, SinglePlayIsRefusedAndTimerFailuresLeaveTheRingPlayi
         sample->Stop();
     }
     EXPECT_EQ(LogCount("oggtimer installed"), 0);
+}
+
+TEST_F(StreamingSampleTest, AChunkTheRingCannotTakeEndsTheTickUnwritten)
+{
+    StreamingSample* sample = LoadStream("music\\hum.tiny");
+    ASSERT_NE(sample, nullptr);
+    sample->PlayLooped();
+    ASSERT_EQ(sample->GetRingSize(), 2000);
+    Pull(22050); // the cursor half way round, so the tick has room
+    EXPECT_EQ(Tick(sample), 0);
+    EXPECT_EQ(RingBytes(sample, 0, 2000), std::string(2000, '\0'));
 }
 
 TEST_F(StreamingSampleTest, StopAndDestructionWaitForARunningRefill)
