@@ -39,20 +39,32 @@ std::vector<std::string> Events()
     return events;
 }
 
-// A stream for "*.slow" files whose refill takes longer than a timer period.
-class SlowStream : public SampleStream
+// A mono 16-bit stream for the files of one extension, made up rather than decoded.
+class FakeStream : public SampleStream
 {
 public:
-    ~SlowStream() override { Record("destroyed"); }
-    bool CanLoad(const char* fileName) override { return String(fileName).ends_with(".slow"); }
+    FakeStream(const char* extension, int rate) : extension(extension), rate(rate) {}
+    bool CanLoad(const char* fileName) override { return String(fileName).ends_with(extension); }
     bool Create(const char*, PcmFormat& out) override
     {
-        out.rate = 22050;
+        out.rate = rate;
         out.bits = 16;
         out.channels = 1;
         return true;
     }
     bool Close() override { return true; }
+
+private:
+    const char* extension;
+    int rate;
+};
+
+// Its refill takes longer than a timer period.
+class SlowStream : public FakeStream
+{
+public:
+    SlowStream() : FakeStream(".slow", 22050) {}
+    ~SlowStream() override { Record("destroyed"); }
     int Refill(void* buffer, int length) override
     {
         refilling = true;
@@ -70,19 +82,11 @@ private:
 
 FactoryRegistrar<SampleStreamFactory, SlowStream> registrar("SlowStream");
 
-// A stream for "*.tiny" files at 1000 Hz: its ring of 2000 bytes is smaller than one decoded chunk.
-class TinyStream : public SampleStream
+// At 1000 Hz its ring of 2000 bytes is smaller than one decoded chunk.
+class TinyStream : public FakeStream
 {
 public:
-    bool CanLoad(const char* fileName) override { return String(fileName).ends_with(".tiny"); }
-    bool Create(const char*, PcmFormat& out) override
-    {
-        out.rate = 1000;
-        out.bits = 16;
-        out.channels = 1;
-        return true;
-    }
-    bool Close() override { return true; }
+    TinyStream() : FakeStream(".tiny", 1000) {}
     int Refill(void* buffer, int length) override
     {
         std::memset(buffer, 0x7f, size_t(length));
