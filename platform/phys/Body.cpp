@@ -130,7 +130,7 @@ void Body::SetTransform(const Transform& transform)
 {
     btRigidBody* body = NativeOf(*this).body.get();
     btQuaternion rotation = ToBullet(transform.rotation);
-    rotation.normalize();
+    rotation = rotation.length2() > 1e-12f ? rotation.normalized() : btQuaternion::getIdentity();
     btTransform center(rotation, ToBullet(transform.position));
     center.setOrigin(center.getOrigin() + center.getBasis() * ToBullet(centerOfMass));
     body->setWorldTransform(center);

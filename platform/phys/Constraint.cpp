@@ -144,10 +144,14 @@ void RagdollConstraint::SetSoftness(float value)
     ApplyLimits();
 }
 
-void RagdollConstraint::SetSecondTwistAxis(const Vector4& bodyAxis)
+void RagdollConstraint::SetSecondTwistAxis(const Vector4& worldAxis)
 {
+    Body* second = GetSecondBody();
+    btVector3 axis = ToBullet(worldAxis);
+    if (second)
+        axis = GetRigidBody(*second)->getWorldTransform().getBasis().transpose() * axis;
     const btTransform& old = GetNative().secondFrame;
-    GetNative().secondFrame = WorldFrame(old.getOrigin(), ToBullet(bodyAxis), old.getBasis().getColumn(1));
+    GetNative().secondFrame = WorldFrame(old.getOrigin(), axis, old.getBasis().getColumn(1));
     ApplyLimits();
 }
 

@@ -62,8 +62,9 @@ public:
     void SetPlaneLimits(float minAngle, float maxAngle);
     void SetTwistLimits(float minAngle, float maxAngle);
     void SetSoftness(float softness);
-    // Measures twist about this axis of the second body (in its own frame) instead of the shared one.
-    void SetSecondTwistAxis(const Vector4& bodyAxis);
+    // Measures twist about this axis (world space, taken into the second body's frame at its current pose)
+    // instead of the axis the joint was made with.
+    void SetSecondTwistAxis(const Vector4& worldAxis);
 
 private:
     using Constraint::Constraint;

@@ -87,8 +87,8 @@ VehicleInfo::VehicleInfo()
 RaycastVehicle* RaycastVehicle::Create(World* world, Body* chassis, const VehicleInfo& info)
 {
     const char* problem = nullptr;
-    if (!world || !chassis || chassis->GetWorld() != world)
-        problem = "vehicle needs a chassis in the world";
+    if (!world || !chassis)
+        problem = "vehicle needs a world and a chassis";
     else if (!chassis->IsDynamic())
         problem = "vehicle chassis must be dynamic";
     else if (info.wheels.empty() || info.gearRatios.empty())
@@ -104,6 +104,7 @@ RaycastVehicle::RaycastVehicle(World* world, Body* chassis, const VehicleInfo& i
     : info(info), world(world), chassis(chassis), native(new Native(*world, *chassis)),
       blockTimers(info.wheels.size(), 0.0f)
 {
+    world->AddReference();
     chassis->AddReference();
     Matrix3 inertia;
     inertia.m[info.upAxis][info.upAxis] = info.unitInertiaYaw * info.chassisMass;
@@ -141,6 +142,7 @@ RaycastVehicle::~RaycastVehicle()
 {
     delete native;
     chassis->RemoveReference();
+    world->RemoveReference();
 }
 
 void RaycastVehicle::Step(float stepLength)

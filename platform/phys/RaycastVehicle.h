@@ -98,8 +98,9 @@ class RaycastVehicle
 public:
     struct Native;
 
-    // Null (with a report) without a dynamic chassis in the world or without wheels. Sets the chassis' mass and
-    // inertia from the info and keeps it awake; holds a reference on the chassis.
+    // Null (with a report) without a world, a dynamic chassis or wheels. The chassis may join the world later.
+    // Sets the chassis' mass and inertia from the info and keeps it awake; holds a reference on the chassis and
+    // on the world, whose bodies the wheel rays see.
     static RaycastVehicle* Create(World* world, Body* chassis, const VehicleInfo& info);
     RaycastVehicle(const RaycastVehicle&) = delete;
     RaycastVehicle& operator=(const RaycastVehicle&) = delete;

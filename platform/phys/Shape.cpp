@@ -162,10 +162,10 @@ bool ShapeContainsPoint(const btCollisionShape* shape, const btTransform& transf
     }
     if (!shape->isConvex())
         return false;
+    // The margin belongs to the solid: a sphere is all margin.
+    auto* convex = static_cast<const btConvexShape*>(shape);
     btGjkEpaSolver2::sResults results;
-    btScalar distance =
-        btGjkEpaSolver2::SignedDistance(point, 0.0f, static_cast<const btConvexShape*>(shape), transform, results);
-    return distance < 0.0f;
+    return btGjkEpaSolver2::SignedDistance(point, convex->getMargin(), convex, transform, results) < 0.0f;
 }
 
 btMatrix3x3 ShiftInertia(const btMatrix3x3& inertia, float mass, const btVector3& offset)

@@ -114,6 +114,19 @@ TEST_F(PhysQuery, RayStartingInsideABoxDoesNotReportIt)
     EXPECT_NEAR(hit.point.z, 4.0f, 0.05f);
     EXPECT_NEAR(hit.fraction, 0.4f, 0.005f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+
+    Ref<SphereShape> ball(SphereShape::Create(0.5f));
+    BodyInfo info;
+    info.SetShapeAndMass(ball, 1.0f, MotionType::SphereInertia);
+    info.position = {0, 0, 2};
+    Ref<Body> grenade(Body::Create(info));
+    world->AddBody(grenade);
+    ray.from = {0, 0, 2.3f};
+    ASSERT_TRUE(world->CastRay(ray, hit));
+    EXPECT_EQ(hit.collidable, target);
+    ray.from = {0, 0, 0};
+    ASSERT_TRUE(world->CastRay(ray, hit));
+    EXPECT_EQ(hit.collidable, grenade);
 }
 
 TEST_F(PhysQuery, RayReportsPhantomHitsAsSuch)
