@@ -92,14 +92,15 @@ HingeConstraint* HingeConstraint::Create(Body* first, Body* second, const Vector
     return new HingeConstraint(first, second, native);
 }
 
+// Bullet measures the hinge angle the other way round.
 void HingeConstraint::SetLimits(float minAngle, float maxAngle, float softness)
 {
-    static_cast<btHingeConstraint*>(GetNative().constraint.get())->setLimit(minAngle, maxAngle, softness);
+    static_cast<btHingeConstraint*>(GetNative().constraint.get())->setLimit(-maxAngle, -minAngle, softness);
 }
 
 float HingeConstraint::GetAngle() const
 {
-    return static_cast<btHingeConstraint*>(GetNative().constraint.get())->getHingeAngle();
+    return -static_cast<btHingeConstraint*>(GetNative().constraint.get())->getHingeAngle();
 }
 
 RagdollConstraint* RagdollConstraint::Create(Body* first, Body* second, const Vector4& worldPivot,

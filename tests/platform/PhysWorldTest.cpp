@@ -259,13 +259,13 @@ TEST(PhysWorld, HingeAndRagdollLimitsHold)
 {
     Ref<World> world(new World);
     Ref<Body> anchor(CreateBox({0, 5, 0}, {0.2f, 0.2f, 0.2f}, 0.0f));
-    Ref<Body> door(CreateBox({0, 4, 0}, {0.1f, 0.8f, 0.1f}, 1.0f));
-    Ref<Body> limb(CreateBox({3, 4, 0}, {0.1f, 0.8f, 0.1f}, 1.0f));
+    Ref<Body> door(CreateBox({0, 4, 0}, {0.1f, 0.7f, 0.1f}, 1.0f));
+    Ref<Body> limb(CreateBox({3, 4, 0}, {0.1f, 0.7f, 0.1f}, 1.0f));
     Ref<Body> shoulder(CreateBox({3, 5, 0}, {0.2f, 0.2f, 0.2f}, 0.0f));
     for (Body* body : {anchor.get(), door.get(), limb.get(), shoulder.get()})
         world->AddBody(body);
     Ref<HingeConstraint> hinge(HingeConstraint::Create(anchor, door, {0, 5, 0}, {0, 0, 1}));
-    hinge->SetLimits(-0.3f, 0.3f);
+    hinge->SetLimits(-0.3f, 0.2f);
     Ref<RagdollConstraint> joint(RagdollConstraint::Create(shoulder, limb, {3, 5, 0}, {0, -1, 0}, {1, 0, 0}));
     joint->SetConeLimit(0.4f);
     joint->SetPlaneLimits(-0.4f, 0.4f);
@@ -279,12 +279,13 @@ TEST(PhysWorld, HingeAndRagdollLimitsHold)
     float lowest = 10.0f;
     for (int i = 0; i < 120; ++i) {
         world->Step(1.0f / 60.0f);
-        widest = std::max(widest, std::fabs(hinge->GetAngle()));
+        widest = std::max(widest, hinge->GetAngle());
         lowest = std::min(lowest, limb->GetPosition().y);
     }
 
-    EXPECT_LT(widest, 0.4f);
-    EXPECT_GT(widest, 0.2f);
+    // Swinging toward +x turns the door right-handed about +z, up to its upper limit.
+    EXPECT_LT(widest, 0.3f);
+    EXPECT_GT(widest, 0.15f);
     // The limb's centre stays within the cone of 0.4 around the hanging direction, 1 unit below the pivot.
     Vector4 offset = limb->GetPosition();
     float sideways = std::hypot(offset.x - 3.0f, offset.z);
