@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,4 +132,44 @@ TEST(PhysMeshTree, RefusesMeshesWhoseIndicesLeaveTheVertices)
     TestMesh other = MakeFloor(2.0f, 1, 0.0f);
     Ref<MeshTree> tree(MeshTree::Build(good.Data()));
     EXPECT_EQ(MeshShape::Create(other.Data(), tree), nullptr);
+}
+
+namespace
+{
+
+uint64_t Fnv1a(const uint8_t* data, size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
+
+} // namespace
+
+// A stream whose checksums were made to match still cannot point the tree outside the mesh.
+TEST(PhysMeshTree, RefusesNodesPointingOutsideTheMeshEvenWithMatchingChecksums)
+{
+    const size_t headerSize = 72, payloadHashAt = 64, boundsSize = 36, nodeSize = 16, nodeIndexAt = 12;
+    TestMesh mesh = MakeFloor(10.0f, 4, 0.0f);
+    std::vector<uint8_t> stream = WriteTree(mesh);
+    size_t nodes = (stream.size() - headerSize - boundsSize) / nodeSize;
+    bool changed = false;
+    for (size_t i = 0; i < nodes && !changed; ++i) {
+        uint8_t* index = stream.data() + headerSize + boundsSize + i * nodeSize + nodeIndexAt;
+        int32_t value;
+        std::memcpy(&value, index, 4);
+        if (value >= 0) {
+            value = 1000; // a triangle the mesh does not have
+            std::memcpy(index, &value, 4);
+            changed = true;
+        }
+    }
+    ASSERT_TRUE(changed);
+    uint64_t hash = Fnv1a(stream.data() + headerSize, stream.size() - headerSize);
+    std::memcpy(stream.data() + payloadHashAt, &hash, 8);
+    std::string error;
+
+    EXPECT_EQ(MeshTree::Read(stream, mesh.Data(), error), nullptr);
+    EXPECT_NE(error.find("outside"), std::string::npos) << error;
 }
