@@ -4,6 +4,7 @@
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
 
@@ -25,6 +26,9 @@ Camera::~Camera()
 {
     if (currentCamera == this) {
         currentCamera = nullptr;
+    }
+    if (world) {
+        world->RemoveCamera(this);
     }
 }
 

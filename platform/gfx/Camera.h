@@ -8,6 +8,7 @@ namespace gfx
 
 class Frame;
 class Raster;
+class World;
 
 constexpr int CLEAR_IMAGE = 1;
 constexpr int CLEAR_DEPTH = 2;
@@ -22,7 +23,7 @@ class Camera
 {
 public:
     Camera() = default;
-    // Ends a running update.
+    // Ends a running update and leaves its world.
     ~Camera();
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
@@ -63,6 +64,9 @@ public:
     // metrics. Flags are reserved (0).
     bool ShowRaster(WindowHandle window, int flags);
 
+    // The world the camera is in (World::AddCamera), or null.
+    World* GetWorld() const { return world; }
+
     // Inside the kit: world to camera space (x along right, y along up, z along at).
     Matrix GetWorldToCamera() const;
     float GetDrawNearClip() const;
@@ -70,12 +74,15 @@ public:
     bool BindForDrawing() const;
 
 private:
+    friend class World;
+
     bool BindTarget(bool check) const;
     void ReleaseTarget() const;
 
     Raster* frameBuffer = nullptr;
     Raster* zBuffer = nullptr;
     Frame* frame = nullptr;
+    World* world = nullptr;
     float viewX = 1.0f;
     float viewY = 1.0f;
     float nearClip = 0.05f;

@@ -20,6 +20,7 @@ bool attached[int(Plugin::Count)] = {};
 bool failingSteps[int(EngineStep::Count)] = {};
 bool failingPlugins[int(Plugin::Count)] = {};
 Metrics counters;
+int pendingError = 0;
 
 // A step runs only from the stage before it and only when no test has made it fail.
 bool MayRun(EngineStep step, Stage required)
@@ -138,6 +139,18 @@ DeviceCaps GetDeviceCaps()
 const Metrics* GetMetrics()
 {
     return stage == Stage::Started ? &counters : nullptr;
+}
+
+int TakeError()
+{
+    int error = pendingError;
+    pendingError = 0;
+    return error;
+}
+
+void SetError(int code)
+{
+    pendingError = code;
 }
 
 void FailStep(EngineStep step, bool fail)

@@ -71,6 +71,11 @@ DeviceCaps GetDeviceCaps();
 // Null while the engine is not started.
 const Metrics* GetMetrics();
 
+// The pending error, fetched once: reading it clears it (0 for none).
+constexpr int ERROR_TEXTURES_MISSING = 22;
+int TakeError();
+void SetError(int code);
+
 // Test seams: make a step or a plugin fail until cleared.
 void FailStep(EngineStep step, bool fail);
 void FailPlugin(Plugin plugin, bool fail);

@@ -48,11 +48,17 @@ int StdClose(void* handle)
 
 size_t StdRead(void* buffer, size_t size, size_t count, void* handle)
 {
+    if (size * count == 0) {
+        return 0;
+    }
     return std::fread(buffer, 1, size * count, AsFile(handle));
 }
 
 size_t StdWrite(const void* buffer, size_t size, size_t count, void* handle)
 {
+    if (size * count == 0) {
+        return 0;
+    }
     return std::fwrite(buffer, 1, size * count, AsFile(handle));
 }
 

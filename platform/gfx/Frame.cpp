@@ -1,5 +1,7 @@
 #include "platform/gfx/Frame.h"
 
+#include "platform/gfx/Hierarchy.h"
+
 #include <algorithm>
 
 namespace gfx
@@ -7,6 +9,7 @@ namespace gfx
 
 Frame::~Frame()
 {
+    delete hierarchy;
     Detach();
     for (Frame* child : children) {
         child->parent = nullptr;
@@ -64,6 +67,32 @@ void Frame::DestroyHierarchy(Frame* root)
         DestroyHierarchy(root->children.back());
     }
     delete root;
+}
+
+void Frame::SetHierarchy(Hierarchy* skeleton)
+{
+    if (hierarchy == skeleton) {
+        return;
+    }
+    if (hierarchy) {
+        hierarchy->Detach();
+        hierarchy->carrier = nullptr;
+    }
+    if (skeleton && skeleton->carrier) {
+        skeleton->carrier->SetHierarchy(nullptr);
+    }
+    hierarchy = skeleton;
+    if (skeleton) {
+        skeleton->carrier = this;
+    }
+}
+
+void Frame::CollectSubtree(std::vector<Frame*>& frames)
+{
+    frames.push_back(this);
+    for (Frame* child : children) {
+        child->CollectSubtree(frames);
+    }
 }
 
 } // namespace gfx

@@ -35,6 +35,16 @@ Matrix Matrix::Translation(const Vector& offset)
     return m;
 }
 
+Matrix Matrix::FromRotation(const Quaternion& q, const Vector& translation)
+{
+    Matrix m;
+    m.right = {1.0f - 2.0f * (q.y * q.y + q.z * q.z), 2.0f * (q.x * q.y + q.w * q.z), 2.0f * (q.x * q.z - q.w * q.y)};
+    m.up = {2.0f * (q.x * q.y - q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z), 2.0f * (q.y * q.z + q.w * q.x)};
+    m.at = {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
+    m.pos = translation;
+    return m;
+}
+
 void Matrix::SetIdentity()
 {
     *this = Matrix();

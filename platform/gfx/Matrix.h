@@ -18,6 +18,8 @@ struct Matrix {
 
     static Matrix Rotation(const Vector& axis, float degrees);
     static Matrix Translation(const Vector& offset);
+    // The rotation of a unit quaternion, then the translation.
+    static Matrix FromRotation(const Quaternion& rotation, const Vector& translation);
 
     void SetIdentity();
     void Rotate(const Vector& axis, float degrees, Combine combine);

@@ -2,13 +2,19 @@
 
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
+#include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/Material.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/RenderState.h"
+#include "platform/gfx/Texture.h"
+#include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <map>
+#include <vector>
 
 namespace gfx::Renderer
 {
@@ -19,7 +25,19 @@ const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in vec3 normal;
 uniform bool screenSpace;
+uniform bool lit;
+uniform mat3 modelToWorldNormal;
+uniform vec3 ambientLight;
+uniform int lightCount;
+uniform vec3 lightDirections[8];
+uniform vec3 lightColours[8];
+uniform vec4 materialColour;
+uniform float surfaceAmbient;
+uniform float surfaceDiffuse;
+uniform vec3 uvRowU;
+uniform vec3 uvRowV;
 uniform vec2 targetSize;
 uniform mat4 modelToClip;
 uniform vec4 modelToDepth;
@@ -39,6 +57,15 @@ void main()
     }
     vertexColour = colour;
     vertexUv = uv;
+    if (lit) {
+        vec3 n = normalize(modelToWorldNormal * normal);
+        vec3 light = colour.rgb + ambientLight * surfaceAmbient;
+        for (int i = 0; i < lightCount; ++i) {
+            light += lightColours[i] * surfaceDiffuse * max(dot(n, -lightDirections[i]), 0.0);
+        }
+        vertexColour = vec4(min(light, vec3(1.0)), colour.a) * materialColour;
+        vertexUv = vec2(dot(uvRowU, vec3(uv, 1.0)), dot(uvRowV, vec3(uv, 1.0)));
+    }
 }
 )";
 
@@ -103,11 +130,28 @@ void main()
 
 struct Uniforms {
     GLint screenSpace, targetSize, modelToClip, modelToDepth, textured, image, vertexAlpha, alphaFunction,
-        alphaReference, fogType, fogStart, fogEnd, fogDensity, fogColour;
+        alphaReference, fogType, fogStart, fogEnd, fogDensity, fogColour, lit, modelToWorldNormal, ambientLight,
+        lightCount, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV;
 };
 
+// The device copy of static vertices and of their index lists, one per part.
+struct CachedVertices {
+    GLuint vertexBuffer = 0;
+    int version = -1;
+    std::vector<GLuint> indexBuffers;
+    std::vector<int> indexVersions;
+};
+
+std::map<const void*, CachedVertices> cache;
+
+void Delete(CachedVertices& entry)
+{
+    glDeleteBuffers(1, &entry.vertexBuffer);
+    glDeleteBuffers(GLsizei(entry.indexBuffers.size()), entry.indexBuffers.data());
+}
+
 GLuint program = 0;
-GLuint vertexArrays[2] = {};
+GLuint vertexArray = 0;
 GLuint vertexBuffer = 0;
 GLuint indexBuffer = 0;
 GLuint sampler = 0;
@@ -145,17 +189,40 @@ bool Link()
         return false;
     }
     auto at = [](const char* name) { return glGetUniformLocation(program, name); };
-    uniforms = {at("screenSpace"), at("targetSize"),  at("modelToClip"),   at("modelToDepth"),   at("textured"),
-                at("image"),       at("vertexAlpha"), at("alphaFunction"), at("alphaReference"), at("fogType"),
-                at("fogStart"),    at("fogEnd"),      at("fogDensity"),    at("fogColour")};
+    uniforms.screenSpace = at("screenSpace");
+    uniforms.targetSize = at("targetSize");
+    uniforms.modelToClip = at("modelToClip");
+    uniforms.modelToDepth = at("modelToDepth");
+    uniforms.textured = at("textured");
+    uniforms.image = at("image");
+    uniforms.vertexAlpha = at("vertexAlpha");
+    uniforms.alphaFunction = at("alphaFunction");
+    uniforms.alphaReference = at("alphaReference");
+    uniforms.fogType = at("fogType");
+    uniforms.fogStart = at("fogStart");
+    uniforms.fogEnd = at("fogEnd");
+    uniforms.fogDensity = at("fogDensity");
+    uniforms.fogColour = at("fogColour");
+    uniforms.lit = at("lit");
+    uniforms.modelToWorldNormal = at("modelToWorldNormal");
+    uniforms.ambientLight = at("ambientLight");
+    uniforms.lightCount = at("lightCount");
+    uniforms.lightDirections = at("lightDirections");
+    uniforms.lightColours = at("lightColours");
+    uniforms.materialColour = at("materialColour");
+    uniforms.surfaceAmbient = at("surfaceAmbient");
+    uniforms.surfaceDiffuse = at("surfaceDiffuse");
+    uniforms.uvRowU = at("uvRowU");
+    uniforms.uvRowV = at("uvRowV");
     return true;
 }
 
-void DescribeVertices(GLuint vertexArray, GLsizei stride, size_t colourAt, size_t uvAt)
+// Points the attributes at the bound vertex buffer.
+void PointAttributes(bool screenSpace)
 {
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    GLsizei stride = screenSpace ? sizeof(Vertex2D) : sizeof(Vertex3D);
+    size_t colourAt = screenSpace ? offsetof(Vertex2D, colour) : offsetof(Vertex3D, colour);
+    size_t uvAt = screenSpace ? offsetof(Vertex2D, u) : offsetof(Vertex3D, u);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -163,6 +230,13 @@ void DescribeVertices(GLuint vertexArray, GLsizei stride, size_t colourAt, size_
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(colourAt));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt));
+    if (screenSpace) {
+        glDisableVertexAttribArray(3);
+        glVertexAttrib3f(3, 0.0f, 0.0f, 1.0f);
+    } else {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, normal)));
+    }
 }
 
 GLenum BlendFactor(StateValue code)
@@ -298,6 +372,101 @@ void ApplyProjection(const Camera& camera, const Matrix* model)
     glUniform4f(uniforms.modelToDepth, toCamera.right.z, toCamera.up.z, toCamera.at.z, toCamera.pos.z);
 }
 
+void ApplyShading(const Shading* shading, const Matrix* model)
+{
+    glUniform1i(uniforms.lit, shading != nullptr);
+    if (!shading) {
+        return;
+    }
+    const Material& material = *shading->material;
+    Matrix toWorld = model ? *model : Matrix();
+    const float normalMatrix[9] = {toWorld.right.x, toWorld.right.y, toWorld.right.z, toWorld.up.x, toWorld.up.y,
+                                   toWorld.up.z,    toWorld.at.x,    toWorld.at.y,    toWorld.at.z};
+    glUniformMatrix3fv(uniforms.modelToWorldNormal, 1, GL_FALSE, normalMatrix);
+    const LightSet& lights = *shading->lights;
+    glUniform3f(uniforms.ambientLight, lights.ambient.red, lights.ambient.green, lights.ambient.blue);
+    glUniform1i(uniforms.lightCount, lights.count);
+    glUniform3fv(uniforms.lightDirections, lights.count, &lights.directions[0].x);
+    glUniform3fv(uniforms.lightColours, lights.count, &lights.colours[0].red);
+    Rgba c = material.colour;
+    glUniform4f(uniforms.materialColour, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glUniform1f(uniforms.surfaceAmbient, material.surface.ambient);
+    glUniform1f(uniforms.surfaceDiffuse, material.surface.diffuse);
+    // The caller's matrix is read at every draw: texture coordinates (u, v, 0) go through it.
+    Matrix uv = material.GetUvTransform() ? *material.GetUvTransform() : Matrix();
+    glUniform3f(uniforms.uvRowU, uv.right.x, uv.up.x, uv.pos.x);
+    glUniform3f(uniforms.uvRowV, uv.right.y, uv.up.y, uv.pos.y);
+}
+
+const Raster* TextureOf(const Batch& batch)
+{
+    if (!batch.shading) {
+        return RasterOf(GetRenderState(RenderState::TextureRaster));
+    }
+    Texture* texture = batch.shading->material->GetTexture();
+    return texture ? texture->GetRaster() : nullptr;
+}
+
+void ApplySceneBlending(const Shading& shading, const Raster* raster)
+{
+    glUniform1i(uniforms.vertexAlpha, 1);
+    bool translucent =
+        shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
+    if (translucent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data, GLenum usage)
+{
+    glBindBuffer(target, buffer);
+    glBufferData(target, GLsizeiptr(bytes), data, usage);
+    ++Engine::Counters().vertexBufferSwitches;
+}
+
+// Binds the vertices and indices: uploaded for this draw, or kept on the device per cache key.
+void BindBuffers(const Batch& batch)
+{
+    size_t vertexBytes = (batch.screenSpace ? sizeof(Vertex2D) : sizeof(Vertex3D)) * batch.vertexCount;
+    size_t indexBytes = sizeof(uint16_t) * batch.indexCount;
+    if (!batch.cacheKey) {
+        Upload(GL_ARRAY_BUFFER, vertexBuffer, vertexBytes, batch.vertices, GL_STREAM_DRAW);
+        if (batch.indices) {
+            Upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, indexBytes, batch.indices, GL_STREAM_DRAW);
+        }
+        PointAttributes(batch.screenSpace);
+        return;
+    }
+    CachedVertices& entry = cache[batch.cacheKey];
+    if (!entry.vertexBuffer) {
+        glGenBuffers(1, &entry.vertexBuffer);
+    }
+    if (entry.version != batch.cacheVersion) {
+        Upload(GL_ARRAY_BUFFER, entry.vertexBuffer, vertexBytes, batch.vertices, GL_STATIC_DRAW);
+        entry.version = batch.cacheVersion;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+    PointAttributes(batch.screenSpace);
+    if (!batch.indices) {
+        return;
+    }
+    size_t part = size_t(batch.cachePart);
+    if (entry.indexBuffers.size() <= part) {
+        size_t old = entry.indexBuffers.size();
+        entry.indexBuffers.resize(part + 1);
+        entry.indexVersions.resize(part + 1, -1);
+        glGenBuffers(GLsizei(part + 1 - old), &entry.indexBuffers[old]);
+    }
+    if (entry.indexVersions[part] != batch.cacheVersion) {
+        Upload(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffers[part], indexBytes, batch.indices, GL_STATIC_DRAW);
+        entry.indexVersions[part] = batch.cacheVersion;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffers[part]);
+}
+
 bool IndicesFit(const Batch& batch)
 {
     for (int i = 0; i < batch.indexCount; ++i) {
@@ -321,6 +490,29 @@ void Count(const Batch& batch)
 
 } // namespace
 
+LightSet CollectLights(const World* world, int flag)
+{
+    LightSet set;
+    if (!world) {
+        return set;
+    }
+    for (const Light* light : world->GetLights()) {
+        if (!(light->GetFlags() & flag)) {
+            continue;
+        }
+        const LightColour& colour = light->GetColour();
+        if (light->GetType() == LightType::Ambient) {
+            set.ambient = {set.ambient.red + colour.red, set.ambient.green + colour.green,
+                           set.ambient.blue + colour.blue};
+        } else if (set.count < MAX_LIGHTS) {
+            set.directions[set.count] = light->GetDirection();
+            set.colours[set.count] = colour;
+            ++set.count;
+        }
+    }
+    return set;
+}
+
 bool Create()
 {
     if (program) {
@@ -330,25 +522,63 @@ bool Create()
         Destroy();
         return false;
     }
-    glGenVertexArrays(2, vertexArrays);
+    glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
     glGenSamplers(1, &sampler);
-    DescribeVertices(vertexArrays[0], sizeof(Vertex2D), offsetof(Vertex2D, colour), offsetof(Vertex2D, u));
-    DescribeVertices(vertexArrays[1], sizeof(Vertex3D), offsetof(Vertex3D, colour), offsetof(Vertex3D, u));
-    glBindVertexArray(0);
     return true;
 }
 
 void Destroy()
 {
+    for (auto& [key, entry] : cache) {
+        Delete(entry);
+    }
+    cache.clear();
     glDeleteSamplers(1, &sampler);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
-    glDeleteVertexArrays(2, vertexArrays);
+    glDeleteVertexArrays(1, &vertexArray);
     glDeleteProgram(program);
-    program = vertexBuffer = indexBuffer = sampler = 0;
-    vertexArrays[0] = vertexArrays[1] = 0;
+    program = vertexBuffer = indexBuffer = sampler = vertexArray = 0;
+}
+
+bool DrawMesh(const Mesh& mesh)
+{
+    bool drawn = true;
+    for (size_t i = 0; i < mesh.runs->size(); ++i) {
+        const MaterialRun& run = (*mesh.runs)[i];
+        if (run.material < 0 || run.material >= int(mesh.materials->size()) || run.indices.empty()) {
+            continue;
+        }
+        Shading shading;
+        shading.material = (*mesh.materials)[run.material];
+        shading.lights = mesh.lights;
+        shading.translucentVertices = mesh.translucentVertices;
+        Batch batch;
+        batch.vertices = mesh.vertices->data();
+        batch.vertexCount = int(mesh.vertices->size());
+        batch.indices = run.indices.data();
+        batch.indexCount = int(run.indices.size());
+        batch.model = mesh.model;
+        batch.shading = &shading;
+        batch.cacheKey = mesh.cacheKey;
+        batch.cacheVersion = mesh.cacheVersion;
+        batch.cachePart = int(i);
+        drawn = Draw(batch) && drawn;
+        ++Engine::Counters().materialChanges;
+    }
+    return drawn;
+}
+
+void Forget(const void* cacheKey)
+{
+    auto found = cache.find(cacheKey);
+    if (found == cache.end()) {
+        return;
+    }
+    Delete(found->second);
+    cache.erase(found);
 }
 
 bool Draw(const Batch& batch)
@@ -363,10 +593,14 @@ bool Draw(const Batch& batch)
         return false;
     }
     glUseProgram(program);
-    const Raster* raster = RasterOf(GetRenderState(RenderState::TextureRaster));
+    const Raster* raster = TextureOf(batch);
     ApplyDepthAndCulling();
     ApplyTexture(raster);
     ApplyBlending(raster);
+    if (batch.shading) {
+        ApplySceneBlending(*batch.shading, raster);
+    }
+    ApplyShading(batch.shading, batch.model);
     ApplyFog(*camera, batch.screenSpace);
     glUniform1i(uniforms.screenSpace, batch.screenSpace);
     if (batch.screenSpace) {
@@ -375,14 +609,10 @@ bool Draw(const Batch& batch)
     } else {
         ApplyProjection(*camera, batch.model);
     }
-    glBindVertexArray(vertexArrays[batch.screenSpace ? 0 : 1]);
-    size_t vertexSize = batch.screenSpace ? sizeof(Vertex2D) : sizeof(Vertex3D);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexSize * batch.vertexCount), batch.vertices, GL_STREAM_DRAW);
+    glBindVertexArray(vertexArray);
+    BindBuffers(batch);
     GLenum mode = batch.primitive == Primitive::LineList ? GL_LINES : GL_TRIANGLES;
     if (batch.indices) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(uint16_t) * batch.indexCount), batch.indices,
-                     GL_STREAM_DRAW);
         glDrawElements(mode, batch.indexCount, GL_UNSIGNED_SHORT, nullptr);
     } else {
         glDrawArrays(mode, 0, batch.vertexCount);

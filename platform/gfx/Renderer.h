@@ -1,10 +1,41 @@
 #pragma once
 
+#include "platform/gfx/Geometry.h"
 #include "platform/gfx/Immediate.h"
+#include "platform/gfx/Light.h"
+
+#include <vector>
+
+namespace gfx
+{
+class Material;
+class World;
+} // namespace gfx
 
 // Inside the kit: the shader program that applies the render states to every draw.
 namespace gfx::Renderer
 {
+
+constexpr int MAX_LIGHTS = 8;
+
+// The lights that reach a surface, summed for ambient ones.
+struct LightSet {
+    LightColour ambient{0.0f, 0.0f, 0.0f};
+    int count = 0;
+    Vector directions[MAX_LIGHTS];
+    LightColour colours[MAX_LIGHTS];
+};
+
+// The lights of the world whose flags contain the flag (LIGHT_WORLD or LIGHT_ATOMICS).
+LightSet CollectLights(const World* world, int flag);
+
+// How scene geometry is shaded: texture × material colour × (prelit + lighting), translucent when
+// the texture, the material or the vertices carry alpha.
+struct Shading {
+    const Material* material = nullptr;
+    const LightSet* lights = nullptr;
+    bool translucentVertices = false;
+};
 
 bool Create();
 void Destroy();
@@ -15,9 +46,32 @@ struct Batch {
     int vertexCount = 0;
     const uint16_t* indices = nullptr;
     int indexCount = 0;
-    bool screenSpace = false;      // Vertex2D when true, Vertex3D otherwise
-    const Matrix* model = nullptr; // 3D only: model to world, none for world space
+    bool screenSpace = false;         // Vertex2D when true, Vertex3D otherwise
+    const Matrix* model = nullptr;    // 3D only: model to world, none for world space
+    const Shading* shading = nullptr; // scene geometry; immediate drawing has none
+    // Static vertices are uploaded once per key and version (the geometry or sector they belong to),
+    // with one index list per part.
+    const void* cacheKey = nullptr;
+    int cacheVersion = 0;
+    int cachePart = 0;
 };
+
+// Scene geometry: the runs of one mesh, each with its material from the list.
+struct Mesh {
+    const std::vector<Vertex3D>* vertices = nullptr;
+    const std::vector<MaterialRun>* runs = nullptr;
+    const std::vector<Material*>* materials = nullptr;
+    const Matrix* model = nullptr;
+    const LightSet* lights = nullptr;
+    bool translucentVertices = false;
+    const void* cacheKey = nullptr;
+    int cacheVersion = 0;
+};
+
+bool DrawMesh(const Mesh& mesh);
+
+// Drops the device copy of a cache key's vertices.
+void Forget(const void* cacheKey);
 
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);

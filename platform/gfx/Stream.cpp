@@ -34,6 +34,17 @@ Stream* Stream::OpenWrite(const char* name)
     return stream;
 }
 
+bool Stream::WriteChunkFile(const char* name, uint32_t id, const std::function<void(Stream&)>& body)
+{
+    Stream stream;
+    stream.name = name;
+    stream.writing = true;
+    stream.BeginChunk(id);
+    body(stream);
+    stream.EndChunk();
+    return stream.Close();
+}
+
 Stream::~Stream()
 {
     if (handle) {

@@ -3,6 +3,7 @@
 #include "platform/gfx/Vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     // Null (and a log line) when the file cannot be opened.
     static Stream* OpenRead(const char* name);
     static Stream* OpenWrite(const char* name);
+    // Writes a file of one chunk whose body the function writes.
+    static bool WriteChunkFile(const char* name, uint32_t id, const std::function<void(Stream&)>& body);
     // Closes a read stream; a write stream not closed by Close is discarded.
     ~Stream();
     Stream(const Stream&) = delete;

@@ -21,6 +21,17 @@ float Length(const Vector& v);
 // A zero vector stays zero.
 Vector Normalize(const Vector& v);
 
+// A rotation as a unit quaternion.
+struct Quaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+};
+
+// The shortest-path spherical interpolation, renormalised.
+Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t);
+
 // A colour as four bytes.
 struct Rgba {
     uint8_t r = 0;

@@ -1,0 +1,101 @@
+#include "platform/gfx/Atomic.h"
+
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Frame.h"
+#include "platform/gfx/Hierarchy.h"
+#include "platform/gfx/Log.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Skin.h"
+
+namespace gfx
+{
+namespace
+{
+
+// Poses the vertices on the CPU: each is the weighted sum of its bones' placements in world space.
+std::vector<Vertex3D> SkinnedVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& hierarchy)
+{
+    std::vector<Matrix> bones(skin.GetBoneCount());
+    for (int b = 0; b < skin.GetBoneCount(); ++b) {
+        bones[b] = b < hierarchy.GetNodeCount() ? skin.skinToBone[b] * hierarchy.GetBoneWorld(b) : Matrix();
+    }
+    std::vector<Vertex3D> posed = geometry.vertices;
+    for (size_t i = 0; i < posed.size() && i < skin.vertexWeights.size(); ++i) {
+        const SkinWeights& w = skin.vertexWeights[i];
+        Vector position;
+        Vector normal;
+        for (int k = 0; k < 4; ++k) {
+            if (w.weights[k] == 0.0f || w.bones[k] >= bones.size()) {
+                continue;
+            }
+            position = position + bones[w.bones[k]].TransformPoint(geometry.vertices[i].position) * w.weights[k];
+            normal = normal + bones[w.bones[k]].TransformVector(geometry.vertices[i].normal) * w.weights[k];
+        }
+        posed[i].position = position;
+        posed[i].normal = Normalize(normal);
+    }
+    return posed;
+}
+
+} // namespace
+
+Atomic::Atomic(Frame* frame, Geometry* geometry) : frame(frame), geometry(geometry)
+{
+    if (geometry) {
+        geometry->AddRef();
+    }
+}
+
+Atomic::~Atomic()
+{
+    if (geometry) {
+        geometry->Release();
+    }
+}
+
+Sphere Atomic::GetWorldBoundingSphere() const
+{
+    if (!geometry) {
+        return {};
+    }
+    Sphere sphere = geometry->GetBoundingSphere();
+    if (frame) {
+        sphere.centre = frame->GetWorld().TransformPoint(sphere.centre);
+    }
+    if (geometry->GetSkin()) {
+        sphere.radius *= 2.0f;
+    }
+    return sphere;
+}
+
+bool Atomic::Render() const
+{
+    Camera* camera = Camera::GetCurrent();
+    if (!camera) {
+        LogError("atomic: drawn outside a camera update");
+        return false;
+    }
+    if (!geometry || geometry->vertices.empty()) {
+        return true;
+    }
+    Renderer::LightSet lights = Renderer::CollectLights(camera->GetWorld(), LIGHT_ATOMICS);
+    Renderer::Mesh mesh;
+    mesh.runs = &geometry->GetRuns();
+    mesh.materials = &geometry->GetMaterials();
+    mesh.lights = &lights;
+    mesh.translucentVertices = geometry->HasTranslucentVertices();
+    const Skin* skin = geometry->GetSkin();
+    if (skin && skinHierarchy) {
+        std::vector<Vertex3D> posed = SkinnedVertices(*geometry, *skin, *skinHierarchy);
+        mesh.vertices = &posed;
+        return Renderer::DrawMesh(mesh);
+    }
+    Matrix model = frame ? frame->GetWorld() : Matrix();
+    mesh.vertices = &geometry->vertices;
+    mesh.model = &model;
+    mesh.cacheKey = geometry;
+    mesh.cacheVersion = geometry->GetVersion();
+    return Renderer::DrawMesh(mesh);
+}
+
+} // namespace gfx

@@ -1,0 +1,151 @@
+#include "platform/gfx/SceneStream.h"
+
+#include "platform/gfx/Engine.h"
+#include "platform/gfx/Log.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/Stream.h"
+#include "platform/gfx/Texture.h"
+
+#include <memory>
+
+namespace gfx::SceneStream
+{
+namespace
+{
+
+constexpr size_t VERTEX_BYTES = 36;
+constexpr size_t TRIANGLE_BYTES = 8;
+constexpr uint32_t MAX_MESH_VERTICES = 65536;
+
+bool ReadU16(Stream& stream, uint16_t& value)
+{
+    uint8_t b[2];
+    if (!stream.Read(b, 2)) {
+        return false;
+    }
+    value = uint16_t(b[0] | b[1] << 8);
+    return true;
+}
+
+void WriteU16(Stream& stream, uint16_t value)
+{
+    uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+    stream.Write(b, 2);
+}
+
+} // namespace
+
+bool ReadCount(Stream& stream, size_t bytesEach, uint32_t& count)
+{
+    if (!stream.ReadU32(count)) {
+        return false;
+    }
+    if (count * uint64_t(bytesEach) > stream.Remaining()) {
+        LogError("scene stream: a count of %u does not fit the data", count);
+        return false;
+    }
+    return true;
+}
+
+Material* ReadMaterial(Stream& stream)
+{
+    std::unique_ptr<Material> material(new Material());
+    uint32_t effect = 0;
+    float coefficient = 0.0f;
+    Rgba& c = material->colour;
+    bool ok = stream.Read(&c.r, 1) && stream.Read(&c.g, 1) && stream.Read(&c.b, 1) && stream.Read(&c.a, 1) &&
+              stream.ReadFloat(material->surface.ambient) && stream.ReadFloat(material->surface.specular) &&
+              stream.ReadFloat(material->surface.diffuse) && stream.ReadString(material->textureName, 256) &&
+              stream.ReadString(material->maskName, 256) && stream.ReadU32(effect) && stream.ReadFloat(coefficient);
+    if (!ok) {
+        LogError("scene stream: material cut short");
+        return nullptr;
+    }
+    if (effect == uint32_t(MaterialEffect::EnvironmentMap)) {
+        material->SetEnvironmentMap(nullptr, coefficient);
+    }
+    if (!material->textureName.empty()) {
+        const char* mask = material->maskName.empty() ? nullptr : material->maskName.c_str();
+        Texture* texture = Texture::Read(material->textureName.c_str(), mask);
+        if (texture) {
+            material->SetTexture(texture);
+            texture->Release();
+        } else {
+            Engine::SetError(Engine::ERROR_TEXTURES_MISSING);
+        }
+    }
+    return material.release();
+}
+
+void WriteMaterial(Stream& stream, const Material& material)
+{
+    const Rgba& c = material.colour;
+    stream.Write(&c.r, 1);
+    stream.Write(&c.g, 1);
+    stream.Write(&c.b, 1);
+    stream.Write(&c.a, 1);
+    stream.WriteFloat(material.surface.ambient);
+    stream.WriteFloat(material.surface.specular);
+    stream.WriteFloat(material.surface.diffuse);
+    stream.WriteString(material.textureName);
+    stream.WriteString(material.maskName);
+    // The coordinate transform belongs to a caller's matrix at run time; only the map is stored.
+    bool environment = material.GetEffect() == MaterialEffect::EnvironmentMap;
+    stream.WriteU32(environment ? uint32_t(MaterialEffect::EnvironmentMap) : 0);
+    stream.WriteFloat(material.GetEnvironmentCoefficient());
+}
+
+bool ReadMesh(Stream& stream, int materialCount, std::vector<Vertex3D>& vertices,
+              std::vector<GeometryTriangle>& triangles)
+{
+    uint32_t vertexCount = 0;
+    if (!ReadCount(stream, VERTEX_BYTES, vertexCount) || vertexCount > MAX_MESH_VERTICES) {
+        LogError("scene stream: bad vertex count");
+        return false;
+    }
+    vertices.resize(vertexCount);
+    for (Vertex3D& v : vertices) {
+        if (!stream.ReadVector(v.position) || !stream.ReadVector(v.normal) || !stream.ReadU32(v.colour) ||
+            !stream.ReadFloat(v.u) || !stream.ReadFloat(v.v)) {
+            return false;
+        }
+    }
+    uint32_t triangleCount = 0;
+    if (!ReadCount(stream, TRIANGLE_BYTES, triangleCount)) {
+        return false;
+    }
+    triangles.resize(triangleCount);
+    for (GeometryTriangle& t : triangles) {
+        if (!ReadU16(stream, t.vertex[0]) || !ReadU16(stream, t.vertex[1]) || !ReadU16(stream, t.vertex[2]) ||
+            !ReadU16(stream, t.material)) {
+            return false;
+        }
+        if (t.vertex[0] >= vertexCount || t.vertex[1] >= vertexCount || t.vertex[2] >= vertexCount ||
+            t.material >= materialCount) {
+            LogError("scene stream: a triangle refers beyond its mesh");
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteMesh(Stream& stream, const std::vector<Vertex3D>& vertices, const std::vector<GeometryTriangle>& triangles)
+{
+    stream.WriteU32(uint32_t(vertices.size()));
+    for (const Vertex3D& v : vertices) {
+        stream.WriteVector(v.position);
+        stream.WriteVector(v.normal);
+        stream.WriteU32(v.colour);
+        stream.WriteFloat(v.u);
+        stream.WriteFloat(v.v);
+    }
+    stream.WriteU32(uint32_t(triangles.size()));
+    for (const GeometryTriangle& t : triangles) {
+        WriteU16(stream, t.vertex[0]);
+        WriteU16(stream, t.vertex[1]);
+        WriteU16(stream, t.vertex[2]);
+        WriteU16(stream, t.material);
+    }
+}
+
+} // namespace gfx::SceneStream

@@ -1,0 +1,281 @@
+#include "platform/gfx/World.h"
+
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Light.h"
+#include "platform/gfx/Log.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/SceneStream.h"
+#include "platform/gfx/Stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace gfx
+{
+namespace
+{
+
+BoundingBox BoxOf(const std::vector<Vertex3D>& vertices)
+{
+    BoundingBox box;
+    if (vertices.empty()) {
+        return box;
+    }
+    box.minimum = box.maximum = vertices[0].position;
+    for (const Vertex3D& v : vertices) {
+        const Vector& p = v.position;
+        box.minimum = {std::min(box.minimum.x, p.x), std::min(box.minimum.y, p.y), std::min(box.minimum.z, p.z)};
+        box.maximum = {std::max(box.maximum.x, p.x), std::max(box.maximum.y, p.y), std::max(box.maximum.z, p.z)};
+    }
+    return box;
+}
+
+// Whether the segment from + t (to - from), t in [0, 1], passes through the box.
+bool SegmentMeetsBox(const Vector& from, const Vector& to, const BoundingBox& box)
+{
+    float low = 0.0f;
+    float high = 1.0f;
+    const float starts[3] = {from.x, from.y, from.z};
+    const float ends[3] = {to.x, to.y, to.z};
+    const float minima[3] = {box.minimum.x, box.minimum.y, box.minimum.z};
+    const float maxima[3] = {box.maximum.x, box.maximum.y, box.maximum.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        float d = ends[axis] - starts[axis];
+        if (std::fabs(d) < 1e-12f) {
+            if (starts[axis] < minima[axis] || starts[axis] > maxima[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (minima[axis] - starts[axis]) / d;
+        float t1 = (maxima[axis] - starts[axis]) / d;
+        low = std::max(low, std::min(t0, t1));
+        high = std::min(high, std::max(t0, t1));
+        if (low > high) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where along the segment it crosses the triangle (either side), or a negative value.
+float SegmentMeetsTriangle(const Vector& from, const Vector& direction, const Vector& a, const Vector& b,
+                           const Vector& c)
+{
+    Vector edge1 = b - a;
+    Vector edge2 = c - a;
+    Vector p = Cross(direction, edge2);
+    float determinant = Dot(edge1, p);
+    if (std::fabs(determinant) < 1e-12f) {
+        return -1.0f;
+    }
+    float inverse = 1.0f / determinant;
+    Vector s = from - a;
+    float u = Dot(s, p) * inverse;
+    if (u < 0.0f || u > 1.0f) {
+        return -1.0f;
+    }
+    Vector q = Cross(s, edge1);
+    float v = Dot(direction, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) {
+        return -1.0f;
+    }
+    float t = Dot(edge2, q) * inverse;
+    return t >= 0.0f && t <= 1.0f ? t : -1.0f;
+}
+
+} // namespace
+
+World::~World()
+{
+    while (!cameras.empty()) {
+        RemoveCamera(cameras.back());
+    }
+    while (!lights.empty()) {
+        RemoveLight(lights.back());
+    }
+    for (WorldSector& sector : sectors) {
+        Renderer::Forget(&sector);
+    }
+    for (Material* material : materials) {
+        delete material;
+    }
+}
+
+Material* World::GetMaterial(int index) const
+{
+    return index >= 0 && index < GetMaterialCount() ? materials[index] : nullptr;
+}
+
+bool World::AddSector(WorldSector sector)
+{
+    if (sector.vertices.size() > 65536) {
+        LogError("world: a sector of %d vertices is too large", int(sector.vertices.size()));
+        return false;
+    }
+    for (const GeometryTriangle& t : sector.triangles) {
+        if (t.vertex[0] >= sector.vertices.size() || t.vertex[1] >= sector.vertices.size() ||
+            t.vertex[2] >= sector.vertices.size() || t.material >= materials.size()) {
+            LogError("world: a triangle refers beyond its sector");
+            return false;
+        }
+    }
+    sector.box = BoxOf(sector.vertices);
+    sector.translucentVertices = HasTranslucency(sector.vertices);
+    sector.runs = RunsOf(sector.triangles);
+    sectors.push_back(std::move(sector));
+    return true;
+}
+
+void World::AddCamera(Camera* camera)
+{
+    if (!camera || camera->world == this) {
+        return;
+    }
+    if (camera->world) {
+        camera->world->RemoveCamera(camera);
+    }
+    cameras.push_back(camera);
+    camera->world = this;
+}
+
+void World::RemoveCamera(Camera* camera)
+{
+    auto found = std::find(cameras.begin(), cameras.end(), camera);
+    if (found != cameras.end()) {
+        cameras.erase(found);
+        camera->world = nullptr;
+    }
+}
+
+void World::AddLight(Light* light)
+{
+    if (!light || light->world == this) {
+        return;
+    }
+    if (light->world) {
+        light->world->RemoveLight(light);
+    }
+    lights.push_back(light);
+    light->world = this;
+}
+
+void World::RemoveLight(Light* light)
+{
+    auto found = std::find(lights.begin(), lights.end(), light);
+    if (found != lights.end()) {
+        lights.erase(found);
+        light->world = nullptr;
+    }
+}
+
+bool World::Render() const
+{
+    Camera* camera = Camera::GetCurrent();
+    if (!camera) {
+        LogError("world: drawn outside a camera update");
+        return false;
+    }
+    Renderer::LightSet lightSet = Renderer::CollectLights(this, LIGHT_WORLD);
+    bool drawn = true;
+    for (const WorldSector& sector : sectors) {
+        Vector centre = (sector.box.minimum + sector.box.maximum) * 0.5f;
+        float radius = Length(sector.box.maximum - centre);
+        if (sector.vertices.empty() || camera->TestSphere(centre, radius) == FrustumTest::Outside) {
+            continue;
+        }
+        Renderer::Mesh mesh;
+        mesh.vertices = &sector.vertices;
+        mesh.runs = &sector.runs;
+        mesh.materials = &materials;
+        mesh.lights = &lightSet;
+        mesh.translucentVertices = sector.translucentVertices;
+        mesh.cacheKey = &sector;
+        drawn = Renderer::DrawMesh(mesh) && drawn;
+    }
+    return drawn;
+}
+
+void World::IntersectLine(const Vector& from, const Vector& to,
+                          const std::function<bool(const LineHit&)>& callback) const
+{
+    std::vector<LineHit> hits;
+    Vector direction = to - from;
+    for (const WorldSector& sector : sectors) {
+        if (!SegmentMeetsBox(from, to, sector.box)) {
+            continue;
+        }
+        for (size_t i = 0; i < sector.triangles.size(); ++i) {
+            const GeometryTriangle& t = sector.triangles[i];
+            const Vector& a = sector.vertices[t.vertex[0]].position;
+            const Vector& b = sector.vertices[t.vertex[1]].position;
+            const Vector& c = sector.vertices[t.vertex[2]].position;
+            float distance = SegmentMeetsTriangle(from, direction, a, b, c);
+            if (distance >= 0.0f) {
+                hits.push_back(
+                    {&sector, int(i), distance, from + direction * distance, Normalize(Cross(b - a, c - a))});
+            }
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const LineHit& x, const LineHit& y) { return x.distance < y.distance; });
+    for (const LineHit& hit : hits) {
+        if (!callback(hit)) {
+            return;
+        }
+    }
+}
+
+World* World::Read(Stream& stream)
+{
+    BoundingBox box;
+    uint32_t materialCount = 0;
+    if (!stream.ReadVector(box.minimum) || !stream.ReadVector(box.maximum) ||
+        !SceneStream::ReadCount(stream, 1, materialCount)) {
+        LogError("world: header cut short");
+        return nullptr;
+    }
+    std::unique_ptr<World> world(new World(box));
+    for (uint32_t i = 0; i < materialCount; ++i) {
+        Material* material = SceneStream::ReadMaterial(stream);
+        if (!material) {
+            return nullptr;
+        }
+        world->AddMaterial(material);
+    }
+    uint32_t sectorCount = 0;
+    if (!SceneStream::ReadCount(stream, 8, sectorCount)) {
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < sectorCount; ++i) {
+        WorldSector sector;
+        if (!SceneStream::ReadMesh(stream, world->GetMaterialCount(), sector.vertices, sector.triangles) ||
+            !world->AddSector(std::move(sector))) {
+            LogError("world: sector %u unreadable", i);
+            return nullptr;
+        }
+    }
+    return world.release();
+}
+
+void World::Write(Stream& stream) const
+{
+    stream.WriteVector(box.minimum);
+    stream.WriteVector(box.maximum);
+    stream.WriteU32(uint32_t(materials.size()));
+    for (const Material* material : materials) {
+        SceneStream::WriteMaterial(stream, *material);
+    }
+    stream.WriteU32(uint32_t(sectors.size()));
+    for (const WorldSector& sector : sectors) {
+        SceneStream::WriteMesh(stream, sector.vertices, sector.triangles);
+    }
+}
+
+bool World::WriteFile(const char* name) const
+{
+    return Stream::WriteChunkFile(name, CHUNK_WORLD, [this](Stream& stream) { Write(stream); });
+}
+
+} // namespace gfx

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+
+#include <functional>
+#include <vector>
+
+namespace gfx
+{
+
+class Camera;
+class Light;
+class Material;
+class Stream;
+
+struct BoundingBox {
+    Vector minimum;
+    Vector maximum;
+};
+
+// A piece of the static level geometry: at most 65536 vertices, triangles with material numbers into
+// the world's materials.
+struct WorldSector {
+    std::vector<Vertex3D> vertices;
+    std::vector<GeometryTriangle> triangles;
+    // Rebuilt by World::AddSector.
+    BoundingBox box;
+    bool translucentVertices = false;
+    std::vector<MaterialRun> runs;
+};
+
+// A crossing of a line test: the sector and triangle hit and where along the line (0 at the start,
+// 1 at the end).
+struct LineHit {
+    const WorldSector* sector = nullptr;
+    int triangle = 0;
+    float distance = 0.0f;
+    Vector point;
+    Vector normal;
+};
+
+// The static level: sectors, their materials, and the cameras and lights placed in it.
+class World
+{
+public:
+    explicit World(const BoundingBox& box) : box(box) {}
+    // Takes the cameras and lights out; deletes the materials.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const BoundingBox& GetBoundingBox() const { return box; }
+    // Owned; in the order the triangles' material numbers refer to.
+    void AddMaterial(Material* material) { materials.push_back(material); }
+    int GetMaterialCount() const { return int(materials.size()); }
+    Material* GetMaterial(int index) const;
+    const std::vector<Material*>& GetMaterials() const { return materials; }
+    // False for a sector with too many vertices or a triangle out of range.
+    bool AddSector(WorldSector sector);
+    const std::vector<WorldSector>& GetSectors() const { return sectors; }
+
+    // A camera or light is in at most one world; adding it here takes it from the other.
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void AddLight(Light* light);
+    void RemoveLight(Light* light);
+    const std::vector<Light*>& GetLights() const { return lights; }
+
+    // Draws the sectors in view of the current camera, lit by the lights that light the world.
+    bool Render() const;
+    // Reports the crossings of the segment, nearest first, until the callback returns false.
+    void IntersectLine(const Vector& from, const Vector& to, const std::function<bool(const LineHit&)>& callback) const;
+
+    // The body of a world chunk (see CHUNK_WORLD); textures are read through the image search path. A
+    // texture that cannot be read leaves its material untextured and sets the engine error
+    // ERROR_TEXTURES_MISSING. Null (and a log line) for bad data.
+    static World* Read(Stream& stream);
+    void Write(Stream& stream) const;
+    // A whole file: one world chunk holding Write's body.
+    bool WriteFile(const char* name) const;
+
+private:
+    BoundingBox box;
+    std::vector<Material*> materials;
+    std::vector<WorldSector> sectors;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+};
+
+} // namespace gfx

@@ -1,0 +1,315 @@
+#include "tests/platform/GfxTestSupport.h"
+
+#include "platform/gfx/Atomic.h"
+#include "platform/gfx/Clump.h"
+#include "platform/gfx/Light.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/Stream.h"
+#include "platform/gfx/Texture.h"
+#include "platform/gfx/World.h"
+
+#include <filesystem>
+
+namespace gfxtest
+{
+namespace
+{
+
+using gfx::Rgba;
+using gfx::Vector;
+using gfx::World;
+
+// Four vertices of a square facing the camera (normal towards -z) at depth z, half size s.
+std::vector<gfx::Vertex3D> Square(float z, float s, uint32_t prelit, float x = 0.0f)
+{
+    std::vector<gfx::Vertex3D> vertices(4);
+    const float xs[4] = {-s, s, s, -s};
+    const float ys[4] = {s, s, -s, -s};
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = {x + xs[i], ys[i], z};
+        vertices[i].normal = {0.0f, 0.0f, -1.0f};
+        vertices[i].colour = prelit;
+        vertices[i].u = i == 1 || i == 2 ? 1.0f : 0.0f;
+        vertices[i].v = i >= 2 ? 1.0f : 0.0f;
+    }
+    return vertices;
+}
+
+std::vector<gfx::GeometryTriangle> SquareTriangles(uint16_t first = 0)
+{
+    return {{{uint16_t(first), uint16_t(first + 1), uint16_t(first + 2)}, 0},
+            {{uint16_t(first), uint16_t(first + 2), uint16_t(first + 3)}, 0}};
+}
+
+gfx::Material* PlainMaterial(Rgba colour = {255, 255, 255, 255})
+{
+    gfx::Material* material = new gfx::Material();
+    material->colour = colour;
+    return material;
+}
+
+std::unique_ptr<World> SquareWorld(uint32_t prelit, Rgba colour = {255, 255, 255, 255}, float z = 5.0f)
+{
+    auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {10, 10, 10}});
+    world->AddMaterial(PlainMaterial(colour));
+    gfx::WorldSector sector;
+    sector.vertices = Square(z, 5.0f, prelit);
+    sector.triangles = SquareTriangles();
+    EXPECT_TRUE(world->AddSector(std::move(sector)));
+    return world;
+}
+
+class GfxSceneTest : public GfxTest
+{
+protected:
+    void Draw(const World& world)
+    {
+        ASSERT_TRUE(camera.BeginUpdate());
+        EXPECT_TRUE(world.Render());
+        EXPECT_TRUE(camera.EndUpdate());
+    }
+    void Draw(const gfx::Clump& clump)
+    {
+        ASSERT_TRUE(camera.BeginUpdate());
+        EXPECT_TRUE(clump.Render());
+        EXPECT_TRUE(camera.EndUpdate());
+    }
+    int Red() { return Probe(32, 32).r; }
+};
+
+TEST_F(GfxSceneTest, WorldLightingAddsAmbientAndDirectionalLight)
+{
+    std::unique_ptr<World> world = SquareWorld(0xff000000);
+    world->AddCamera(&camera);
+    gfx::Light ambient(gfx::LightType::Ambient);
+    ambient.SetColour({0.5f, 0.5f, 0.5f});
+    world->AddLight(&ambient);
+    Draw(*world);
+    EXPECT_NEAR(Red(), 128, 2);
+
+    // Without the world flag only the prelit colour shows (black here).
+    ambient.SetFlags(gfx::LIGHT_ATOMICS);
+    Draw(*world);
+    EXPECT_NEAR(Red(), 0, 2);
+
+    world->RemoveLight(&ambient);
+    gfx::Frame sunFrame;
+    gfx::Light sun(gfx::LightType::Directional);
+    sun.SetFrame(&sunFrame);
+    world->AddLight(&sun);
+    Draw(*world);
+    EXPECT_NEAR(Red(), 255, 2);
+    sunFrame.Rotate({0.0f, 1.0f, 0.0f}, 60.0f, gfx::Combine::Replace);
+    Draw(*world);
+    EXPECT_NEAR(Red(), 128, 2);
+    sunFrame.Rotate({0.0f, 1.0f, 0.0f}, 180.0f, gfx::Combine::Replace);
+    Draw(*world);
+    EXPECT_NEAR(Red(), 0, 2);
+    EXPECT_EQ(sun.GetWorld(), world.get());
+}
+
+TEST_F(GfxSceneTest, PrelitColourAndTranslucencyShowWithoutLights)
+{
+    ClearTo({0, 0, 200, 255});
+    std::unique_ptr<World> world = SquareWorld(gfx::PackArgb({255, 0, 0, 128}));
+    Draw(*world);
+    Rgba pixel = Probe(32, 32);
+    EXPECT_NEAR(pixel.r, 128, 3);
+    EXPECT_NEAR(pixel.b, 100, 3);
+
+    ClearTo({0, 0, 200, 255});
+    std::unique_ptr<World> tinted = SquareWorld(gfx::PackArgb({255, 255, 255, 255}), {255, 0, 0, 128});
+    Draw(*tinted);
+    EXPECT_NEAR(Probe(32, 32).b, 100, 3);
+}
+
+TEST_F(GfxSceneTest, FogDrawsAFarSquareTowardsTheFogColour)
+{
+    std::unique_ptr<World> world = SquareWorld(0xffffffff, {255, 255, 255, 255}, 50.0f);
+    camera.SetFogDistance(10.0f);
+    gfx::SetRenderState(gfx::RenderState::FogEnable, 1);
+    gfx::SetRenderState(gfx::RenderState::FogColour, gfx::PackArgb({0, 0, 255, 255}));
+    Draw(*world);
+    EXPECT_TRUE(Near(Probe(32, 32), {142, 142, 255, 255}));
+}
+
+TEST_F(GfxSceneTest, LineTestsReportCrossingsNearestFirst)
+{
+    auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {30, 10, 10}});
+    world->AddMaterial(PlainMaterial());
+    for (float z : {8.0f, 4.0f}) {
+        gfx::WorldSector wall;
+        wall.vertices = Square(z, 2.0f, 0xff000000);
+        wall.triangles = SquareTriangles();
+        ASSERT_TRUE(world->AddSector(std::move(wall)));
+    }
+    std::vector<float> distances;
+    auto collect = [&](const gfx::LineHit& hit) {
+        distances.push_back(hit.distance);
+        return true;
+    };
+    world->IntersectLine({0.5f, 0.3f, 0}, {0.5f, 0.3f, 10}, collect);
+    ASSERT_EQ(distances.size(), 2u);
+    EXPECT_NEAR(distances[0], 0.4f, 1e-5f);
+    EXPECT_NEAR(distances[1], 0.8f, 1e-5f);
+
+    distances.clear();
+    world->IntersectLine({0.5f, 0.3f, 0}, {0.5f, 0.3f, 10}, [&](const gfx::LineHit& hit) {
+        distances.push_back(hit.distance);
+        EXPECT_NEAR(hit.point.z, 4.0f, 1e-4f);
+        return false;
+    });
+    EXPECT_EQ(distances.size(), 1u);
+
+    distances.clear();
+    world->IntersectLine({5, 0, 0}, {5, 0, 10}, collect);
+    world->IntersectLine({-1, 0, 4}, {1, 0, 4}, collect);
+    world->IntersectLine({0, 0, 0}, {0, 0, 3}, collect);
+    EXPECT_TRUE(distances.empty());
+}
+
+TEST_F(GfxSceneTest, WorldsRoundTripThroughTheirStreamAndReportMissingTextures)
+{
+    std::string folder = TempFolder("world");
+    std::unique_ptr<gfx::Image> texture(gfx::Image::Create(1, 1, 24));
+    texture->SetPixel(0, 0, {0, 255, 0, 255});
+    ASSERT_TRUE(texture->Write((folder + "grass.bmp").c_str()));
+    gfx::Image::SetSearchPath(folder.c_str());
+
+    std::unique_ptr<World> world = SquareWorld(0xffffffff);
+    world->GetMaterial(0)->textureName = "grass.bmp";
+    world->AddMaterial(PlainMaterial());
+    world->GetMaterial(1)->textureName = "missing.bmp";
+    ASSERT_TRUE(world->WriteFile((folder + "level.bsp").c_str()));
+
+    std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead((folder + "level.bsp").c_str()));
+    ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_WORLD));
+    gfx::Engine::TakeError();
+    std::unique_ptr<World> back(World::Read(*stream));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(gfx::Engine::TakeError(), gfx::Engine::ERROR_TEXTURES_MISSING);
+    EXPECT_EQ(gfx::Engine::TakeError(), 0);
+    ASSERT_EQ(back->GetSectors().size(), 1u);
+    EXPECT_EQ(back->GetSectors()[0].triangles.size(), 2u);
+    EXPECT_NE(back->GetMaterial(0)->GetTexture(), nullptr);
+    EXPECT_EQ(back->GetMaterial(1)->GetTexture(), nullptr);
+    EXPECT_EQ(back->GetMaterial(1)->textureName, "missing.bmp");
+    Draw(*back);
+    EXPECT_TRUE(Near(Probe(32, 32), {0, 255, 0, 255}));
+}
+
+TEST_F(GfxSceneTest, BrokenWorldAndClumpStreamsFailWithALogLine)
+{
+    std::string folder = TempFolder("broken");
+    std::unique_ptr<World> world = SquareWorld(0xffffffff);
+    std::string name = folder + "level.bsp";
+    ASSERT_TRUE(world->WriteFile(name.c_str()));
+    std::filesystem::resize_file(name, std::filesystem::file_size(name) - 10);
+    // The chunk header now claims more than the file holds.
+    std::unique_ptr<gfx::Stream> cut(gfx::Stream::OpenRead(name.c_str()));
+    EXPECT_FALSE(cut->FindChunk(gfx::CHUNK_WORLD));
+
+    // A triangle pointing past its vertices.
+    gfx::WorldSector bad;
+    bad.vertices = Square(5.0f, 1.0f, 0);
+    bad.triangles = {{{0, 1, 9}, 0}};
+    EXPECT_FALSE(world->AddSector(bad));
+    std::unique_ptr<gfx::Stream> writer(gfx::Stream::OpenWrite(name.c_str()));
+    writer->BeginChunk(gfx::CHUNK_CLUMP);
+    writer->WriteU32(2);
+    for (int32_t parent : {-1, 5}) {
+        writer->WriteI32(parent);
+        for (int i = 0; i < 12; ++i) {
+            writer->WriteFloat(0.0f);
+        }
+        writer->WriteU32(0);
+    }
+    writer->EndChunk();
+    ASSERT_TRUE(writer->Close());
+    std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead(name.c_str()));
+    ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_CLUMP));
+    EXPECT_EQ(gfx::Clump::Read(*stream), nullptr);
+    EXPECT_TRUE(log.Contains("bad parent"));
+}
+
+std::unique_ptr<gfx::Clump> ThreeSquares()
+{
+    auto clump = std::make_unique<gfx::Clump>();
+    gfx::Frame* root = new gfx::Frame();
+    clump->SetFrame(root);
+    for (float x : {-20.0f, 20.0f, 0.0f}) {
+        gfx::Frame* part = new gfx::Frame();
+        part->Translate({x, 0.0f, 0.0f}, gfx::Combine::Replace);
+        root->AddChild(part);
+        gfx::Geometry* geometry = new gfx::Geometry();
+        geometry->vertices = Square(5.0f, 1.0f, 0xffffffff);
+        geometry->triangles = SquareTriangles();
+        geometry->AddMaterial(PlainMaterial());
+        geometry->Unlock();
+        clump->AddAtomic(new gfx::Atomic(part, geometry));
+        geometry->Release();
+    }
+    return clump;
+}
+
+TEST_F(GfxSceneTest, ClumpsRoundTripCloneAndDraw)
+{
+    std::unique_ptr<gfx::Clump> clump = ThreeSquares();
+    ASSERT_EQ(clump->GetAtomics().size(), 3u);
+    EXPECT_EQ(camera.TestSphere(clump->GetAtomics()[0]->GetWorldBoundingSphere().centre, 1.0f),
+              gfx::FrustumTest::Outside);
+    Draw(*clump);
+    EXPECT_TRUE(Near(Probe(32, 32), {255, 255, 255, 255}));
+
+    std::string name = TempFolder("clump") + "model.dff";
+    ASSERT_TRUE(clump->WriteFile(name.c_str()));
+    std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead(name.c_str()));
+    ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_CLUMP));
+    std::unique_ptr<gfx::Clump> back(gfx::Clump::Read(*stream));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetAtomics().size(), 3u);
+    EXPECT_EQ(back->GetFrame()->GetChildren().size(), 3u);
+    EXPECT_NEAR(back->GetAtomics()[1]->GetWorldBoundingSphere().centre.x, 20.0f, 1e-4f);
+
+    std::unique_ptr<gfx::Clump> clone(clump->Clone());
+    EXPECT_EQ(clone->GetAtomics()[2]->GetGeometry(), clump->GetAtomics()[2]->GetGeometry());
+    EXPECT_NE(clone->GetFrame(), clump->GetFrame());
+    clone->GetFrame()->Translate({0.0f, 50.0f, 0.0f}, gfx::Combine::Replace);
+    EXPECT_NEAR(clump->GetAtomics()[2]->GetWorldBoundingSphere().centre.y, 0.0f, 1e-5f);
+    clump.reset();
+    ClearTo({0, 0, 0, 255});
+    clone->GetFrame()->Translate({0.0f, 0.0f, 0.0f}, gfx::Combine::Replace);
+    Draw(*clone);
+    EXPECT_TRUE(Near(Probe(32, 32), {255, 255, 255, 255}));
+}
+
+TEST_F(GfxSceneTest, EditedVerticesShowAfterUnlock)
+{
+    std::unique_ptr<gfx::Clump> clump = ThreeSquares();
+    gfx::Geometry* geometry = clump->GetAtomics()[2]->GetGeometry();
+    Draw(*clump);
+    EXPECT_TRUE(Near(Probe(32, 32), {255, 255, 255, 255}));
+    gfx::Vertex3D* vertices = geometry->Lock();
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position.y += 3.0f;
+    }
+    geometry->Unlock();
+    ClearTo({0, 0, 0, 255});
+    Draw(*clump);
+    EXPECT_TRUE(Near(Probe(32, 32), {0, 0, 0, 255}));
+    EXPECT_NEAR(geometry->GetBoundingSphere().centre.y, 3.0f, 1e-5f);
+}
+
+TEST_F(GfxSceneTest, ThePlaceholderDrawsNothing)
+{
+    std::unique_ptr<gfx::Clump> placeholder(gfx::Clump::CreatePlaceholder());
+    ASSERT_EQ(placeholder->GetAtomics().size(), 1u);
+    EXPECT_EQ(placeholder->GetAtomics()[0]->GetWorldBoundingSphere().radius, 0.0f);
+    Draw(*placeholder);
+    EXPECT_TRUE(Near(Probe(32, 32), {0, 0, 0, 255}));
+    std::unique_ptr<gfx::Clump> clone(placeholder->Clone());
+    EXPECT_EQ(clone->GetAtomics().size(), 1u);
+}
+
+} // namespace
+} // namespace gfxtest
