@@ -138,8 +138,8 @@ int RenderWare::ChooseVideoMode()
         if (!gfx::VideoModes::GetInfo(index, mode)) {
             continue;
         }
-        DebugPrint("\t%d: %dx%dx%d %dHz format: %d %s\n", index, mode.width, mode.height, mode.depth,
-                   mode.refreshRate, mode.format, (mode.flags & gfx::VIDEO_MODE_EXCLUSIVE) ? "(EXCLUSIVE)" : "");
+        DebugPrint("\t%d: %dx%dx%d %dHz format: %d %s\n", index, mode.width, mode.height, mode.depth, mode.refreshRate,
+                   mode.format, (mode.flags & gfx::VIDEO_MODE_EXCLUSIVE) ? "(EXCLUSIVE)" : "");
         videoModes.push_back(mode);
         if (mode.width == wantedWidth && mode.height == wantedHeight && mode.depth > bestDepth) {
             chosen = index;

@@ -1,7 +1,7 @@
 #include "engine/Factories.h"
 #include "engine/InputController.h"
-#include "engine/MathConstants.h"
 #include "engine/InputMapperDefault.h"
+#include "engine/MathConstants.h"
 #include "engine/MouseInput.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Immediate.h"

@@ -1,5 +1,5 @@
-#include "engine/Color.h"
 #include "platform/gfx/Camera.h"
+#include "engine/Color.h"
 #include "platform/gfx/Raster.h"
 #include "render/Camera.h"
 #include "render/PrimaryCamera.h"
@@ -17,8 +17,8 @@ TEST_F(RenderTest, FrameDepthChoosesTheRasterFormat)
         bool error;
     };
     const Case cases[] = {
-        {0, gfx::RasterFormat::Default, 0, false},   {16, gfx::RasterFormat::Rgb565, 16, false},
-        {24, gfx::RasterFormat::Rgb888, 32, false},  {32, gfx::RasterFormat::Rgba8888, 32, false},
+        {0, gfx::RasterFormat::Default, 0, false},  {16, gfx::RasterFormat::Rgb565, 16, false},
+        {24, gfx::RasterFormat::Rgb888, 32, false}, {32, gfx::RasterFormat::Rgba8888, 32, false},
         {8, gfx::RasterFormat::Default, 8, true},
     };
     for (const Case& test : cases) {

@@ -1,7 +1,7 @@
-#include "engine/Matrix3.h"
-#include "engine/MathConstants.h"
-#include "engine/Quaternion.h"
 #include "platform/gfx/Frame.h"
+#include "engine/MathConstants.h"
+#include "engine/Matrix3.h"
+#include "engine/Quaternion.h"
 #include "render/Frame.h"
 #include "render/ShaderPipelines.h"
 

@@ -1,9 +1,9 @@
+#include "render/Primitives2D.h"
 #include "engine/Color.h"
 #include "engine/MathConstants.h"
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
 #include "platform/gfx/RenderState.h"
-#include "render/Primitives2D.h"
 #include "render/Texture.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -41,9 +41,16 @@ TEST_F(Primitives2DTest, RectanglesCoverExactlyTheirPixels)
     const struct {
         int x, y;
         gfx::Rgba colour;
-    } probes[] = {{10, 10, RED},   {29, 29, RED},          {9, 10, BLACK},         {10, 9, BLACK},
-                  {30, 29, BLACK}, {29, 30, BLACK},        {40, 5, {0, 255, 0, 255}}, {49, 8, {0, 255, 0, 255}},
-                  {50, 8, BLACK},  {49, 9, BLACK}};
+    } probes[] = {{10, 10, RED},
+                  {29, 29, RED},
+                  {9, 10, BLACK},
+                  {10, 9, BLACK},
+                  {30, 29, BLACK},
+                  {29, 30, BLACK},
+                  {40, 5, {0, 255, 0, 255}},
+                  {49, 8, {0, 255, 0, 255}},
+                  {50, 8, BLACK},
+                  {49, 9, BLACK}};
     for (const auto& probe : probes) {
         EXPECT_TRUE(Near(Probe(probe.x, probe.y), probe.colour)) << probe.x << ", " << probe.y;
     }
@@ -57,8 +64,8 @@ TEST_F(Primitives2DTest, VertexAlphaFollowsEachPrimitivesRule)
     unmarked.a = 0.5f;
     BeginFrame();
     Primitives2D::DrawTexturedRect(white.GetRaster(), Rect(0.0f, 0.0f, 16.0f, 16.0f), WHOLE, unmarked);
-    Primitives2D::DrawRotatedRect(white.GetRaster(), Rect(32.0f, 0.0f, 16.0f, 16.0f), WHOLE, Vector2(32.0f, 0.0f),
-                                  0.0f, unmarked);
+    Primitives2D::DrawRotatedRect(white.GetRaster(), Rect(32.0f, 0.0f, 16.0f, 16.0f), WHOLE, Vector2(32.0f, 0.0f), 0.0f,
+                                  unmarked);
     Primitives2D::DrawRect(Rect(0.0f, 32.0f, 16.0f, 16.0f), Color(1.0f, 1.0f, 1.0f, 0.5f));
     EndFrame();
     EXPECT_TRUE(Near(Probe(8, 8), {127, 127, 127, 191}, 4));

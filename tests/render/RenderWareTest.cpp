@@ -1,3 +1,4 @@
+#include "render/RenderWare.h"
 #include "editor/WatchEntry.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/CameraDistance.h"
@@ -9,7 +10,6 @@
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
 #include "render/PrimaryCamera.h"
-#include "render/RenderWare.h"
 #include "render/RenderWareSettings.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -53,10 +53,17 @@ TEST_F(RenderWareStartTest, LogsEveryStepAndPublishesTheMetrics)
     for (const WatchEntry& watch : Debug::Instance()->GetWatches()) {
         names.push_back(watch.GetName());
     }
-    const std::vector<std::string> metrics = {"Triangles",       "Processed Triangles",  "Vertices",
-                                              "Texture Uploads", "Size Texture Uploads", "Resource Allocs",
-                                              "Lights Changed",  "Material Changes",     "Render State Changes",
-                                              "Texture Stage State Changes", "VB Switches"};
+    const std::vector<std::string> metrics = {"Triangles",
+                                              "Processed Triangles",
+                                              "Vertices",
+                                              "Texture Uploads",
+                                              "Size Texture Uploads",
+                                              "Resource Allocs",
+                                              "Lights Changed",
+                                              "Material Changes",
+                                              "Render State Changes",
+                                              "Texture Stage State Changes",
+                                              "VB Switches"};
     ASSERT_GE(names.size(), metrics.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - metrics.size(), names.end()), metrics);
 }

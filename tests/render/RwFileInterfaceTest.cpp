@@ -1,7 +1,7 @@
+#include "render/RwFileInterface.h"
 #include "engine/ArchiveWriter.h"
 #include "engine/FileSystem.h"
 #include "platform/gfx/FileFunctions.h"
-#include "render/RwFileInterface.h"
 #include "tests/engine/LogTest.h"
 
 #include <cstring>
@@ -38,7 +38,8 @@ TEST_F(RwFileInterfaceTest, KitReadsComeFromTheArchiveFirst)
     std::filesystem::create_directories("level01/objects");
     std::ofstream("level01/objects/level.bsp") << "loose";
     ArchiveWriter writer;
-    ASSERT_TRUE(writer.Add("level01\\objects\\level.bsp", {'a', 'r', 'c', 'h', 'i', 'v', 'e', 'd', '!', '!', '!', '!'}));
+    ASSERT_TRUE(
+        writer.Add("level01\\objects\\level.bsp", {'a', 'r', 'c', 'h', 'i', 'v', 'e', 'd', '!', '!', '!', '!'}));
     ASSERT_TRUE(writer.Write("data/data.dat"));
     FileSystem::Instance()->LoadDataFile("data\\data.dat");
 

@@ -1,9 +1,9 @@
+#include "render/Texture.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Raster.h"
-#include "render/Texture.h"
 #include "render/TextureManager.h"
 #include "tests/render/RenderTestSupport.h"
 
