@@ -94,6 +94,7 @@ public:
     const std::vector<Action*>& GetActions() const { return actions; }
     const std::vector<Constraint*>& GetConstraints() const { return constraints; }
 
+    // Closest hit along the segment among the bodies and shape phantoms (AABB phantoms have no surface).
     bool CastRay(const RayInput& input, RayHit& hit) const;
     // Sweeps a convex shape against the bodies (phantoms are passed).
     bool LinearCast(const Shape& castShape, const Transform& from, const Vector4& to, uint32_t filterInfo,

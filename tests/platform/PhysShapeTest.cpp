@@ -138,3 +138,28 @@ TEST(PhysShape, CapsuleAndSphereVolumes)
     EXPECT_NEAR(capsule->GetHeight(), 2.0f, 1e-6f);
     EXPECT_GT(properties.inertia.m[0][0], properties.inertia.m[1][1]);
 }
+
+TEST(PhysShape, MovingTheCentreOfMassKeepsTheBodyWhereItIs)
+{
+    Ref<World> world(new World(WorldInfo{{0, 0, 0, 0}}));
+    Ref<ConvexHullShape> hull(ConvexHullShape::Create(CubeCorners({3, 0, 0}, 0.5f)));
+    BodyInfo info;
+    ASSERT_TRUE(info.SetShapeAndMass(hull, 2.0f));
+    info.position = {1, 2, 3};
+    Ref<Body> body(Body::Create(info));
+    world->AddBody(body);
+    EXPECT_NEAR(body->GetCenterOfMass().x, 3.0f, 1e-4f);
+
+    body->SetCenterOfMass({0, 0, 0});
+    world->Step(1.0f / 60.0f);
+
+    EXPECT_NEAR(body->GetPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(body->GetPosition().y, 2.0f, 1e-4f);
+    RayInput ray;
+    ray.from = {10, 2, 3};
+    ray.to = {0, 2, 3};
+    RayHit hit;
+    ASSERT_TRUE(world->CastRay(ray, hit));
+    EXPECT_EQ(hit.collidable, body);
+    EXPECT_NEAR(hit.point.x, 4.5f, 0.05f);
+}
