@@ -28,9 +28,10 @@ protected:
     PhysVehicle() : world(new World), floor(MakeFloor(300.0f, 30, 0.0f))
     {
         AddMeshBody(*world, floor);
+        // As the car builds itself: the vehicle first, then its chassis joins the world.
         chassis = CreateBox({0, 1.2f, 0}, {1.0f, 0.4f, 2.0f}, 1.0f);
-        world->AddBody(chassis);
         vehicle.reset(RaycastVehicle::Create(world, chassis, VehicleInfo()));
+        world->AddBody(chassis);
         action = new DriveAction(chassis, vehicle.get());
         world->AddAction(action);
     }
@@ -56,6 +57,9 @@ TEST_F(PhysVehicle, RestsOnItsWheels)
 {
     ASSERT_NE(vehicle, nullptr);
     EXPECT_FLOAT_EQ(chassis->GetMass(), 750.0f);
+    world->Step(1.0f / 60.0f);
+    for (int wheel = 0; wheel < vehicle->GetWheelCount(); ++wheel)
+        EXPECT_FALSE(vehicle->IsWheelInContact(wheel)) << wheel;
 
     StepSeconds(*world, 2.0f);
 
