@@ -29,7 +29,7 @@ public:
 
     int GetFlags() const { return flags; }
     void SetFlags(int newFlags) { flags = newFlags; }
-    int GetNodeCount() const { return int(nodes.size()); }
+    int GetNodeCount() const { return int(nodeIds.size()); }
     std::vector<int> nodeIds;
 
     // The frame that carries the hierarchy (set by Frame::SetHierarchy).
@@ -37,7 +37,7 @@ public:
     // Binds the nodes to the carrier's subtree; false when the subtree has fewer frames than nodes.
     bool Attach();
     void Detach();
-    Frame* GetNodeFrame(int node) const { return node >= 0 && node < GetNodeCount() ? nodes[node] : nullptr; }
+    Frame* GetNodeFrame(int node) const { return node >= 0 && node < int(nodes.size()) ? nodes[node] : nullptr; }
 
     Matrix& GetMatrix(int node) { return matrices[node]; }
     const Matrix& GetMatrix(int node) const { return matrices[node]; }

@@ -1,0 +1,244 @@
+#include "tests/platform/GfxTestSupport.h"
+
+#include "platform/gfx/Animation.h"
+#include "platform/gfx/Atomic.h"
+#include "platform/gfx/Clump.h"
+#include "platform/gfx/Hierarchy.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/Skin.h"
+#include "platform/gfx/Spline.h"
+#include "platform/gfx/Stream.h"
+
+#include <cmath>
+
+namespace gfxtest
+{
+namespace
+{
+
+using gfx::Hierarchy;
+using gfx::Matrix;
+using gfx::Quaternion;
+using gfx::Vector;
+
+constexpr int SKELETON_FLAGS = Hierarchy::LOCAL_SPACE | Hierarchy::UPDATE_MODELLING | Hierarchy::UPDATE_WORLD;
+
+// A white bar from (0, 0, 5) up to (0, 2, 5): the lower two rows follow bone 0 at (0, 0, 5), the top
+// row bone 1 one unit above it. The root frame carries the atomic, bone 0 the hierarchy.
+std::unique_ptr<gfx::Clump> SkinnedBar()
+{
+    auto clump = std::make_unique<gfx::Clump>();
+    gfx::Frame* root = new gfx::Frame();
+    gfx::Frame* bone0 = new gfx::Frame();
+    gfx::Frame* bone1 = new gfx::Frame();
+    clump->SetFrame(root);
+    root->AddChild(bone0);
+    bone0->AddChild(bone1);
+    bone0->Translate({0.0f, 0.0f, 5.0f}, gfx::Combine::Replace);
+    bone1->Translate({0.0f, 1.0f, 0.0f}, gfx::Combine::Replace);
+    bone0->SetHierarchy(new Hierarchy(2, Hierarchy::LOCAL_SPACE));
+
+    gfx::Geometry* geometry = new gfx::Geometry();
+    gfx::Skin* skin = new gfx::Skin();
+    for (int row = 0; row < 3; ++row) {
+        for (float x : {-0.2f, 0.2f}) {
+            gfx::Vertex3D v;
+            v.position = {x, float(row), 5.0f};
+            v.normal = {0.0f, 0.0f, -1.0f};
+            v.colour = 0xffffffff;
+            geometry->vertices.push_back(v);
+            gfx::SkinWeights w;
+            w.bones[0] = row == 2 ? 1 : 0;
+            skin->vertexWeights.push_back(w);
+        }
+    }
+    geometry->triangles = {{{0, 1, 3}, 0}, {{0, 3, 2}, 0}, {{2, 3, 5}, 0}, {{2, 5, 4}, 0}};
+    skin->skinToBone = {Matrix::Translation({0.0f, 0.0f, -5.0f}), Matrix::Translation({0.0f, -1.0f, -5.0f})};
+    geometry->SetSkin(skin);
+    geometry->AddMaterial(new gfx::Material());
+    geometry->Unlock();
+    clump->AddAtomic(new gfx::Atomic(root, geometry));
+    geometry->Release();
+    return clump;
+}
+
+// Puts a loaded bar into its bind pose, the way a model is prepared after loading.
+Hierarchy* Prepare(gfx::Clump& clump)
+{
+    Hierarchy* hierarchy = clump.GetFrame()->GetChildren()[0]->GetHierarchy();
+    EXPECT_TRUE(hierarchy->Attach());
+    gfx::Atomic* atomic = clump.GetAtomics()[0];
+    atomic->SetSkinHierarchy(hierarchy);
+    const gfx::Skin* skin = atomic->GetGeometry()->GetSkin();
+    for (int b = 0; b < skin->GetBoneCount(); ++b) {
+        hierarchy->GetMatrix(b) = skin->skinToBone[b].Inverse();
+    }
+    return hierarchy;
+}
+
+// Bone 1 turns from straight to 90 degrees about z over one second.
+gfx::Animation Bend()
+{
+    gfx::Animation bend;
+    bend.duration = 1.0f;
+    float s = std::sqrt(0.5f);
+    bend.nodes = {{{0.0f, {{}, {0.0f, 0.0f, 5.0f}}}, {1.0f, {{}, {0.0f, 0.0f, 5.0f}}}},
+                  {{0.0f, {{}, {0.0f, 1.0f, 0.0f}}}, {1.0f, {{0.0f, 0.0f, s, s}, {0.0f, 1.0f, 0.0f}}}}};
+    return bend;
+}
+
+class GfxAnimationTest : public GfxTest
+{
+protected:
+    void Draw(const gfx::Clump& clump)
+    {
+        ClearTo({0, 0, 0, 255});
+        ASSERT_TRUE(camera.BeginUpdate());
+        EXPECT_TRUE(clump.Render());
+        EXPECT_TRUE(camera.EndUpdate());
+    }
+    // Probes on the straight bar's top, the half bend and the full bend.
+    bool Straight() { return Probe(32, 20).r > 200; }
+    bool Half() { return Probe(35, 22).r > 200; }
+    bool Bent() { return Probe(37, 25).r > 200; }
+};
+
+TEST_F(GfxAnimationTest, ASkinnedBarShowsItsBindPoseThenFollowsTheAnimation)
+{
+    std::unique_ptr<gfx::Clump> bar = SkinnedBar();
+    Hierarchy* hierarchy = Prepare(*bar);
+    Draw(*bar);
+    EXPECT_TRUE(Straight());
+    EXPECT_FALSE(Bent());
+
+    gfx::Animation bend = Bend();
+    hierarchy->SetFlags(SKELETON_FLAGS);
+    ASSERT_TRUE(hierarchy->GetInterpolator().SetAnimation(&bend));
+    hierarchy->GetInterpolator().AddTime(1.0f);
+    hierarchy->UpdateMatrices();
+    Draw(*bar);
+    EXPECT_TRUE(Bent());
+    EXPECT_FALSE(Straight());
+
+    hierarchy->GetInterpolator().AddTime(-0.5f);
+    hierarchy->UpdateMatrices();
+    Draw(*bar);
+    EXPECT_TRUE(Half());
+    EXPECT_FALSE(Bent());
+    EXPECT_FLOAT_EQ(hierarchy->GetInterpolator().GetTime(), 0.5f);
+    EXPECT_FLOAT_EQ(hierarchy->GetInterpolator().GetDuration(), 1.0f);
+}
+
+TEST_F(GfxAnimationTest, AStepOfZeroKeepsPosesWrittenByHand)
+{
+    std::unique_ptr<gfx::Clump> bar = SkinnedBar();
+    Hierarchy* hierarchy = Prepare(*bar);
+    gfx::Animation bend = Bend();
+    hierarchy->SetFlags(SKELETON_FLAGS);
+    hierarchy->GetInterpolator().SetAnimation(&bend);
+    hierarchy->GetInterpolator().AddTime(1.0f);
+    hierarchy->GetInterpolator().GetPose(1).rotation = Quaternion();
+    hierarchy->GetInterpolator().AddTime(0.0f);
+    hierarchy->UpdateMatrices();
+    Draw(*bar);
+    EXPECT_TRUE(Straight());
+}
+
+TEST_F(GfxAnimationTest, AClonePosesOnItsOwnWhileSharingTheAnimation)
+{
+    std::unique_ptr<gfx::Clump> bar = SkinnedBar();
+    Hierarchy* hierarchy = Prepare(*bar);
+    gfx::Animation bend = Bend();
+    hierarchy->SetFlags(SKELETON_FLAGS);
+    hierarchy->GetInterpolator().SetAnimation(&bend);
+    hierarchy->UpdateMatrices();
+
+    std::unique_ptr<gfx::Clump> clone(bar->Clone());
+    Hierarchy* cloned = clone->GetFrame()->GetChildren()[0]->GetHierarchy();
+    ASSERT_NE(cloned, nullptr);
+    ASSERT_NE(cloned, hierarchy);
+    EXPECT_EQ(clone->GetAtomics()[0]->GetSkinHierarchy(), cloned);
+    EXPECT_EQ(cloned->GetInterpolator().GetAnimation(), &bend);
+    ASSERT_TRUE(cloned->Attach());
+    cloned->GetInterpolator().AddTime(1.0f);
+    cloned->UpdateMatrices();
+    Draw(*clone);
+    EXPECT_TRUE(Bent());
+    Draw(*bar);
+    EXPECT_TRUE(Straight());
+}
+
+TEST_F(GfxAnimationTest, SkinsHierarchiesAndAnimationsRoundTripThroughFiles)
+{
+    std::string folder = TempFolder("animation");
+    std::unique_ptr<gfx::Clump> bar = SkinnedBar();
+    ASSERT_TRUE(bar->WriteFile((folder + "bar.dff").c_str()));
+    std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead((folder + "bar.dff").c_str()));
+    ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_CLUMP));
+    std::unique_ptr<gfx::Clump> back(gfx::Clump::Read(*stream));
+    ASSERT_NE(back, nullptr);
+    Hierarchy* hierarchy = back->GetFrame()->GetChildren()[0]->GetHierarchy();
+    ASSERT_NE(hierarchy, nullptr);
+    EXPECT_EQ(hierarchy->GetNodeCount(), 2);
+    EXPECT_EQ(hierarchy->GetFlags(), Hierarchy::LOCAL_SPACE);
+    ASSERT_NE(back->GetAtomics()[0]->GetGeometry()->GetSkin(), nullptr);
+    EXPECT_EQ(back->GetAtomics()[0]->GetGeometry()->GetSkin()->GetBoneCount(), 2);
+
+    gfx::Animation bend = Bend();
+    ASSERT_TRUE(bend.Write((folder + "bend.anm").c_str()));
+    std::unique_ptr<gfx::Animation> read(gfx::Animation::Read((folder + "bend.anm").c_str()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_FLOAT_EQ(read->duration, 1.0f);
+    ASSERT_EQ(read->nodes.size(), 2u);
+    EXPECT_NEAR(read->PoseAt(1, 0.5f).rotation.z, std::sin(3.14159265f / 8.0f), 1e-5f);
+
+    Prepare(*back);
+    hierarchy->SetFlags(SKELETON_FLAGS);
+    ASSERT_TRUE(hierarchy->GetInterpolator().SetAnimation(read.get()));
+    hierarchy->GetInterpolator().AddTime(1.0f);
+    hierarchy->UpdateMatrices();
+    Draw(*back);
+    EXPECT_TRUE(Bent());
+
+    gfx::Animation other;
+    other.nodes.resize(3);
+    EXPECT_FALSE(hierarchy->GetInterpolator().SetAnimation(&other));
+    WriteBytes(folder + "broken.anm", {1, 2, 3});
+    EXPECT_EQ(gfx::Animation::Read((folder + "broken.anm").c_str()), nullptr);
+    EXPECT_TRUE(log.Contains("broken.anm"));
+}
+
+TEST(GfxSplineTest, PathsRunThroughTheControlPoints)
+{
+    gfx::Spline spline;
+    Vector position, tangent;
+    EXPECT_FALSE(spline.FindPosition(gfx::SplinePath::Smooth, 0.5f, position, tangent));
+    spline.points = {{0, 0, 0}, {3, 4, 0}, {3, 4, 12}};
+    for (gfx::SplinePath path : {gfx::SplinePath::Smooth, gfx::SplinePath::NiceEnds}) {
+        ASSERT_TRUE(spline.FindPosition(path, 0.0f, position, tangent));
+        EXPECT_NEAR(position.x, 0.0f, 1e-5f);
+        ASSERT_TRUE(spline.FindPosition(path, 0.5f, position, tangent));
+        EXPECT_NEAR(position.y, 4.0f, 1e-5f);
+        EXPECT_NEAR(position.z, 0.0f, 1e-5f);
+        ASSERT_TRUE(spline.FindPosition(path, 1.0f, position, tangent));
+        EXPECT_NEAR(position.z, 12.0f, 1e-5f);
+        ASSERT_TRUE(spline.FindPosition(path, 7.0f, position, tangent));
+        EXPECT_NEAR(position.z, 12.0f, 1e-5f);
+    }
+    spline.FindPosition(gfx::SplinePath::NiceEnds, 1.0f, position, tangent);
+    EXPECT_NEAR(Length(tangent), 0.0f, 1e-5f);
+    spline.FindPosition(gfx::SplinePath::Smooth, 1.0f, position, tangent);
+    EXPECT_GT(tangent.z, 0.0f);
+
+    std::string name = ::testing::TempDir() + "/path.spl";
+    ASSERT_TRUE(spline.WriteFile(name.c_str()));
+    std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead(name.c_str()));
+    ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_SPLINE));
+    std::unique_ptr<gfx::Spline> back(gfx::Spline::Read(*stream));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->points.size(), 3u);
+    EXPECT_EQ(back->points[2].z, 12.0f);
+}
+
+} // namespace
+} // namespace gfxtest
