@@ -9,7 +9,6 @@
 #include "platform/phys/Native.h"
 #include "platform/phys/Phantom.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
