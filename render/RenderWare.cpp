@@ -7,6 +7,7 @@
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/World.h"
 #include "render/Frame.h"
 #include "render/PrimaryCamera.h"
 #include "render/RwFileInterface.h"
@@ -45,6 +46,15 @@ void LogKitError(const char* text)
 float CurrentCameraDistance(const Vector3& position)
 {
     return RenderWare::Instance()->GetDistanceToCamera(position);
+}
+
+// Takes the camera's kit camera out of the kit world it lies in, if any.
+void LeaveKitWorld(Camera* camera)
+{
+    gfx::Camera* kitCamera = camera ? camera->GetRwCamera() : nullptr;
+    if (kitCamera && kitCamera->GetWorld()) {
+        kitCamera->GetWorld()->RemoveCamera(kitCamera);
+    }
 }
 
 void LogShaderVersion(const char* format, int version)
@@ -177,7 +187,7 @@ void RenderWare::Exit()
 {
     try {
         RestoreRwFileInterface();
-        // The current camera leaves the current world's kit world when World holds one.
+        LeaveKitWorld(camera);
         camera = nullptr;
         delete primaryCamera;
         primaryCamera = nullptr;
@@ -241,6 +251,8 @@ void RenderWare::CopyMetrics()
 
 void RenderWare::SetCamera(Camera* newCamera)
 {
+    LeaveKitWorld(camera);
+    // Joining the current world's kit world comes with World, which holds that kit world.
     camera = newCamera;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
+#include "platform/gfx/World.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWareSettings.h"
 #include "tests/render/RenderTestSupport.h"
@@ -201,6 +202,20 @@ TEST_F(RenderTest, SettingNoWorldAlsoDropsTheCamera)
     EXPECT_EQ(renderWare->GetCamera(), nullptr);
     renderWare->SetWorld(first);
     EXPECT_EQ(renderWare->GetCamera(), nullptr);
+}
+
+TEST_F(RenderTest, ACameraLeavesItsKitWorldWhenItStopsBeingCurrent)
+{
+    gfx::World kitWorld({{-10, -10, -10}, {10, 10, 10}});
+    kitWorld.AddCamera(camera->GetRwCamera());
+    RenderWare::Instance()->SetCamera(nullptr);
+    EXPECT_EQ(camera->GetRwCamera()->GetWorld(), nullptr);
+
+    kitWorld.AddCamera(camera->GetRwCamera());
+    RenderWare::Instance()->SetCamera(camera);
+    RenderWare::Instance()->Exit();
+    EXPECT_EQ(RenderWare::Instance()->GetCamera(), nullptr);
+    EXPECT_EQ(RenderWare::Instance()->GetPrimaryCamera(), nullptr);
 }
 
 TEST_F(RenderTest, CameraQueriesReadTheCurrentCameraFrame)
