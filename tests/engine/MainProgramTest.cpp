@@ -148,8 +148,8 @@ TEST_F(MainProgramTest, PushThenPopResumesTheSameStateWithoutASecondInit)
     program->Update(0.0f);
     program->Update(0.02f);
     program->Render();
-    EXPECT_EQ(events, (std::vector<std::string>{"GameB update 0.00", "GameB exit", "GameB deleted",
-                                                "GameA update 0.02", "GameA render"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"GameB update 0.00", "GameB exit", "GameB deleted", "GameA update 0.02",
+                                                "GameA render"}));
     EXPECT_EQ(program->GetCurrentState(), game);
     EXPECT_EQ(game->updates, 3);
 }
@@ -205,7 +205,8 @@ using MainProgramDeathTest = MainProgramTest;
 TEST_F(MainProgramDeathTest, AnUnknownStateShowsBothBoxesAndEndsWithStatus3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* boxes = "Factory: could not create\n\"GameNowhere\".*MainProgram::SetGame Unknown Project <GameNowhere>";
+    const char* boxes =
+        "Factory: could not create\n\"GameNowhere\".*MainProgram::SetGame Unknown Project <GameNowhere>";
     Enter("GameA", [this](ScriptedState&) { program->ChangeState("GameNowhere"); });
     EXPECT_EXIT(program->Update(0.02f), testing::ExitedWithCode(3), boxes);
     EXPECT_EXIT(

@@ -1,0 +1,144 @@
+#include "engine/CAmbrelApp.h"
+
+#include "engine/DXInput.h"
+#include "engine/Debug.h"
+#include "engine/FileSystem.h"
+#include "engine/Globals.h"
+#include "engine/InputController.h"
+#include "engine/InputMapperDefault.h"
+#include "engine/MainProgram.h"
+#include "engine/ProcessorInfo.h"
+#include "engine/RenderWindow.h"
+#include "engine/SettingsManager.h"
+#include "engine/WW2Parameters.h"
+#include "platform/os/CurrentDirectory.h"
+#include "platform/os/Cursor.h"
+#include "platform/os/Paint.h"
+#include "platform/os/SystemVersion.h"
+#include "platform/os/Window.h"
+#include "render/RenderWare.h"
+
+#include <ctime>
+
+namespace
+{
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+// Indexed by the videoMode option.
+const ScreenSize VIDEO_MODES[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+
+const char* const DASHES = "---------------------------------------------------\n";
+
+const char* YesNo(int flags, int bit)
+{
+    return (flags & bit) ? "Yes" : "No";
+}
+
+} // namespace
+
+CAmbrelApp theApp;
+InputMapperDefault* defaultInputMapper = nullptr;
+
+bool CAmbrelApp::InitInstance()
+{
+    Debug::Instance()->Init();
+    LogBanner();
+
+    FileSystem::Instance()->LoadDataFile("data\\data.dat");
+    WW2Parameters::Instance()->Load("options.txt");
+    SettingsManager::Instance()->LoadSettings("data\\config.txt");
+
+    RenderWare* renderWare = RenderWare::Instance();
+    const ScreenSize& size = VIDEO_MODES[WW2Parameters::Instance()->GetVideoMode()];
+    renderWare->wantedWidth = size.width;
+    renderWare->wantedHeight = size.height;
+    renderWare->fullScreen = true;
+    // MainProgram::Init loads the configuration again.
+    SettingsManager::Instance()->Clear();
+
+    renderWindow.Create(GetDesktopWindow());
+    SetMainWindow(renderWindow.GetHwnd());
+
+    InputController::Instance();
+    DXInput::Instance()->Init(this, GetMainWindow());
+    defaultInputMapper = new InputMapperDefault;
+    InputController::Instance()->RegisterInputMapper(defaultInputMapper);
+
+    MainProgram::Instance()->Init();
+    ShowCursor(false);
+    return true;
+}
+
+bool CAmbrelApp::OnIdle(long)
+{
+    Debug::Instance()->ClearStatus();
+    Debug::Instance()->RefreshWatches();
+    renderWindow.Update();
+    // Every idle call paints, also when the frame step found too little time passed.
+    InvalidateRect(renderWindow.GetHwnd(), nullptr, false);
+    return true;
+}
+
+void CAmbrelApp::LogBanner()
+{
+    DebugPrint("%s", DASHES);
+    DebugPrint("Veskaline: Dunmarrow\n");
+    DebugPrint("%s", DASHES);
+    DebugPrint("Build: %s %s\n", __DATE__, __TIME__);
+    DebugPrint("Version 1.01\n");
+    DebugPrint("\n");
+
+    char started[64];
+    time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local) || strftime(started, sizeof(started), "%Y-%m-%d %H:%M:%S", &local) == 0)
+        started[0] = '\0';
+    DebugPrint("Started at: %s\n", started);
+
+    SystemVersion version = GetSystemVersion();
+    DebugPrint("Windows version: %x.%02x build %04x\n", version.major, version.minor, version.build & 0x7FFF);
+
+    startDirectory = GetCurrentDirectory() + "\\";
+    DebugPrint("Starting in directory %s\n", startDirectory.c_str());
+    LogProcessor();
+}
+
+void CAmbrelApp::LogProcessor()
+{
+    ProcessorInfo info;
+    GetProcessorInfo(&info);
+    DebugPrint("Vendor Name: %s\n", info.vendorName);
+    DebugPrint("CPU Model: %s\n", info.modelName);
+    const struct {
+        const char* name;
+        int bit;
+    } features[] = {
+        {"MMX", PROCESSOR_MMX}, {"SSE", PROCESSOR_SSE}, {"SSE2", PROCESSOR_SSE2}, {"3DNOW", PROCESSOR_3DNOW}};
+    for (const auto& feature : features)
+        DebugPrint("  Support for %s: %s\n", feature.name, YesNo(info.processorFeatures, feature.bit));
+    for (const auto& feature : features)
+        DebugPrint("  OS Support for %s: %s\n", feature.name, YesNo(info.osFeatures, feature.bit));
+    DebugPrint("\n");
+}
+
+void Shutdown()
+{
+    DebugPrint("MainProgram::Instance()->Exit()\n");
+    MainProgram::Instance()->Exit();
+    DebugPrint("MainProgram::Instance()->Exit() ok\n");
+
+    DXInput::Instance()->Exit();
+    InputController::Instance()->UnregisterInputMapper(defaultInputMapper);
+    delete defaultInputMapper;
+    defaultInputMapper = nullptr;
+    InputController::Instance()->Exit();
+    DebugPrint("InputController::Instance()->Exit() ok\n");
+
+    DebugPrint("renderWindow.Destroy() \n");
+    renderWindow.Destroy();
+    DebugPrint("renderWindow.Destroy() ok\n");
+}

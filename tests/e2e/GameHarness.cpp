@@ -1,0 +1,90 @@
+#include "tests/e2e/GameHarness.h"
+
+#include "engine/CAmbrelApp.h"
+#include "engine/RenderWindow.h"
+#include "platform/os/PerformanceCounter.h"
+#include "platform/os/SyntheticInput.h"
+
+namespace
+{
+
+constexpr double COUNTS_PER_SECOND = 1e9;
+// Far from 0, so that no earlier reading of the real clock lies ahead of it.
+constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
+
+bool started = false;
+
+} // namespace
+
+GameHarness::GameHarness(const std::string& project) : directory(project) {}
+
+GameHarness::~GameHarness()
+{
+    if (!previousDirectory.empty())
+        std::filesystem::current_path(previousDirectory);
+    UseRealClock();
+}
+
+bool GameHarness::Start()
+{
+    if (started)
+        return false;
+    started = true;
+    previousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(directory.Path());
+    UseManualClock(MANUAL_CLOCK_START);
+    theApp.InitInstance();
+    // The first idle call only takes the frame step's reference time, and paints what start-up left.
+    theApp.RunFrames(1);
+    return true;
+}
+
+bool GameHarness::Frames(int count)
+{
+    for (int frame = 0; frame < count; frame++) {
+        AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
+        if (!theApp.RunFrames(1))
+            return false;
+    }
+    return true;
+}
+
+bool GameHarness::RunUntilQuit(int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames && Frames(1); frame++) {
+    }
+    return HasQuit();
+}
+
+void GameHarness::KeyDown(const char* key)
+{
+    SyntheticKeyDown(Window(), key);
+}
+
+void GameHarness::KeyUp(const char* key)
+{
+    SyntheticKeyUp(Window(), key);
+}
+
+void GameHarness::Tap(const char* key)
+{
+    KeyDown(key);
+    Frames(1);
+    KeyUp(key);
+    Frames(1);
+}
+
+HWND GameHarness::Window() const
+{
+    return renderWindow.GetHwnd();
+}
+
+bool GameHarness::HasQuit() const
+{
+    return theApp.HasQuit();
+}
+
+int GameHarness::QuitCode() const
+{
+    return theApp.GetQuitCode();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+#include "tests/e2e/GameDirectory.h"
+
+#include <filesystem>
+#include <string>
+
+// Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
+// at a time on the manual clock, with input fed through the window system's synthetic events.
+// The game starts once per process (the message loop ends for good on its quit message): CTest runs each
+// test in a process of its own.
+class GameHarness
+{
+public:
+    // A game directory whose configuration names the project ("Probe" enters the test state "GameProbe").
+    explicit GameHarness(const std::string& project = "Probe");
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Runs the application's start-up in the game directory and the first idle call, which takes the frame
+    // step's reference time. False when the game already ran in this process.
+    bool Start();
+    // Each frame moves the clock on by the frame length, then runs the waiting messages, one idle call and
+    // its paint. False once the game has quit.
+    bool Frames(int count = 1);
+    void SetFrameLength(double seconds) { frameLength = seconds; }
+    // Frames until the game quits, at most the given number; false when it did not.
+    bool RunUntilQuit(int maxFrames = 100);
+
+    // Keys are named as on the keyboard: "A", "Return", "Escape", "Left Shift".
+    void KeyDown(const char* key);
+    void KeyUp(const char* key);
+    // Down in one frame, up in the next.
+    void Tap(const char* key);
+
+    HWND Window() const;
+    bool HasQuit() const;
+    int QuitCode() const;
+    const GameDirectory& Directory() const { return directory; }
+
+private:
+    GameDirectory directory;
+    std::filesystem::path previousDirectory;
+    double frameLength = 1.0 / 60.0;
+};
