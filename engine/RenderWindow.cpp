@@ -142,7 +142,7 @@ LRESULT RenderWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_SIZE:
         if (alive)
-            OnSize(LowWord(uintptr_t(lParam)), HighWord(uintptr_t(lParam)));
+            OnSize(hwnd, LowWord(uintptr_t(lParam)), HighWord(uintptr_t(lParam)));
         break;
     case WM_SETFOCUS:
         OnFocus(true);
@@ -208,13 +208,13 @@ void RenderWindow::OnMouse(WPARAM wParam, LPARAM lParam)
         mouse->Set(GetXLParam(lParam), GetYLParam(lParam), buttons);
 }
 
-void RenderWindow::OnSize(int width, int height)
+void RenderWindow::OnSize(HWND hwnd, int width, int height)
 {
     // A child follows its parent's client area; a top-level window keeps its own size.
-    if (HWND parent = GetParent(window)) {
+    if (HWND parent = GetParent(hwnd)) {
         RECT area;
         GetClientRect(parent, area);
-        MoveWindow(window, 0, 0, area.right - area.left, area.bottom - area.top);
+        MoveWindow(hwnd, 0, 0, area.right - area.left, area.bottom - area.top);
     }
     if (PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera())
         camera->SetRasterSize(width, height);

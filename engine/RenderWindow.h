@@ -28,7 +28,7 @@ private:
 
     static void Paint(HWND window);
     static void OnMouse(WPARAM wParam, LPARAM lParam);
-    static void OnSize(int width, int height);
+    static void OnSize(HWND hwnd, int width, int height);
     static void OnFocus(bool gained);
     static void OnClose();
     // Moves the cursor to the centre of the client area and makes it the mouse's position.

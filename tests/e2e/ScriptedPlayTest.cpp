@@ -179,3 +179,36 @@ TEST_F(ScriptedPlayTest, TheCloseButtonShutsDownWithQuitCode123)
                                  "MainProgram::Instance()->Exit() ok", "renderWindow.Destroy() ok",
                                  "RenderWindow: Exit 2", "AfxPostQuitMesage ok"}));
 }
+
+namespace
+{
+
+struct VideoModeCase {
+    int videoMode;
+    int width;
+    int height;
+};
+
+class VideoModeTest : public testing::TestWithParam<VideoModeCase>
+{
+};
+
+} // namespace
+
+TEST_P(VideoModeTest, TheOptionChoosesTheWindowSize)
+{
+    GameHarness game;
+    WW2Parameters::Instance()->videoMode = GetParam().videoMode;
+    ASSERT_TRUE(WW2Parameters::Instance()->Save((game.Directory().Path() / "options.txt").c_str()));
+    WW2Parameters::Instance()->videoMode = 1;
+    if (!game.Start())
+        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    RECT client = ClientOf(game.Window());
+    EXPECT_EQ(client.right - client.left, GetParam().width);
+    EXPECT_EQ(client.bottom - client.top, GetParam().height);
+}
+
+// A hand-edited value outside the table falls back to the default size.
+INSTANTIATE_TEST_SUITE_P(Table, VideoModeTest,
+                         testing::Values(VideoModeCase{0, 640, 480}, VideoModeCase{4, 1600, 1200},
+                                         VideoModeCase{7, 800, 600}));
