@@ -160,6 +160,7 @@ TEST(StartupProcess, SigtermShutsDownInOrderWithExitCode123)
                                            "SoundEngine::Instance()->Exit()",
                                            "SampleManager::Instance()->Exit()",
                                            "RenderWare::Instance()->Exit()",
+                                           "RenderWare exited gracefully.",
                                            "RenderWare::Instance()->Exit() ok",
                                            "renderWindow.Destroy() ok",
                                            "RenderWindow: Exit 2",
