@@ -99,18 +99,3 @@ void WriteImage(const char* name, int width, int height, const gfx::Rgba& colour
     }
     ASSERT_TRUE(image->Write(name)) << name;
 }
-
-::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
-{
-    int channels[][2] = {
-        {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
-    for (auto& channel : channels) {
-        if (std::abs(channel[0] - channel[1]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-                   << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-                   << int(expected.b) << ", " << int(expected.a) << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}

@@ -4,6 +4,7 @@
 #include "platform/gfx/VideoMode.h"
 #include "platform/os/WindowTypes.h"
 #include "tests/engine/LogTest.h"
+#include "tests/platform/GfxTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -43,4 +44,4 @@ protected:
 
 // A 32-bit image file in one colour, written through the kit (the renderer must be running).
 void WriteImage(const char* name, int width, int height, const gfx::Rgba& colour);
-::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance = 3);
+using gfxtest::Near;
