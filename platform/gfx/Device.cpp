@@ -176,11 +176,4 @@ std::vector<VideoMode> GetDisplayModes()
     return modes;
 }
 
-void SetFullscreen(bool fullscreen)
-{
-    if (window && !ownWindow) {
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
-}
-
 } // namespace gfx::Device

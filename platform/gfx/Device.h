@@ -22,7 +22,5 @@ PixelRect GetPresentArea();
 void SwapBuffers();
 // The display's modes: the desktop mode first (not exclusive), then every listed mode.
 std::vector<VideoMode> GetDisplayModes();
-// Exclusive modes are shown as a desktop full-screen window; others restore the windowed state.
-void SetFullscreen(bool fullscreen);
 
 } // namespace gfx::Device

@@ -87,7 +87,6 @@ bool Start()
     ResetRenderStates();
     counters = Metrics();
     stage = Stage::Started;
-    VideoModes::Apply();
     return true;
 }
 

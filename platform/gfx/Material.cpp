@@ -5,26 +5,37 @@
 namespace gfx
 {
 
+namespace
+{
+
+void Hold(Texture*& slot, Texture* texture)
+{
+    if (texture) {
+        texture->AddRef();
+    }
+    if (slot) {
+        slot->Release();
+    }
+    slot = texture;
+}
+
+} // namespace
+
 Material::~Material()
 {
-    SetTexture(nullptr);
+    Hold(texture, nullptr);
+    Hold(environmentMap, nullptr);
 }
 
 void Material::SetTexture(Texture* newTexture)
 {
-    if (newTexture) {
-        newTexture->AddRef();
-    }
-    if (texture) {
-        texture->Release();
-    }
-    texture = newTexture;
+    Hold(texture, newTexture);
 }
 
-void Material::SetEnvironmentMap(Frame* frame, float coefficient)
+void Material::SetEnvironmentMap(Texture* map, float coefficient)
 {
     effect = MaterialEffect::EnvironmentMap;
-    environmentFrame = frame;
+    Hold(environmentMap, map);
     environmentCoefficient = coefficient;
 }
 

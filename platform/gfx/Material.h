@@ -39,11 +39,15 @@ public:
     std::string maskName;
 
     MaterialEffect GetEffect() const { return effect; }
-    // Reflections of an environment seen from the frame (null: the world's axes), mixed in by the
-    // coefficient.
-    void SetEnvironmentMap(Frame* frame, float coefficient);
+    // Reflections: the map (a sphere map, one reference held; null draws no reflection) is looked up
+    // by the reflected view direction in the environment frame's axes (no frame: the world's) and
+    // added, scaled by the coefficient.
+    void SetEnvironmentMap(Texture* map, float coefficient);
+    void SetEnvironmentFrame(Frame* frame) { environmentFrame = frame; }
+    Texture* GetEnvironmentMap() const { return environmentMap; }
     Frame* GetEnvironmentFrame() const { return environmentFrame; }
     float GetEnvironmentCoefficient() const { return environmentCoefficient; }
+    std::string environmentName;
     // Texture coordinates are transformed by the caller's matrix, read at every draw (the caller keeps
     // it alive and may rewrite it each frame). Null turns the effect off.
     void SetUvTransform(const Matrix* matrix);
@@ -52,6 +56,7 @@ public:
 private:
     Texture* texture = nullptr;
     MaterialEffect effect = MaterialEffect::None;
+    Texture* environmentMap = nullptr;
     Frame* environmentFrame = nullptr;
     float environmentCoefficient = 0.0f;
     const Matrix* uvTransform = nullptr;

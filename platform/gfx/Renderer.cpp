@@ -38,6 +38,11 @@ uniform float surfaceAmbient;
 uniform float surfaceDiffuse;
 uniform vec3 uvRowU;
 uniform vec3 uvRowV;
+uniform bool environment;
+uniform vec3 modelTranslation;
+uniform vec3 cameraPosition;
+uniform mat3 worldToEnvironment;
+out vec2 environmentUv;
 uniform vec2 targetSize;
 uniform mat4 modelToClip;
 uniform vec4 modelToDepth;
@@ -57,6 +62,7 @@ void main()
     }
     vertexColour = colour;
     vertexUv = uv;
+    environmentUv = vec2(0.0);
     if (lit) {
         vec3 n = normalize(modelToWorldNormal * normal);
         vec3 light = colour.rgb + ambientLight * surfaceAmbient;
@@ -66,6 +72,14 @@ void main()
         vertexColour = vec4(min(light, vec3(1.0)), colour.a) * materialColour;
         vertexUv = vec2(dot(uvRowU, vec3(uv, 1.0)), dot(uvRowV, vec3(uv, 1.0)));
     }
+    if (lit && environment) {
+        // A sphere map looked up by the reflected view direction.
+        vec3 n = normalize(modelToWorldNormal * normal);
+        vec3 worldPosition = modelToWorldNormal * position + modelTranslation;
+        vec3 r = worldToEnvironment * reflect(normalize(worldPosition - cameraPosition), n);
+        float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+        environmentUv = vec2(r.x / max(m, 1e-6) + 0.5, 0.5 - r.y / max(m, 1e-6));
+    }
 }
 )";
 
@@ -73,7 +87,11 @@ const char* FRAGMENT_SHADER = R"(#version 330 core
 in vec4 vertexColour;
 in vec2 vertexUv;
 in float viewDepth;
+in vec2 environmentUv;
 uniform bool textured;
+uniform bool environment;
+uniform sampler2D environmentImage;
+uniform float environmentCoefficient;
 uniform sampler2D image;
 uniform bool vertexAlpha;
 uniform int alphaFunction;
@@ -118,6 +136,9 @@ void main()
     if (textured) {
         colour *= texture(image, vertexUv);
     }
+    if (environment) {
+        colour.rgb = min(colour.rgb + environmentCoefficient * texture(environmentImage, environmentUv).rgb, 1.0);
+    }
     if (!PassesAlphaTest(colour.a)) {
         discard;
     }
@@ -131,7 +152,8 @@ void main()
 struct Uniforms {
     GLint screenSpace, targetSize, modelToClip, modelToDepth, textured, image, vertexAlpha, alphaFunction,
         alphaReference, fogType, fogStart, fogEnd, fogDensity, fogColour, lit, modelToWorldNormal, ambientLight,
-        lightCount, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV;
+        lightCount, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV,
+        environment, modelTranslation, cameraPosition, worldToEnvironment, environmentImage, environmentCoefficient;
 };
 
 // The device copy of static vertices and of their index lists, one per part.
@@ -214,6 +236,12 @@ bool Link()
     uniforms.surfaceDiffuse = at("surfaceDiffuse");
     uniforms.uvRowU = at("uvRowU");
     uniforms.uvRowV = at("uvRowV");
+    uniforms.environment = at("environment");
+    uniforms.modelTranslation = at("modelTranslation");
+    uniforms.cameraPosition = at("cameraPosition");
+    uniforms.worldToEnvironment = at("worldToEnvironment");
+    uniforms.environmentImage = at("environmentImage");
+    uniforms.environmentCoefficient = at("environmentCoefficient");
     return true;
 }
 
@@ -372,17 +400,43 @@ void ApplyProjection(const Camera& camera, const Matrix* model)
     glUniform4f(uniforms.modelToDepth, toCamera.right.z, toCamera.up.z, toCamera.at.z, toCamera.pos.z);
 }
 
-void ApplyShading(const Shading* shading, const Matrix* model)
+void UploadRotation(GLint location, const Matrix& m)
+{
+    const float rotation[9] = {m.right.x, m.right.y, m.right.z, m.up.x, m.up.y, m.up.z, m.at.x, m.at.y, m.at.z};
+    glUniformMatrix3fv(location, 1, GL_FALSE, rotation);
+}
+
+void ApplyEnvironment(const Material& material, const Camera& camera, const Matrix& toWorld)
+{
+    Texture* map = material.GetEffect() == MaterialEffect::EnvironmentMap ? material.GetEnvironmentMap() : nullptr;
+    glUniform1i(uniforms.environment, map != nullptr);
+    if (!map) {
+        return;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, map->GetRaster()->GetTexture());
+    glBindSampler(1, sampler);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(uniforms.environmentImage, 1);
+    glUniform1f(uniforms.environmentCoefficient, material.GetEnvironmentCoefficient());
+    glUniform3f(uniforms.modelTranslation, toWorld.pos.x, toWorld.pos.y, toWorld.pos.z);
+    Vector eye = camera.GetFrame() ? camera.GetFrame()->GetWorld().pos : Vector();
+    glUniform3f(uniforms.cameraPosition, eye.x, eye.y, eye.z);
+    const Frame* frame = material.GetEnvironmentFrame();
+    UploadRotation(uniforms.worldToEnvironment, frame ? frame->GetWorld().Inverse() : Matrix());
+}
+
+void ApplyShading(const Shading* shading, const Camera& camera, const Matrix* model)
 {
     glUniform1i(uniforms.lit, shading != nullptr);
+    glUniform1i(uniforms.environment, 0);
     if (!shading) {
         return;
     }
     const Material& material = *shading->material;
     Matrix toWorld = model ? *model : Matrix();
-    const float normalMatrix[9] = {toWorld.right.x, toWorld.right.y, toWorld.right.z, toWorld.up.x, toWorld.up.y,
-                                   toWorld.up.z,    toWorld.at.x,    toWorld.at.y,    toWorld.at.z};
-    glUniformMatrix3fv(uniforms.modelToWorldNormal, 1, GL_FALSE, normalMatrix);
+    UploadRotation(uniforms.modelToWorldNormal, toWorld);
+    ApplyEnvironment(material, camera, toWorld);
     const LightSet& lights = *shading->lights;
     glUniform3f(uniforms.ambientLight, lights.ambient.red, lights.ambient.green, lights.ambient.blue);
     glUniform1i(uniforms.lightCount, lights.count);
@@ -600,7 +654,7 @@ bool Draw(const Batch& batch)
     if (batch.shading) {
         ApplySceneBlending(*batch.shading, raster);
     }
-    ApplyShading(batch.shading, batch.model);
+    ApplyShading(batch.shading, *camera, batch.model);
     ApplyFog(*camera, batch.screenSpace);
     glUniform1i(uniforms.screenSpace, batch.screenSpace);
     if (batch.screenSpace) {

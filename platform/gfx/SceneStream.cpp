@@ -33,6 +33,16 @@ void WriteU16(Stream& stream, uint16_t value)
     stream.Write(b, 2);
 }
 
+// A texture that cannot be read is reported through the engine's pending error.
+Texture* ReadTexture(const char* name, const char* mask)
+{
+    Texture* texture = Texture::Read(name, mask);
+    if (!texture) {
+        Engine::SetError(Engine::ERROR_TEXTURES_MISSING);
+    }
+    return texture;
+}
+
 } // namespace
 
 bool ReadCount(Stream& stream, size_t bytesEach, uint32_t& count)
@@ -56,22 +66,26 @@ Material* ReadMaterial(Stream& stream)
     bool ok = stream.Read(&c.r, 1) && stream.Read(&c.g, 1) && stream.Read(&c.b, 1) && stream.Read(&c.a, 1) &&
               stream.ReadFloat(material->surface.ambient) && stream.ReadFloat(material->surface.specular) &&
               stream.ReadFloat(material->surface.diffuse) && stream.ReadString(material->textureName, 256) &&
-              stream.ReadString(material->maskName, 256) && stream.ReadU32(effect) && stream.ReadFloat(coefficient);
+              stream.ReadString(material->maskName, 256) && stream.ReadU32(effect) && stream.ReadFloat(coefficient) &&
+              stream.ReadString(material->environmentName, 256);
     if (!ok) {
         LogError("scene stream: material cut short");
         return nullptr;
     }
-    if (effect == uint32_t(MaterialEffect::EnvironmentMap)) {
-        material->SetEnvironmentMap(nullptr, coefficient);
-    }
     if (!material->textureName.empty()) {
         const char* mask = material->maskName.empty() ? nullptr : material->maskName.c_str();
-        Texture* texture = Texture::Read(material->textureName.c_str(), mask);
+        Texture* texture = ReadTexture(material->textureName.c_str(), mask);
+        material->SetTexture(texture);
         if (texture) {
-            material->SetTexture(texture);
             texture->Release();
-        } else {
-            Engine::SetError(Engine::ERROR_TEXTURES_MISSING);
+        }
+    }
+    if (effect == uint32_t(MaterialEffect::EnvironmentMap)) {
+        Texture* map =
+            material->environmentName.empty() ? nullptr : ReadTexture(material->environmentName.c_str(), nullptr);
+        material->SetEnvironmentMap(map, coefficient);
+        if (map) {
+            map->Release();
         }
     }
     return material.release();
@@ -93,6 +107,7 @@ void WriteMaterial(Stream& stream, const Material& material)
     bool environment = material.GetEffect() == MaterialEffect::EnvironmentMap;
     stream.WriteU32(environment ? uint32_t(MaterialEffect::EnvironmentMap) : 0);
     stream.WriteFloat(material.GetEnvironmentCoefficient());
+    stream.WriteString(material.environmentName);
 }
 
 bool ReadMesh(Stream& stream, int materialCount, std::vector<Vertex3D>& vertices,

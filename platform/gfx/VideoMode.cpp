@@ -1,7 +1,6 @@
 #include "platform/gfx/VideoMode.h"
 
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Engine.h"
 #include "platform/gfx/Raster.h"
 
 namespace gfx::VideoModes
@@ -15,7 +14,6 @@ const int START_UP_SIZES[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 102
 std::vector<VideoMode> modes;
 const std::vector<VideoMode>* fakeModes = nullptr;
 int current = 0;
-int applied = -1;
 
 bool HasExclusive(int width, int height, int depth)
 {
@@ -50,9 +48,6 @@ bool Select(int index)
         return false;
     }
     current = index;
-    if (Engine::IsStarted()) {
-        Apply();
-    }
     return true;
 }
 
@@ -72,7 +67,6 @@ void SetFakeList(const std::vector<VideoMode>* list)
 void Build()
 {
     current = 0;
-    applied = -1;
     if (fakeModes) {
         modes = *fakeModes;
         return;
@@ -83,15 +77,6 @@ void Build()
             modes.push_back({size[0], size[1], 32, VIDEO_MODE_EXCLUSIVE, 60, int(RasterFormat::Rgba8888)});
         }
     }
-}
-
-void Apply()
-{
-    if (current == applied || current >= GetCount()) {
-        return;
-    }
-    Device::SetFullscreen(modes[current].flags & VIDEO_MODE_EXCLUSIVE);
-    applied = current;
 }
 
 } // namespace gfx::VideoModes

@@ -23,17 +23,17 @@ namespace VideoModes
 // 640x480, 800x600, 1024x768, 1280x1024 and 1600x1200 (32-bit, exclusive) that the display lacks.
 int GetCount();
 bool GetInfo(int index, VideoMode& mode);
-// Before the engine starts this chooses the mode it starts in; afterwards it switches at once.
-// Asking for the current mode does nothing. False for an index outside the list.
+// Records the mode the game renders at; the window system owns the window's full-screen state and
+// the frame buffer is sized by its owner (Raster::Resize), so choosing changes nothing on screen by
+// itself. False for an index outside the list.
 bool Select(int index);
 int GetCurrent();
 
 // Test seam: a fixed list in place of the display's (null returns to the display).
 void SetFakeList(const std::vector<VideoMode>* modes);
 
-// Inside the kit: rebuilds the list (engine open) and applies the choice (engine start).
+// Inside the kit: rebuilds the list when the engine opens.
 void Build();
-void Apply();
 
 } // namespace VideoModes
 } // namespace gfx

@@ -198,6 +198,58 @@ TEST_F(GfxSceneTest, WorldsRoundTripThroughTheirStreamAndReportMissingTextures)
     EXPECT_TRUE(Near(Probe(32, 32), {0, 255, 0, 255}));
 }
 
+TEST_F(GfxSceneTest, TheUvTransformIsReadAtEveryDraw)
+{
+    std::string folder = TempFolder("uv");
+    std::unique_ptr<gfx::Image> texels(gfx::Image::Create(2, 1, 24));
+    texels->SetPixel(0, 0, {255, 0, 0, 255});
+    texels->SetPixel(1, 0, {0, 255, 0, 255});
+    ASSERT_TRUE(texels->Write((folder + "track.bmp").c_str()));
+    gfx::Image::SetSearchPath(folder.c_str());
+    gfx::Texture* texture = gfx::Texture::Read("track.bmp", nullptr);
+    ASSERT_NE(texture, nullptr);
+    std::unique_ptr<World> world = SquareWorld(0xffffffff);
+    gfx::Material* material = world->GetMaterial(0);
+    material->SetTexture(texture);
+    texture->Release();
+    gfx::SetRenderState(gfx::RenderState::TextureFilter, int(gfx::TextureFilter::Nearest));
+    // The camera's right is the screen's left, so u runs from 0 on the right of the screen.
+    Draw(*world);
+    EXPECT_TRUE(Near(Probe(48, 32), {255, 0, 0, 255}));
+    gfx::Matrix scroll;
+    material->SetUvTransform(&scroll);
+    EXPECT_EQ(material->GetEffect(), gfx::MaterialEffect::UvTransform);
+    scroll.pos = {0.5f, 0.0f, 0.0f};
+    Draw(*world);
+    EXPECT_TRUE(Near(Probe(48, 32), {0, 255, 0, 255}));
+    material->SetUvTransform(nullptr);
+    EXPECT_EQ(material->GetEffect(), gfx::MaterialEffect::None);
+}
+
+TEST_F(GfxSceneTest, AnEnvironmentMapAddsItsReflection)
+{
+    std::string folder = TempFolder("environment");
+    std::unique_ptr<gfx::Image> sky(gfx::Image::Create(1, 1, 24));
+    sky->SetPixel(0, 0, {0, 0, 255, 255});
+    ASSERT_TRUE(sky->Write((folder + "sky.bmp").c_str()));
+    gfx::Image::SetSearchPath(folder.c_str());
+    std::unique_ptr<World> world = SquareWorld(0xff000000);
+    gfx::Material* material = world->GetMaterial(0);
+    material->environmentName = "sky.bmp";
+    material->SetEnvironmentMap(nullptr, 0.5f);
+    ASSERT_TRUE(world->WriteFile((folder + "shiny.bsp").c_str()));
+    std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead((folder + "shiny.bsp").c_str()));
+    ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_WORLD));
+    std::unique_ptr<World> back(World::Read(*stream));
+    ASSERT_NE(back, nullptr);
+    gfx::Frame environmentFrame;
+    back->GetMaterial(0)->SetEnvironmentFrame(&environmentFrame);
+    EXPECT_EQ(back->GetMaterial(0)->GetEffect(), gfx::MaterialEffect::EnvironmentMap);
+    ASSERT_NE(back->GetMaterial(0)->GetEnvironmentMap(), nullptr);
+    Draw(*back);
+    EXPECT_TRUE(Near(Probe(32, 32), {0, 0, 128, 255}));
+}
+
 TEST_F(GfxSceneTest, BrokenWorldAndClumpStreamsFailWithALogLine)
 {
     std::string folder = TempFolder("broken");
