@@ -13,6 +13,7 @@
 #include "platform/os/Messages.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/Window.h"
+#include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "tests/engine/LogTest.h"
 
@@ -246,6 +247,21 @@ TEST_F(RenderWindowTest, FocusLossReleasesTheCaptureAndItsReturnRestoresIt)
 TEST_F(RenderWindowTest, TheBackgroundIsNeverErased)
 {
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
+}
+
+TEST_F(RenderWindowTest, ANewSizeReachesThePrimaryCamera)
+{
+    PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetWidth(), 320.0f);
+    Send(WM_SIZE, SIZE_RESTORED, MakeLParam(400, 300));
+    EXPECT_EQ(camera->GetWidth(), 400.0f);
+    EXPECT_EQ(camera->GetHeight(), 300.0f);
+    // A top-level window keeps its own size.
+    RECT client;
+    GetClientRect(renderWindow.GetHwnd(), client);
+    EXPECT_EQ(client.right, 320);
+    Send(WM_SIZE, SIZE_RESTORED, MakeLParam(320, 240));
 }
 
 TEST_F(RenderWindowTest, AfterCloseNothingSteps)
