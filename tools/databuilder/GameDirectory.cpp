@@ -1,0 +1,161 @@
+#include "tools/databuilder/GameDirectory.h"
+
+#include "engine/ArchiveEntry.h"
+#include "engine/File.h"
+#include "engine/FileSystem.h"
+#include "engine/FileUtil.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+const char* const QUALITY_NAMES[2] = {"High", "Low"};
+
+namespace
+{
+
+bool ReadBytes(const std::string& path, std::vector<char>& bytes)
+{
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return !stream.bad();
+}
+
+void ListArchive(const std::filesystem::path& path)
+{
+    FILE* stream = fopen(path.c_str(), "rb");
+    if (!stream)
+        return;
+    unsigned char header[ARCHIVE_HEADER_SIZE];
+    std::vector<ArchiveEntry> entries;
+    if (ReadArchiveDirectory(stream, path.c_str(), header, entries)) {
+        for (const ArchiveEntry& entry : entries)
+            printf("%10u     %s\n", entry.size, entry.name);
+    }
+    fclose(stream);
+}
+
+} // namespace
+
+GameDirectory::GameDirectory(const std::string& root) : root(root)
+{
+}
+
+std::string GameDirectory::HostName(const String& name) const
+{
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return root + "/" + path;
+}
+
+bool GameDirectory::Fail(const char* what, const String& name)
+{
+    fprintf(stderr, "databuilder: could not %s <%s>\n", what, name.c_str());
+    failed = true;
+    return false;
+}
+
+bool GameDirectory::AddArchived(const String& name, const std::vector<char>& bytes)
+{
+    if (!archive.Add(name, bytes))
+        return Fail("archive", name);
+    return true;
+}
+
+bool GameDirectory::AddImage(const String& name, const gfx::Image& image)
+{
+    std::string temporary = root + "/databuilder-image.tmp.bmp";
+    std::vector<char> bytes;
+    bool written = gfx::WriteBmp(image, temporary.c_str()) && ReadBytes(temporary, bytes);
+    std::filesystem::remove(temporary);
+    if (!written)
+        return Fail("write the image", name);
+    return AddArchived(name, bytes);
+}
+
+bool GameDirectory::CreateFolder(const String& name)
+{
+    std::error_code error;
+    std::filesystem::create_directories(HostName(name), error);
+    if (error)
+        return Fail("create the folder", name);
+    return true;
+}
+
+File* GameDirectory::BeginLoose(const String& name)
+{
+    std::filesystem::path path = HostName(name);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    File* file = error ? nullptr : FileSystem::Instance()->OpenWrite((path.string() + ".tmp").c_str());
+    if (!file)
+        Fail("create", name);
+    return file;
+}
+
+bool GameDirectory::EndLoose(File* file, const String& name)
+{
+    std::string path = HostName(name);
+    bool closed = FileSystem::Instance()->Close(file);
+    if (!closed || !FileUtil::RenameFile((path + ".tmp").c_str(), path.c_str())) {
+        FileUtil::RemoveFile((path + ".tmp").c_str());
+        return Fail("write", name);
+    }
+    return true;
+}
+
+bool GameDirectory::WriteLoose(const String& name, const std::string& bytes)
+{
+    File* file = BeginLoose(name);
+    if (!file)
+        return false;
+    bool written = file->write(bytes.data(), int(bytes.size())) == int(bytes.size());
+    if (!written) {
+        FileSystem::Instance()->Close(file);
+        FileUtil::RemoveFile((HostName(name) + ".tmp").c_str());
+        return Fail("write", name);
+    }
+    return EndLoose(file, name);
+}
+
+bool GameDirectory::Finish()
+{
+    if (failed)
+        return false;
+    if (!CreateFolder("data") || !archive.Write(HostName("data\\data.dat").c_str()))
+        return Fail("write", "data\\data.dat");
+    return true;
+}
+
+bool GameDirectory::List(const std::string& root)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file() || it->is_directory())
+            files.push_back(it->path());
+    }
+    if (error || files.empty()) {
+        fprintf(stderr, "databuilder: nothing to list in <%s>\n", root.c_str());
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        std::string name = file.lexically_relative(root).string();
+        if (std::filesystem::is_directory(file)) {
+            printf("%10s %s/\n", "", name.c_str());
+            continue;
+        }
+        printf("%10ju %s\n", uintmax_t(std::filesystem::file_size(file)), name.c_str());
+        if (file.filename() == "data.dat")
+            ListArchive(file);
+    }
+    return true;
+}

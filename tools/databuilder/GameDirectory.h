@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/ArchiveWriter.h"
+#include "engine/String.h"
+
+#include <string>
+#include <vector>
+
+class File;
+
+namespace gfx
+{
+class Image;
+}
+
+// The game directory being written. Read-only assets collect in memory and become the archive
+// "data\data.dat" at Finish; the few files the game writes or users edit stay loose on the disk.
+// Names are the game's own: relative to the game directory, with backslashes.
+class GameDirectory
+{
+public:
+    explicit GameDirectory(const std::string& root);
+
+    bool AddArchived(const String& name, const std::vector<char>& bytes);
+    // Written by the graphics kit's own bitmap writer.
+    bool AddImage(const String& name, const gfx::Image& image);
+
+    bool WriteLoose(const String& name, const std::string& bytes);
+    // A loose file written through the game's file layer: a temporary file that EndLoose renames.
+    File* BeginLoose(const String& name);
+    bool EndLoose(File* file, const String& name);
+    bool CreateFolder(const String& name);
+
+    // Writes the archive; false when it or any earlier step failed.
+    bool Finish();
+
+    // Prints every file below the root with its size, and the archive's entries below it.
+    static bool List(const std::string& root);
+
+private:
+    std::string HostName(const String& name) const;
+    bool Fail(const char* what, const String& name);
+
+    std::string root;
+    ArchiveWriter archive;
+    bool failed = false;
+};
+
+// The two texture qualities; each asset of a quality folder is written for both.
+extern const char* const QUALITY_NAMES[2];
