@@ -173,19 +173,24 @@ Paint LensFlare(int type, float x, float y)
         break;
     case 2: {
         float angle = std::atan2(y, x);
-        float edge = std::cos(3.14159265f / 6) / std::cos(std::fmod(std::fabs(angle), 3.14159265f / 3) - 3.14159265f / 6);
+        float edge =
+            std::cos(3.14159265f / 6) / std::cos(std::fmod(std::fabs(angle), 3.14159265f / 3) - 3.14159265f / 6);
         intensity = Clamp01((edge * 0.8f - d) * 6.0f) * 0.5f;
         break;
     }
     case 3:
-        intensity = Clamp01(1.0f - d * 3.0f) + std::pow(Clamp01(1.0f - std::fabs(x) * 12.0f), 2.0f) * Clamp01(1.0f - d) +
+        intensity = Clamp01(1.0f - d * 3.0f) +
+                    std::pow(Clamp01(1.0f - std::fabs(x) * 12.0f), 2.0f) * Clamp01(1.0f - d) +
                     std::pow(Clamp01(1.0f - std::fabs(y) * 12.0f), 2.0f) * Clamp01(1.0f - d);
         break;
     default:
         intensity = Clamp01(1.0f - std::fabs(d - 0.5f) * 2.5f) * 0.4f;
         break;
     }
-    Paint tints[5] = {{1.0f, 0.95f, 0.85f, 1}, {0.6f, 0.8f, 1.0f, 1}, {0.7f, 1.0f, 0.7f, 1}, {1.0f, 1.0f, 1.0f, 1},
+    Paint tints[5] = {{1.0f, 0.95f, 0.85f, 1},
+                      {0.6f, 0.8f, 1.0f, 1},
+                      {0.7f, 1.0f, 0.7f, 1},
+                      {1.0f, 1.0f, 1.0f, 1},
                       {1.0f, 0.7f, 0.5f, 1}};
     Paint paint = tints[type];
     paint.a = Clamp01(intensity);
@@ -222,8 +227,9 @@ bool BuildEffectSheets(GameDirectory& directory)
         String flares = String("game\\Lensflares\\textures") + quality + "\\";
         for (int type = 0; type < 5; ++type) {
             CellPainter painter = [type](float, float x, float y) { return LensFlare(type, x, y); };
-            ok = WriteGlow(directory, flares + FormatString("flare_%02d.bmp", type + 1), Sheet(1, 1, 1, 128, painter)) &&
-                 ok;
+            ok =
+                WriteGlow(directory, flares + FormatString("flare_%02d.bmp", type + 1), Sheet(1, 1, 1, 128, painter)) &&
+                ok;
         }
     }
     // Preloaded by the projectiles from the project folder itself, without mask.

@@ -43,9 +43,7 @@ void ListArchive(const std::filesystem::path& path)
 
 } // namespace
 
-GameDirectory::GameDirectory(const std::string& root) : root(root)
-{
-}
+GameDirectory::GameDirectory(const std::string& root) : root(root) {}
 
 std::string GameDirectory::HostName(const String& name) const
 {

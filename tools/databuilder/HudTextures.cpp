@@ -23,9 +23,9 @@ struct Rect {
 };
 
 // Weapon order of the game settings; each icon cell is (column, row) of 170 x 64 texels from y 112.
-const char* const WEAPON_NAMES[14] = {"M1911A1", "Nagant", "Luger",   "M1Garand", "Gewehr43",
-                                      "Model98", "MP40",   "PPSh-41", "TommyGun", "DP-28",
-                                      "MG42",    "F1Limonka", "Stiehlhandgranate", "Bazooka"};
+const char* const WEAPON_NAMES[14] = {
+    "M1911A1", "Nagant",   "Luger", "M1Garand", "Gewehr43",  "Model98",           "MP40",
+    "PPSh-41", "TommyGun", "DP-28", "MG42",     "F1Limonka", "Stiehlhandgranate", "Bazooka"};
 const int ICON_CELLS[14][2] = {{1, 0}, {2, 0}, {0, 0}, {0, 3}, {0, 1}, {0, 4}, {0, 5},
                                {0, 2}, {2, 1}, {1, 1}, {1, 3}, {2, 2}, {1, 2}, {1, 4}};
 
@@ -118,8 +118,8 @@ void DrawCross(Canvas& canvas, Rect r, const Paint& paint, float inset)
 void DrawTank(Canvas& canvas, Rect r, const Paint& paint, float inset)
 {
     canvas.FillRect(r.x + 6 + inset, r.y + r.h * 0.55f + inset, r.w - 12 - 2 * inset, r.h * 0.3f - 2 * inset, paint);
-    canvas.FillRect(r.x + r.w * 0.3f + inset, r.y + r.h * 0.3f + inset, r.w * 0.35f - 2 * inset,
-                    r.h * 0.28f - inset, paint);
+    canvas.FillRect(r.x + r.w * 0.3f + inset, r.y + r.h * 0.3f + inset, r.w * 0.35f - 2 * inset, r.h * 0.28f - inset,
+                    paint);
     canvas.FillRect(r.x + r.w * 0.62f, r.y + r.h * 0.38f + inset, r.w * 0.33f - inset, 6 - inset, paint);
 }
 

@@ -29,16 +29,86 @@ struct Scene {
 };
 
 const Scene MISSIONS[10] = {
-    {{0.35f, 0.5f, 0.75f, 1}, {0.85f, 0.8f, 0.7f, 1}, {0.45f, 0.5f, 0.55f, 1}, {0.25f, 0.35f, 0.2f, 1}, 380, false, true, false},
-    {{0.3f, 0.33f, 0.38f, 1}, {0.55f, 0.57f, 0.6f, 1}, {0.35f, 0.38f, 0.4f, 1}, {0.2f, 0.26f, 0.2f, 1}, -1, true, true, false},
-    {{0.4f, 0.55f, 0.75f, 1}, {0.8f, 0.85f, 0.9f, 1}, {0.4f, 0.48f, 0.5f, 1}, {0.22f, 0.32f, 0.22f, 1}, 120, true, true, true},
-    {{0.55f, 0.45f, 0.35f, 1}, {0.9f, 0.75f, 0.5f, 1}, {0.5f, 0.42f, 0.35f, 1}, {0.35f, 0.3f, 0.2f, 1}, 260, false, false, false},
-    {{0.4f, 0.6f, 0.85f, 1}, {0.85f, 0.88f, 0.9f, 1}, {0.45f, 0.55f, 0.5f, 1}, {0.3f, 0.4f, 0.22f, 1}, 400, true, true, false},
-    {{0.05f, 0.07f, 0.15f, 1}, {0.2f, 0.2f, 0.3f, 1}, {0.12f, 0.13f, 0.17f, 1}, {0.06f, 0.08f, 0.06f, 1}, -1, true, false, false},
-    {{0.5f, 0.55f, 0.6f, 1}, {0.8f, 0.78f, 0.72f, 1}, {0.5f, 0.5f, 0.48f, 1}, {0.35f, 0.33f, 0.28f, 1}, 90, true, false, false},
-    {{0.6f, 0.35f, 0.3f, 1}, {0.95f, 0.7f, 0.45f, 1}, {0.45f, 0.3f, 0.3f, 1}, {0.2f, 0.18f, 0.15f, 1}, 256, true, true, false},
-    {{0.45f, 0.6f, 0.7f, 1}, {0.8f, 0.85f, 0.85f, 1}, {0.4f, 0.5f, 0.5f, 1}, {0.25f, 0.35f, 0.25f, 1}, 150, false, true, true},
-    {{0.25f, 0.2f, 0.25f, 1}, {0.7f, 0.45f, 0.35f, 1}, {0.3f, 0.25f, 0.25f, 1}, {0.15f, 0.12f, 0.1f, 1}, 330, true, false, false},
+    {{0.35f, 0.5f, 0.75f, 1},
+     {0.85f, 0.8f, 0.7f, 1},
+     {0.45f, 0.5f, 0.55f, 1},
+     {0.25f, 0.35f, 0.2f, 1},
+     380,
+     false,
+     true,
+     false},
+    {{0.3f, 0.33f, 0.38f, 1},
+     {0.55f, 0.57f, 0.6f, 1},
+     {0.35f, 0.38f, 0.4f, 1},
+     {0.2f, 0.26f, 0.2f, 1},
+     -1,
+     true,
+     true,
+     false},
+    {{0.4f, 0.55f, 0.75f, 1},
+     {0.8f, 0.85f, 0.9f, 1},
+     {0.4f, 0.48f, 0.5f, 1},
+     {0.22f, 0.32f, 0.22f, 1},
+     120,
+     true,
+     true,
+     true},
+    {{0.55f, 0.45f, 0.35f, 1},
+     {0.9f, 0.75f, 0.5f, 1},
+     {0.5f, 0.42f, 0.35f, 1},
+     {0.35f, 0.3f, 0.2f, 1},
+     260,
+     false,
+     false,
+     false},
+    {{0.4f, 0.6f, 0.85f, 1},
+     {0.85f, 0.88f, 0.9f, 1},
+     {0.45f, 0.55f, 0.5f, 1},
+     {0.3f, 0.4f, 0.22f, 1},
+     400,
+     true,
+     true,
+     false},
+    {{0.05f, 0.07f, 0.15f, 1},
+     {0.2f, 0.2f, 0.3f, 1},
+     {0.12f, 0.13f, 0.17f, 1},
+     {0.06f, 0.08f, 0.06f, 1},
+     -1,
+     true,
+     false,
+     false},
+    {{0.5f, 0.55f, 0.6f, 1},
+     {0.8f, 0.78f, 0.72f, 1},
+     {0.5f, 0.5f, 0.48f, 1},
+     {0.35f, 0.33f, 0.28f, 1},
+     90,
+     true,
+     false,
+     false},
+    {{0.6f, 0.35f, 0.3f, 1},
+     {0.95f, 0.7f, 0.45f, 1},
+     {0.45f, 0.3f, 0.3f, 1},
+     {0.2f, 0.18f, 0.15f, 1},
+     256,
+     true,
+     true,
+     false},
+    {{0.45f, 0.6f, 0.7f, 1},
+     {0.8f, 0.85f, 0.85f, 1},
+     {0.4f, 0.5f, 0.5f, 1},
+     {0.25f, 0.35f, 0.25f, 1},
+     150,
+     false,
+     true,
+     true},
+    {{0.25f, 0.2f, 0.25f, 1},
+     {0.7f, 0.45f, 0.35f, 1},
+     {0.3f, 0.25f, 0.25f, 1},
+     {0.15f, 0.12f, 0.1f, 1},
+     330,
+     true,
+     false,
+     false},
 };
 
 const Paint WHITE{1.0f, 1.0f, 1.0f, 1.0f};
@@ -57,18 +127,18 @@ void DrawHills(Canvas& canvas, float base, float amplitude, float scale, const P
 void DrawHouse(Canvas& canvas, float x, float ground, float size, const Paint& wall, const Paint& roof)
 {
     canvas.FillRect(x, ground - size, size * 1.3f, size, wall);
-    canvas.FillPolygon({x - size * 0.15f, ground - size, x + size * 0.65f, ground - size * 1.6f, x + size * 1.45f,
-                        ground - size},
-                       roof);
+    canvas.FillPolygon(
+        {x - size * 0.15f, ground - size, x + size * 0.65f, ground - size * 1.6f, x + size * 1.45f, ground - size},
+        roof);
     canvas.FillRect(x + size * 0.5f, ground - size * 0.55f, size * 0.3f, size * 0.55f, INK);
 }
 
 void DrawTree(Canvas& canvas, float x, float ground, float size, const Paint& leaves)
 {
     canvas.FillRect(x - size * 0.06f, ground - size * 0.4f, size * 0.12f, size * 0.4f, {0.2f, 0.14f, 0.08f, 1});
-    canvas.FillPolygon({x - size * 0.35f, ground - size * 0.35f, x, ground - size * 1.3f, x + size * 0.35f,
-                        ground - size * 0.35f},
-                       leaves);
+    canvas.FillPolygon(
+        {x - size * 0.35f, ground - size * 0.35f, x, ground - size * 1.3f, x + size * 0.35f, ground - size * 0.35f},
+        leaves);
 }
 
 Canvas Landscape(const Scene& scene, uint32_t seed)

@@ -98,7 +98,7 @@ std::vector<char> EncodeOgg(const Sound& sound, float quality)
     int frames = sound.GetFrames();
     constexpr int CHUNK = 4096;
     // Chunks of PCM, then one empty write that ends the stream.
-    for (int start = 0;; ) {
+    for (int start = 0;;) {
         int count = std::max(0, std::min(CHUNK, frames - start));
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, count);

@@ -28,13 +28,20 @@ struct WeaponSound {
 
 // In the order the play state registers them.
 const WeaponSound WEAPONS[] = {
-    {"bazooka", WeaponKind::LAUNCHER, 1.0f},     {"dp28", WeaponKind::MACHINE_GUN, 0.9f},
-    {"gewehr43", WeaponKind::RIFLE, 1.1f},        {"limonka", WeaponKind::GRENADE, 1.0f},
-    {"luger", WeaponKind::PISTOL, 1.15f},         {"m1911a1", WeaponKind::PISTOL, 0.9f},
-    {"m1garand", WeaponKind::RIFLE, 1.0f},        {"mg42", WeaponKind::MACHINE_GUN, 1.2f},
-    {"model98", WeaponKind::RIFLE, 0.85f},        {"mp40", WeaponKind::SUBMACHINE_GUN, 1.0f},
-    {"nagant", WeaponKind::PISTOL, 1.05f},        {"ppsh-41", WeaponKind::SUBMACHINE_GUN, 1.2f},
-    {"stielhandgranate", WeaponKind::GRENADE, 0.85f}, {"tommygun", WeaponKind::SUBMACHINE_GUN, 0.85f},
+    {"bazooka", WeaponKind::LAUNCHER, 1.0f},
+    {"dp28", WeaponKind::MACHINE_GUN, 0.9f},
+    {"gewehr43", WeaponKind::RIFLE, 1.1f},
+    {"limonka", WeaponKind::GRENADE, 1.0f},
+    {"luger", WeaponKind::PISTOL, 1.15f},
+    {"m1911a1", WeaponKind::PISTOL, 0.9f},
+    {"m1garand", WeaponKind::RIFLE, 1.0f},
+    {"mg42", WeaponKind::MACHINE_GUN, 1.2f},
+    {"model98", WeaponKind::RIFLE, 0.85f},
+    {"mp40", WeaponKind::SUBMACHINE_GUN, 1.0f},
+    {"nagant", WeaponKind::PISTOL, 1.05f},
+    {"ppsh-41", WeaponKind::SUBMACHINE_GUN, 1.2f},
+    {"stielhandgranate", WeaponKind::GRENADE, 0.85f},
+    {"tommygun", WeaponKind::SUBMACHINE_GUN, 0.85f},
 };
 
 uint32_t Seed(const String& name)
@@ -146,9 +153,9 @@ Sound Shout(float hz, float formant1, float formant2, uint32_t seed)
 {
     Sound sound(EFFECT_RATE, 1, 0.7f);
     sound.Mix(sound.Cry(0.25f, hz, hz * 1.1f, formant1, formant2, {0.02f, 0.1f, 0.06f}, seed), 0.0f, 1.0f);
-    sound.Mix(sound.Cry(0.35f, hz * 1.15f, hz * 0.85f, formant1 * 0.8f, formant2 * 0.9f, {0.02f, 0.12f, 0.1f},
-                        seed + 1),
-              0.3f, 1.0f);
+    sound.Mix(
+        sound.Cry(0.35f, hz * 1.15f, hz * 0.85f, formant1 * 0.8f, formant2 * 0.9f, {0.02f, 0.12f, 0.1f}, seed + 1),
+        0.3f, 1.0f);
     sound.Normalize(0.8f);
     sound.FadeEnds();
     return sound;
@@ -219,8 +226,7 @@ float Note(int semitone)
 
 // A looping piece of bars of four beats over a chord sequence (root semitones, minor or major third),
 // with pad, bass, a melody from the chord tones and, for the march, a snare.
-Sound Music(const std::vector<int>& roots, const std::vector<bool>& minor, float beatSeconds, bool march,
-            uint32_t seed)
+Sound Music(const std::vector<int>& roots, const std::vector<bool>& minor, float beatSeconds, bool march, uint32_t seed)
 {
     float bar = beatSeconds * 4.0f;
     Sound sound(WIDE_RATE, 2, bar * roots.size());
@@ -239,8 +245,8 @@ Sound Music(const std::vector<int>& roots, const std::vector<bool>& minor, float
             sound.Mix(sound.Tone(beatSeconds, bass, bass, Shape::SINE, {0.005f, 0.05f, 0.2f}), at, 0.35f);
             int tone = chord[(beat + b) % 3] + 24;
             float melody = Note(tone);
-            sound.Mix(sound.Tone(beatSeconds * 0.9f, melody, melody, Shape::SINE, {0.01f, 0.05f, 0.18f}), at,
-                      0.18f, 0.3f);
+            sound.Mix(sound.Tone(beatSeconds * 0.9f, melody, melody, Shape::SINE, {0.01f, 0.05f, 0.18f}), at, 0.18f,
+                      0.3f);
             if (march) {
                 sound.Mix(sound.NoiseBurst(0.15f, 4000.0f, 2000.0f, {0.001f, 0.0f, 0.04f}, seed + b * 4 + beat),
                           at + beatSeconds * 0.5f, 0.25f, -0.2f);
@@ -264,8 +270,8 @@ Sound Cue(int root, uint32_t seed)
     }
     int figure[] = {root + 12, root + 15, root + 19};
     for (int i = 0; i < 3; ++i)
-        sound.Mix(sound.Tone(2.0f, Note(figure[i]), Note(figure[i]), Shape::SINE, {0.05f, 0.5f, 0.6f}),
-                  1.5f + 2.2f * i, 0.25f);
+        sound.Mix(sound.Tone(2.0f, Note(figure[i]), Note(figure[i]), Shape::SINE, {0.05f, 0.5f, 0.6f}), 1.5f + 2.2f * i,
+                  0.25f);
     sound.Mix(sound.NoiseBurst(LENGTH, 300.0f, 200.0f, {3.0f, 4.0f, 1.0f}, seed), 0.0f, 0.3f);
     sound.Normalize(0.7f);
     sound.FadeEnds(0.05f);
@@ -322,8 +328,8 @@ void WriteWeapons(SoundWriter& writer)
     }
     for (const WeaponSound& weapon : WEAPONS) {
         String name = weapon.name;
-        writer.Effect("weapon reload " + name, Reload(weapon.kind, weapon.pitch, Seed(name) + 11), VOLUME_CONTROL,
-                      0.8f, PLAYER);
+        writer.Effect("weapon reload " + name, Reload(weapon.kind, weapon.pitch, Seed(name) + 11), VOLUME_CONTROL, 0.8f,
+                      PLAYER);
     }
     for (const WeaponSound& weapon : WEAPONS) {
         String name = weapon.name;
@@ -349,8 +355,8 @@ void WriteCombat(SoundWriter& writer)
     writer.Effect("motor truck", Engine(45.0f, 0.3f, 302), engineFlags, 0.9f, 80.0f);
     writer.Effect("motor kuebelwagen", Engine(60.0f, 0.2f, 303), engineFlags, 0.9f, 80.0f);
     for (int i = 1; i <= 4; ++i)
-        writer.Effect(FormatString("bullet hit %d", i), Ricochet(1400.0f + 350.0f * i, 400 + i), VOLUME_CONTROL,
-                      0.7f, NEAR);
+        writer.Effect(FormatString("bullet hit %d", i), Ricochet(1400.0f + 350.0f * i, 400 + i), VOLUME_CONTROL, 0.7f,
+                      NEAR);
     writer.Effect("tank shot", Explosion(1.4f, 1.3f, 501), VOLUME_CONTROL, 1.0f, FAR);
     writer.Effect("tank explosion", Explosion(2.6f, 1.6f, 502), VOLUME_CONTROL, 1.0f, FAR);
     writer.Effect("truck explosion", Explosion(2.3f, 1.4f, 503), VOLUME_CONTROL, 1.0f, FAR);
@@ -382,8 +388,8 @@ void WriteVoices(SoundWriter& writer)
                       VOLUME_CONTROL, 1.0f, FAR);
     }
     for (int i = 1; i <= 3; ++i)
-        writer.Effect(FormatString("player hit %d", i), Cry(0.3f, 130.0f + 10.0f * i, 100.0f, 500.0f, 1000.0f, 1000 + i),
-                      VOLUME_CONTROL, 1.0f, PLAYER);
+        writer.Effect(FormatString("player hit %d", i),
+                      Cry(0.3f, 130.0f + 10.0f * i, 100.0f, 500.0f, 1000.0f, 1000 + i), VOLUME_CONTROL, 1.0f, PLAYER);
     writer.Effect("player dies 1", Cry(1.4f, 140.0f, 70.0f, 700.0f, 1100.0f, 1010), VOLUME_CONTROL, 1.0f, PLAYER);
     writer.Effect("player step 1", Step(1101, 110.0f), VOLUME_CONTROL, 0.5f, PLAYER);
     writer.Effect("player step 2", Step(1102, 95.0f), VOLUME_CONTROL, 0.5f, PLAYER);
@@ -391,10 +397,9 @@ void WriteVoices(SoundWriter& writer)
 
 void WriteInterface(SoundWriter& writer)
 {
-    writer.Effect("powerup taken", Chime({Note(27), Note(31), Note(34), Note(39)}, 0.07f, Shape::SINE),
-                  VOLUME_CONTROL, 0.8f, PLAYER);
-    writer.Effect("powerup not taken", Chime({Note(10), Note(9)}, 0.12f, Shape::SQUARE), VOLUME_CONTROL, 0.5f,
-                  PLAYER);
+    writer.Effect("powerup taken", Chime({Note(27), Note(31), Note(34), Note(39)}, 0.07f, Shape::SINE), VOLUME_CONTROL,
+                  0.8f, PLAYER);
+    writer.Effect("powerup not taken", Chime({Note(10), Note(9)}, 0.12f, Shape::SQUARE), VOLUME_CONTROL, 0.5f, PLAYER);
     Sound click(EFFECT_RATE, 1, 0.12f);
     click.Mix(click.Tone(0.1f, 1500.0f, 900.0f, Shape::TRIANGLE, {0.001f, 0.0f, 0.02f}), 0.0f, 1.0f);
     click.Normalize(0.6f);
@@ -410,24 +415,24 @@ void WriteInterface(SoundWriter& writer)
 void WriteMusicAndAmbience(SoundWriter& writer)
 {
     int streamed = STREAMED | VOLUME_CONTROL;
-    writer.Ogg("music", "game\\music\\level.ogg",
-                  Music({5, 1, 8, 3, 5, 10, 0, 0}, {true, false, false, false, true, true, false, false}, 0.62f, true,
-                        1201),
-                  streamed, 0.8f);
+    writer.Ogg(
+        "music", "game\\music\\level.ogg",
+        Music({5, 1, 8, 3, 5, 10, 0, 0}, {true, false, false, false, true, true, false, false}, 0.62f, true, 1201),
+        streamed, 0.8f);
     writer.Ogg("ambient", "game\\music\\ambient.ogg", Wind(2, 12.0f, 350.0f, 1202), streamed, 0.6f);
     writer.Effect("L1 ambient airplane", Engine(75.0f, 0.6f, 1203), VOLUME_CONTROL, 0.8f, PLAYER);
     writer.Effect("L1 ambient parachute", Wind(1, 4.0f, 1200.0f, 1204), VOLUME_CONTROL, 0.8f, PLAYER);
     writer.Effect("L1 ambient ground", Countryside(1205), VOLUME_CONTROL, 0.7f, PLAYER);
     for (int i = 1; i <= 4; ++i)
         writer.Ogg(FormatString("z_cutscene_%d", i), FormatString("game\\sfx\\z_cutscene_%d.ogg", i),
-                      Cue(i * 2 - 2, 1300 + i), streamed, 1.0f);
+                   Cue(i * 2 - 2, 1300 + i), streamed, 1.0f);
 }
 
 // The menu loads its music itself, by file name.
 bool WriteMenuMusic(GameDirectory& directory)
 {
-    Sound music = Music({0, 8, 3, 10, 0, 8, 10, 10}, {true, false, false, false, true, false, false, false}, 0.75f,
-                        false, 1401);
+    Sound music =
+        Music({0, 8, 3, 10, 0, 8, 10, 10}, {true, false, false, false, true, false, false, false}, 0.75f, false, 1401);
     return directory.AddArchived("game\\music\\menu.ogg", EncodeOgg(music, MUSIC_QUALITY));
 }
 
