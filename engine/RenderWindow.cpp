@@ -25,7 +25,7 @@ namespace
 
 const char* const WINDOW_CLASS = "Fullscreen Window";
 // Shorter frames wait: their time adds to the next one.
-constexpr double MINIMUM_FRAME_TIME = 0.005;
+constexpr float MINIMUM_FRAME_TIME = 0.005f;
 // Longer frames (loading, a dragged window) are cut, so physics and movement stay stable.
 constexpr float MAXIMUM_FRAME_TIME = 0.3f;
 constexpr int NO_COUNTER_EXIT_CODE = 3;

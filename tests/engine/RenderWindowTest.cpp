@@ -153,6 +153,9 @@ TEST_F(RenderWindowTest, FramesShorterThan5msWaitAndTheirTimeAddsUp)
     EXPECT_FLOAT_EQ(probe->updates[0], 0.006f);
     // Every idle call paints, also those that ran no update.
     EXPECT_EQ(probe->paints, 3);
+    // A frame of exactly 5 ms is long enough.
+    Idle(5);
+    EXPECT_EQ(probe->updates.size(), 2u);
 }
 
 TEST_F(RenderWindowTest, AStallIsCutTo300ms)
@@ -268,8 +271,11 @@ TEST_F(RenderWindowTest, AfterCloseNothingSteps)
 {
     CloseRenderWindow();
     EXPECT_FALSE(renderWindow.Update());
+    DebugStatus("last frame's status");
+    AdvanceManualClock(20 * MILLISECOND);
     theApp.OnIdle(0);
     EXPECT_TRUE(probe->updates.empty());
+    EXPECT_EQ(Debug::Instance()->GetStatus(), "");
     EXPECT_NE(ReadLog().find("CloseRenderWindow\n"), std::string::npos);
     // The close runs the shutdown and ends the message loop with 123.
     MSG message;
