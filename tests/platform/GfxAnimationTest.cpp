@@ -208,6 +208,53 @@ TEST_F(GfxAnimationTest, SkinsHierarchiesAndAnimationsRoundTripThroughFiles)
     EXPECT_TRUE(log.Contains("broken.anm"));
 }
 
+std::vector<unsigned char> ReadAll(const std::string& name)
+{
+    std::vector<unsigned char> bytes;
+    FILE* file = std::fopen(name.c_str(), "rb");
+    int c;
+    while (file && (c = std::fgetc(file)) != EOF) {
+        bytes.push_back(uint8_t(c));
+    }
+    if (file) {
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST_F(GfxAnimationTest, CutOrDamagedModelsNeverReadPastTheirData)
+{
+    std::string folder = TempFolder("damaged");
+    std::string name = folder + "bar.dff";
+    ASSERT_TRUE(SkinnedBar()->WriteFile(name.c_str()));
+    const std::vector<unsigned char> good = ReadAll(name);
+    ASSERT_GT(good.size(), 12u);
+    auto readBack = [&](std::vector<unsigned char> bytes) {
+        WriteBytes(name, bytes);
+        std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead(name.c_str()));
+        if (!stream || !stream->FindChunk(gfx::CHUNK_CLUMP)) {
+            return false;
+        }
+        std::unique_ptr<gfx::Clump> clump(gfx::Clump::Read(*stream));
+        return clump != nullptr;
+    };
+    EXPECT_TRUE(readBack(good));
+    for (size_t length = 12; length < good.size(); ++length) {
+        // The chunk claims exactly what is left, so the body's own counts are what must catch it.
+        std::vector<unsigned char> cut(good.begin(), good.begin() + long(length));
+        uint32_t body = uint32_t(length - 12);
+        for (int i = 0; i < 4; ++i) {
+            cut[4 + i] = uint8_t(body >> (8 * i));
+        }
+        EXPECT_FALSE(readBack(cut)) << length;
+    }
+    for (size_t at = 12; at < good.size(); ++at) {
+        std::vector<unsigned char> damaged = good;
+        damaged[at] ^= 0xa5;
+        readBack(damaged);
+    }
+}
+
 TEST(GfxSplineTest, PathsRunThroughTheControlPoints)
 {
     gfx::Spline spline;
