@@ -38,9 +38,10 @@ const PluginEntry OPTIONAL_PLUGINS[] = {
     {gfx::Plugin::MaterialEffects, "RenderWare::Initialise: Failed to attach RpMatFX plugin.\n"},
 };
 
-void LogKitError(const char* text)
+// The kit's own failure lines go to the log as plain messages: the callers log their errors themselves.
+void LogKitLine(const char* text)
 {
-    Debug::Instance()->Error(text);
+    Debug::Instance()->Print(text);
 }
 
 float CurrentCameraDistance(const Vector3& position)
@@ -82,7 +83,7 @@ bool RenderWare::Initialise(HWND newWindow)
         return false;
     }
     window = newWindow;
-    gfx::SetLogHandler(LogKitError);
+    gfx::SetLogHandler(LogKitLine);
     if (!gfx::Engine::Initialise(RESOURCE_ARENA_BYTES)) {
         DebugError("RenderWare::Initialise: RenderWare Engine failed to initialise.\n");
         return false;
