@@ -28,5 +28,7 @@ const char* GetExtension(int index);
 Image* ReadBmp(const char* name);
 bool WriteBmp(const Image& image, const char* name);
 Image* ReadPng(const char* name);
+// Not registered by the game (its "png" format reads only); for tools and test pictures.
+bool WritePng(const Image& image, const char* name);
 
 } // namespace gfx

@@ -1,4 +1,4 @@
-// The "png" format, read side only, through libpng from the file's bytes in memory.
+// The "png" format through libpng, from and to the file's bytes in memory.
 #include "platform/gfx/FileFunctions.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
@@ -61,6 +61,24 @@ void Decode(png_structp png, png_infop info, std::unique_ptr<Image>& image, std:
     png_read_end(png, nullptr);
 }
 
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushMemory(png_structp) {}
+
+// Encodes rows of 32-bit pixels; kept free of C++ objects across libpng's longjmp.
+void Encode(png_structp png, png_infop info, const Image& image, std::vector<png_bytep>& rows)
+{
+    png_set_IHDR(png, info, png_uint_32(image.GetWidth()), png_uint_32(image.GetHeight()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+}
+
 } // namespace
 
 Image* ReadPng(const char* name)
@@ -93,6 +111,31 @@ Image* ReadPng(const char* name)
     Decode(png, info, image, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     return image.release();
+}
+
+bool WritePng(const Image& image, const char* name)
+{
+    std::unique_ptr<Image> rgba(image.ConvertTo32());
+    std::vector<png_bytep> rows(rgba->GetHeight());
+    for (int y = 0; y < rgba->GetHeight(); ++y) {
+        rows[y] = rgba->GetPixels() + size_t(y) * rgba->GetStride();
+    }
+    std::vector<unsigned char> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(name), OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        LogError("png <%s>: out of memory", name);
+        return false;
+    }
+    png_set_write_fn(png, &bytes, WriteToMemory, FlushMemory);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    Encode(png, info, *rgba, rows);
+    png_destroy_write_struct(&png, &info);
+    return WriteWholeFile(name, bytes);
 }
 
 } // namespace gfx

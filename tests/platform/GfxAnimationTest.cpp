@@ -1,3 +1,4 @@
+#include "tests/platform/GfxSceneSupport.h"
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/Animation.h"
@@ -20,72 +21,6 @@ using gfx::Hierarchy;
 using gfx::Matrix;
 using gfx::Quaternion;
 using gfx::Vector;
-
-constexpr int SKELETON_FLAGS = Hierarchy::LOCAL_SPACE | Hierarchy::UPDATE_MODELLING | Hierarchy::UPDATE_WORLD;
-
-// A white bar from (0, 0, 5) up to (0, 2, 5): the lower two rows follow bone 0 at (0, 0, 5), the top
-// row bone 1 one unit above it. The root frame carries the atomic, bone 0 the hierarchy.
-std::unique_ptr<gfx::Clump> SkinnedBar()
-{
-    auto clump = std::make_unique<gfx::Clump>();
-    gfx::Frame* root = new gfx::Frame();
-    gfx::Frame* bone0 = new gfx::Frame();
-    gfx::Frame* bone1 = new gfx::Frame();
-    clump->SetFrame(root);
-    root->AddChild(bone0);
-    bone0->AddChild(bone1);
-    bone0->Translate({0.0f, 0.0f, 5.0f}, gfx::Combine::Replace);
-    bone1->Translate({0.0f, 1.0f, 0.0f}, gfx::Combine::Replace);
-    bone0->SetHierarchy(new Hierarchy(2, Hierarchy::LOCAL_SPACE));
-
-    gfx::Geometry* geometry = new gfx::Geometry();
-    gfx::Skin* skin = new gfx::Skin();
-    for (int row = 0; row < 3; ++row) {
-        for (float x : {-0.2f, 0.2f}) {
-            gfx::Vertex3D v;
-            v.position = {x, float(row), 5.0f};
-            v.normal = {0.0f, 0.0f, -1.0f};
-            v.colour = 0xffffffff;
-            geometry->vertices.push_back(v);
-            gfx::SkinWeights w;
-            w.bones[0] = row == 2 ? 1 : 0;
-            skin->vertexWeights.push_back(w);
-        }
-    }
-    geometry->triangles = {{{0, 1, 3}, 0}, {{0, 3, 2}, 0}, {{2, 3, 5}, 0}, {{2, 5, 4}, 0}};
-    skin->skinToBone = {Matrix::Translation({0.0f, 0.0f, -5.0f}), Matrix::Translation({0.0f, -1.0f, -5.0f})};
-    geometry->SetSkin(skin);
-    geometry->AddMaterial(new gfx::Material());
-    geometry->Unlock();
-    clump->AddAtomic(new gfx::Atomic(root, geometry));
-    geometry->Release();
-    return clump;
-}
-
-// Puts a loaded bar into its bind pose, the way a model is prepared after loading.
-Hierarchy* Prepare(gfx::Clump& clump)
-{
-    Hierarchy* hierarchy = clump.GetFrame()->GetChildren()[0]->GetHierarchy();
-    EXPECT_TRUE(hierarchy->Attach());
-    gfx::Atomic* atomic = clump.GetAtomics()[0];
-    atomic->SetSkinHierarchy(hierarchy);
-    const gfx::Skin* skin = atomic->GetGeometry()->GetSkin();
-    for (int b = 0; b < skin->GetBoneCount(); ++b) {
-        hierarchy->GetMatrix(b) = skin->skinToBone[b].Inverse();
-    }
-    return hierarchy;
-}
-
-// Bone 1 turns from straight to 90 degrees about z over one second.
-gfx::Animation Bend()
-{
-    gfx::Animation bend;
-    bend.duration = 1.0f;
-    float s = std::sqrt(0.5f);
-    bend.nodes = {{{0.0f, {{}, {0.0f, 0.0f, 5.0f}}}, {1.0f, {{}, {0.0f, 0.0f, 5.0f}}}},
-                  {{0.0f, {{}, {0.0f, 1.0f, 0.0f}}}, {1.0f, {{0.0f, 0.0f, s, s}, {0.0f, 1.0f, 0.0f}}}}};
-    return bend;
-}
 
 class GfxAnimationTest : public GfxTest
 {

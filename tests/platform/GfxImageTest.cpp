@@ -212,6 +212,10 @@ TEST_F(GfxImageTest, PngReadsGreyColourAndAlpha)
     Rgba pixel = grey->GetPixel(2, 1);
     EXPECT_EQ(pixel, (Rgba{90, 90, 90, 255}));
     EXPECT_EQ(gfx::ImageFormats::FindWriter("png"), nullptr);
+    ASSERT_TRUE(gfx::WritePng(*rgba, (folder + "written.png").c_str()));
+    std::unique_ptr<Image> written(Image::Read((folder + "written.png").c_str()));
+    ASSERT_NE(written, nullptr);
+    ExpectPicture(*written, true);
 }
 
 TEST_F(GfxImageTest, BadFilesFailWithALogLine)

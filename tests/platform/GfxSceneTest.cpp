@@ -1,3 +1,4 @@
+#include "tests/platform/GfxSceneSupport.h"
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/Atomic.h"
@@ -18,35 +19,6 @@ namespace
 using gfx::Rgba;
 using gfx::Vector;
 using gfx::World;
-
-// Four vertices of a square facing the camera (normal towards -z) at depth z, half size s.
-std::vector<gfx::Vertex3D> Square(float z, float s, uint32_t prelit, float x = 0.0f)
-{
-    std::vector<gfx::Vertex3D> vertices(4);
-    const float xs[4] = {-s, s, s, -s};
-    const float ys[4] = {s, s, -s, -s};
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].position = {x + xs[i], ys[i], z};
-        vertices[i].normal = {0.0f, 0.0f, -1.0f};
-        vertices[i].colour = prelit;
-        vertices[i].u = i == 1 || i == 2 ? 1.0f : 0.0f;
-        vertices[i].v = i >= 2 ? 1.0f : 0.0f;
-    }
-    return vertices;
-}
-
-std::vector<gfx::GeometryTriangle> SquareTriangles(uint16_t first = 0)
-{
-    return {{{uint16_t(first), uint16_t(first + 1), uint16_t(first + 2)}, 0},
-            {{uint16_t(first), uint16_t(first + 2), uint16_t(first + 3)}, 0}};
-}
-
-gfx::Material* PlainMaterial(Rgba colour = {255, 255, 255, 255})
-{
-    gfx::Material* material = new gfx::Material();
-    material->colour = colour;
-    return material;
-}
 
 std::unique_ptr<World> SquareWorld(uint32_t prelit, Rgba colour = {255, 255, 255, 255}, float z = 5.0f)
 {
