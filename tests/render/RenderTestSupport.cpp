@@ -38,6 +38,8 @@ void RenderWindowTest::TearDown()
     gfx::Engine::ClearFaults();
     gfx::VideoModes::SetFakeList(nullptr);
     RenderWare::Instance()->fullScreen = false;
+    // Textures leave their folder as the kit's search path.
+    gfx::Image::SetSearchPath("");
     DestroyWindow(window);
     LogTest::TearDown();
 }
