@@ -12,6 +12,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RwFileInterface.h"
 #include "render/ShaderPipelines.h"
+#include "render/World.h"
 
 namespace
 {
@@ -253,8 +254,11 @@ void RenderWare::CopyMetrics()
 void RenderWare::SetCamera(Camera* newCamera)
 {
     LeaveKitWorld(camera);
-    // Joining the current world's kit world comes with World, which holds that kit world.
     camera = newCamera;
+    gfx::Camera* kitCamera = camera ? camera->GetRwCamera() : nullptr;
+    if (kitCamera && world && world->GetRwWorld()) {
+        world->GetRwWorld()->AddCamera(kitCamera);
+    }
 }
 
 void RenderWare::SetWorld(World* newWorld)

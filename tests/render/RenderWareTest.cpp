@@ -12,6 +12,7 @@
 #include "platform/gfx/World.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWareSettings.h"
+#include "render/World.h"
 #include "tests/render/RenderTestSupport.h"
 
 #include <cmath>
@@ -188,20 +189,25 @@ TEST_F(RenderTest, RenderPresentsTheFrameAndCopiesTheMetrics)
 TEST_F(RenderTest, SettingNoWorldAlsoDropsTheCamera)
 {
     RenderWare* renderWare = RenderWare::Instance();
-    int placeholders[2];
-    World* first = reinterpret_cast<World*>(&placeholders[0]);
-    World* second = reinterpret_cast<World*>(&placeholders[1]);
+    World worlds[2];
+    World* first = &worlds[0];
+    World* second = &worlds[1];
+    first->CreateWorld({{-1, -1, -1}, {1, 1, 1}});
+    second->CreateWorld({{-1, -1, -1}, {1, 1, 1}});
 
     renderWare->SetWorld(first);
     renderWare->SetCamera(camera);
+    EXPECT_EQ(camera->GetRwCamera()->GetWorld(), first->GetRwWorld());
     renderWare->SetWorld(second);
     EXPECT_EQ(renderWare->GetCamera(), camera) << "the camera moves with the world";
+    EXPECT_EQ(camera->GetRwCamera()->GetWorld(), second->GetRwWorld());
 
     renderWare->SetWorld(nullptr);
     EXPECT_EQ(renderWare->GetWorld(), nullptr);
     EXPECT_EQ(renderWare->GetCamera(), nullptr);
     renderWare->SetWorld(first);
     EXPECT_EQ(renderWare->GetCamera(), nullptr);
+    renderWare->SetWorld(nullptr);
 }
 
 TEST_F(RenderTest, ACameraLeavesItsKitWorldWhenItStopsBeingCurrent)
