@@ -131,9 +131,9 @@ RenameFunction GetRenameFunction()
 bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes)
 {
     const FileFunctions& files = currentTable;
-    void* handle = files.open(name, "rb");
+    void* handle = name ? files.open(name, "rb") : nullptr;
     if (!handle) {
-        LogError("cannot open <%s>", name);
+        LogError("cannot open <%s>", name ? name : "");
         return false;
     }
     bytes.clear();

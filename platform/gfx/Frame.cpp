@@ -40,7 +40,12 @@ void Frame::Transform(const Matrix& matrix, Combine combine)
 
 void Frame::AddChild(Frame* child)
 {
-    if (!child || child == this) {
+    for (Frame* ancestor = this; ancestor; ancestor = ancestor->parent) {
+        if (ancestor == child) {
+            return; // a frame cannot become its own descendant
+        }
+    }
+    if (!child) {
         return;
     }
     child->Detach();

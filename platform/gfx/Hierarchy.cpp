@@ -52,7 +52,7 @@ void Hierarchy::UpdateMatrices()
     if (nodes.empty()) {
         return;
     }
-    if (flags & UPDATE_MODELLING) {
+    if ((flags & UPDATE_MODELLING) && interpolator.GetAnimation()) {
         for (int i = 0; i < GetNodeCount(); ++i) {
             const KeyFrame& pose = interpolator.GetPose(i);
             nodes[i]->GetModelling() = Matrix::FromRotation(pose.rotation, pose.translation);

@@ -41,7 +41,8 @@ public:
 
     Matrix& GetMatrix(int node) { return matrices[node]; }
     const Matrix& GetMatrix(int node) const { return matrices[node]; }
-    // With UPDATE_MODELLING the interpolator's poses become the node frames' modelling matrices; with
+    // With UPDATE_MODELLING (and an animation playing) the interpolator's poses become the node frames'
+    // modelling matrices; with
     // UPDATE_WORLD (or none of the two) the matrices follow the frames.
     void UpdateMatrices();
     // The world matrix of bone i, as skinning uses it.

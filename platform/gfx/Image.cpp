@@ -175,6 +175,10 @@ bool Image::Resample(const Image& source)
 
 Image* Image::Read(const char* name)
 {
+    if (!name || !*name) {
+        LogError("image: no name to read");
+        return nullptr;
+    }
     std::string extension = ExtensionOf(name);
     ImageReader reader = ImageFormats::FindReader(extension.c_str());
     for (const std::string& folder : SearchFolders()) {
@@ -199,7 +203,7 @@ Image* Image::Read(const char* name)
 Image* Image::ReadMasked(const char* name, const char* maskName)
 {
     std::unique_ptr<Image> image(Read(name));
-    if (!image) {
+    if (!image || !maskName) {
         return nullptr;
     }
     std::unique_ptr<Image> mask(Read(maskName));
@@ -212,6 +216,10 @@ Image* Image::ReadMasked(const char* name, const char* maskName)
 
 bool Image::Write(const char* name) const
 {
+    if (!name) {
+        LogError("image: no name to write");
+        return false;
+    }
     ImageWriter writer = ImageFormats::FindWriter(ExtensionOf(name).c_str());
     if (!writer) {
         LogError("image <%s>: no writer for this format", name);

@@ -11,9 +11,9 @@ namespace gfx
 Stream* Stream::OpenRead(const char* name)
 {
     const FileFunctions& files = *GetFileFunctions();
-    void* handle = files.open(name, "rb");
+    void* handle = name ? files.open(name, "rb") : nullptr;
     if (!handle) {
-        LogError("stream: cannot open <%s>", name);
+        LogError("stream: cannot open <%s>", name ? name : "");
         return nullptr;
     }
     Stream* stream = new Stream();
@@ -29,7 +29,7 @@ Stream* Stream::OpenRead(const char* name)
 Stream* Stream::OpenWrite(const char* name)
 {
     Stream* stream = new Stream();
-    stream->name = name;
+    stream->name = name ? name : "";
     stream->writing = true;
     return stream;
 }

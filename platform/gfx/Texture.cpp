@@ -42,6 +42,10 @@ Raster* RasterFromImage(const Image& image)
 
 Texture* Texture::Read(const char* name, const char* maskName)
 {
+    if (!name) {
+        LogError("texture: no name to read");
+        return nullptr;
+    }
     std::string mask = maskName ? maskName : "";
     if (Texture* texture = FindShared(name, mask)) {
         texture->AddRef();

@@ -74,6 +74,8 @@ TEST(GfxFrameTest, WorldMatricesFollowTheParents)
     EXPECT_EQ(child->GetParent(), nullptr);
     ExpectVector(child->GetWorld().pos, {0.0f, 0.0f, 1.0f});
     root->AddChild(child);
+    child->AddChild(root);
+    EXPECT_EQ(root->GetParent(), nullptr);
     Frame::DestroyHierarchy(root);
 }
 

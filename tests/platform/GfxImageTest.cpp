@@ -1,5 +1,8 @@
 #include "tests/platform/GfxTestSupport.h"
 
+#include "platform/gfx/Stream.h"
+#include "platform/gfx/Texture.h"
+
 #include <zlib.h>
 
 #include <filesystem>
@@ -248,6 +251,9 @@ TEST_F(GfxImageTest, BadFilesFailWithALogLine)
     }
     EXPECT_EQ(Image::Read((folder + "missing.bmp").c_str()), nullptr);
     EXPECT_TRUE(log.Contains("missing.bmp"));
+    EXPECT_EQ(Image::Read(nullptr), nullptr);
+    EXPECT_EQ(gfx::Texture::Read(nullptr, nullptr), nullptr);
+    EXPECT_EQ(gfx::Stream::OpenRead(nullptr), nullptr);
     EXPECT_EQ(Image::Create(0, 4, 32), nullptr);
     EXPECT_EQ(Image::Create(4, 4, 16), nullptr);
 }
