@@ -34,6 +34,8 @@ TEST_F(TextTableTest, HoldsEveryTextTheGameShows)
     // The victory page starts at line 0 and the credits at line 8.
     EXPECT_TRUE(TextManager::Instance()->HasText(999, 8));
     EXPECT_EQ(TextManager::Instance()->GetText(1300, 0), "Back");
+    EXPECT_EQ(TextManager::Instance()->GetText(999, 12),
+              "<center>Every sound \"played\" here was synthesized; none was recorded");
     EXPECT_NE(TextManager::Instance()->GetText(1553, 0).find("<color"), std::string::npos);
     EXPECT_EQ(NewErrors(), 0);
     TextManager::Instance()->Clear();

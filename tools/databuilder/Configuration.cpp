@@ -4,8 +4,7 @@
 
 bool BuildConfiguration(GameDirectory& directory)
 {
-    // Line feeds only: the settings reader splits at blanks and tabs, so a carriage return would become
-    // part of the last value ("game\" followed by CR).
+    // The project path keeps its trailing backslash: the game appends file names to it directly.
     const char* config = "# Dunmarrow start settings\n"
                          "Project WW2Menu\n"
                          "ProjectPath game\\\n"

@@ -144,6 +144,7 @@ const char* const SCROLLER_LINES[] = {
     "<center>Game design and programming<br>the development team",
     "<center>Pictures, sounds and fonts<br>made by our own data builder",
     "<center>Lettering drawn with the DejaVu fonts",
+    "<center>Every sound \"played\" here was synthesized; none was recorded",
     "<center>Thank you for playing.",
 };
 
