@@ -236,7 +236,7 @@ Sound Music(const std::vector<int>& roots, const std::vector<bool>& minor, float
         int chord[] = {roots[b], roots[b] + third, roots[b] + 7};
         for (int k = 0; k < 3; ++k) {
             float hz = Note(chord[k] + 12);
-            sound.Mix(sound.Tone(bar, hz, hz, Shape::TRIANGLE, {0.3f, bar - 0.6f, 0.15f}), start, 0.12f,
+            sound.Mix(sound.Tone(bar, hz, hz, Shape::TRIANGLE, {0.3f, bar - 0.7f, 0.08f}), start, 0.12f,
                       float(k - 1) * 0.5f);
         }
         for (int beat = 0; beat < 4; ++beat) {
