@@ -258,6 +258,23 @@ TEST_F(GfxImageTest, BadFilesFailWithALogLine)
     EXPECT_EQ(Image::Create(4, 4, 16), nullptr);
 }
 
+TEST_F(GfxImageTest, EveryCutOfAnImageFailsCleanly)
+{
+    const std::pair<const char*, Bytes> files[] = {
+        {"cut.bmp", MakeBmp(8, false)}, {"cut.bmp", MakeBmp(32, true)}, {"cut.png", MakePng(6)}};
+    for (const auto& [name, bytes] : files) {
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            EXPECT_EQ(ReadBytes(Bytes(bytes.begin(), bytes.begin() + long(length)), name), nullptr)
+                << name << " cut at " << length;
+        }
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            Bytes damaged = bytes;
+            damaged[at] ^= 0x5a;
+            ReadBytes(damaged, name);
+        }
+    }
+}
+
 TEST_F(GfxImageTest, AMaskTurnsItsIntensityIntoAlpha)
 {
     WriteBytes(folder + "picture.bmp", MakeBmp(24, false));
