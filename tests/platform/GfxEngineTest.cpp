@@ -2,6 +2,8 @@
 
 #include "platform/gfx/VideoMode.h"
 
+#include <cstdlib>
+
 namespace gfxtest
 {
 namespace
@@ -80,6 +82,26 @@ TEST_F(GfxEngineTest, AFailingPluginLeavesTheOthersAttached)
     EXPECT_FALSE(Engine::AttachPlugin(Plugin::Morph));
     EXPECT_TRUE(Engine::AttachPlugin(Plugin::UserData));
     EXPECT_FALSE(Engine::IsPluginAttached(Plugin::Morph));
+}
+
+TEST_F(GfxEngineTest, WithoutOpenGlOpeningFailsWithALogLine)
+{
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(Engine::Initialise(0));
+    bool opened = Engine::Open(nullptr);
+    if (old) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    if (opened) {
+        GTEST_SKIP() << "the video system was already running in this process";
+    }
+    EXPECT_TRUE(log.Contains("no OpenGL 3.3 core context"));
+    EXPECT_FALSE(Engine::Start());
+    EXPECT_EQ(gfx::Raster::Create(4, 4, 32, gfx::RasterType::Camera), nullptr);
 }
 
 TEST_F(GfxEngineTest, VersionAndCapsAreFixed)
