@@ -1,0 +1,142 @@
+#include "physics/RigidBodyFactory.h"
+
+#include "engine/Debug.h"
+#include "engine/Globals.h"
+#include "engine/SettingsManager.h"
+#include "physics/KitVector.h"
+#include "physics/RigidBody.h"
+#include "platform/os/Path.h"
+#include "platform/phys/Body.h"
+#include "platform/phys/ConvexHullShape.h"
+#include "platform/phys/MeshShape.h"
+#include "platform/phys/MeshTree.h"
+#include "platform/phys/Shape.h"
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+constexpr float CONVEX_RADIUS = 0.02f;
+constexpr float MESH_RADIUS = 0.02f;
+constexpr uint16_t VEHICLE_CONTACT_SETTING = 0;
+
+// Mass 0 fixes the body; any other mass takes the solid shape's mass properties with the given motion.
+RigidBody* CreateBody(phys::Shape* shape, const Vector3& position, float mass, phys::MotionType dynamicMotion,
+                      uint16_t contactSettingB = 0xFFFF)
+{
+    if (!shape)
+        return nullptr;
+    RigidBodyInfo info;
+    info.position = ToKit(position);
+    info.contactSettingB = contactSettingB;
+    if (!info.SetShapeAndMass(shape, mass, dynamicMotion))
+        return nullptr;
+    phys::Body* body = phys::Body::Create(info);
+    return body ? new RigidBody(body) : nullptr;
+}
+
+// Takes over the creator's reference on the shape: the body keeps its own.
+RigidBody* CreateOwningBody(phys::Shape* shape, const Vector3& position, float mass, phys::MotionType dynamicMotion,
+                            uint16_t contactSettingB = 0xFFFF)
+{
+    RigidBody* body = CreateBody(shape, position, mass, dynamicMotion, contactSettingB);
+    if (shape)
+        shape->RemoveReference();
+    return body;
+}
+
+phys::MeshTree* LoadOrBuildTree(const phys::MeshData& mesh, const String& cacheName)
+{
+    if (!SettingsManager::Instance()->GetBool("fastLoading", nullptr))
+        return phys::MeshTree::Build(mesh);
+    std::string path = HostPath(levelPath + cacheName);
+    std::string error;
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored)) {
+        if (phys::MeshTree* cached = phys::MeshTree::Load(path, mesh, error))
+            return cached;
+        DebugWarning("RigidBodyFactory: cache <%s> not used (%s), rebuilding\n", path.c_str(), error.c_str());
+    }
+    phys::MeshTree* tree = phys::MeshTree::Build(mesh);
+    if (tree && !tree->Save(path, error))
+        DebugPrint("RigidBodyFactory: cache <%s> not written (%s)\n", path.c_str(), error.c_str());
+    return tree;
+}
+
+} // namespace
+
+namespace RigidBodyFactory
+{
+
+RigidBody* CreateBox(const Vector3& position, const Vector3& size, float mass)
+{
+    return CreateOwningBody(phys::BoxShape::Create(ToKit(size * 0.5f)), position, mass,
+                            phys::MotionType::BoxInertia);
+}
+
+RigidBody* CreateSphere(const Vector3& position, float radius, float mass)
+{
+    return CreateOwningBody(phys::SphereShape::Create(radius), position, mass, phys::MotionType::SphereInertia);
+}
+
+RigidBody* CreateFromShape(phys::Shape* shape, float mass)
+{
+    return CreateBody(shape, VECTOR3_ZERO, mass, phys::MotionType::BoxInertia);
+}
+
+RigidBody* CreateConvex(const std::vector<Vector3>& points, float mass)
+{
+    return CreateOwningBody(CreateConvexShape(points), VECTOR3_ZERO, mass, phys::MotionType::BoxInertia);
+}
+
+RigidBody* CreateVehicleConvex(const std::vector<Vector3>& points, float mass)
+{
+    return CreateOwningBody(CreateConvexShape(points), VECTOR3_ZERO, mass, phys::MotionType::BoxInertia,
+                            VEHICLE_CONTACT_SETTING);
+}
+
+phys::Shape* CreateConvexShape(const std::vector<Vector3>& points)
+{
+    std::vector<phys::Vector4> kitPoints;
+    kitPoints.reserve(points.size());
+    for (const Vector3& point : points)
+        kitPoints.push_back(ToKit(point));
+    return phys::ConvexHullShape::Create(kitPoints, CONVEX_RADIUS);
+}
+
+phys::Shape* CreateMeshShape(const std::vector<Vector3>& vertices, const std::vector<TriangleIndices>& triangles,
+                             float*& vertexArray, int32_t*& indexArray, const String& cacheName)
+{
+    vertexArray = new float[vertices.size() * 3];
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        vertexArray[i * 3] = vertices[i].x;
+        vertexArray[i * 3 + 1] = vertices[i].y;
+        vertexArray[i * 3 + 2] = vertices[i].z;
+    }
+    indexArray = new int32_t[triangles.size() * 3];
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        indexArray[i * 3] = triangles[i].a;
+        indexArray[i * 3 + 1] = triangles[i].b;
+        indexArray[i * 3 + 2] = triangles[i].c;
+    }
+    return CreateMeshShapeFromArrays(int(vertices.size()), int(triangles.size()), vertexArray, indexArray,
+                                     cacheName);
+}
+
+phys::Shape* CreateMeshShapeFromArrays(int vertexCount, int triangleCount, const float* vertexArray,
+                                       const int32_t* indexArray, const String& cacheName)
+{
+    phys::MeshData mesh{vertexArray, vertexCount, indexArray, triangleCount};
+    if (!phys::IsValidMesh(mesh))
+        return nullptr;
+    phys::MeshTree* tree = LoadOrBuildTree(mesh, cacheName);
+    if (!tree)
+        return nullptr;
+    phys::MeshShape* shape = phys::MeshShape::Create(mesh, tree, MESH_RADIUS);
+    tree->RemoveReference();
+    return shape;
+}
+
+} // namespace RigidBodyFactory
