@@ -25,8 +25,6 @@ bool Raycaster::CastRay(const Vector3& from, const Vector3& to, RaycastResult& r
         phys::RayInput input;
         input.from = ToKit(start);
         input.to = ToKit(to);
-        // The mesh just passed is not hit again where the ray leaves it.
-        input.ignore = hit.collidable;
         hit = phys::RayHit();
         hasHit = world->CastRay(input, hit);
         bool passThrough = hasHit && EntityHasProperty(hit.collidable, PROPERTY_LEVEL_COLLISION);
