@@ -43,6 +43,7 @@ public:
     bool RemoveAllSamples();
     bool Exit();
 
+    const char* GetClassName() const override { return "SampleManager"; }
     void Serialize(Serializer* serializer, const char* name) override;
 
     AudioDevice* GetDevice() const { return device.get(); }

@@ -54,6 +54,7 @@ public:
     void Clear();
     bool Exit();
 
+    const char* GetClassName() const override { return "SoundEngine"; }
     void Serialize(Serializer* serializer, const char* name) override;
 
     // The options' volumes, 0 to 1, read every frame. (The fields, not the checked getters, which would

@@ -7,6 +7,7 @@
 class SoundFxInfo : public Object
 {
 public:
+    const char* GetClassName() const override { return "SoundFxInfo"; }
     void Serialize(Serializer* serializer, const char* name) override;
 
     String sampleName = "NOT SET"; // the manager's name of the sound; "NOT SET" means no sound

@@ -169,7 +169,8 @@ std::vector<VideoMode> GetDisplayModes()
     }
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
-        if (SDL_GetDisplayMode(0, i, &display) == 0) {
+        // Some drivers (the offscreen one) list an empty mode: it cannot be rendered at.
+        if (SDL_GetDisplayMode(0, i, &display) == 0 && display.w > 0 && display.h > 0) {
             modes.push_back(ModeOf(display, VIDEO_MODE_EXCLUSIVE));
         }
     }

@@ -1,6 +1,8 @@
 #include "ListingSerializer.h"
 #include "SoundFiles.h"
 #include "SoundTest.h"
+#include "engine/AsciiSerializer.h"
+#include "engine/FileSystem.h"
 #include "engine/Vector3.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/os/MessageBox.h"
@@ -244,6 +246,16 @@ TEST_F(SoundEngineTest, WithoutSoundNothingPlays)
     ListingSerializer writer(true);
     Engine()->Serialize(&writer, "Sound Engine");
     EXPECT_TRUE(writer.listing.empty());
+}
+
+TEST_F(SoundEngineTest, SettingsTextNamesTheEffectClass)
+{
+    Effect("shot fx", "shot", 1.0f, 0.0f);
+    File* file = FileSystem::Instance()->OpenWriteText("engine.txt");
+    AsciiSerializer writer(file, true);
+    Engine()->Serialize(&writer, "Sound Engine");
+    FileSystem::Instance()->Close(file);
+    EXPECT_NE(ReadLoose("engine.txt").find("class type: \"class SoundFxInfo\""), std::string::npos);
 }
 
 } // namespace
