@@ -1,5 +1,7 @@
 #include "tests/render/SceneFiles.h"
 
+#include "tests/platform/GfxSceneSupport.h"
+
 #include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
 #include "platform/gfx/Frame.h"
@@ -14,20 +16,14 @@ namespace scene
 void AddQuad(std::vector<gfx::Vertex3D>& vertices, std::vector<gfx::GeometryTriangle>& triangles, float z, float size,
              const gfx::Rgba& prelit, int material)
 {
-    uint16_t first = uint16_t(vertices.size());
-    const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    for (const auto& corner : corners) {
-        gfx::Vertex3D v;
-        v.position = {corner[0] * size, corner[1] * size, z};
-        v.normal = {0.0f, 0.0f, -1.0f};
-        v.colour = gfx::PackArgb(prelit);
-        v.u = (corner[0] + 1.0f) * 0.5f;
-        v.v = (corner[1] + 1.0f) * 0.5f;
+    std::vector<gfx::GeometryTriangle> square = gfxtest::SquareTriangles(uint16_t(vertices.size()));
+    for (gfx::GeometryTriangle& t : square) {
+        t.material = uint16_t(material);
+        triangles.push_back(t);
+    }
+    for (const gfx::Vertex3D& v : gfxtest::Square(z, size, gfx::PackArgb(prelit))) {
         vertices.push_back(v);
     }
-    uint16_t m = uint16_t(material);
-    triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, m});
-    triangles.push_back({{first, uint16_t(first + 2), uint16_t(first + 3)}, m});
 }
 
 gfx::Material* NewMaterial(const std::string& textureName, const gfx::Rgba& colour)
