@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace gfx::Renderer
@@ -21,13 +22,27 @@ namespace gfx::Renderer
 namespace
 {
 
-const char* VERTEX_SHADER = R"(#version 330 core
+// One program text; each draw picks the variant compiled with only the features it uses, since
+// software rasterisers pay for every instruction per fragment.
+enum Feature {
+    SCREEN_SPACE = 1,
+    TEXTURED = 2,
+    ALPHA_TEST = 4,
+    FOG = 8,
+    LIT = 16,
+    ENVIRONMENT = 32,
+};
+
+const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST", "FOG", "LIT", "ENVIRONMENT"};
+
+const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec3 normal;
-uniform bool screenSpace;
-uniform bool lit;
+uniform vec2 targetSize;
+uniform mat4 modelToClip;
+uniform vec4 modelToDepth;
 uniform mat3 modelToWorldNormal;
 uniform vec3 ambientLight;
 uniform int lightCount;
@@ -38,61 +53,54 @@ uniform float surfaceAmbient;
 uniform float surfaceDiffuse;
 uniform vec3 uvRowU;
 uniform vec3 uvRowV;
-uniform bool environment;
 uniform vec3 modelTranslation;
 uniform vec3 cameraPosition;
 uniform mat3 worldToEnvironment;
-out vec2 environmentUv;
-uniform vec2 targetSize;
-uniform mat4 modelToClip;
-uniform vec4 modelToDepth;
 out vec4 vertexColour;
 out vec2 vertexUv;
 out float viewDepth;
+out vec2 environmentUv;
 void main()
 {
-    if (screenSpace) {
-        // Row 0 of every raster is the top, which is -1 in y.
-        gl_Position = vec4(2.0 * position.x / targetSize.x - 1.0, 2.0 * position.y / targetSize.y - 1.0,
-                           2.0 * position.z - 1.0, 1.0);
-        viewDepth = 0.0;
-    } else {
-        gl_Position = modelToClip * vec4(position, 1.0);
-        viewDepth = dot(modelToDepth, vec4(position, 1.0));
-    }
+#ifdef SCREEN_SPACE
+    // Row 0 of every raster is the top, which is -1 in y.
+    gl_Position = vec4(2.0 * position.x / targetSize.x - 1.0, 2.0 * position.y / targetSize.y - 1.0,
+                       2.0 * position.z - 1.0, 1.0);
+    viewDepth = 0.0;
+#else
+    gl_Position = modelToClip * vec4(position, 1.0);
+    viewDepth = dot(modelToDepth, vec4(position, 1.0));
+#endif
     vertexColour = colour;
     vertexUv = uv;
     environmentUv = vec2(0.0);
-    if (lit) {
-        vec3 n = normalize(modelToWorldNormal * normal);
-        vec3 light = colour.rgb + ambientLight * surfaceAmbient;
-        for (int i = 0; i < lightCount; ++i) {
-            light += lightColours[i] * surfaceDiffuse * max(dot(n, -lightDirections[i]), 0.0);
-        }
-        vertexColour = vec4(min(light, vec3(1.0)), colour.a) * materialColour;
-        vertexUv = vec2(dot(uvRowU, vec3(uv, 1.0)), dot(uvRowV, vec3(uv, 1.0)));
+#ifdef LIT
+    vec3 n = normalize(modelToWorldNormal * normal);
+    vec3 light = colour.rgb + ambientLight * surfaceAmbient;
+    for (int i = 0; i < lightCount; ++i) {
+        light += lightColours[i] * surfaceDiffuse * max(dot(n, -lightDirections[i]), 0.0);
     }
-    if (lit && environment) {
-        // A sphere map looked up by the reflected view direction.
-        vec3 n = normalize(modelToWorldNormal * normal);
-        vec3 worldPosition = modelToWorldNormal * position + modelTranslation;
-        vec3 r = worldToEnvironment * reflect(normalize(worldPosition - cameraPosition), n);
-        float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
-        environmentUv = vec2(r.x / max(m, 1e-6) + 0.5, 0.5 - r.y / max(m, 1e-6));
-    }
+    vertexColour = vec4(min(light, vec3(1.0)), colour.a) * materialColour;
+    vertexUv = vec2(dot(uvRowU, vec3(uv, 1.0)), dot(uvRowV, vec3(uv, 1.0)));
+#ifdef ENVIRONMENT
+    // A sphere map looked up by the reflected view direction.
+    vec3 worldPosition = modelToWorldNormal * position + modelTranslation;
+    vec3 r = worldToEnvironment * reflect(normalize(worldPosition - cameraPosition), n);
+    float m = max(2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0)), 1e-6);
+    environmentUv = vec2(r.x / m + 0.5, 0.5 - r.y / m);
+#endif
+#endif
 }
 )";
 
-const char* FRAGMENT_SHADER = R"(#version 330 core
+const char* FRAGMENT_SHADER = R"(
 in vec4 vertexColour;
 in vec2 vertexUv;
 in float viewDepth;
 in vec2 environmentUv;
-uniform bool textured;
-uniform bool environment;
+uniform sampler2D image;
 uniform sampler2D environmentImage;
 uniform float environmentCoefficient;
-uniform sampler2D image;
 uniform bool vertexAlpha;
 uniform int alphaFunction;
 uniform float alphaReference;
@@ -133,27 +141,35 @@ void main()
     if (!vertexAlpha) {
         colour.a = 1.0;
     }
-    if (textured) {
-        colour *= texture(image, vertexUv);
-    }
-    if (environment) {
-        colour.rgb = min(colour.rgb + environmentCoefficient * texture(environmentImage, environmentUv).rgb, 1.0);
-    }
+#ifdef TEXTURED
+    colour *= texture(image, vertexUv);
+#endif
+#ifdef ENVIRONMENT
+    colour.rgb = min(colour.rgb + environmentCoefficient * texture(environmentImage, environmentUv).rgb, 1.0);
+#endif
+#ifdef ALPHA_TEST
     if (!PassesAlphaTest(colour.a)) {
         discard;
     }
-    if (fogType != 0) {
-        colour.rgb = mix(fogColour, colour.rgb, FogFactor());
-    }
+#endif
+#ifdef FOG
+    colour.rgb = mix(fogColour, colour.rgb, FogFactor());
+#endif
     fragment = colour;
 }
 )";
 
+// Uniforms a variant lacks have location -1, which the uniform calls ignore.
 struct Uniforms {
-    GLint screenSpace, targetSize, modelToClip, modelToDepth, textured, image, vertexAlpha, alphaFunction,
-        alphaReference, fogType, fogStart, fogEnd, fogDensity, fogColour, lit, modelToWorldNormal, ambientLight,
-        lightCount, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV,
-        environment, modelTranslation, cameraPosition, worldToEnvironment, environmentImage, environmentCoefficient;
+    GLint targetSize, modelToClip, modelToDepth, image, vertexAlpha, alphaFunction, alphaReference, fogType, fogStart,
+        fogEnd, fogDensity, fogColour, modelToWorldNormal, ambientLight, lightCount, lightDirections, lightColours,
+        materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV, modelTranslation, cameraPosition,
+        worldToEnvironment, environmentImage, environmentCoefficient;
+};
+
+struct Program {
+    GLuint id = 0;
+    Uniforms uniforms;
 };
 
 // The device copy of static vertices and of their index lists, one per part.
@@ -172,77 +188,97 @@ void Delete(CachedVertices& entry)
     glDeleteBuffers(GLsizei(entry.indexBuffers.size()), entry.indexBuffers.data());
 }
 
-GLuint program = 0;
+bool created = false;
+std::map<int, Program> programs;
 GLuint vertexArray = 0;
 GLuint vertexBuffer = 0;
 GLuint indexBuffer = 0;
 GLuint sampler = 0;
 Uniforms uniforms;
 
-GLuint Compile(GLenum kind, const char* source)
+GLuint Compile(GLenum kind, int features, const char* body)
 {
+    std::string source = "#version 330 core\n";
+    for (int bit = 0; bit < 6; ++bit) {
+        if (features & (1 << bit)) {
+            source += std::string("#define ") + FEATURE_NAMES[bit] + "\n";
+        }
+    }
+    source += body;
+    const char* text = source.c_str();
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[1024];
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        LogError("renderer: shader does not compile: %s", log);
+        LogError("renderer: shader variant %d does not compile: %s", features, log);
     }
     return shader;
 }
 
-bool Link()
+Program Link(int features)
 {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
+    Program program;
+    GLuint vertex = Compile(GL_VERTEX_SHADER, features, VERTEX_SHADER);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, features, FRAGMENT_SHADER);
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vertex);
+    glAttachShader(program.id, fragment);
+    glLinkProgram(program.id);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        LogError("renderer: shader program does not link");
-        return false;
+        LogError("renderer: shader variant %d does not link", features);
+        glDeleteProgram(program.id);
+        program.id = 0;
+        return program;
     }
-    auto at = [](const char* name) { return glGetUniformLocation(program, name); };
-    uniforms.screenSpace = at("screenSpace");
-    uniforms.targetSize = at("targetSize");
-    uniforms.modelToClip = at("modelToClip");
-    uniforms.modelToDepth = at("modelToDepth");
-    uniforms.textured = at("textured");
-    uniforms.image = at("image");
-    uniforms.vertexAlpha = at("vertexAlpha");
-    uniforms.alphaFunction = at("alphaFunction");
-    uniforms.alphaReference = at("alphaReference");
-    uniforms.fogType = at("fogType");
-    uniforms.fogStart = at("fogStart");
-    uniforms.fogEnd = at("fogEnd");
-    uniforms.fogDensity = at("fogDensity");
-    uniforms.fogColour = at("fogColour");
-    uniforms.lit = at("lit");
-    uniforms.modelToWorldNormal = at("modelToWorldNormal");
-    uniforms.ambientLight = at("ambientLight");
-    uniforms.lightCount = at("lightCount");
-    uniforms.lightDirections = at("lightDirections");
-    uniforms.lightColours = at("lightColours");
-    uniforms.materialColour = at("materialColour");
-    uniforms.surfaceAmbient = at("surfaceAmbient");
-    uniforms.surfaceDiffuse = at("surfaceDiffuse");
-    uniforms.uvRowU = at("uvRowU");
-    uniforms.uvRowV = at("uvRowV");
-    uniforms.environment = at("environment");
-    uniforms.modelTranslation = at("modelTranslation");
-    uniforms.cameraPosition = at("cameraPosition");
-    uniforms.worldToEnvironment = at("worldToEnvironment");
-    uniforms.environmentImage = at("environmentImage");
-    uniforms.environmentCoefficient = at("environmentCoefficient");
-    return true;
+    GLuint id = program.id;
+    auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    Uniforms& u = program.uniforms;
+    u.targetSize = at("targetSize");
+    u.modelToClip = at("modelToClip");
+    u.modelToDepth = at("modelToDepth");
+    u.image = at("image");
+    u.vertexAlpha = at("vertexAlpha");
+    u.alphaFunction = at("alphaFunction");
+    u.alphaReference = at("alphaReference");
+    u.fogType = at("fogType");
+    u.fogStart = at("fogStart");
+    u.fogEnd = at("fogEnd");
+    u.fogDensity = at("fogDensity");
+    u.fogColour = at("fogColour");
+    u.modelToWorldNormal = at("modelToWorldNormal");
+    u.ambientLight = at("ambientLight");
+    u.lightCount = at("lightCount");
+    u.lightDirections = at("lightDirections");
+    u.lightColours = at("lightColours");
+    u.materialColour = at("materialColour");
+    u.surfaceAmbient = at("surfaceAmbient");
+    u.surfaceDiffuse = at("surfaceDiffuse");
+    u.uvRowU = at("uvRowU");
+    u.uvRowV = at("uvRowV");
+    u.modelTranslation = at("modelTranslation");
+    u.cameraPosition = at("cameraPosition");
+    u.worldToEnvironment = at("worldToEnvironment");
+    u.environmentImage = at("environmentImage");
+    u.environmentCoefficient = at("environmentCoefficient");
+    return program;
+}
+
+// The variant for the features, linked on first use; null when it cannot be built.
+const Program* Select(int features)
+{
+    auto found = programs.find(features);
+    if (found == programs.end()) {
+        found = programs.emplace(features, Link(features)).first;
+    }
+    return found->second.id ? &found->second : nullptr;
 }
 
 // Points the attributes at the bound vertex buffer.
@@ -326,11 +362,19 @@ void ApplyDepthAndCulling()
     }
 }
 
+bool IsTexture(const Raster* raster)
+{
+    return raster && raster->GetType() != RasterType::ZBuffer;
+}
+
+Texture* EnvironmentMapOf(const Material& material)
+{
+    return material.GetEffect() == MaterialEffect::EnvironmentMap ? material.GetEnvironmentMap() : nullptr;
+}
+
 void ApplyTexture(const Raster* raster)
 {
-    bool textured = raster && raster->GetType() != RasterType::ZBuffer;
-    glUniform1i(uniforms.textured, textured);
-    if (!textured) {
+    if (!IsTexture(raster)) {
         return;
     }
     glActiveTexture(GL_TEXTURE0);
@@ -361,13 +405,9 @@ void ApplyBlending(const Raster* raster)
     glUniform1f(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
 }
 
-void ApplyFog(const Camera& camera, bool screenSpace)
+void ApplyFog(const Camera& camera)
 {
-    bool fog = !screenSpace && GetRenderState(RenderState::FogEnable) != 0;
-    glUniform1i(uniforms.fogType, fog ? int(GetRenderState(RenderState::FogType)) : 0);
-    if (!fog) {
-        return;
-    }
+    glUniform1i(uniforms.fogType, int(GetRenderState(RenderState::FogType)));
     glUniform1f(uniforms.fogStart, camera.GetFogDistance());
     glUniform1f(uniforms.fogEnd, camera.GetDrawFarClip());
     glUniform1f(uniforms.fogDensity, FloatOf(GetRenderState(RenderState::FogDensity)));
@@ -408,8 +448,7 @@ void UploadRotation(GLint location, const Matrix& m)
 
 void ApplyEnvironment(const Material& material, const Camera& camera, const Matrix& toWorld)
 {
-    Texture* map = material.GetEffect() == MaterialEffect::EnvironmentMap ? material.GetEnvironmentMap() : nullptr;
-    glUniform1i(uniforms.environment, map != nullptr);
+    Texture* map = EnvironmentMapOf(material);
     if (!map) {
         return;
     }
@@ -428,8 +467,6 @@ void ApplyEnvironment(const Material& material, const Camera& camera, const Matr
 
 void ApplyShading(const Shading* shading, const Camera& camera, const Matrix* model)
 {
-    glUniform1i(uniforms.lit, shading != nullptr);
-    glUniform1i(uniforms.environment, 0);
     if (!shading) {
         return;
     }
@@ -521,6 +558,29 @@ void BindBuffers(const Batch& batch)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffers[part]);
 }
 
+int FeaturesOf(const Batch& batch, const Raster* raster)
+{
+    int features = 0;
+    if (batch.screenSpace) {
+        features |= SCREEN_SPACE;
+    } else if (GetRenderState(RenderState::FogEnable)) {
+        features |= FOG;
+    }
+    if (IsTexture(raster)) {
+        features |= TEXTURED;
+    }
+    if (GetRenderState(RenderState::AlphaFunction) != int(Compare::Always)) {
+        features |= ALPHA_TEST;
+    }
+    if (batch.shading) {
+        features |= LIT;
+        if (EnvironmentMapOf(*batch.shading->material)) {
+            features |= ENVIRONMENT;
+        }
+    }
+    return features;
+}
+
 bool IndicesFit(const Batch& batch)
 {
     for (int i = 0; i < batch.indexCount; ++i) {
@@ -569,10 +629,12 @@ LightSet CollectLights(const World* world, int flag)
 
 bool Create()
 {
-    if (program) {
+    if (created) {
         return true;
     }
-    if (!Link()) {
+    // The plainest variant is built at once, so that a device that cannot run the program fails here.
+    created = true;
+    if (!Select(0)) {
         Destroy();
         return false;
     }
@@ -593,8 +655,12 @@ void Destroy()
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
-    glDeleteProgram(program);
-    program = vertexBuffer = indexBuffer = sampler = vertexArray = 0;
+    for (auto& [features, program] : programs) {
+        glDeleteProgram(program.id);
+    }
+    programs.clear();
+    created = false;
+    vertexBuffer = indexBuffer = sampler = vertexArray = 0;
 }
 
 bool DrawMesh(const Mesh& mesh)
@@ -638,7 +704,7 @@ void Forget(const void* cacheKey)
 bool Draw(const Batch& batch)
 {
     Camera* camera = Camera::GetCurrent();
-    if (!program || !camera || !camera->BindForDrawing()) {
+    if (!created || !camera || !camera->BindForDrawing()) {
         LogError("renderer: immediate draw outside a camera update");
         return false;
     }
@@ -646,8 +712,14 @@ bool Draw(const Batch& batch)
         LogError("renderer: %d vertices with indices beyond them", batch.vertexCount);
         return false;
     }
-    glUseProgram(program);
     const Raster* raster = TextureOf(batch);
+    int features = FeaturesOf(batch, raster);
+    const Program* program = Select(features);
+    if (!program) {
+        return false;
+    }
+    glUseProgram(program->id);
+    uniforms = program->uniforms;
     ApplyDepthAndCulling();
     ApplyTexture(raster);
     ApplyBlending(raster);
@@ -655,8 +727,9 @@ bool Draw(const Batch& batch)
         ApplySceneBlending(*batch.shading, raster);
     }
     ApplyShading(batch.shading, *camera, batch.model);
-    ApplyFog(*camera, batch.screenSpace);
-    glUniform1i(uniforms.screenSpace, batch.screenSpace);
+    if (features & FOG) {
+        ApplyFog(*camera);
+    }
     if (batch.screenSpace) {
         glUniform2f(uniforms.targetSize, float(camera->GetFrameBuffer()->GetWidth()),
                     float(camera->GetFrameBuffer()->GetHeight()));
