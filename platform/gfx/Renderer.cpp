@@ -31,9 +31,10 @@ enum Feature {
     FOG = 8,
     LIT = 16,
     ENVIRONMENT = 32,
+    FLAT = 64,
 };
 
-const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST", "FOG", "LIT", "ENVIRONMENT"};
+const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST", "FOG", "LIT", "ENVIRONMENT", "FLAT"};
 
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
@@ -56,6 +57,9 @@ uniform vec3 uvRowV;
 uniform vec3 modelTranslation;
 uniform vec3 cameraPosition;
 uniform mat3 worldToEnvironment;
+#ifdef FLAT
+flat
+#endif
 out vec4 vertexColour;
 out vec2 vertexUv;
 out float viewDepth;
@@ -94,6 +98,9 @@ void main()
 )";
 
 const char* FRAGMENT_SHADER = R"(
+#ifdef FLAT
+flat
+#endif
 in vec4 vertexColour;
 in vec2 vertexUv;
 in float viewDepth;
@@ -199,7 +206,7 @@ Uniforms uniforms;
 GLuint Compile(GLenum kind, int features, const char* body)
 {
     std::string source = "#version 330 core\n";
-    for (int bit = 0; bit < 6; ++bit) {
+    for (int bit = 0; bit < 7; ++bit) {
         if (features & (1 << bit)) {
             source += std::string("#define ") + FEATURE_NAMES[bit] + "\n";
         }
@@ -572,6 +579,9 @@ int FeaturesOf(const Batch& batch, const Raster* raster)
     if (GetRenderState(RenderState::AlphaFunction) != int(Compare::Always)) {
         features |= ALPHA_TEST;
     }
+    if (GetRenderState(RenderState::ShadeMode) == int(ShadeMode::Flat)) {
+        features |= FLAT;
+    }
     if (batch.shading) {
         features |= LIT;
         if (EnvironmentMapOf(*batch.shading->material)) {
@@ -642,6 +652,8 @@ bool Create()
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
     glGenSamplers(1, &sampler);
+    // Flat shading takes each triangle's first vertex, as the screen-space primitives expect.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     return true;
 }
 

@@ -161,6 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FogCase{"Exponential2", 1, gfx::FogType::Exponential2, 0.03f, {27, 27, 255, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GfxTest, FlatShadingTakesTheFirstVertexColour)
+{
+    gfx::Vertex2D corners[3] = {{0, 0, 0, 1, gfx::PackArgb({255, 0, 0, 255}), 0, 0},
+                                {64, 0, 0, 1, gfx::PackArgb({0, 255, 0, 255}), 0, 0},
+                                {0, 64, 0, 1, gfx::PackArgb({0, 0, 255, 255}), 0, 0}};
+    SetRenderState(RenderState::ShadeMode, int(gfx::ShadeMode::Flat));
+    ASSERT_TRUE(camera.BeginUpdate());
+    EXPECT_TRUE(gfx::Im2D::RenderPrimitive(gfx::Primitive::TriangleList, corners, 3));
+    camera.EndUpdate();
+    EXPECT_TRUE(Near(Probe(40, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Probe(5, 50), {255, 0, 0, 255}));
+    SetRenderState(RenderState::ShadeMode, int(gfx::ShadeMode::Gouraud));
+    ASSERT_TRUE(camera.BeginUpdate());
+    EXPECT_TRUE(gfx::Im2D::RenderPrimitive(gfx::Primitive::TriangleList, corners, 3));
+    camera.EndUpdate();
+    EXPECT_GT(Probe(40, 10).g, 100);
+}
+
 TEST_F(GfxTest, BackFaceCullingRemovesCounterClockwiseTriangles)
 {
     // DrawQuad's triangles run counter-clockwise on screen (the camera's right is the screen's left):
