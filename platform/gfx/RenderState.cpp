@@ -75,7 +75,10 @@ bool SetRenderState(RenderState state, StateValue value)
     StateValue& slot = states[int(state)];
     if (slot != value) {
         slot = value;
-        ++Engine::Counters().renderStateChanges;
+        // The texture's own states count apart, as a device counts its texture-stage states.
+        bool textureStage = state == RenderState::TextureRaster || state == RenderState::TextureAddress ||
+                            state == RenderState::TextureFilter;
+        ++(textureStage ? Engine::Counters().textureStageStateChanges : Engine::Counters().renderStateChanges);
     }
     return true;
 }

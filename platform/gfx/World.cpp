@@ -1,6 +1,7 @@
 #include "platform/gfx/World.h"
 
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/Engine.h"
 #include "platform/gfx/Light.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Material.h"
@@ -160,6 +161,7 @@ void World::AddLight(Light* light)
     }
     lights.push_back(light);
     light->world = this;
+    ++Engine::Counters().lightsChanged;
 }
 
 void World::RemoveLight(Light* light)
@@ -168,6 +170,7 @@ void World::RemoveLight(Light* light)
     if (found != lights.end()) {
         lights.erase(found);
         light->world = nullptr;
+        ++Engine::Counters().lightsChanged;
     }
 }
 

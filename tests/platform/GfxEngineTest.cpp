@@ -160,6 +160,8 @@ TEST_F(GfxTest, MetricsCountTheFrameUntilItIsShown)
     EXPECT_EQ(metrics->vertices, 4);
     gfx::SetRenderState(gfx::RenderState::ZWrite, 0);
     EXPECT_EQ(metrics->renderStateChanges, 1);
+    gfx::SetRenderState(gfx::RenderState::TextureFilter, int(gfx::TextureFilter::Nearest));
+    EXPECT_EQ(metrics->textureStageStateChanges, 1);
     EXPECT_TRUE(camera.ShowRaster(nullptr, 0));
     EXPECT_EQ(metrics->triangles, 0);
 }
