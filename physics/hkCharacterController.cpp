@@ -21,6 +21,8 @@ constexpr float SLIDE_FACTOR = 1.01f; // a little extra push away from the surfa
 constexpr int MAX_SLIDE_ITERATIONS = 4;
 constexpr float MAX_ESCAPE_DISTANCE = 1.0f;
 constexpr float MIN_SWEEP_LENGTH = 1e-6f;
+// The cast box keeps sharp edges, so that a step just above the stairs height is not climbed on a rounded corner.
+constexpr float CAST_MARGIN = 0.005f;
 
 Vector3 FromHavok(const HavokVector4& v)
 {
@@ -77,7 +79,7 @@ void hkCharacterController::AddToWorld(phys::World* world)
 {
     if (phantom || !world)
         return;
-    shape = phys::BoxShape::Create(ToKit(halfExtents));
+    shape = phys::BoxShape::Create(ToKit(halfExtents), CAST_MARGIN);
     phys::BoxShape* phantomShape = phys::BoxShape::Create(ToKit(phantomHalfExtents));
     phantom = phys::ShapePhantom::Create(phantomShape, phys::Transform{ToKit(position), {}});
     phantomShape->RemoveReference();

@@ -22,6 +22,34 @@ struct ShapePhantomNative : Collidable::Native {
     btGhostObject ghost;
 };
 
+// A sweep must move into a surface by more than this (cosine of the angle to the surface) to hit it.
+constexpr float APPROACH_TOLERANCE = 0.01f;
+
+// The closest surface the sweep moves into. A shape that slides along a surface it touches, or moves away
+// from it, does not hit it: the library reports such touching contacts at the sweep's start.
+class ApproachingSweep : public btCollisionWorld::ClosestConvexResultCallback
+{
+public:
+    ApproachingSweep(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to),
+          direction((to - from).length2() > 0.0f ? (to - from).normalized() : btVector3(0, 0, 0))
+    {
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(direction) > -APPROACH_TOLERANCE * normal.length())
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    btVector3 direction;
+};
+
 bool Contains(const std::vector<Collidable*>& list, Collidable* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -213,7 +241,7 @@ bool ShapePhantom::LinearCast(const Shape& castShape, const Transform& from, con
         }
         if (hit.HasHit() && hit.fraction < 0.0f)
             continue;
-        btCollisionWorld::ClosestConvexResultCallback sweep(start.getOrigin(), end.getOrigin());
+        ApproachingSweep sweep(start.getOrigin(), end.getOrigin());
         btCollisionWorld::objectQuerySingle(convex, start, end, object, object->getCollisionShape(),
                                             object->getWorldTransform(), sweep, 0.0f);
         if (sweep.hasHit() && (!hit.HasHit() || sweep.m_closestHitFraction < hit.fraction)) {

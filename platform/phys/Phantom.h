@@ -75,7 +75,8 @@ public:
     // Bodies whose bounding boxes touch the phantom's and that the filter lets the phantom meet.
     void GetOverlapping(std::vector<Collidable*>& out) const;
 
-    // Sweeps a convex shape from a pose to a point against the overlapping bodies; the closest hit wins. A body
+    // Sweeps a convex shape from a pose to a point against the overlapping bodies; the closest surface that the
+    // sweep moves into wins (sliding along a touching surface, or moving away from it, hits nothing). A body
     // the shape already penetrates at its start is reported with a negative fraction (depth over sweep length),
     // or skipped when ignorePenetration is set. The normal points out of the body hit, toward the cast shape.
     bool LinearCast(const Shape& castShape, const Transform& from, const Vector4& to, bool ignorePenetration,

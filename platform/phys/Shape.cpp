@@ -13,7 +13,6 @@ namespace phys
 namespace
 {
 
-constexpr float BOX_MARGIN = 0.04f;
 
 void SetDiagonal(MassProperties& out, float volume, float ix, float iy, float iz)
 {
@@ -68,9 +67,9 @@ bool Shape::GetMassProperties(float mass, MassProperties& out) const
     return true;
 }
 
-BoxShape* BoxShape::Create(const Vector4& halfExtents)
+BoxShape* BoxShape::Create(const Vector4& halfExtents, float margin)
 {
-    BoxShape* box = new BoxShape(new Native(new btBoxShape(btVector3(1, 1, 1))));
+    BoxShape* box = new BoxShape(new Native(new btBoxShape(btVector3(1, 1, 1))), margin);
     box->SetHalfExtents(halfExtents);
     return box;
 }
@@ -85,9 +84,9 @@ void BoxShape::SetHalfExtents(const Vector4& halfExtents)
     auto* box = static_cast<btBoxShape*>(GetNative().shape.get());
     btVector3 half = ToBullet(halfExtents).absolute();
     // Bullet keeps its margin inside the box; a thin box gets a thinner margin.
-    float margin = std::min(BOX_MARGIN, 0.1f * half.minAxis());
-    box->setMargin(margin);
-    box->setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
+    float boxMargin = std::min(margin, 0.1f * half.minAxis());
+    box->setMargin(boxMargin);
+    box->setImplicitShapeDimensions(half - btVector3(boxMargin, boxMargin, boxMargin));
     // Face data gives full contact manifolds against triangles, so a box lands flat instead of tumbling.
     box->initializePolyhedralFeatures();
 }

@@ -39,18 +39,21 @@ private:
 };
 
 // A box centred on its origin. Its half extents can be changed in place; bodies using it follow at their
-// next step (their bounding boxes are refreshed every step).
+// next step (their bounding boxes are refreshed every step). Its edges are rounded by its collision margin,
+// which lies inside the half extents: 0.04 (a tenth of the thinnest side at most) unless asked otherwise.
 class BoxShape : public Shape
 {
 public:
-    static BoxShape* Create(const Vector4& halfExtents);
+    static BoxShape* Create(const Vector4& halfExtents, float margin = 0.04f);
 
     Vector4 GetHalfExtents() const;
     void SetHalfExtents(const Vector4& halfExtents);
     bool GetVolumeProperties(MassProperties& out) const override;
 
 private:
-    explicit BoxShape(Native* native) : Shape(ShapeType::Box, native) {}
+    BoxShape(Native* native, float margin) : Shape(ShapeType::Box, native), margin(margin) {}
+
+    float margin;
 };
 
 class SphereShape : public Shape
