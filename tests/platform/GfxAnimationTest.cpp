@@ -212,7 +212,7 @@ TEST(GfxSplineTest, PathsRunThroughTheControlPoints)
     spline.FindPosition(gfx::SplinePath::Smooth, 1.0f, position, tangent);
     EXPECT_GT(tangent.z, 0.0f);
 
-    std::string name = ::testing::TempDir() + "/path.spl";
+    std::string name = TempFolder("spline") + "path.spl";
     ASSERT_TRUE(spline.WriteFile(name.c_str()));
     std::unique_ptr<gfx::Stream> stream(gfx::Stream::OpenRead(name.c_str()));
     ASSERT_TRUE(stream->FindChunk(gfx::CHUNK_SPLINE));

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace gfxtest
 {
 namespace
@@ -44,11 +46,19 @@ size_t LogCapture::Count() const
     return lines.size();
 }
 
+// Several worktrees run the same tests at once: each process keeps its files in a folder of its own,
+// removed when the process ends.
+struct ProcessFolder {
+    std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / ("gfx-tests-" + std::to_string(getpid()));
+    ~ProcessFolder() { std::filesystem::remove_all(path); }
+};
+
 std::string TempFolder(const std::string& name)
 {
+    static ProcessFolder root;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                   (std::string(test->test_suite_name()) + "." + test->name() + "." + name);
+    std::filesystem::path folder = root.path / (std::string(test->test_suite_name()) + "." + test->name() + "." + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string() + "/";
