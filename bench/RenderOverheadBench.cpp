@@ -1,3 +1,4 @@
+#include "bench/BenchKit.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
@@ -60,15 +61,7 @@ public:
                                      "uniform sampler2D image;\n"
                                      "out vec4 colour;\n"
                                      "void main() { colour = texture(image, texel); }\n";
-        program = glCreateProgram();
-        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
-            unsigned shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(program);
+        program = LinkGlProgram(vertexSource, fragmentSource);
         glGenVertexArrays(1, &vertexArray);
         glGenBuffers(1, &buffer);
     }
@@ -82,13 +75,7 @@ public:
 
     void Draw(const std::vector<gfx::Vertex3D>& vertices)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, SIZE, SIZE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(program);
+        BeginGlFrame(framebuffer, SIZE, program);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -131,8 +118,6 @@ void KitOverheadOnTexturedTriangles(benchmark::State& state)
         return;
     }
     {
-        std::unique_ptr<gfx::Raster> frameBuffer(gfx::Raster::Create(SIZE, SIZE, 32, gfx::RasterType::Camera));
-        std::unique_ptr<gfx::Raster> zBuffer(gfx::Raster::Create(SIZE, SIZE, 24, gfx::RasterType::ZBuffer));
         std::unique_ptr<gfx::Raster> texture(gfx::Raster::Create(64, 64, 32, gfx::RasterType::Texture));
         std::unique_ptr<gfx::Image> checks(gfx::Image::Create(64, 64, 32));
         for (int y = 0; y < 64; ++y) {
@@ -142,14 +127,9 @@ void KitOverheadOnTexturedTriangles(benchmark::State& state)
             }
         }
         texture->SetFromImage(*checks);
-        gfx::Frame frame;
-        gfx::Camera camera;
-        camera.SetFrameBuffer(frameBuffer.get());
-        camera.SetZBuffer(zBuffer.get());
-        camera.SetFrame(&frame);
-        camera.SetViewWindow(1.0f, 1.0f);
-        camera.SetNearClip(0.1f);
-        camera.SetFarClip(100.0f);
+        BenchCamera view(SIZE);
+        gfx::Camera& camera = view.Get();
+        gfx::Raster* frameBuffer = view.GetFrameBuffer();
         gfx::SetRenderState(gfx::RenderState::TextureRaster, gfx::StateOf(texture.get()));
 
         std::vector<gfx::Vertex3D> scene = MakeScene();
