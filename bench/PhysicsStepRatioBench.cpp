@@ -26,7 +26,8 @@ struct FloorMesh {
     FloorMesh()
     {
         for (int i = 0; i < 9; ++i)
-            vertices.insert(vertices.end(), {-FLOOR_HALF + FLOOR_HALF * (i % 3), 0.0f, -FLOOR_HALF + FLOOR_HALF * (i / 3)});
+            vertices.insert(vertices.end(),
+                            {-FLOOR_HALF + FLOOR_HALF * (i % 3), 0.0f, -FLOOR_HALF + FLOOR_HALF * (i / 3)});
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 2; ++column) {
                 int32_t a = row * 3 + column, b = a + 1, c = a + 3, d = c + 1;

@@ -3,9 +3,7 @@
 #include "physics/KitVector.h"
 #include "platform/phys/Body.h"
 
-AabbPhantomObject::AabbPhantomObject(const Vector3& min, const Vector3& max) : AabbPhantom(ToKit(min), ToKit(max))
-{
-}
+AabbPhantomObject::AabbPhantomObject(const Vector3& min, const Vector3& max) : AabbPhantom(ToKit(min), ToKit(max)) {}
 
 void AabbPhantomObject::AddOverlapping(phys::Collidable* collidable)
 {

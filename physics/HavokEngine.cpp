@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr float MIN_STEP_TIME = 0.008333334f; // 1/120 s
+constexpr float MIN_STEP_TIME = 0.008333334f;  // 1/120 s
 constexpr float STEPS_PER_SECOND = 59.999996f; // the float just below 60, so half-way cases round down
 
 phys::WorldInfo MakeWorldInfo()

@@ -3,7 +3,10 @@
 #include "physics/HavokEngine.h"
 #include "physics/KitVector.h"
 #include "physics/RigidBody.h"
+#include "platform/gfx/World.h"
 #include "platform/phys/World.h"
+#include "render/RenderWare.h"
+#include "render/World.h"
 
 namespace
 {
@@ -44,4 +47,18 @@ bool Raycaster::CastRay(const Vector3& from, const Vector3& to, RaycastResult& r
     result.collidable = hit.collidable;
     result.fraction = hit.fraction;
     return true;
+}
+
+float Raycaster::IntersectRenderWorld(const Vector3& from, const Vector3& to)
+{
+    World* world = RenderWare::Instance()->GetWorld();
+    if (!world || !world->GetRwWorld())
+        return -1.0f;
+    float distance = -1.0f;
+    world->GetRwWorld()->IntersectLine(gfx::Vector{from.x, from.y, from.z}, gfx::Vector{to.x, to.y, to.z},
+                                       [&distance](const gfx::LineHit& hit) {
+                                           distance = hit.distance;
+                                           return false;
+                                       });
+    return distance;
 }

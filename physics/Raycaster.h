@@ -24,4 +24,7 @@ public:
     // through those, 21 casts at most. False without a hit, without a physics world, or when the rest of the
     // segment is shorter than 0.0001; the result is then untouched.
     bool CastRay(const Vector3& from, const Vector3& to, RaycastResult& result);
+    // Where along the segment (0 at from, 1 at to) the first triangle of the current render world that the
+    // line test reports lies; not necessarily the nearest. -1 without a crossing or without a world.
+    float IntersectRenderWorld(const Vector3& from, const Vector3& to);
 };

@@ -11,9 +11,9 @@
 using RigidBodyInfo = phys::BodyInfo;
 
 // Keys of the integer properties on kit bodies and phantoms.
-constexpr int32_t PROPERTY_OWNER = 8448;           // the owning GameElement (the player control on its phantom)
-constexpr int32_t PROPERTY_NOT_PUSHED = 8464;      // explosions and the character do not push the body
-constexpr int32_t PROPERTY_PLAYER_CAR = 8738;      // a hit counts as a hit on the player
+constexpr int32_t PROPERTY_OWNER = 8448;            // the owning GameElement (the player control on its phantom)
+constexpr int32_t PROPERTY_NOT_PUSHED = 8464;       // explosions and the character do not push the body
+constexpr int32_t PROPERTY_PLAYER_CAR = 8738;       // a hit counts as a hit on the player
 constexpr int32_t PROPERTY_LEVEL_COLLISION = 16385; // ray casts pass through the body
 
 // The collision layers the game uses; every other body stays on layer 0.

@@ -12,6 +12,7 @@
 #include "platform/phys/MeshTree.h"
 #include "platform/phys/Shape.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,9 @@ namespace
 constexpr float CONVEX_RADIUS = 0.02f;
 constexpr float MESH_RADIUS = 0.02f;
 constexpr uint16_t VEHICLE_CONTACT_SETTING = 0;
+
+// The kit reads the arrays as they are: three floats per vertex, three 32-bit indices per triangle.
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(TriangleIndices) == 3 * sizeof(int32_t));
 
 // Mass 0 fixes the body; any other mass takes the solid shape's mass properties with the given motion.
 RigidBody* CreateBody(phys::Shape* shape, const Vector3& position, float mass, phys::MotionType dynamicMotion,
@@ -72,8 +76,7 @@ namespace RigidBodyFactory
 
 RigidBody* CreateBox(const Vector3& position, const Vector3& size, float mass)
 {
-    return CreateOwningBody(phys::BoxShape::Create(ToKit(size * 0.5f)), position, mass,
-                            phys::MotionType::BoxInertia);
+    return CreateOwningBody(phys::BoxShape::Create(ToKit(size * 0.5f)), position, mass, phys::MotionType::BoxInertia);
 }
 
 RigidBody* CreateSphere(const Vector3& position, float radius, float mass)
@@ -107,28 +110,20 @@ phys::Shape* CreateConvexShape(const std::vector<Vector3>& points)
 }
 
 phys::Shape* CreateMeshShape(const std::vector<Vector3>& vertices, const std::vector<TriangleIndices>& triangles,
-                             float*& vertexArray, int32_t*& indexArray, const String& cacheName)
+                             Vector3*& vertexArray, TriangleIndices*& indexArray, const String& cacheName)
 {
-    vertexArray = new float[vertices.size() * 3];
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        vertexArray[i * 3] = vertices[i].x;
-        vertexArray[i * 3 + 1] = vertices[i].y;
-        vertexArray[i * 3 + 2] = vertices[i].z;
-    }
-    indexArray = new int32_t[triangles.size() * 3];
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        indexArray[i * 3] = triangles[i].a;
-        indexArray[i * 3 + 1] = triangles[i].b;
-        indexArray[i * 3 + 2] = triangles[i].c;
-    }
-    return CreateMeshShapeFromArrays(int(vertices.size()), int(triangles.size()), vertexArray, indexArray,
-                                     cacheName);
+    vertexArray = new Vector3[vertices.size()];
+    std::copy(vertices.begin(), vertices.end(), vertexArray);
+    indexArray = new TriangleIndices[triangles.size()];
+    std::copy(triangles.begin(), triangles.end(), indexArray);
+    return CreateMeshShapeFromArrays(int(vertices.size()), int(triangles.size()), vertexArray, indexArray, cacheName);
 }
 
-phys::Shape* CreateMeshShapeFromArrays(int vertexCount, int triangleCount, const float* vertexArray,
-                                       const int32_t* indexArray, const String& cacheName)
+phys::Shape* CreateMeshShapeFromArrays(int vertexCount, int triangleCount, const Vector3* vertexArray,
+                                       const TriangleIndices* indexArray, const String& cacheName)
 {
-    phys::MeshData mesh{vertexArray, vertexCount, indexArray, triangleCount};
+    phys::MeshData mesh{reinterpret_cast<const float*>(vertexArray), vertexCount,
+                        reinterpret_cast<const int32_t*>(indexArray), triangleCount};
     if (!phys::IsValidMesh(mesh))
         return nullptr;
     phys::MeshTree* tree = LoadOrBuildTree(mesh, cacheName);

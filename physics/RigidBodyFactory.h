@@ -38,10 +38,10 @@ phys::Shape* CreateConvexShape(const std::vector<Vector3>& points);
 // query tree is read from the cache file of that name in the level folder when the file holds a tree for
 // exactly this mesh; otherwise it is built and the file (re)written.
 phys::Shape* CreateMeshShape(const std::vector<Vector3>& vertices, const std::vector<TriangleIndices>& triangles,
-                             float*& vertexArray, int32_t*& indexArray, const String& cacheName);
-// The same over arrays the caller owns and keeps while the shape lives (three floats per vertex, three
-// indices per triangle); nothing is copied.
-phys::Shape* CreateMeshShapeFromArrays(int vertexCount, int triangleCount, const float* vertexArray,
-                                       const int32_t* indexArray, const String& cacheName);
+                             Vector3*& vertexArray, TriangleIndices*& indexArray, const String& cacheName);
+// The same over arrays the caller owns and keeps while the shape lives (GetWorldMeshArrays and
+// GetClumpMeshArrays make them); nothing is copied.
+phys::Shape* CreateMeshShapeFromArrays(int vertexCount, int triangleCount, const Vector3* vertexArray,
+                                       const TriangleIndices* indexArray, const String& cacheName);
 
 } // namespace RigidBodyFactory

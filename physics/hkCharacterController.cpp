@@ -49,9 +49,9 @@ Vector3 Normalized(const Vector3& v)
 } // namespace
 
 CharacterControllerInfo::CharacterControllerInfo()
-    : position{0.0f, 0.0f, 0.0f, 0.0f}, halfExtents{0.5f, 0.5f, 1.0f, 0.0f}, upAxis(2), jumpHeight(1.0f),
-      gravity{0.0f, 0.0f, -19.62f, 0.0f}, stairsHeight(0.5f), minStepNormal(0.01f), alwaysStepUp(false),
-      pushingForce(400.0f), pushRestitution(0.9f)
+    : position{0.0f, 0.0f, 0.0f, 0.0f}, halfExtents{0.5f, 0.5f, 1.0f, 0.0f}, upAxis(2),
+      jumpHeight(1.0f), gravity{0.0f, 0.0f, -19.62f, 0.0f}, stairsHeight(0.5f), minStepNormal(0.01f),
+      alwaysStepUp(false), pushingForce(400.0f), pushRestitution(0.9f)
 {
 }
 

@@ -97,7 +97,7 @@ private:
     float pushRestitution;
     phys::ShapePhantom* phantom = nullptr;
     phys::BoxShape* shape = nullptr;
-    bool ignorePenetration = false; // set only for the escape move out of an obstacle
+    bool ignorePenetration = false;  // set only for the escape move out of an obstacle
     float floorCheckDistance = 0.0f; // listed and edited; the floor check uses the skin
     float overbounce = 0.0f;         // listed and edited; the slide uses a fixed factor
 };

@@ -13,7 +13,6 @@ namespace phys
 namespace
 {
 
-
 void SetDiagonal(MassProperties& out, float volume, float ix, float iy, float iz)
 {
     out = MassProperties{};

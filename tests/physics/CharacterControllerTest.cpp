@@ -74,8 +74,8 @@ protected:
         return Add(RigidBodyFactory::CreateBox((min + max) * 0.5f, max - min, 0.0f));
     }
 
-    float floorVertices[12] = {-50, 0, -50, 50, 0, -50, -50, 0, 50, 50, 0, 50};
-    int32_t floorIndices[6] = {0, 2, 1, 1, 2, 3};
+    Vector3 floorVertices[4] = {{-50, 0, -50}, {50, 0, -50}, {-50, 0, 50}, {50, 0, 50}};
+    TriangleIndices floorIndices[2] = {{0, 2, 1}, {1, 2, 3}};
     hkCharacterController* controller = nullptr;
 };
 

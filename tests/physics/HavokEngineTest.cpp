@@ -43,9 +43,9 @@ protected:
 struct StepCase {
     float timeScale;
     std::vector<float> frames;
-    int subSteps;         // run by the last frame
-    float subStepLength;  // of the last frame's sub-steps
-    float carry;          // after the last frame
+    int subSteps;        // run by the last frame
+    float subStepLength; // of the last frame's sub-steps
+    float carry;         // after the last frame
 };
 
 } // namespace
@@ -77,8 +77,7 @@ TEST_F(HavokEngineTest, StepTable)
         if (c.subSteps > 0) {
             EXPECT_FLOAT_EQ(World()->GetLastStepLength(), c.subStepLength);
         }
-        EXPECT_NEAR(HavokEngine::Instance()->GetSimulatedTime() - simulatedBefore, c.subSteps * c.subStepLength,
-                    1e-6f);
+        EXPECT_NEAR(HavokEngine::Instance()->GetSimulatedTime() - simulatedBefore, c.subSteps * c.subStepLength, 1e-6f);
         EXPECT_FLOAT_EQ(HavokEngine::Instance()->GetCarry(), c.carry);
     }
 }

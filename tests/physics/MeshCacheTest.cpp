@@ -50,10 +50,10 @@ protected:
     int Load()
     {
         int builds = phys::MeshTree::GetBuildCount();
-        float* vertexArray = nullptr;
-        int32_t* indexArray = nullptr;
-        phys::Shape* shape = RigidBodyFactory::CreateMeshShape(vertices, triangles, vertexArray, indexArray,
-                                                               "level.mopp");
+        Vector3* vertexArray = nullptr;
+        TriangleIndices* indexArray = nullptr;
+        phys::Shape* shape =
+            RigidBodyFactory::CreateMeshShape(vertices, triangles, vertexArray, indexArray, "level.mopp");
         EXPECT_NE(shape, nullptr);
         if (shape)
             shape->RemoveReference();
@@ -118,8 +118,8 @@ TEST_F(MeshCacheTest, MeshesWhoseIndicesLeaveTheVerticesMakeNoShape)
 {
     SetFastLoading(true);
     triangles.push_back({0, 1, 16});
-    float* vertexArray = nullptr;
-    int32_t* indexArray = nullptr;
+    Vector3* vertexArray = nullptr;
+    TriangleIndices* indexArray = nullptr;
     EXPECT_EQ(RigidBodyFactory::CreateMeshShape(vertices, triangles, vertexArray, indexArray, "level.mopp"), nullptr);
     delete[] vertexArray;
     delete[] indexArray;

@@ -28,8 +28,8 @@ protected:
     RigidBody* AddLevelWall(float x)
     {
         auto& wall = walls.emplace_back();
-        wall.vertices = {x, -5, -5, x, 5, -5, x, -5, 5, x, 5, 5};
-        wall.indices = {0, 1, 2, 1, 3, 2};
+        wall.vertices = {{{x, -5, -5}, {x, 5, -5}, {x, -5, 5}, {x, 5, 5}}};
+        wall.indices = {{{0, 1, 2}, {1, 3, 2}}};
         phys::Shape* shape =
             RigidBodyFactory::CreateMeshShapeFromArrays(4, 2, wall.vertices.data(), wall.indices.data(), "player.mopp");
         RigidBody* body = RigidBodyFactory::CreateFromShape(shape, 0.0f);
@@ -45,8 +45,8 @@ protected:
     }
 
     struct WallArrays {
-        std::array<float, 12> vertices;
-        std::array<int32_t, 6> indices;
+        std::array<Vector3, 4> vertices;
+        std::array<TriangleIndices, 2> indices;
     };
     std::deque<WallArrays> walls; // the meshes read the arrays where they are
 };

@@ -139,13 +139,13 @@ TEST_F(RigidBodyTest, BoxDroppedOnATriangleMeshFloorComesToRest)
 {
     std::vector<Vector3> vertices = {{-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {0, 0, 0}};
     std::vector<TriangleIndices> triangles = {{0, 4, 1}, {1, 4, 3}, {3, 4, 2}, {2, 4, 0}};
-    float* vertexArray = nullptr;
-    int32_t* indexArray = nullptr;
-    phys::Shape* floorShape = RigidBodyFactory::CreateMeshShape(vertices, triangles, vertexArray, indexArray,
-                                                                "level.mopp");
+    Vector3* vertexArray = nullptr;
+    TriangleIndices* indexArray = nullptr;
+    phys::Shape* floorShape =
+        RigidBodyFactory::CreateMeshShape(vertices, triangles, vertexArray, indexArray, "level.mopp");
     ASSERT_NE(floorShape, nullptr);
-    EXPECT_EQ(indexArray[5], 3);
-    EXPECT_EQ(vertexArray[3], 20.0f);
+    EXPECT_EQ(indexArray[1].c, 3);
+    EXPECT_EQ(vertexArray[1].x, 20.0f);
     Add(RigidBodyFactory::CreateFromShape(floorShape, 0.0f));
     floorShape->RemoveReference();
 
