@@ -171,6 +171,36 @@ TEST_F(CharacterControllerTest, PushesMovableBodiesUnlessTheyRefuse)
     EXPECT_NEAR(Feet().x, 0.6f, 0.02f);
 }
 
+TEST_F(CharacterControllerTest, BouncesBodiesThatMoveAgainstThePush)
+{
+    HavokEngine::Instance()->GetWorld()->SetGravity({0, 0, 0, 0});
+    RigidBody* crate = Add(RigidBodyFactory::CreateBox({3, 1, 0}, {1, 1, 1}, 10.0f));
+    crate->SetLinearVelocity({-3, 0, 0});
+    Place({0, 0, 0});
+    int frames = 0;
+    while (crate->GetLinearVelocity().x < 0.0f && frames++ < 120)
+        Walk(VECTOR3_ZERO, 1);
+    // Bounced with restitution 0.9, then pushed for one sub-step: -3 + 1.9 × 3 + 400 / 10 / 60.
+    EXPECT_NEAR(crate->GetLinearVelocity().x, 2.7f + 400.0f / 10.0f / 60.0f, 0.05f);
+}
+
+TEST_F(CharacterControllerTest, StopsInTheCreaseOfAnAcuteCorner)
+{
+    // Two walls meeting at x = 3 in a point that opens towards the character.
+    for (float side : {-1.0f, 1.0f}) {
+        RigidBody* wall = RigidBodyFactory::CreateBox({2, 1, side}, {4, 2, 0.2f}, 0.0f);
+        wall->SetRotation(Quaternion(0.6f * side, VECTOR3_Y)); // before it joins the world, where it is fixed
+        Add(wall);
+    }
+    Place({0, 0, 0});
+    Walk({2, 0, 0.1f}, 120);
+    Vector3 stopped = Feet();
+    Walk({2, 0, 0.1f}, 30);
+    EXPECT_LT((Feet() - stopped).Length(), 0.02f);
+    EXPECT_LT(stopped.x, 3.0f);
+    EXPECT_NEAR(stopped.y, 0.0f, ON_MESH);
+}
+
 TEST_F(CharacterControllerTest, JumpsOnlyFromTheGround)
 {
     Place({0, 0, 0});
