@@ -38,6 +38,7 @@ HavokEngine::~HavokEngine()
 
 bool HavokEngine::Init()
 {
+    // A second Init without an Exit must not leak the world it replaces.
     Exit();
     Cast::Instance()->Add(&havokParameters, "Havok", false);
     Debug::Instance()->Print("HavokEngine::Init: hkBaseSystem::init ok\n");
