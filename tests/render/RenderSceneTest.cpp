@@ -140,11 +140,16 @@ protected:
     void TearDown() override
     {
         RenderWare::Instance()->SetWorld(nullptr);
+        view.Destroy();
+        world.DestroyWorld();
         gfx::ResetRenderStates();
         RenderTest::TearDown();
     }
 
     std::filesystem::path buildFolder;
+    // Members, so that they outlive the test body until TearDown has made them stop being current.
+    World world;
+    Camera view;
 };
 
 // Drawn the way a level draws: fog, the world with its children, then the trees with the alpha test.
@@ -152,7 +157,6 @@ protected:
 TEST_F(RenderSceneTest, ALevelOfWorldModelsFigureFogAndSunDrawsAtFullSize)
 {
     WriteLevel();
-    World world;
     ASSERT_TRUE(world.LoadWorld("level.bsp", ""));
     Clump house;
     ASSERT_TRUE(house.LoadClump("house.dff", ""));
@@ -182,7 +186,6 @@ TEST_F(RenderSceneTest, ALevelOfWorldModelsFigureFogAndSunDrawsAtFullSize)
     fog.color = Color::FromBytes(HAZE.r, HAZE.g, HAZE.b);
     fog.distance = 15.0f;
 
-    Camera view;
     ASSERT_TRUE(view.Create(WIDTH, HEIGHT, true, false, 32, 24));
     view.SetViewWindow(0.8f, 0.8f);
     view.SetClipPlanes(0.1f, 120.0f);
@@ -217,7 +220,6 @@ TEST_F(RenderSceneTest, ALevelOfWorldModelsFigureFogAndSunDrawsAtFullSize)
     EXPECT_GT(wall.r, wall.b + 20) << "the lit brick front";
     Rgba far = image->GetPixel(400, 262);
     EXPECT_LT(std::abs(far.b - HAZE.b), std::abs(grass.b - HAZE.b)) << "distant ground fades into the haze";
-    view.Destroy();
 }
 
 } // namespace

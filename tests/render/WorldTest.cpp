@@ -31,6 +31,7 @@ protected:
     void TearDown() override
     {
         RenderWare::Instance()->SetWorld(nullptr);
+        world.DestroyWorld();
         gfx::ResetRenderStates();
         RenderTest::TearDown();
     }
