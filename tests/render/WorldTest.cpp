@@ -2,15 +2,19 @@
 #include "tests/render/SceneFiles.h"
 
 #include "engine/MathConstants.h"
+#include "platform/gfx/Clump.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Light.h"
 #include "platform/gfx/Stream.h"
 #include "platform/gfx/World.h"
+#include "render/Clump.h"
 #include "render/Fog.h"
 #include "render/Light.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
+
+#include <memory>
 
 namespace
 {
@@ -125,6 +129,26 @@ TEST_F(WorldLightingTest, ADirectionalLightAtSixtyDegreesGivesHalfItsColour)
     EXPECT_TRUE(Near(Draw(), {200, 200, 200, 255}, 3)) << "head on";
     light.SetOrientation(Quaternion(60.0f * DEG_TO_RAD, VECTOR3_X));
     EXPECT_TRUE(Near(Draw(), {100, 100, 100, 255}, 3));
+}
+
+TEST_F(WorldTest, ModelsAreLitOnlyByLightsFlaggedForAtomics)
+{
+    scene::WriteQuadWorld("far.bsp", 50.0f, 1.0f, {0, 0, 0, 255});
+    Load("far.bsp");
+    std::unique_ptr<gfx::Clump> model(scene::FanClump({{{-5, -5, 5}, {5, -5, 5}, {5, 5, 5}, {-5, 5, 5}}}));
+    ASSERT_TRUE(model->WriteFile("wall.dff"));
+    Clump wall;
+    ASSERT_TRUE(wall.LoadClump("wall.dff", ""));
+    world.AddRenderObject(&wall);
+    AmbientLight light;
+    ASSERT_TRUE(light.Create());
+    light.SetColor(Color(1.0f, 1.0f, 1.0f), 0.5f);
+    world.AddLight(&light);
+    for (int flags : {Light::LIGHT_WORLD, Light::LIGHT_ATOMICS}) {
+        light.SetFlags(flags);
+        uint8_t expected = flags == Light::LIGHT_ATOMICS ? 128 : 0;
+        EXPECT_TRUE(Near(Draw(), {expected, expected, expected, 255}, 3)) << flags;
+    }
 }
 
 TEST_F(WorldTest, PrelitAlphaBlendsOverWhatLiesBehind)
