@@ -1,9 +1,9 @@
 #include "render/AnimatedBillboard.h"
 
 #include "engine/Factories.h"
-#include "platform/gfx/Engine.h"
+#include "engine/MathConstants.h"
 #include "render/Texture.h"
-#include "tests/render/RenderTestSupport.h"
+#include "tests/render/DrawCountTest.h"
 
 #include <cmath>
 #include <memory>
@@ -15,25 +15,19 @@ const gfx::Rgba BLACK{0, 0, 0, 255};
 const gfx::Rgba WHITE{255, 255, 255, 255};
 
 // The primary camera looks along +z from the origin; 5 units ahead one world unit spans 8 pixels.
-class BillboardTest : public RenderTest
+class BillboardTest : public DrawCountTest
 {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        DrawCountTest::SetUp();
         WriteImage("sheet.bmp", 256, 256, WHITE);
         ASSERT_TRUE(sheet.Load("sheet.bmp", nullptr));
     }
 
-    // Draws the billboard and answers how many triangles the kit was given.
     int Draw(Billboard& billboard)
     {
-        BeginFrame();
-        int before = gfx::Engine::Counters().triangles;
-        billboard.Render();
-        int drawn = gfx::Engine::Counters().triangles - before;
-        EndFrame();
-        return drawn;
+        return DrawFrame([&] { billboard.Render(); }).triangles;
     }
 
     // Probes relative to the centre of the view.
@@ -111,7 +105,7 @@ TEST_F(BillboardTest, FacesTheCameraStandingOnACorner)
     EXPECT_TRUE(Near(At(20, 0), BLACK));
 
     // A quarter turn of pi / 4 sets the edges parallel to the screen's: a square of half edge 11.3 pixels.
-    billboard.SetAngle(float(M_PI / 4.0));
+    billboard.SetAngle(PI / 4.0f);
     billboard.SetColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Draw(billboard), 2);
     const gfx::Rgba red{255, 0, 0, 255};
