@@ -2,6 +2,7 @@
 
 #include "engine/Color.h"
 #include "engine/RenderObject.h"
+#include "platform/gfx/RenderState.h"
 
 class Texture;
 
@@ -47,8 +48,8 @@ protected:
     float vMin = 0.0f;
     float uMax = 1.0f;
     float vMax = 1.0f;
-    int sourceBlend = 5;      // source alpha
-    int destinationBlend = 6; // inverse source alpha
+    int sourceBlend = int(gfx::Blend::SourceAlpha);
+    int destinationBlend = int(gfx::Blend::InverseSourceAlpha);
     bool zWrite = false;
     bool zTest = true;
     float size = 1.0f;

@@ -30,7 +30,7 @@ public:
     // unknown one is entered switched off and answers false, leaving the gate as it was.
     bool SetGroup(const char* name);
 
-    // These queue only while the gate is open.
+    // These queue only while the gate is open; it is closed until a group is chosen.
     void DrawLine(const Vector3& from, const Vector3& to, uint32_t colour);
     void DrawTriangle(const Vector3& a, const Vector3& b, const Vector3& c, uint32_t colour);
     // A solid axis-aligned box of 12 triangles, its faces shaded from 0.6 up.

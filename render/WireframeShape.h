@@ -17,7 +17,8 @@ public:
     const Color& GetColor() const { return color; }
 
     virtual int64_t GetVertexCount() const = 0;
-    // The lines in local coordinates: the points, and pairs of point numbers.
+    // The lines in local coordinates: the points, and pairs of point numbers. For shapes of at most
+    // MAX_VERTICES points.
     virtual void BuildLines(std::vector<Vector3>& points, std::vector<uint16_t>& indices) const = 0;
 
     // A shape of more vertices than 16-bit indices address is not drawn.
