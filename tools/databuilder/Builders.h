@@ -1,6 +1,7 @@
 #pragma once
 
 class GameDirectory;
+class LevelSettings;
 
 // Each writes one kind of asset into the game directory; false when something could not be written.
 bool BuildConfiguration(GameDirectory& directory);
@@ -9,4 +10,18 @@ bool BuildFonts(GameDirectory& directory);
 bool BuildHudTextures(GameDirectory& directory);
 bool BuildEffectSheets(GameDirectory& directory);
 bool BuildPictures(GameDirectory& directory);
-bool BuildSounds(GameDirectory& directory);
+bool BuildSounds(GameDirectory& directory, LevelSettings& settings);
+
+// The demo level (level 5): its textures, world, invisible walls, trees and sky.
+bool BuildLevelTextures(GameDirectory& directory);
+bool BuildLevelWorld(GameDirectory& directory);
+bool BuildPlayerCollision(GameDirectory& directory);
+bool BuildTrees(GameDirectory& directory);
+bool BuildSkyDome(GameDirectory& directory);
+void AddLevel5Settings(LevelSettings& settings);
+
+// The player's weapons, the enemy soldiers with their animations, and the ragdoll they fall as.
+bool BuildWeapons(GameDirectory& directory);
+bool BuildSoldiers(GameDirectory& directory);
+bool BuildSoldierAnimations(GameDirectory& directory);
+bool BuildRagdoll(GameDirectory& directory);

@@ -68,12 +68,19 @@ bool GameDirectory::AddArchived(const String& name, const std::vector<char>& byt
 
 bool GameDirectory::AddImage(const String& name, const gfx::Image& image)
 {
-    std::string temporary = root + "/databuilder-image.tmp.bmp";
+    return AddWritten(name, [&image](const char* path) { return gfx::WriteBmp(image, path); });
+}
+
+bool GameDirectory::AddWritten(const String& name, const std::function<bool(const char* path)>& write)
+{
+    // The extension stays, so that writers that choose their format by it choose right.
+    size_t dot = name.rfind('.');
+    std::string temporary = root + "/databuilder.tmp" + (dot == String::npos ? "" : name.substr(dot).c_str());
     std::vector<char> bytes;
-    bool written = gfx::WriteBmp(image, temporary.c_str()) && ReadBytes(temporary, bytes);
+    bool written = write(temporary.c_str()) && ReadBytes(temporary, bytes);
     std::filesystem::remove(temporary);
     if (!written)
-        return Fail("write the image", name);
+        return Fail("write", name);
     return AddArchived(name, bytes);
 }
 

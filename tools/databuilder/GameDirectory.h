@@ -3,6 +3,7 @@
 #include "engine/ArchiveWriter.h"
 #include "engine/String.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     bool AddArchived(const String& name, const std::vector<char>& bytes);
     // Written by the graphics kit's own bitmap writer.
     bool AddImage(const String& name, const gfx::Image& image);
+    // Archives what a writer of the graphics kit puts into the temporary file it is given.
+    bool AddWritten(const String& name, const std::function<bool(const char* path)>& write);
 
     bool WriteLoose(const String& name, const std::string& bytes);
     // A loose file written through the game's file layer: a temporary file that EndLoose renames.

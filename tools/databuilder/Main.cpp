@@ -2,6 +2,7 @@
 // databuilder --list <folder>: prints the files of a game directory and the archive's entries, with sizes.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/GameDirectory.h"
+#include "tools/databuilder/LevelSettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +20,25 @@ int Build(const char* folder)
         return 1;
     }
     GameDirectory directory(std::filesystem::absolute(folder).string());
+    LevelSettings settings;
     bool ok = BuildConfiguration(directory);
     ok = BuildTextTable(directory) && ok;
     ok = BuildFonts(directory) && ok;
     ok = BuildHudTextures(directory) && ok;
     ok = BuildEffectSheets(directory) && ok;
     ok = BuildPictures(directory) && ok;
-    ok = BuildSounds(directory) && ok;
+    ok = BuildSounds(directory, settings) && ok;
+    ok = BuildLevelTextures(directory) && ok;
+    ok = BuildLevelWorld(directory) && ok;
+    ok = BuildPlayerCollision(directory) && ok;
+    ok = BuildTrees(directory) && ok;
+    ok = BuildSkyDome(directory) && ok;
+    AddLevel5Settings(settings);
+    ok = BuildWeapons(directory) && ok;
+    ok = BuildSoldiers(directory) && ok;
+    ok = BuildSoldierAnimations(directory) && ok;
+    ok = BuildRagdoll(directory) && ok;
+    ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;
 }

@@ -34,3 +34,12 @@ bool WriteGlow(GameDirectory& directory, const String& name, const Canvas& canva
     std::unique_ptr<gfx::Image> image(canvas.GlowImage());
     return directory.AddImage(name, *image);
 }
+
+bool WriteTexels(GameDirectory& directory, const String& name, int size, const Texel& texel, bool masked)
+{
+    Canvas canvas(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            canvas.Set(x, y, texel((x + 0.5f) / size, (y + 0.5f) / size));
+    return masked ? WriteMasked(directory, name, canvas) : WriteOpaque(directory, name, canvas);
+}

@@ -2,7 +2,10 @@
 
 #include "engine/String.h"
 
+#include <functional>
+
 class Canvas;
+struct Paint;
 class GameDirectory;
 
 // A picture without mask.
@@ -15,3 +18,8 @@ bool WriteMask(GameDirectory& directory, const String& name, const Canvas& canva
 bool WriteGlow(GameDirectory& directory, const String& name, const Canvas& canvas);
 // name + "_alpha" + extension
 String MaskName(const String& name);
+
+// A colour for each point of the unit square (u to the right, v down).
+using Texel = std::function<Paint(float u, float v)>;
+// A square picture of the texels, with its coverage as mask when masked.
+bool WriteTexels(GameDirectory& directory, const String& name, int size, const Texel& texel, bool masked = false);

@@ -3,17 +3,14 @@
 // of the same layout.
 #include "tools/databuilder/SoundSettings.h"
 
-#include "engine/AsciiSerializer.h"
-#include "engine/File.h"
+#include "engine/Serializer.h"
 #include "sound/SoundFxInfo.h"
-#include "tools/databuilder/GameDirectory.h"
+#include "tools/databuilder/LevelSettings.h"
 
 #include <map>
 
 namespace
 {
-
-constexpr int LEVEL_COUNT = 10;
 
 class SampleListing : public Object
 {
@@ -21,7 +18,7 @@ public:
     explicit SampleListing(const std::vector<SoundEntry>& entries)
     {
         for (const SoundEntry& entry : entries)
-            samples[entry.effect] = &entry;
+            samples[entry.effect] = entry;
     }
 
     const char* GetClassName() const override { return "SampleManager"; }
@@ -35,8 +32,8 @@ public:
         int i = 0;
         for (const auto& [sampleName, entry] : samples) {
             String nameValue = sampleName;
-            String fileName = entry->fileName;
-            int flags = entry->flags;
+            String fileName = entry.fileName;
+            int flags = entry.flags;
             serializer->Value(FormatString("sample %d", i).c_str(), &nameValue);
             serializer->Hint("filename [SoundFiles|*.wav;*.ogg|All|*.*]", "");
             serializer->Value(FormatString("sample filename %d", i).c_str(), &fileName);
@@ -50,7 +47,7 @@ public:
     }
 
 private:
-    std::map<String, const SoundEntry*> samples; // in name order, as the manager lists them
+    std::map<String, SoundEntry> samples; // in name order, as the manager lists them
 };
 
 class EffectListing : public SoundFxInfo
@@ -90,30 +87,10 @@ private:
     std::map<String, EffectListing> effects;
 };
 
-// One Cast member's block of a level settings file.
-void WriteBlock(File* file, AsciiSerializer& serializer, const char* castName, Object& object)
-{
-    file->printf("# ------------------------------------------------ %s\n", castName);
-    file->printf("OBJECT START\n");
-    serializer.Value(castName, &object);
-}
-
 } // namespace
 
-bool WriteSoundSettings(GameDirectory& directory, const std::vector<SoundEntry>& entries)
+void AddSoundSettings(LevelSettings& settings, const std::vector<SoundEntry>& entries)
 {
-    SampleListing samples(entries);
-    EffectTableListing effects(entries);
-    bool ok = true;
-    for (int level = 1; level <= LEVEL_COUNT; ++level) {
-        String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
-        File* file = directory.BeginLoose(name);
-        if (!file)
-            return false;
-        AsciiSerializer serializer(file, true);
-        WriteBlock(file, serializer, "Sample Manager", samples);
-        WriteBlock(file, serializer, "Sound Engine", effects);
-        ok = directory.EndLoose(file, name) && ok;
-    }
-    return ok;
+    settings.AddToEveryLevel("Sample Manager", std::make_shared<SampleListing>(entries));
+    settings.AddToEveryLevel("Sound Engine", std::make_shared<EffectTableListing>(entries));
 }

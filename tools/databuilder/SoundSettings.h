@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class GameDirectory;
+class LevelSettings;
 
 // One effect of the play state and the sample it plays; the sample carries the effect's name.
 struct SoundEntry {
@@ -15,5 +15,5 @@ struct SoundEntry {
     float maxDistance; // 0: heard everywhere
 };
 
-// Writes the "Sample Manager" and "Sound Engine" blocks into each level's settings file.
-bool WriteSoundSettings(GameDirectory& directory, const std::vector<SoundEntry>& entries);
+// The "Sample Manager" and "Sound Engine" blocks of every level's settings file.
+void AddSoundSettings(LevelSettings& settings, const std::vector<SoundEntry>& entries);

@@ -281,7 +281,7 @@ Sound Cue(int root, uint32_t seed)
 class SoundWriter
 {
 public:
-    explicit SoundWriter(GameDirectory& directory) : directory(directory) {}
+    SoundWriter(GameDirectory& directory, LevelSettings& settings) : directory(directory), settings(settings) {}
 
     void Effect(const String& effect, const Sound& sound, int flags, float volume, float maxDistance)
     {
@@ -297,7 +297,11 @@ public:
         entries.push_back({effect, fileName, flags, volume, 0.0f});
     }
 
-    bool Finish() { return ok && WriteSoundSettings(directory, entries); }
+    bool Finish()
+    {
+        AddSoundSettings(settings, entries);
+        return ok;
+    }
 
 private:
     static String FileStem(const String& effect)
@@ -311,6 +315,7 @@ private:
     }
 
     GameDirectory& directory;
+    LevelSettings& settings;
     std::vector<SoundEntry> entries;
     bool ok = true;
 };
@@ -438,9 +443,9 @@ bool WriteMenuMusic(GameDirectory& directory)
 
 } // namespace
 
-bool BuildSounds(GameDirectory& directory)
+bool BuildSounds(GameDirectory& directory, LevelSettings& settings)
 {
-    SoundWriter writer(directory);
+    SoundWriter writer(directory, settings);
     WriteMusicAndAmbience(writer);
     WriteWeapons(writer);
     WriteCombat(writer);

@@ -1,0 +1,190 @@
+#include "LevelSceneTest.h"
+
+#include "engine/Color.h"
+#include "engine/MathConstants.h"
+#include "engine/Quaternion.h"
+#include "engine/Serializer.h"
+#include "platform/gfx/Animation.h"
+#include "platform/gfx/Frame.h"
+#include "platform/gfx/Hierarchy.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Raster.h"
+#include "platform/gfx/RenderState.h"
+#include "platform/gfx/World.h"
+#include "render/Clump.h"
+#include "render/Fog.h"
+#include "render/Light.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/RenderWareSettings.h"
+#include "render/World.h"
+
+#include <memory>
+
+namespace
+{
+
+using LevelPictureTest = LevelSceneTest;
+
+const char* const LEVEL_TEXTURES = "game\\level05\\texturesHigh\\";
+
+// The start position out of the player control's settings.
+class StartListing : public Object
+{
+public:
+    void Serialize(Serializer* serializer, const char* name) override
+    {
+        serializer->BeginSection("Character Player Control", name);
+        serializer->Value("Start Position", &start);
+        serializer->EndSection();
+    }
+
+    Vector3 start;
+};
+
+gfx::Vector ToKit(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+// The ground below a point, by a line test through the world.
+Vector3 GroundBelow(const World& world, float x, float z)
+{
+    float height = 0.0f;
+    world.GetRwWorld()->IntersectLine({x, 200.0f, z}, {x, -100.0f, z}, [&](const gfx::LineHit& hit) {
+        height = hit.point.y;
+        return false;
+    });
+    return {x, height, z};
+}
+
+// Plays the animation on the model's skeleton at the time, as an animated model does.
+void Pose(Clump& model, const gfx::Animation& animation, float time)
+{
+    gfx::Hierarchy* skeleton = model.GetFrame()->GetChildren()[0]->GetHierarchy();
+    skeleton->SetFlags(gfx::Hierarchy::LOCAL_SPACE | gfx::Hierarchy::UPDATE_MODELLING | gfx::Hierarchy::UPDATE_WORLD);
+    ASSERT_TRUE(skeleton->Attach());
+    ASSERT_TRUE(skeleton->GetInterpolator().SetAnimation(&animation));
+    skeleton->GetInterpolator().AddTime(time);
+    skeleton->UpdateMatrices();
+}
+
+void SetDepth(bool on)
+{
+    gfx::SetRenderState(gfx::RenderState::ZWrite, on);
+    gfx::SetRenderState(gfx::RenderState::ZTest, on);
+}
+
+bool Near(const gfx::Rgba& a, const gfx::Rgba& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Draws the demo level from the player's start the way the standard level draws a frame: the sky dome
+// without depth, the fogged world, a soldier in mid-walk on the road, the trees through the alpha test,
+// and after a depth-only clear the weapon in hand. The picture goes into the build folder for a person
+// to judge; a few probes check that each layer is there.
+TEST_F(LevelPictureTest, TheLevelSeenFromTheStartReadsAsAPlace)
+{
+    RenderWare* renderWare = RenderWare::Instance();
+    PrimaryCamera* camera = renderWare->GetPrimaryCamera();
+    World world;
+    ASSERT_TRUE(world.LoadWorld("game\\level05\\objects\\level.bsp", LEVEL_TEXTURES));
+    renderWare->SetWorld(&world);
+    renderWare->SetCamera(camera);
+    ASSERT_TRUE(ReadSettingsBlock(5, "RenderWare", renderWareSettings));
+
+    AmbientLight ambient;
+    AmbientLight fill;
+    DirectionalLight sun;
+    AmbientLight skyLight;
+    ASSERT_TRUE(ambient.Create() && fill.Create() && sun.Create() && skyLight.Create());
+    ASSERT_TRUE(ReadSettingsBlock(5, "Ambient Light", ambient));
+    ASSERT_TRUE(ReadSettingsBlock(5, "Ambient Light2", fill));
+    ASSERT_TRUE(ReadSettingsBlock(5, "Directional Light", sun));
+    ASSERT_TRUE(ReadSettingsBlock(5, "Skydome Ambient Light", skyLight));
+    for (Light* light : {static_cast<Light*>(&ambient), static_cast<Light*>(&fill), static_cast<Light*>(&sun),
+                         static_cast<Light*>(&skyLight)})
+        world.AddLight(light);
+    Fog fog;
+    Fog skyFog;
+    ASSERT_TRUE(ReadSettingsBlock(5, "Fog", fog));
+    ASSERT_TRUE(ReadSettingsBlock(5, "Skydome fog", skyFog));
+    EXPECT_TRUE(fog.enable);
+    StartListing player;
+    ASSERT_TRUE(ReadSettingsBlock(5, "Player Control", player));
+
+    Vector3 eye = player.start;
+    gfx::Frame* view = camera->GetFrame();
+    view->Rotate({1.0f, 0.0f, 0.0f}, 4.0f, gfx::Combine::Replace);
+    view->Translate(ToKit(eye), gfx::Combine::Postcat);
+
+    Clump sky;
+    ASSERT_TRUE(sky.LoadClump("game\\level05\\objects\\skydome.dff", LEVEL_TEXTURES));
+    sky.SetPosition(eye);
+    sky.SetRotation(Quaternion(0.7f, VECTOR3_Y) * Quaternion(HALF_PI, VECTOR3_X));
+    sky.Update(0.0f);
+    Clump trees;
+    ASSERT_TRUE(trees.LoadClump("game\\level05\\objects\\Baeume.dff", LEVEL_TEXTURES));
+    trees.Update(0.0f);
+
+    Clump soldier;
+    ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff",
+                                  "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\"));
+    soldier.SetPosition(GroundBelow(world, eye.x + 1.2f, eye.z + 9.0f));
+    soldier.SetRotation(Quaternion(PI * 0.85f, VECTOR3_Y));
+    soldier.Update(0.0f);
+    std::unique_ptr<gfx::Animation> walk(
+        gfx::Animation::Read("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg_walk.anm"));
+    ASSERT_NE(walk, nullptr);
+    Pose(soldier, *walk, 0.3f);
+
+    Clump weapon;
+    ASSERT_TRUE(weapon.LoadClump("game\\weapons\\High\\MP40\\MP40.dff", "game\\weapons\\High\\MP40\\"));
+    gfx::Matrix look = view->GetWorld();
+    Vector3 hand(-0.1f, -0.2f, 0.3f);
+    gfx::Vector offset = look.TransformVector(ToKit(hand));
+    weapon.SetPosition(eye + Vector3(offset.x, offset.y, offset.z));
+    weapon.SetRotation(Quaternion(4.0f * DEG_TO_RAD, VECTOR3_X) * Quaternion(5.0f * DEG_TO_RAD, VECTOR3_X) *
+                       Quaternion(PI, VECTOR3_Y));
+    weapon.Update(0.0f);
+
+    ASSERT_TRUE(camera->Clear(fog.color, 3));
+    ASSERT_TRUE(camera->BeginUpdate());
+    std::vector<bool> lightStates;
+    world.GetLightStates(lightStates);
+    world.DisableLights();
+    skyLight.SetEnabled(true);
+    world.UpdateLights();
+    SetDepth(false);
+    skyFog.Render();
+    sky.Render();
+    SetDepth(true);
+    world.SetLightStates(lightStates);
+    world.UpdateLights();
+    fog.Render();
+    world.Render();
+    soldier.Render();
+    gfx::SetRenderState(gfx::RenderState::AlphaFunction, int(gfx::Compare::GreaterEqual));
+    gfx::SetRenderState(gfx::RenderState::AlphaReference, 196);
+    trees.Render();
+    gfx::SetRenderState(gfx::RenderState::AlphaFunction, int(gfx::Compare::Always));
+    ASSERT_TRUE(camera->EndUpdate());
+    ASSERT_TRUE(camera->Clear(Color(0.0f, 0.0f, 0.0f, 1.0f), 2));
+    ASSERT_TRUE(camera->BeginUpdate());
+    weapon.Render();
+    ASSERT_TRUE(camera->EndUpdate());
+
+    std::unique_ptr<gfx::Image> image(camera->GetFrameRaster()->ReadImage());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(gfx::WritePng(*image, SCENE_PICTURE));
+    gfx::Rgba zenith = image->GetPixel(WIDTH / 2, 4);
+    EXPECT_GT(zenith.b, zenith.r + 20) << "a blue sky above";
+    gfx::Rgba ground = image->GetPixel(WIDTH / 4, HEIGHT - 40);
+    EXPECT_FALSE(Near(ground, zenith, 30)) << "ground below";
+    EXPECT_EQ(NewErrors(), 0);
+    EXPECT_EQ(NewWarnings(), 0);
+}
+
+} // namespace

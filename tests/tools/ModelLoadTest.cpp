@@ -1,0 +1,148 @@
+#include "LevelSceneTest.h"
+
+#include "platform/gfx/Animation.h"
+#include "platform/gfx/Atomic.h"
+#include "platform/gfx/Clump.h"
+#include "platform/gfx/Frame.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Hierarchy.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/Skin.h"
+#include "platform/gfx/World.h"
+#include "render/Clump.h"
+#include "render/World.h"
+
+#include <memory>
+
+namespace
+{
+
+using ModelLoadTest = LevelSceneTest;
+
+constexpr int SOLDIER_BONES = 39;
+
+bool EndsWith(const std::string& name, const char* end)
+{
+    size_t n = strlen(end);
+    return name.size() >= n && name.compare(name.size() - n, n, end) == 0;
+}
+
+std::string FolderOf(const std::string& name)
+{
+    return name.substr(0, name.rfind('\\') + 1);
+}
+
+// Where the game looks for a model's textures: the level's quality folder, the weapon's own folder, or
+// the soldiers' folder followed by the MP40's.
+std::string TexturePathOf(const std::string& name)
+{
+    if (name.rfind("game\\level05\\", 0) == 0)
+        return "game\\level05\\texturesHigh\\";
+    if (name.rfind("game\\characters\\", 0) == 0)
+        return "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\";
+    return FolderOf(name);
+}
+
+int CountTextured(const gfx::Clump& clump)
+{
+    int textured = 0;
+    for (const gfx::Atomic* atomic : clump.GetAtomics())
+        for (const gfx::Material* material : atomic->GetGeometry()->GetMaterials())
+            textured += material->GetTexture() ? 1 : 0;
+    return textured;
+}
+
+TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
+{
+    int worlds = 0;
+    int models = 0;
+    int animations = 0;
+    for (const ArchiveEntry& entry : ArchiveEntries()) {
+        std::string name = entry.name;
+        if (EndsWith(name, ".bsp")) {
+            World world;
+            EXPECT_TRUE(world.LoadWorld(name.c_str(), TexturePathOf(name).c_str())) << name;
+            ASSERT_NE(world.GetRwWorld(), nullptr) << name;
+            EXPECT_GT(world.GetRwWorld()->GetSectors().size(), 16u) << name;
+            ++worlds;
+        } else if (EndsWith(name, ".dff")) {
+            Clump clump;
+            EXPECT_TRUE(clump.LoadClump(name.c_str(), TexturePathOf(name).c_str())) << name;
+            ASSERT_NE(clump.GetRwClump(), nullptr) << name;
+            EXPECT_FALSE(clump.GetRwClump()->GetAtomics()[0]->GetGeometry()->triangles.empty()) << name;
+            if (name.find("player_collision") == std::string::npos) {
+                EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
+            }
+            ++models;
+        } else if (EndsWith(name, ".anm")) {
+            std::unique_ptr<gfx::Animation> animation(gfx::Animation::Read(name.c_str()));
+            ASSERT_NE(animation, nullptr) << name;
+            EXPECT_EQ(animation->nodes.size(), size_t(SOLDIER_BONES)) << name;
+            EXPECT_GT(animation->duration, 0.3f) << name;
+            ++animations;
+        }
+    }
+    EXPECT_EQ(worlds, 1);
+    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3);
+    EXPECT_EQ(animations, 8 * 17 + 3 + 3);
+    EXPECT_EQ(NewErrors(), 0);
+    EXPECT_EQ(NewWarnings(), 0);
+}
+
+// What the soldier's own code and the ragdoll rely on: a skinned figure whose skeleton sits on the
+// first child of the root, with the ragdoll's bone count, and animations that play on it.
+TEST_F(ModelLoadTest, SoldiersAreSkinnedOnTheRagdollSkeletonAndTheirAnimationsPlayOnIt)
+{
+    Clump soldier;
+    ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SSOfficer\\SSOfficer_baz.dff",
+                                  "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\"));
+    gfx::Frame* root = soldier.GetFrame();
+    ASSERT_EQ(root->GetChildren().size(), 1u);
+    gfx::Hierarchy* skeleton = root->GetChildren()[0]->GetHierarchy();
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->GetNodeCount(), SOLDIER_BONES);
+    EXPECT_EQ(skeleton->GetFlags() & gfx::Hierarchy::NO_MATRICES, 0);
+    const gfx::Skin* skin = soldier.GetRwClump()->GetAtomics()[0]->GetGeometry()->GetSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetBoneCount(), SOLDIER_BONES);
+
+    struct Case {
+        const char* file;
+        float shortest;
+    };
+    // Getting down passes kneeling at 0.7 s (the bazooka kneels at its end); a grenade leaves at 0.45 s.
+    const Case cases[] = {{"game\\Characters\\SSOfficer\\SSOfficer_baz_lie.anm", 0.7f},
+                          {"game\\Characters\\SSOfficer\\SSOfficer_smg_lie.anm", 1.0f},
+                          {"game\\Characters\\GI1\\GI1_grenade.anm", 0.46f},
+                          {"game\\Characters\\SovTrooper\\SovTrooper_mg_walk.anm", 0.5f}};
+    for (const Case& c : cases) {
+        std::unique_ptr<gfx::Animation> animation(gfx::Animation::Read(c.file));
+        ASSERT_NE(animation, nullptr) << c.file;
+        EXPECT_GE(animation->duration, c.shortest) << c.file;
+        EXPECT_TRUE(skeleton->GetInterpolator().SetAnimation(animation.get())) << c.file;
+        skeleton->GetInterpolator().SetAnimation(nullptr);
+    }
+    EXPECT_EQ(NewErrors(), 0);
+}
+
+TEST_F(ModelLoadTest, TheRagdollDescribesElevenBodiesWithTheirPointFiles)
+{
+    std::vector<char> bytes = ReadGameFile("game\\Ragdoll\\Ragdoll.ini");
+    std::string description(bytes.begin(), bytes.end());
+    EXPECT_NE(description.find("NumberOfObjects=21\n"), std::string::npos);
+    EXPECT_NE(description.find("Object10Type=RigidBody\nObject10Name=DisplayRagdollPelvis\n"), std::string::npos);
+    int bodies = 0;
+    for (size_t at = description.find("Type=RigidBody"); at != std::string::npos;
+         at = description.find("Type=RigidBody", at + 1)) {
+        size_t name = description.find("Name=", at) + 5;
+        std::string section = description.substr(name, description.find('\n', name) - name);
+        std::vector<char> points = ReadGameFile(("game\\ragdoll\\" + section + ".tk").c_str());
+        EXPECT_EQ(std::string(points.begin(), points.begin() + std::min<size_t>(2, points.size())), "8\n") << section;
+        ++bodies;
+    }
+    EXPECT_EQ(bodies, 11);
+    EXPECT_EQ(NewErrors(), 0);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The sky dome "objects\skydome.dff" and its texture "himmel.bmp": a dome of 200 units seen from inside,
+// reaching a little below the horizon, prelit white so that it shows its texture unchanged. The level
+// stands it up with a quarter turn about x, which brings its -z axis to the zenith.
+#include "tools/databuilder/Builders.h"
+#include "tools/databuilder/Canvas.h"
+#include "tools/databuilder/LevelTextures.h"
+#include "tools/databuilder/Mesh.h"
+#include "tools/databuilder/ModelFiles.h"
+#include "tools/databuilder/Noise.h"
+
+#include "platform/gfx/Clump.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+const char* const SKY_TEXTURE = "himmel.bmp";
+constexpr float RADIUS = 200.0f;
+constexpr int SEGMENTS = 24;
+constexpr int RINGS = 10;
+constexpr float LOWEST = -20.0f; // degrees below the horizon
+constexpr float HORIZON_V = 90.0f / (90.0f - LOWEST);
+constexpr float DEGREES = 3.14159265f / 180.0f;
+
+// u runs around the horizon, v from the zenith (0) through the horizon to the lowest ring (1).
+Paint SkyTexel(float u, float v)
+{
+    float height = std::fmax(0.0f, 1.0f - v / HORIZON_V);
+    Paint sky = Mix({0.78f, 0.84f, 0.90f, 1}, {0.30f, 0.48f, 0.78f, 1}, std::pow(height, 0.6f));
+    float clouds = Noise::Tiled(u * 8.0f, v * 6.0f, 8, 951, 5);
+    float band = std::fmax(0.0f, 1.0f - std::fabs(height - 0.3f) * 2.5f);
+    float cover = std::fmax(0.0f, clouds - 0.5f) * 2.5f * band;
+    sky = Mix(sky, {0.96f, 0.96f, 0.95f, 1}, std::fmin(1.0f, cover));
+    return v > HORIZON_V ? Mix(sky, {0.70f, 0.74f, 0.72f, 1}, (v - HORIZON_V) / (1.0f - HORIZON_V)) : sky;
+}
+
+// The point at the given bearing and elevation, the zenith at -z.
+gfx::Vector DomePoint(float bearing, float elevation)
+{
+    float flat = std::cos(elevation * DEGREES) * RADIUS;
+    return {flat * std::cos(bearing * DEGREES), flat * std::sin(bearing * DEGREES),
+            -std::sin(elevation * DEGREES) * RADIUS};
+}
+
+Mesh Dome()
+{
+    Mesh mesh;
+    mesh.prelit = 0xffffffff;
+    for (int ring = 0; ring < RINGS; ++ring) {
+        float top = 90.0f - (90.0f - LOWEST) * float(ring) / RINGS;
+        float bottom = 90.0f - (90.0f - LOWEST) * float(ring + 1) / RINGS;
+        for (int s = 0; s < SEGMENTS; ++s) {
+            float b0 = 360.0f * float(s) / SEGMENTS;
+            float b1 = 360.0f * float(s + 1) / SEGMENTS;
+            gfx::Vector a = DomePoint(b0, bottom);
+            gfx::Vector b = DomePoint(b1, bottom);
+            gfx::Vector c = DomePoint(b1, top);
+            gfx::Vector d = DomePoint(b0, top);
+            UvRect uv{float(s) / SEGMENTS, float(ring) / RINGS, float(s + 1) / SEGMENTS, float(ring + 1) / RINGS};
+            // Quad spans a to b along u and a to d along v; its far corner moves onto c.
+            mesh.Quad(a, b - a, d - a, uv);
+            size_t last = mesh.vertices.size() - 4;
+            mesh.vertices[last + 2].position = c;
+        }
+    }
+    for (gfx::Vertex3D& vertex : mesh.vertices)
+        vertex.normal = gfx::Normalize(vertex.position * -1.0f);
+    return mesh;
+}
+
+} // namespace
+
+bool BuildSkyDome(GameDirectory& directory)
+{
+    bool ok = LevelTextures::Write(directory, SKY_TEXTURE, SkyTexel);
+    std::unique_ptr<gfx::Clump> dome(SingleAtomicClump(GeometryOf(Dome(), {TexturedMaterial(SKY_TEXTURE)})));
+    return WriteClump(directory, String(LevelTextures::LEVEL_FOLDER) + "objects\\skydome.dff", *dome) && ok;
+}
