@@ -5,18 +5,8 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Raster.h"
+#include "render/PackedColor.h"
 
-#include <algorithm>
-
-namespace
-{
-
-uint8_t ToByte(float channel)
-{
-    return uint8_t(std::clamp(int(channel * 255.0f), 0, 255));
-}
-
-} // namespace
 
 Camera::~Camera()
 {
@@ -103,7 +93,7 @@ bool Camera::Clear(const Color& colour, int flags)
     if (!camera) {
         return false;
     }
-    return camera->Clear({ToByte(colour.r), ToByte(colour.g), ToByte(colour.b), ToByte(colour.a)}, flags);
+    return camera->Clear(ToRgba(colour), flags);
 }
 
 bool Camera::BeginUpdate()

@@ -5,20 +5,14 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/RenderState.h"
 #include "render/Camera.h"
+#include "render/PackedColor.h"
 #include "render/RenderWare.h"
 
-#include <algorithm>
 
 namespace
 {
 
 FactoryRegistrar<RenderObjectFactory, Fog> registrar("Fog");
-
-uint8_t ToByte(float channel)
-{
-    // A channel outside 0 to 1 is held at the ends rather than carried into its neighbour.
-    return uint8_t(std::clamp(int(channel * 255.0f), 0, 255));
-}
 
 } // namespace
 
@@ -39,7 +33,8 @@ void Fog::Render()
     gfx::SetRenderState(gfx::RenderState::FogEnable, enable);
     // The kit numbers its fog types from 1; an unknown type leaves the current one.
     gfx::SetRenderState(gfx::RenderState::FogType, type + int(gfx::FogType::Linear));
-    gfx::Rgba packed{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
+    gfx::Rgba packed = ToRgba(color);
+    packed.a = 255;
     gfx::SetRenderState(gfx::RenderState::FogColour, gfx::PackArgb(packed));
     gfx::SetRenderState(gfx::RenderState::FogDensity, gfx::StateOf(density));
     Camera* camera = RenderWare::Instance()->GetCamera();

@@ -4,19 +4,8 @@
 #include "engine/Serializer.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/Texture.h"
+#include "render/PackedColor.h"
 
-#include <algorithm>
-
-namespace
-{
-
-uint8_t ToByte(float channel)
-{
-    // A value outside 0 to 1 from a settings file is held at the ends rather than wrapped.
-    return uint8_t(std::clamp(int(channel * 255.0f), 0, 255));
-}
-
-} // namespace
 
 Material::Material(gfx::Material* kitMaterial) : material(kitMaterial)
 {
@@ -46,7 +35,7 @@ void Material::Serialize(Serializer* serializer, const char* name)
     if (!serializer->IsReading() || !material) {
         return;
     }
-    material->colour = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    material->colour = ToRgba(color);
     material->surface.ambient = ambientReflection;
     material->surface.specular = specularReflection;
     material->surface.diffuse = diffuseReflection;

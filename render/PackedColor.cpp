@@ -4,18 +4,19 @@
 
 #include <algorithm>
 
-namespace
+uint8_t ColorChannelByte(float channel)
 {
-
-uint32_t ChannelByte(float channel)
-{
-    return uint32_t(std::clamp(int(channel * 255.0f), 0, 255));
+    return uint8_t(std::clamp(int(channel * 255.0f), 0, 255));
 }
-
-} // namespace
 
 uint32_t PackColor(const Color& colour)
 {
-    return ChannelByte(colour.a) << 24 | ChannelByte(colour.r) << 16 | ChannelByte(colour.g) << 8 |
-           ChannelByte(colour.b);
+    return uint32_t(ColorChannelByte(colour.a)) << 24 | uint32_t(ColorChannelByte(colour.r)) << 16 |
+           uint32_t(ColorChannelByte(colour.g)) << 8 | uint32_t(ColorChannelByte(colour.b));
+}
+
+gfx::Rgba ToRgba(const Color& colour)
+{
+    return {ColorChannelByte(colour.r), ColorChannelByte(colour.g), ColorChannelByte(colour.b),
+            ColorChannelByte(colour.a)};
 }

@@ -6,10 +6,10 @@
 #include "platform/gfx/Immediate.h"
 #include "platform/gfx/RenderState.h"
 #include "render/Camera.h"
+#include "render/PackedColor.h"
 #include "render/RenderStateSaver.h"
 #include "render/RenderWare.h"
 
-#include <algorithm>
 #include <cmath>
 
 bool primitiveStates = true;
@@ -30,18 +30,6 @@ Quad CornersOf(const Rect& rect)
              {rect.x, rect.y + rect.height}}};
 }
 
-uint32_t ChannelByte(float channel)
-{
-    // A channel outside 0 to 1 would spill into its neighbours.
-    return uint32_t(std::clamp(int(channel * 255.0f), 0, 255));
-}
-
-uint32_t PackColour(const Color& colour)
-{
-    return ChannelByte(colour.a) << 24 | ChannelByte(colour.r) << 16 | ChannelByte(colour.g) << 8 |
-           ChannelByte(colour.b);
-}
-
 float ReciprocalW()
 {
     Camera* camera = RenderWare::Instance()->GetCamera();
@@ -53,7 +41,7 @@ void DrawQuad(const Quad& quad, const Rect& uvRect, const Color& colour)
 {
     const float us[4] = {uvRect.x, uvRect.x + uvRect.width, uvRect.x + uvRect.width, uvRect.x};
     const float vs[4] = {uvRect.y, uvRect.y, uvRect.y + uvRect.height, uvRect.y + uvRect.height};
-    uint32_t packed = PackColour(colour);
+    uint32_t packed = PackColor(colour);
     float z = gfx::Im2D::GetNearScreenZ();
     float rhw = ReciprocalW();
     gfx::Vertex2D vertices[4];

@@ -2,8 +2,9 @@
 
 RenderStateSaver::~RenderStateSaver()
 {
-    for (const Record& record : records) {
-        gfx::SetRenderState(record.state, record.previous);
+    // Newest first, so a state set twice ends at the value it had before the first.
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        gfx::SetRenderState(record->state, record->previous);
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// Sets render states for the span of a drawing routine and puts every one back, in the order of
-// setting, when it goes out of scope.
+// Sets render states for the span of a drawing routine and puts every one back, newest first, when it
+// goes out of scope.
 class RenderStateSaver
 {
 public:

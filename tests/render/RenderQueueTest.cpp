@@ -101,13 +101,15 @@ TEST_F(RenderQueueTest, RenderEngineDrawsOnceInOrder)
     EXPECT_EQ(drawn, (std::vector<int>{2, 1}));
 }
 
-TEST_F(RenderTest, StateSaverPutsStatesBackInOrder)
+TEST_F(RenderTest, StateSaverPutsStatesBack)
 {
     gfx::StateValue zWrite = gfx::GetRenderState(gfx::RenderState::ZWrite);
     gfx::StateValue zTest = gfx::GetRenderState(gfx::RenderState::ZTest);
     {
         RenderStateSaver saver;
         saver.Set(gfx::RenderState::ZWrite, false);
+        saver.Set(gfx::RenderState::ZTest, false);
+        // A state set twice still ends at the value it had before the saver.
         saver.Set(gfx::RenderState::ZTest, false);
         EXPECT_EQ(gfx::GetRenderState(gfx::RenderState::ZTest), 0);
     }
