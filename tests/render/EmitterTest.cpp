@@ -99,9 +99,15 @@ TEST_F(EmitterTest, AHolderListsItsTypeAndReplacesItsEmitterWhenTheTypeChanges)
     holder.SetEmitter(new ConstantEmitter(3.0f));
     ListingSerializer writer(true);
     holder.Serialize(&writer, "Angle");
-    std::vector<std::string> expected = {"[Emitter] Angle", "hint combobox [Constant][Linear]", "Type=0",
-                                         "hint notitle",    "child ",                           "[Constant Emitter] ",
-                                         "Value=3.000000",  "end",                              "end"};
+    std::vector<std::string> expected = {"[Emitter] Angle",
+                                         "hint combobox [Constant][Linear]",
+                                         "Type=0",
+                                         "hint notitle",
+                                         "child ",
+                                         "[Constant Emitter] ",
+                                         "Value=3.000000",
+                                         "end",
+                                         "end"};
     EXPECT_EQ(writer.listing, expected);
 
     ListingSerializer same(false);
