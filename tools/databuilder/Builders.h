@@ -19,6 +19,8 @@ bool BuildPlayerCollision(GameDirectory& directory);
 bool BuildTrees(GameDirectory& directory);
 bool BuildSkyDome(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
+// The balancing block of every level's settings.
+void AddGameSettings(LevelSettings& settings);
 
 // The player's weapons, the enemy soldiers with their animations, and the ragdoll they fall as.
 bool BuildWeapons(GameDirectory& directory);

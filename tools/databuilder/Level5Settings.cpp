@@ -197,7 +197,7 @@ std::shared_ptr<Object> Weapon(int index)
     const char* className = index == WeaponShapes::BAZOOKA     ? "BazookaWeapon"
                             : index >= WeaponShapes::F1LIMONKA ? "GrenadeWeapon"
                                                                : "GunWeapon";
-    auto weapon = std::make_shared<WeaponListing>(className, Vector3(-tip.x, tip.y, -tip.z));
+    auto weapon = std::make_shared<WeaponListing>(className, Vector3(0.0f - tip.x, tip.y, 0.0f - tip.z));
     const WeaponTuning& tuning = TUNING[index];
     weapon->ammoPerClip = tuning.ammoPerClip;
     weapon->clips = tuning.clips;
