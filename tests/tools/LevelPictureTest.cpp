@@ -4,14 +4,13 @@
 #include "engine/MathConstants.h"
 #include "engine/Quaternion.h"
 #include "engine/Serializer.h"
-#include "platform/gfx/Animation.h"
 #include "platform/gfx/Frame.h"
-#include "platform/gfx/Hierarchy.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/gfx/World.h"
+#include "render/AnimatedClump.h"
 #include "render/Clump.h"
 #include "render/Fog.h"
 #include "render/Light.h"
@@ -57,17 +56,6 @@ Vector3 GroundBelow(const World& world, float x, float z)
         return false;
     });
     return {x, height, z};
-}
-
-// Plays the animation on the model's skeleton at the time, as an animated model does.
-void Pose(Clump& model, const gfx::Animation& animation, float time)
-{
-    gfx::Hierarchy* skeleton = model.GetFrame()->GetChildren()[0]->GetHierarchy();
-    skeleton->SetFlags(gfx::Hierarchy::LOCAL_SPACE | gfx::Hierarchy::UPDATE_MODELLING | gfx::Hierarchy::UPDATE_WORLD);
-    ASSERT_TRUE(skeleton->Attach());
-    ASSERT_TRUE(skeleton->GetInterpolator().SetAnimation(&animation));
-    skeleton->GetInterpolator().AddTime(time);
-    skeleton->UpdateMatrices();
 }
 
 void SetDepth(bool on)
@@ -129,16 +117,14 @@ TEST_F(LevelPictureTest, TheLevelSeenFromTheStartReadsAsAPlace)
     ASSERT_TRUE(trees.LoadClump("game\\level05\\objects\\Baeume.dff", LEVEL_TEXTURES));
     trees.Update(0.0f);
 
-    Clump soldier;
+    AnimatedClump soldier;
     ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff",
                                   "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\"));
+    ASSERT_TRUE(soldier.AddAnimation("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg_walk.anm"));
     soldier.SetPosition(GroundBelow(world, eye.x + 1.2f, eye.z + 9.0f));
     soldier.SetRotation(Quaternion(PI * 0.85f, VECTOR3_Y));
+    soldier.SetTime(0.3f);
     soldier.Update(0.0f);
-    std::unique_ptr<gfx::Animation> walk(
-        gfx::Animation::Read("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg_walk.anm"));
-    ASSERT_NE(walk, nullptr);
-    Pose(soldier, *walk, 0.3f);
 
     Clump weapon;
     ASSERT_TRUE(weapon.LoadClump("game\\weapons\\High\\MP40\\MP40.dff", "game\\weapons\\High\\MP40\\"));

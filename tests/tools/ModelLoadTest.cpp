@@ -1,5 +1,6 @@
 #include "LevelSceneTest.h"
 
+#include "physics/IniFile.h"
 #include "platform/gfx/Animation.h"
 #include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
@@ -9,8 +10,12 @@
 #include "platform/gfx/Material.h"
 #include "platform/gfx/Skin.h"
 #include "platform/gfx/World.h"
+#include "render/AnimatedClump.h"
 #include "render/Clump.h"
 #include "render/World.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <memory>
 
@@ -20,6 +25,7 @@ namespace
 using ModelLoadTest = LevelSceneTest;
 
 constexpr int SOLDIER_BONES = 39;
+const char* const SOLDIER_TEXTURES = "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\";
 
 bool EndsWith(const std::string& name, const char* end)
 {
@@ -39,7 +45,7 @@ std::string TexturePathOf(const std::string& name)
     if (name.rfind("game\\level05\\", 0) == 0)
         return "game\\level05\\texturesHigh\\";
     if (name.rfind("game\\characters\\", 0) == 0)
-        return "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\";
+        return SOLDIER_TEXTURES;
     return FolderOf(name);
 }
 
@@ -54,6 +60,9 @@ int CountTextured(const gfx::Clump& clump)
 
 TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
 {
+    // Every figure shares the one skeleton, so each animation plays on any of them.
+    AnimatedClump figure;
+    ASSERT_TRUE(figure.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff", SOLDIER_TEXTURES));
     int worlds = 0;
     int models = 0;
     int animations = 0;
@@ -75,11 +84,11 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             }
             ++models;
         } else if (EndsWith(name, ".anm")) {
-            std::unique_ptr<gfx::Animation> animation(gfx::Animation::Read(name.c_str()));
-            ASSERT_NE(animation, nullptr) << name;
-            EXPECT_EQ(animation->nodes.size(), size_t(SOLDIER_BONES)) << name;
-            EXPECT_GT(animation->duration, 0.3f) << name;
+            EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
+            ASSERT_EQ(figure.GetAnimationCount(), animations) << name;
+            EXPECT_EQ(figure.GetAnimationIndex(), animations - 1) << name;
+            EXPECT_GT(figure.GetDuration(), 0.3f) << name;
         }
     }
     EXPECT_EQ(worlds, 1);
@@ -95,8 +104,7 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
 TEST_F(ModelLoadTest, SoldiersAreSkinnedOnTheRagdollSkeletonAndTheirAnimationsPlayOnIt)
 {
     Clump soldier;
-    ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SSOfficer\\SSOfficer_baz.dff",
-                                  "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\"));
+    ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SSOfficer\\SSOfficer_baz.dff", SOLDIER_TEXTURES));
     gfx::Frame* root = soldier.GetFrame();
     ASSERT_EQ(root->GetChildren().size(), 1u);
     gfx::Hierarchy* skeleton = root->GetChildren()[0]->GetHierarchy();
@@ -126,22 +134,51 @@ TEST_F(ModelLoadTest, SoldiersAreSkinnedOnTheRagdollSkeletonAndTheirAnimationsPl
     EXPECT_EQ(NewErrors(), 0);
 }
 
-TEST_F(ModelLoadTest, TheRagdollDescribesElevenBodiesWithTheirPointFiles)
+// The description read the way the ragdoll builder reads it: every key it asks for is there, every
+// joint names two bodies, and every body has a point file of eight corners.
+TEST_F(ModelLoadTest, TheRagdollDescribesElevenBodiesWithTheirJointsAndPointFiles)
 {
-    std::vector<char> bytes = ReadGameFile("game\\Ragdoll\\Ragdoll.ini");
-    std::string description(bytes.begin(), bytes.end());
-    EXPECT_NE(description.find("NumberOfObjects=21\n"), std::string::npos);
-    EXPECT_NE(description.find("Object10Type=RigidBody\nObject10Name=DisplayRagdollPelvis\n"), std::string::npos);
-    int bodies = 0;
-    for (size_t at = description.find("Type=RigidBody"); at != std::string::npos;
-         at = description.find("Type=RigidBody", at + 1)) {
-        size_t name = description.find("Name=", at) + 5;
-        std::string section = description.substr(name, description.find('\n', name) - name);
-        std::vector<char> points = ReadGameFile(("game\\ragdoll\\" + section + ".tk").c_str());
-        EXPECT_EQ(std::string(points.begin(), points.begin() + std::min<size_t>(2, points.size())), "8\n") << section;
-        ++bodies;
+    IniFile description;
+    ASSERT_EQ(description.Load("game\\Ragdoll\\Ragdoll.ini"), 0);
+    int count = description.GetInt("General", "NumberOfObjects");
+    std::vector<String> bodies;
+    std::vector<String> joined;
+    for (int k = 1; k <= count; ++k) {
+        String type = description.GetString("General", FormatString("Object%dType", k).c_str());
+        String name = description.GetString("General", FormatString("Object%dName", k).c_str());
+        const char* section = name.c_str();
+        if (type == "RigidBody") {
+            ASSERT_TRUE(name.StartsWith("DisplayRagdoll")) << name;
+            bodies.push_back(name.substr(7));
+            for (const char* key : {"PositionX", "PositionY", "PositionZ"})
+                description.GetFloat(section, key);
+            std::vector<char> points = ReadGameFile(("game\\ragdoll\\" + name + ".tk").c_str());
+            EXPECT_EQ(std::string(points.begin(), points.begin() + std::min<size_t>(2, points.size())), "8\n") << name;
+            continue;
+        }
+        ASSERT_TRUE(type == "ConstraintHinge" || type == "ConstraintRagdoll") << type;
+        EXPECT_EQ(description.GetInt(section, "HasSecondBody"), 1) << name;
+        joined.push_back(description.GetString(section, "RigidBodyA"));
+        joined.push_back(description.GetString(section, "RigidBodyB"));
+        const std::vector<const char*> hingeKeys = {"WorldAxisX", "WorldAxisY", "WorldAxisZ",    "PositionX",
+                                                    "PositionY",  "PositionZ",  "MinLimitAngle", "MaxLimitAngle"};
+        const std::vector<const char*> coneKeys = {"PlaneAxisX", "PlaneAxisY", "PlaneAxisZ", "TwistAxisX", "TwistAxisY",
+                                                   "TwistAxisZ", "TwistMin",   "TwistMax",   "ConeMin",    "ConeMax",
+                                                   "PlaneMin",   "PlaneMax",   "PositionX",  "PositionY",  "PositionZ"};
+        for (const char* key : type == "ConstraintHinge" ? hingeKeys : coneKeys)
+            description.GetFloat(section, key);
+        if (type == "ConstraintHinge")
+            EXPECT_EQ(description.GetInt(section, "IsLimited"), 1) << name;
+        else
+            description.GetString(section, "Point");
     }
-    EXPECT_EQ(bodies, 11);
+    ASSERT_EQ(bodies.size(), 11u);
+    EXPECT_EQ(bodies[9], "RagdollPelvis");
+    for (const String& body : joined)
+        EXPECT_NE(std::find(bodies.begin(), bodies.end(), body), bodies.end()) << body;
+    std::ifstream log(scratch / "log.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("not defined"), std::string::npos) << text;
     EXPECT_EQ(NewErrors(), 0);
 }
 
