@@ -27,6 +27,7 @@ namespace
 using LevelPictureTest = LevelSceneTest;
 
 const char* const LEVEL_TEXTURES = "game\\level05\\texturesHigh\\";
+const char* const SOLDIER_TEXTURES = "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\";
 
 // The start position out of the player control's settings.
 class StartListing : public Object
@@ -118,13 +119,27 @@ TEST_F(LevelPictureTest, TheLevelSeenFromTheStartReadsAsAPlace)
     trees.Update(0.0f);
 
     AnimatedClump soldier;
-    ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff",
-                                  "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\"));
+    ASSERT_TRUE(soldier.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff", SOLDIER_TEXTURES));
     ASSERT_TRUE(soldier.AddAnimation("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg_walk.anm"));
     soldier.SetPosition(GroundBelow(world, eye.x + 1.2f, eye.z + 9.0f));
     soldier.SetRotation(Quaternion(PI * 0.85f, VECTOR3_Y));
     soldier.SetTime(0.3f);
     soldier.Update(0.0f);
+    // Further up the road one kneels and one lies: the two stances of getting down.
+    AnimatedClump kneeling;
+    ASSERT_TRUE(kneeling.LoadClump("game\\Characters\\SoldatOfficer\\SoldatOfficer_mg.dff", SOLDIER_TEXTURES));
+    ASSERT_TRUE(kneeling.AddAnimation("game\\Characters\\SoldatOfficer\\SoldatOfficer_mg_lie.anm"));
+    kneeling.SetPosition(GroundBelow(world, eye.x - 3.0f, eye.z + 16.0f));
+    kneeling.SetRotation(Quaternion(PI * 1.1f, VECTOR3_Y));
+    kneeling.SetTime(0.7f);
+    kneeling.Update(0.0f);
+    AnimatedClump lying;
+    ASSERT_TRUE(lying.LoadClump("game\\Characters\\SSTrooper\\SSTrooper_sniper.dff", SOLDIER_TEXTURES));
+    ASSERT_TRUE(lying.AddAnimation("game\\Characters\\SSTrooper\\SSTrooper_sniper_lie.anm"));
+    lying.SetPosition(GroundBelow(world, eye.x + 5.0f, eye.z + 14.0f));
+    lying.SetRotation(Quaternion(PI * 0.8f, VECTOR3_Y));
+    lying.SetTime(lying.GetDuration());
+    lying.Update(0.0f);
 
     Clump weapon;
     ASSERT_TRUE(weapon.LoadClump("game\\weapons\\High\\MP40\\MP40.dff", "game\\weapons\\High\\MP40\\"));
@@ -152,6 +167,8 @@ TEST_F(LevelPictureTest, TheLevelSeenFromTheStartReadsAsAPlace)
     fog.Render();
     world.Render();
     soldier.Render();
+    kneeling.Render();
+    lying.Render();
     gfx::SetRenderState(gfx::RenderState::AlphaFunction, int(gfx::Compare::GreaterEqual));
     gfx::SetRenderState(gfx::RenderState::AlphaReference, 196);
     trees.Render();
