@@ -108,23 +108,10 @@ void AddRoads(std::vector<Mesh>& tiles)
             Mesh& mesh = TileAt(tiles, road[i]);
             mesh.material = ROAD;
             mesh.prelit = Grey(0.14f);
-            uint16_t first = uint16_t(mesh.vertices.size());
-            float v0 = along / 6.0f;
-            float v1 = (along + length) / 6.0f;
-            const gfx::Vector corners[4] = {a, b, c, e};
-            const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-            const float vs[4] = {v0, v0, v1, v1};
-            for (int k = 0; k < 4; ++k) {
-                gfx::Vertex3D vertex;
-                vertex.position = corners[k];
-                vertex.normal = GroundNormal(corners[k].x, corners[k].z);
-                vertex.colour = mesh.prelit;
-                vertex.u = us[k];
-                vertex.v = vs[k];
-                mesh.vertices.push_back(vertex);
-            }
-            mesh.triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, ROAD});
-            mesh.triangles.push_back({{first, uint16_t(first + 2), uint16_t(first + 3)}, ROAD});
+            // u runs across the road, v along it, a repeat every six units.
+            mesh.Corners(a, b, c, e, {0.0f, (along + length) / 6.0f, 1.0f, along / 6.0f});
+            for (size_t k = mesh.vertices.size() - 4; k < mesh.vertices.size(); ++k)
+                mesh.vertices[k].normal = GroundNormal(mesh.vertices[k].position.x, mesh.vertices[k].position.z);
             along += length;
         }
     }

@@ -23,11 +23,17 @@ uint16_t Mesh::AddVertex(const gfx::Vector& position, const gfx::Vector& normal,
 
 void Mesh::Quad(const gfx::Vector& a, const gfx::Vector& ab, const gfx::Vector& ad, const UvRect& uv)
 {
-    gfx::Vector normal = gfx::Normalize(gfx::Cross(ab, ad));
+    Corners(a, a + ab, a + ab + ad, a + ad, uv);
+}
+
+void Mesh::Corners(const gfx::Vector& a, const gfx::Vector& b, const gfx::Vector& c, const gfx::Vector& d,
+                   const UvRect& uv)
+{
+    gfx::Vector normal = gfx::Normalize(gfx::Cross(b - a, d - a));
     uint16_t first = AddVertex(a, normal, uv.u0, uv.v1);
-    AddVertex(a + ab, normal, uv.u1, uv.v1);
-    AddVertex(a + ab + ad, normal, uv.u1, uv.v0);
-    AddVertex(a + ad, normal, uv.u0, uv.v0);
+    AddVertex(b, normal, uv.u1, uv.v1);
+    AddVertex(c, normal, uv.u1, uv.v0);
+    AddVertex(d, normal, uv.u0, uv.v0);
     triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, material});
     triangles.push_back({{first, uint16_t(first + 2), uint16_t(first + 3)}, material});
 }

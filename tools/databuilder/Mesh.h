@@ -21,6 +21,9 @@ class Mesh
 public:
     // A quad from corner a along the edges ab and ad; its normal is ab x ad, and ab runs along u.
     void Quad(const gfx::Vector& a, const gfx::Vector& ab, const gfx::Vector& ad, const UvRect& uv = {});
+    // A quad through four corners in order, the texture's bottom edge from the first to the second.
+    void Corners(const gfx::Vector& a, const gfx::Vector& b, const gfx::Vector& c, const gfx::Vector& d,
+                 const UvRect& uv = {});
     void Triangle(const gfx::Vector& a, const gfx::Vector& b, const gfx::Vector& c, const UvRect& uv = {});
     // An axis-aligned box, its faces outward; each face maps the whole rectangle, or, with a texel
     // density, as many repeats as its size holds.

@@ -59,10 +59,7 @@ Mesh Dome()
             gfx::Vector c = DomePoint(b1, top);
             gfx::Vector d = DomePoint(b0, top);
             UvRect uv{float(s) / SEGMENTS, float(ring) / RINGS, float(s + 1) / SEGMENTS, float(ring + 1) / RINGS};
-            // Quad spans a to b along u and a to d along v; its far corner moves onto c.
-            mesh.Quad(a, b - a, d - a, uv);
-            size_t last = mesh.vertices.size() - 4;
-            mesh.vertices[last + 2].position = c;
+            mesh.Corners(a, b, c, d, uv);
         }
     }
     for (gfx::Vertex3D& vertex : mesh.vertices)
