@@ -115,6 +115,26 @@ TEST_F(ModelLoadTest, SoldiersAreSkinnedOnTheRagdollSkeletonAndTheirAnimationsPl
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->GetBoneCount(), SOLDIER_BONES);
 
+    // The ragdoll writes its rest rows into the bones it drives; the skeleton rests in the same turns.
+    struct Row {
+        int bone;
+        gfx::Quaternion rest;
+    };
+    const Row rows[] = {{2, {-0.049748f, 0.0f, 0.0f, 0.99878f}},
+                        {8, {-0.002972f, 0.003513f, -0.1417f, 0.98994f}},
+                        {20, {-0.004438f, 0.009137f, 0.11147f, 0.99375f}},
+                        {30, {0.29687f, 0.071167f, 0.95197f, -0.021871f}},
+                        {36, {0.040065f, 0.88457f, -0.22574f, 0.40608f}}};
+    std::vector<gfx::Frame*> bones;
+    root->GetChildren()[0]->CollectSubtree(bones);
+    ASSERT_EQ(bones.size(), size_t(SOLDIER_BONES));
+    for (const Row& row : rows) {
+        gfx::Matrix expected = gfx::Matrix::FromRotation(row.rest, {});
+        const gfx::Matrix& actual = bones[size_t(row.bone)]->GetModelling();
+        EXPECT_NEAR(gfx::Dot(actual.right, expected.right), 1.0f, 1e-3f) << row.bone;
+        EXPECT_NEAR(gfx::Dot(actual.up, expected.up), 1.0f, 1e-3f) << row.bone;
+    }
+
     struct Case {
         const char* file;
         float shortest;
