@@ -110,8 +110,9 @@ ConvexHullShape* ConvexHullShape::Create(const std::vector<Vector4>& points, flo
         shape->addPoint(hull.vertices[i], false);
         vertices.push_back(FromBullet(hull.vertices[i]));
     }
-    shape->recalcLocalAabb();
+    // The cached bounding box holds the margin: set it first.
     shape->setMargin(radius);
+    shape->recalcLocalAabb();
     shape->initializePolyhedralFeatures();
     return new ConvexHullShape(new Native(shape), std::move(vertices), properties);
 }
