@@ -136,6 +136,8 @@ TEST_F(RagdollTestTest, EachRagdollCollidesWithOthersButNotWithItself)
     EXPECT_FALSE(world->IsCollisionEnabled(torso, Part(*first, 0)->GetFilterInfo()));
     EXPECT_TRUE(world->IsCollisionEnabled(torso, Part(*second, 0)->GetFilterInfo()));
 
+    UnloadRagdollDefinition(); // the ragdolls keep the shapes they use
+    StepSeconds(0.1f);
     first->RemoveFromWorld();
     EXPECT_EQ(world->GetBodies().size(), bodies.size() + 11);
     EXPECT_EQ(world->GetConstraints().size(), size_t(JOINT_COUNT)) << "the joints leave with their bodies";

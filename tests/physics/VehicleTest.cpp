@@ -6,6 +6,7 @@
 #include "engine/FileSystem.h"
 #include "physics/RigidBodyFactory.h"
 #include "physics/Vehicle.h"
+#include "physics/VehicleAction.h"
 #include "platform/phys/RaycastVehicle.h"
 #include "platform/phys/Shape.h"
 #include "platform/phys/World.h"
@@ -313,4 +314,25 @@ TEST_F(VehicleTest, TheCarLeavesSafelyWhateverGoesFirst)
     EXPECT_NE(ReadLog().find("Vehicle::Build: no chassis"), std::string::npos);
     EXPECT_TRUE(unbuilt->Update(0.0f));
     EXPECT_EQ(unbuilt->GetDriverInput(), nullptr);
+}
+
+TEST_F(VehicleTest, TheActionStepsTheKitVehicleEveryPeriodthSubStep)
+{
+    BuildCar();
+    car->GetDriverInput()->steering = 1.0f;
+    HavokEngine::Instance()->GetWorld()->Step(1.0f / 60.0f);
+    EXPECT_EQ(car->GetKitVehicle()->GetSteering(), 1.0f) << "the car's action steps on every sub-step";
+
+    phys::Body* other = Add(NewChassis())->GetEntity();
+    phys::World* world = HavokEngine::Instance()->GetWorld();
+    phys::RaycastVehicle* vehicle = phys::RaycastVehicle::Create(world, other, phys::VehicleInfo());
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->GetInput().steering = 1.0f;
+    auto* action = new VehicleAction(other, vehicle, 0, 2);
+    world->AddAction(action);
+    action->RemoveReference();
+    world->Step(1.0f / 60.0f);
+    EXPECT_EQ(vehicle->GetSteering(), 0.0f) << "the first of two sub-steps";
+    world->Step(1.0f / 60.0f);
+    EXPECT_EQ(vehicle->GetSteering(), 1.0f);
 }
