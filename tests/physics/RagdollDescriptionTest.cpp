@@ -6,6 +6,7 @@
 #include "platform/phys/Constraint.h"
 #include "platform/phys/ConvexHullShape.h"
 #include "platform/phys/GroupFilter.h"
+#include "platform/phys/World.h"
 
 #include <cmath>
 
@@ -146,4 +147,40 @@ TEST_F(RagdollDescriptionTest, WithoutADescriptionNothingIsBuilt)
     WriteFile(directory / "Ragdoll" / "Ragdoll.ini", "[General]\nNumberOfObjects=2000000000\n");
     LoadRagdollDefinition();
     EXPECT_TRUE(Contains(ReadLog(), "ragdoll: 2000000000 objects, reading the first 1000"));
+}
+
+TEST_F(RagdollDescriptionTest, AHingeTurnsTheSecondBodyIntoItsLimits)
+{
+    UnloadRagdollDefinition();
+    WriteFile(directory / "Ragdoll" / "Ragdoll.ini",
+              "[General]\nNumberOfObjects=3\n"
+              "Object1Type=RigidBody\nObject1Name=DisplayRagdollPelvis\n"
+              "Object2Type=RigidBody\nObject2Name=DisplayRagdollArm\n"
+              "Object3Type=ConstraintHinge\nObject3Name=Elbow\n"
+              "[DisplayRagdollPelvis]\nPositionZ=0.3\n"
+              "[DisplayRagdollArm]\nPositionZ=-0.3\n"
+              "[Elbow]\nRigidBodyA=RagdollArm\nHasSecondBody=1\nRigidBodyB=RagdollPelvis\nWorldAxisX=1\n"
+              "IsLimited=1\nMinLimitAngle=0.5\nMaxLimitAngle=1.0\n");
+    WriteFile(directory / "Ragdoll" / "DisplayRagdollPelvis.tk", BoxPoints({0.1f, 0.1f, 0.25f}));
+    WriteFile(directory / "Ragdoll" / "DisplayRagdollArm.tk", BoxPoints({0.1f, 0.1f, 0.25f}));
+    LoadRagdollDefinition();
+    Ragdoll ragdoll;
+    ragdoll.Build(RAGDOLL_CONVEX_SHAPES, 1, "");
+    ASSERT_EQ(ragdoll.GetConstraints().size(), 1u);
+    phys::World* world = HavokEngine::Instance()->GetWorld();
+    world->SetGravity(phys::Vector4());
+    for (const Ragdoll::Part& part : ragdoll.GetParts())
+        world->AddBody(part.body);
+    world->AddConstraint(ragdoll.GetConstraints()[0]);
+    StepSeconds(2.0f);
+
+    // The limits hold the turn of the description's second body (the pelvis) relative to the first.
+    Quaternion relative = FromKit(ragdoll.FindBody("RagdollArm")->GetRotation()).Inverse() *
+                          FromKit(ragdoll.FindBody("RagdollPelvis")->GetRotation());
+    float angle = 2.0f * std::atan2(relative.x, relative.w);
+    EXPECT_GT(angle, 0.45f);
+    EXPECT_LT(angle, 1.05f);
+    EXPECT_NEAR(static_cast<phys::HingeConstraint*>(ragdoll.GetConstraints()[0])->GetAngle(), -angle, 0.01f);
+    for (const Ragdoll::Part& part : ragdoll.GetParts())
+        world->RemoveBody(part.body);
 }

@@ -1,6 +1,7 @@
 #include "PhysicsTest.h"
 
 #include "editor/WatchEntry.h"
+#include "editor/WatchesWindow.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
@@ -193,8 +194,11 @@ TEST_F(VehicleTest, TheCarWatchesLiveAsLongAsTheCar)
     auto vehicle = std::make_unique<Vehicle>();
     const std::vector<WatchEntry>& watches = Debug::Instance()->GetWatches();
     ASSERT_EQ(watches.size(), before + 13);
-    for (int i = 0; i < 13; ++i)
+    const std::vector<String>& groups = Debug::Instance()->GetWatchesWindow()->GetGroups();
+    for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(watches[before + i].GetName(), CAR_WATCHES[i]);
+        EXPECT_EQ(groups[watches[before + i].GetGroup()], "Car");
+    }
     vehicle.reset();
     EXPECT_EQ(Debug::Instance()->GetWatches().size(), before);
     for (const char* name : CAR_WATCHES)
