@@ -83,7 +83,8 @@ void WriteImages()
             bool leaves = dx * dx + dy * dy < 140.0f;
             bool trunk = std::fabs(dx) < 2.0f && y > 16;
             crown->SetPixel(x, y,
-                            trunk && !leaves ? Rgba{100, 65, 35, 255} : Rgba{40, uint8_t(120 + (x * 7 + y * 3) % 40), 35, 255});
+                            trunk && !leaves ? Rgba{100, 65, 35, 255}
+                                             : Rgba{40, uint8_t(120 + (x * 7 + y * 3) % 40), 35, 255});
             uint8_t opacity = leaves || trunk ? 255 : 0;
             mask->SetPixel(x, y, {opacity, opacity, opacity, 255});
         }
