@@ -12,7 +12,7 @@
 namespace
 {
 
-constexpr int LINE_BUFFER_SIZE = 150; // longer lines arrive in pieces, each read as a line of its own
+constexpr int LINE_BUFFER_SIZE = 150; // longer lines arrive in chunks, each read as a line of its own
 constexpr int MESSAGE_SIZE = 120;
 
 void ReportMissing(const char* section, const char* key)

@@ -18,7 +18,7 @@
 namespace
 {
 
-// Parts by their place in the description.
+// Bodies by their place in the description.
 constexpr int FOREARM_PLUS_X = 0;
 constexpr int FOREARM_MINUS_X = 1;
 constexpr int UPPER_ARM_PLUS_X = 2;

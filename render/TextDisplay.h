@@ -10,7 +10,7 @@
 
 class Font;
 
-// Colour, scales and font of a piece of text.
+// Colour, scales and font of a run of text.
 class TextStyle
 {
 public:

@@ -18,7 +18,7 @@ struct BoundingBox {
     Vector maximum;
 };
 
-// A piece of the static level geometry: at most 65536 vertices, triangles with material numbers into
+// A sector of the static level geometry: at most 65536 vertices, triangles with material numbers into
 // the world's materials.
 struct WorldSector {
     std::vector<Vertex3D> vertices;

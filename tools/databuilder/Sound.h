@@ -13,7 +13,7 @@ struct Envelope {
 
 enum class Shape { SINE, SQUARE, SAW, TRIANGLE };
 
-// Synthesized PCM in floats (-1 to 1), interleaved when stereo. Parts are made mono and mixed in at a
+// Synthesized PCM in floats (-1 to 1), interleaved when stereo. Layers are made mono and mixed in at a
 // time and a stereo position.
 class Sound
 {

@@ -9,8 +9,8 @@ const char* const NAMES[COUNT] = {
     "M1911A1", "Nagant",   "Luger", "M1Garand", "Gewehr43",  "Model98",           "MP40",
     "PPSh-41", "TommyGun", "DP-28", "MG42",     "F1Limonka", "Stiehlhandgranate", "Bazooka"};
 
-// A solid part: a box between two corners or a cylinder along z from one end to the other.
-struct Part {
+// A solid: a box between two corners or a cylinder along z from one end to the other.
+struct Solid {
     bool wooden;
     bool round;
     gfx::Vector from;
@@ -18,28 +18,28 @@ struct Part {
     float radius; // cylinders only
 };
 
-using Parts = std::vector<Part>;
+using Solids = std::vector<Solid>;
 
-Part Metal(gfx::Vector from, gfx::Vector to)
+Solid Metal(gfx::Vector from, gfx::Vector to)
 {
     return {false, false, from, to, 0.0f};
 }
 
-Part Wood(gfx::Vector from, gfx::Vector to)
+Solid Wood(gfx::Vector from, gfx::Vector to)
 {
     return {true, false, from, to, 0.0f};
 }
 
-Part Tube(gfx::Vector from, gfx::Vector to, float radius, bool wooden = false)
+Solid Tube(gfx::Vector from, gfx::Vector to, float radius, bool wooden = false)
 {
     return {wooden, true, from, to, radius};
 }
 
-Parts Pistol(float barrel, bool revolver)
+Solids Pistol(float barrel, bool revolver)
 {
-    Parts parts = {Metal({-0.014f, 0.02f, -0.05f}, {0.014f, 0.05f, barrel}),
-                   Wood({-0.013f, -0.09f, -0.05f}, {0.013f, 0.02f, -0.01f}),
-                   Metal({-0.004f, -0.02f, -0.01f}, {0.004f, 0.0f, 0.03f})};
+    Solids parts = {Metal({-0.014f, 0.02f, -0.05f}, {0.014f, 0.05f, barrel}),
+                    Wood({-0.013f, -0.09f, -0.05f}, {0.013f, 0.02f, -0.01f}),
+                    Metal({-0.004f, -0.02f, -0.01f}, {0.004f, 0.0f, 0.03f})};
     if (revolver) {
         parts.push_back(Tube({0.0f, 0.035f, -0.01f}, {0.0f, 0.035f, 0.04f}, 0.022f));
         parts.push_back(Tube({0.0f, 0.045f, 0.04f}, {0.0f, 0.045f, barrel + 0.06f}, 0.008f));
@@ -47,12 +47,12 @@ Parts Pistol(float barrel, bool revolver)
     return parts;
 }
 
-Parts Rifle(float length, bool scope)
+Solids Rifle(float length, bool scope)
 {
-    Parts parts = {Wood({-0.022f, -0.06f, -0.32f}, {0.022f, 0.01f, 0.02f}),
-                   Wood({-0.02f, -0.01f, 0.02f}, {0.02f, 0.03f, length * 0.55f}),
-                   Metal({-0.018f, 0.01f, -0.05f}, {0.018f, 0.05f, 0.12f}),
-                   Tube({0.0f, 0.035f, 0.1f}, {0.0f, 0.035f, length}, 0.009f)};
+    Solids parts = {Wood({-0.022f, -0.06f, -0.32f}, {0.022f, 0.01f, 0.02f}),
+                    Wood({-0.02f, -0.01f, 0.02f}, {0.02f, 0.03f, length * 0.55f}),
+                    Metal({-0.018f, 0.01f, -0.05f}, {0.018f, 0.05f, 0.12f}),
+                    Tube({0.0f, 0.035f, 0.1f}, {0.0f, 0.035f, length}, 0.009f)};
     if (scope) {
         parts.push_back(Tube({0.0f, 0.085f, -0.06f}, {0.0f, 0.085f, 0.16f}, 0.017f));
         parts.push_back(Metal({-0.006f, 0.05f, 0.0f}, {0.006f, 0.07f, 0.08f}));
@@ -60,14 +60,14 @@ Parts Rifle(float length, bool scope)
     return parts;
 }
 
-Parts SubmachineGun(float length, bool woodenStock, bool drum)
+Solids SubmachineGun(float length, bool woodenStock, bool drum)
 {
-    Parts parts = {Tube({0.0f, 0.03f, -0.08f}, {0.0f, 0.03f, length * 0.55f}, 0.024f),
-                   Tube({0.0f, 0.03f, length * 0.55f}, {0.0f, 0.03f, length}, 0.009f),
-                   Metal({-0.012f, -0.08f, -0.03f}, {0.012f, 0.01f, 0.0f}),
-                   Metal({-0.012f, 0.05f, -0.04f}, {0.012f, 0.07f, -0.01f}),
-                   Metal({-0.004f, 0.05f, length * 0.5f}, {0.004f, 0.075f, length * 0.5f + 0.015f}),
-                   Metal({0.02f, 0.02f, -0.03f}, {0.065f, 0.036f, -0.01f})};
+    Solids parts = {Tube({0.0f, 0.03f, -0.08f}, {0.0f, 0.03f, length * 0.55f}, 0.024f),
+                    Tube({0.0f, 0.03f, length * 0.55f}, {0.0f, 0.03f, length}, 0.009f),
+                    Metal({-0.012f, -0.08f, -0.03f}, {0.012f, 0.01f, 0.0f}),
+                    Metal({-0.012f, 0.05f, -0.04f}, {0.012f, 0.07f, -0.01f}),
+                    Metal({-0.004f, 0.05f, length * 0.5f}, {0.004f, 0.075f, length * 0.5f + 0.015f}),
+                    Metal({0.02f, 0.02f, -0.03f}, {0.065f, 0.036f, -0.01f})};
     if (woodenStock)
         parts.push_back(Wood({-0.022f, -0.07f, -0.34f}, {0.022f, 0.03f, -0.06f}));
     else
@@ -79,14 +79,14 @@ Parts SubmachineGun(float length, bool woodenStock, bool drum)
     return parts;
 }
 
-Parts MachineGun(bool pan)
+Solids MachineGun(bool pan)
 {
-    Parts parts = {Metal({-0.03f, -0.01f, -0.12f}, {0.03f, 0.06f, 0.25f}),
-                   Tube({0.0f, 0.03f, 0.25f}, {0.0f, 0.03f, 0.85f}, pan ? 0.012f : 0.025f),
-                   Wood({-0.025f, -0.07f, -0.42f}, {0.025f, 0.04f, -0.12f}),
-                   Metal({-0.012f, -0.09f, -0.04f}, {0.012f, 0.0f, -0.01f}),
-                   Metal({-0.05f, -0.2f, 0.6f}, {-0.04f, 0.02f, 0.62f}),
-                   Metal({0.04f, -0.2f, 0.6f}, {0.05f, 0.02f, 0.62f})};
+    Solids parts = {Metal({-0.03f, -0.01f, -0.12f}, {0.03f, 0.06f, 0.25f}),
+                    Tube({0.0f, 0.03f, 0.25f}, {0.0f, 0.03f, 0.85f}, pan ? 0.012f : 0.025f),
+                    Wood({-0.025f, -0.07f, -0.42f}, {0.025f, 0.04f, -0.12f}),
+                    Metal({-0.012f, -0.09f, -0.04f}, {0.012f, 0.0f, -0.01f}),
+                    Metal({-0.05f, -0.2f, 0.6f}, {-0.04f, 0.02f, 0.62f}),
+                    Metal({0.04f, -0.2f, 0.6f}, {0.05f, 0.02f, 0.62f})};
     if (pan)
         parts.push_back(Tube({0.0f, 0.07f, 0.05f}, {0.0f, 0.09f, 0.05f}, 0.12f));
     else
@@ -94,7 +94,7 @@ Parts MachineGun(bool pan)
     return parts;
 }
 
-Parts Shapes(int index)
+Solids Shapes(int index)
 {
     switch (index) {
     case M1911A1:
@@ -146,7 +146,7 @@ Mesh Shape(int index, uint16_t metal, uint16_t wood, const UvRect& metalUv, cons
 {
     Mesh mesh;
     mesh.prelit = 0xff101010;
-    for (const Part& part : Shapes(index)) {
+    for (const Solid& part : Shapes(index)) {
         mesh.material = part.wooden ? wood : metal;
         const UvRect& uv = part.wooden ? woodUv : metalUv;
         if (part.round)
