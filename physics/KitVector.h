@@ -28,11 +28,6 @@ inline Vector3 FromKit(const phys::Vector4& v)
     return Vector3(v.x, v.y, v.z);
 }
 
-inline HavokVector4 ToHavokVector4(const phys::Vector4& v)
-{
-    return HavokVector4{v.x, v.y, v.z, v.w};
-}
-
 inline Quaternion FromKit(const phys::Quaternion& q)
 {
     return Quaternion(HavokQuaternion{q.x, q.y, q.z, q.w});

@@ -24,8 +24,6 @@ public:
     void SetAxisRotation(const Vector3& axis, float angle);
     void SetRotation(const Quaternion& rotation);
 
-    gfx::Frame* GetRwFrame() const { return frame; }
-
 private:
     gfx::Frame* frame;
 };

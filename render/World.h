@@ -34,7 +34,6 @@ public:
     bool AddRenderObject(RenderObject* object);
     // Removes the first entry that holds the object; the object itself is not deleted.
     bool RemoveRenderObject(RenderObject* object);
-    int GetRenderObjectCount() const { return int(children.size()); }
 
     bool AddLight(Light* light);
     bool RemoveLight(Light* light);
