@@ -138,48 +138,40 @@ void Debug::RefreshWatches()
         watchesWindow->UpdateWatches(false);
 }
 
+// va_start has to run in the variadic function itself, so each entry point opens with this.
+#define FORMAT_ARGUMENTS(text, format)                                                                                 \
+    va_list args;                                                                                                      \
+    va_start(args, format);                                                                                            \
+    String text = FormatText(format, args);                                                                            \
+    va_end(args)
+
 void DebugPrint(const char* format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    String text = FormatText(format, args);
-    va_end(args);
+    FORMAT_ARGUMENTS(text, format);
     Debug::Instance()->Print(text.c_str());
 }
 
 void DebugError(const char* format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    String text = FormatText(format, args);
-    va_end(args);
+    FORMAT_ARGUMENTS(text, format);
     Debug::Instance()->Error(text.c_str());
 }
 
 void DebugWarning(const char* format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    String text = FormatText(format, args);
-    va_end(args);
+    FORMAT_ARGUMENTS(text, format);
     Debug::Instance()->Warning(text.c_str());
 }
 
 void DebugMessageBox(const char* format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    String text = FormatText(format, args);
-    va_end(args);
+    FORMAT_ARGUMENTS(text, format);
     Debug::Instance()->Print(text.c_str());
     ShowMessageBox(MESSAGE_BOX_CAPTION, text.c_str());
 }
 
 void DebugStatus(const char* format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    String text = FormatText(format, args);
-    va_end(args);
+    FORMAT_ARGUMENTS(text, format);
     Debug::Instance()->AddStatus(text.c_str());
 }
