@@ -7,10 +7,7 @@
 
 GameDirectory::GameDirectory(const std::string& project, bool withArchive)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        ADD_FAILURE() << "no temporary directory";
-    path = pattern;
+    const std::filesystem::path& path = Path();
     std::filesystem::create_directories(path / "data");
     if (withArchive) {
         ArchiveWriter writer;
@@ -18,20 +15,6 @@ GameDirectory::GameDirectory(const std::string& project, bool withArchive)
     }
     std::ofstream(path / "data" / "config.txt")
         << "Project " << project << "\r\nProjectPath game\\\r\nlevel 1\r\nfastLoading 0\r\n";
-}
-
-GameDirectory::~GameDirectory()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::string GameDirectory::ReadFile(const std::string& name) const
-{
-    std::ifstream file(path / name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> GameDirectory::LogLines() const

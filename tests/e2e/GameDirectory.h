@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/engine/TempDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,17 +14,14 @@ class GameDirectory
 {
 public:
     explicit GameDirectory(const std::string& project, bool withArchive = true);
-    ~GameDirectory();
-    GameDirectory(const GameDirectory&) = delete;
-    GameDirectory& operator=(const GameDirectory&) = delete;
 
-    const std::filesystem::path& Path() const { return path; }
-    std::string ReadFile(const std::string& name) const;
+    const std::filesystem::path& Path() const { return temporary.Path(); }
+    std::string ReadFile(const std::string& name) const { return ::ReadFile(Path() / name); }
     // The log's lines, without their line ends.
     std::vector<std::string> LogLines() const;
 
 private:
-    std::filesystem::path path;
+    TempDirectory temporary{"dunmarrow-game"};
 };
 
 // Whether the wanted lines occur among the lines in this order, others possibly between them.

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/Debug.h"
+#include "tests/engine/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // Runs each test in a fresh temporary directory with a freshly started log, so nothing is written into the
@@ -17,30 +16,17 @@ protected:
     void SetUp() override
     {
         previousDirectory = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.empty());
         std::filesystem::current_path(directory);
         Debug::Instance()->Init();
     }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousDirectory);
-        std::filesystem::remove_all(directory);
-    }
-
-    static std::string ReadFile(const std::filesystem::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
 
     std::string ReadLog() const { return ReadFile(directory / "log.txt"); }
 
-    std::filesystem::path directory;
+    TempDirectory temporary{"dunmarrow-test"};
+    const std::filesystem::path& directory = temporary.Path();
 
 private:
     std::filesystem::path previousDirectory;

@@ -1,4 +1,5 @@
 #include "platform/os/Registry.h"
+#include "tests/engine/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -6,30 +7,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class RegistryTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("registry-test-" + std::to_string(getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
         savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        ASSERT_FALSE(home.empty());
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         RegistryReload();
@@ -38,12 +28,12 @@ protected:
     {
         setenv("HOME", savedHome.c_str(), 1);
         RegistryReload();
-        fs::remove_all(home);
     }
 
     fs::path StoreFile() const { return home / ".config" / "dunmarrow" / "registry.txt"; }
 
-    fs::path home;
+    TempDirectory temporary{"registry-test"};
+    const fs::path& home = temporary.Path();
     std::string savedHome;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
+#include "tests/engine/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ protected:
     void SetUp() override
     {
         previousDirectory = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
+        ASSERT_FALSE(scratch.empty());
         std::filesystem::current_path(GAME_DIRECTORY);
         Debug::Instance()->SetLogFile((scratch / "log.txt").c_str());
         errorsBefore = Debug::Instance()->GetErrorCount();
@@ -34,7 +33,6 @@ protected:
     {
         FileSystem::Instance()->CloseDataFile();
         std::filesystem::current_path(previousDirectory);
-        std::filesystem::remove_all(scratch);
     }
 
     int NewErrors() const { return Debug::Instance()->GetErrorCount() - errorsBefore; }
@@ -65,7 +63,8 @@ protected:
         return bytes;
     }
 
-    std::filesystem::path scratch;
+    TempDirectory temporary{"dunmarrow-data"};
+    const std::filesystem::path& scratch = temporary.Path();
 
 private:
     std::filesystem::path previousDirectory;
