@@ -8,7 +8,7 @@
 
 class MessageListener;
 
-// Named messages between parts that do not know each other. Sends are synchronous and re-entrant: the
+// Named messages between objects that do not know each other. Sends are synchronous and re-entrant: the
 // handlers run at once, on the sender's stack, in registration order.
 class MessageServer : public Singleton<MessageServer>
 {

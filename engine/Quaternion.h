@@ -4,7 +4,7 @@
 
 class Matrix3;
 
-// The physics kit's quaternion layout: vector part first, scalar last.
+// The physics kit's quaternion layout: x, y, z first, w last.
 struct HavokQuaternion {
     float x;
     float y;
@@ -43,7 +43,7 @@ public:
     Vector3 Rotate(const Vector3& v) const;
     void SetFromMatrix(const Matrix3& m);
     void SetFromTransposedMatrix(const Matrix3& m);
-    // Angle in [0, 2 pi]; a rotation without a vector part gives angle 0 about (1, 0, 0).
+    // Angle in [0, 2 pi]; a rotation with x, y, z all zero gives angle 0 about (1, 0, 0).
     void ToAngleAxis(float& angle, Vector3& axis) const;
 
     float w;

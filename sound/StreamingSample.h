@@ -11,7 +11,7 @@ class PeriodicTimer;
 class SampleStream;
 
 // A sample whose buffer is a one-second ring, played looping while a 100 ms timer on its own thread writes
-// freshly decoded PCM into the part that has been played. The stream starts again at its end, so it loops
+// freshly decoded PCM into the stretch already played. The stream starts again at its end, so it loops
 // for ever.
 class StreamingSample : public Sample
 {

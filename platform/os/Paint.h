@@ -19,5 +19,5 @@ bool UpdateWindow(HWND window);
 // invalidation asked for erasing.
 bool BeginPaint(HWND window, PAINTSTRUCT& paint);
 bool EndPaint(HWND window, const PAINTSTRUCT& paint);
-// Fills part of the client area with a stock brush.
+// Fills a rectangle of the client area with a stock brush.
 bool FillRect(HWND window, const RECT& rect, StockBrush brush);

@@ -99,7 +99,7 @@ TEST_F(SettingsTest, FirstLoadedFileAnswers)
     EXPECT_EQ(SettingsManager::Instance()->GetInt("level", nullptr), 0);
 }
 
-TEST_F(SettingsTest, ArchivedSettingsWinAndLongLinesArePieces)
+TEST_F(SettingsTest, ArchivedSettingsWinAndLongLinesAreSplit)
 {
     std::string longLine = "long " + std::string(1000, 'x') + " tail 7";
     WriteLoose("data/config.txt", "level 9\n");
