@@ -1,9 +1,9 @@
-// The sound blocks of the level settings files, listed the way the sample manager and the sound
-// engine list themselves: those two list nothing without a sound device, so the builder lists stand-ins
-// of the same layout.
+// The sound blocks of the level settings files. The sample manager lists only the samples it has loaded,
+// and these exist only in the archive being written, so a stand-in of the same layout lists them.
 #include "tools/databuilder/SoundSettings.h"
 
 #include "engine/Serializer.h"
+#include "sound/SoundEngine.h"
 #include "sound/SoundFxInfo.h"
 #include "tools/databuilder/LevelSettings.h"
 
@@ -50,47 +50,21 @@ private:
     std::map<String, SoundEntry> samples; // in name order, as the manager lists them
 };
 
-class EffectListing : public SoundFxInfo
-{
-public:
-    const char* GetClassName() const override { return "SoundFxInfo"; }
-};
-
-class EffectTableListing : public Object
-{
-public:
-    explicit EffectTableListing(const std::vector<SoundEntry>& entries)
-    {
-        for (const SoundEntry& entry : entries) {
-            EffectListing& info = effects[entry.effect];
-            info.sampleName = entry.effect;
-            info.volume = entry.volume;
-            info.maxDistance = entry.maxDistance;
-        }
-    }
-
-    const char* GetClassName() const override { return "SoundEngine"; }
-
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("Sound Engine", name);
-        for (auto& [effect, info] : effects) {
-            serializer->Hint("popup", "");
-            serializer->Value(effect.c_str(), static_cast<Object*>(&info));
-        }
-        bool outputList = false;
-        serializer->Value("Output List", &outputList);
-        serializer->EndSection();
-    }
-
-private:
-    std::map<String, EffectListing> effects;
-};
-
 } // namespace
 
 void AddSoundSettings(LevelSettings& settings, const std::vector<SoundEntry>& entries)
 {
     settings.AddToEveryLevel("Sample Manager", std::make_shared<SampleListing>(entries));
-    settings.AddToEveryLevel("Sound Engine", std::make_shared<EffectTableListing>(entries));
+    // The sound engine lists its effects itself once enabled; it needs no device for that. The settings
+    // only borrow it.
+    SoundEngine* engine = SoundEngine::Instance();
+    engine->SetEnabled(true);
+    for (const SoundEntry& entry : entries) {
+        SoundFxInfo* info = new SoundFxInfo;
+        info->sampleName = entry.effect;
+        info->volume = entry.volume;
+        info->maxDistance = entry.maxDistance;
+        engine->RegisterFx(entry.effect.c_str(), info);
+    }
+    settings.AddToEveryLevel("Sound Engine", std::shared_ptr<Object>(engine, [](Object*) {}));
 }
