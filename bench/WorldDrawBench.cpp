@@ -2,7 +2,6 @@
 #include "engine/Debug.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
-#include "platform/gfx/Frame.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/RenderState.h"

@@ -1,6 +1,5 @@
 #include "platform/phys/Shape.h"
 
-#include "platform/phys/ErrorHandler.h"
 #include "platform/phys/Native.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>

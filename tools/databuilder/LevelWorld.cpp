@@ -8,7 +8,6 @@
 #include "tools/databuilder/Noise.h"
 #include "tools/databuilder/Village.h"
 
-#include "platform/gfx/Material.h"
 #include "platform/gfx/World.h"
 
 #include <cmath>
