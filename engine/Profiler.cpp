@@ -1,29 +1,11 @@
 #include "engine/Profiler.h"
 
-#include <chrono>
-
-namespace
-{
-
-// A monotonic counter in ticks of 1 / CounterFrequency() seconds.
-int64_t ReadCounter()
-{
-    return std::chrono::steady_clock::now().time_since_epoch().count();
-}
-
-int64_t CounterFrequency()
-{
-    using Period = std::chrono::steady_clock::period;
-    return Period::den / Period::num;
-}
-
-} // namespace
+#include "platform/os/PerformanceCounter.h"
 
 int Profiler::GetSectionId(const char* name)
 {
-    auto [entry, inserted] = sectionIds.try_emplace(name, sectionCount);
+    auto [entry, inserted] = sectionIds.try_emplace(name, GetSectionCount());
     if (inserted) {
-        ++sectionCount;
         sectionNames.push_back(name);
         times.push_back(0.0f);
     }
@@ -43,20 +25,22 @@ bool Profiler::Init()
 
 void Profiler::Exit()
 {
-    sectionCount = 0;
     sectionIds.clear();
     sectionNames.clear();
     times.clear();
 }
 
-PerformanceTimer::PerformanceTimer(const char* name)
-    : section(Profiler::Instance()->GetSectionId(name)), frequency(CounterFrequency())
+PerformanceTimer::PerformanceTimer(const char* name) : section(Profiler::Instance()->GetSectionId(name))
 {
-    start = ReadCounter();
+    QueryPerformanceCounter(start);
 }
 
 void PerformanceTimer::Stop()
 {
-    elapsed = ReadCounter() - start;
-    Profiler::Instance()->AddTime(section, static_cast<float>(elapsed) / static_cast<float>(frequency));
+    int64_t now = 0;
+    int64_t frequency = 0;
+    // Without a counter the section gains nothing rather than an infinite time.
+    if (!QueryPerformanceCounter(now) || !QueryPerformanceFrequency(frequency))
+        return;
+    Profiler::Instance()->AddTime(section, static_cast<float>(now - start) / static_cast<float>(frequency));
 }

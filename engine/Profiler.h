@@ -18,12 +18,11 @@ public:
     bool Init();
     void Exit();
 
-    int GetSectionCount() const { return sectionCount; }
+    int GetSectionCount() const { return int(sectionNames.size()); }
     const String& GetSectionName(int index) const { return sectionNames[index]; }
     float GetTime(int index) const { return times[index]; }
 
 private:
-    int sectionCount = 0;
     std::map<String, int> sectionIds;
     std::vector<String> sectionNames;
     std::vector<float> times;
@@ -38,7 +37,5 @@ public:
 
 private:
     int section;
-    int64_t start;
-    int64_t frequency;
-    int64_t elapsed = 0;
+    int64_t start = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/Profiler.h"
 #include "engine/TimeInfo.h"
+#include "platform/os/PerformanceCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,22 @@ TEST(Profiler, TimersOfOneNameShareASection)
     EXPECT_EQ(profiler->GetSectionCount(), 0);
     EXPECT_EQ(profiler->GetSectionId("havok_update"), 0);
     EXPECT_EQ(profiler->GetTime(0), 0.0f);
+}
+
+TEST(Profiler, TimersFollowThePerformanceCounter)
+{
+    Profiler* profiler = Profiler::Instance();
+    profiler->Init();
+    UseManualClock(0);
+    PerformanceTimer timer("gameww2_update");
+    AdvanceManualClock(250000000);
+    timer.Stop();
+    EXPECT_FLOAT_EQ(profiler->GetTime(0), 0.25f);
+
+    SetPerformanceCounterMissing(true);
+    PerformanceTimer uncounted("gameww2_update");
+    uncounted.Stop();
+    SetPerformanceCounterMissing(false);
+    UseRealClock();
+    EXPECT_FLOAT_EQ(profiler->GetTime(0), 0.25f);
 }
