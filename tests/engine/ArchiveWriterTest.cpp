@@ -1,5 +1,5 @@
 #include "engine/ArchiveWriter.h"
-#include "FileTest.h"
+#include "tests/engine/FileTest.h"
 
 namespace
 {

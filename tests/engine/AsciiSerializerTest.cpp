@@ -1,10 +1,10 @@
 #include "engine/AsciiSerializer.h"
-#include "FileTest.h"
 #include "engine/Color.h"
 #include "engine/HavokVector4.h"
 #include "engine/Object.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
+#include "tests/engine/FileTest.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "FileTest.h"
 #include "engine/DataFile.h"
 #include "engine/FileUtil.h"
 #include "platform/os/Path.h"
+#include "tests/engine/FileTest.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LogTest.h"
 #include "engine/ArchiveEntry.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
+#include "tests/engine/LogTest.h"
 
 #include <cstdint>
 #include <random>

@@ -1,6 +1,6 @@
-#include "FileTest.h"
 #include "engine/SettingsManager.h"
 #include "engine/Tokenizer.h"
+#include "tests/engine/FileTest.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "engine/TextManager.h"
-#include "FileTest.h"
+#include "tests/engine/FileTest.h"
 
 namespace
 {

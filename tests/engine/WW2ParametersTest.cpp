@@ -1,5 +1,5 @@
 #include "engine/WW2Parameters.h"
-#include "FileTest.h"
+#include "tests/engine/FileTest.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "sound/OggLoader.h"
-#include "SoundFiles.h"
-#include "SoundTest.h"
 #include "sound/PcmFormat.h"
+#include "tests/sound/SoundFiles.h"
+#include "tests/sound/SoundTest.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "ListingSerializer.h"
-#include "SoundFiles.h"
-#include "SoundTest.h"
 #include "platform/audio/AudioBuffer.h"
 #include "sound/PcmFormat.h"
 #include "sound/Sample.h"
+#include "tests/sound/ListingSerializer.h"
+#include "tests/sound/SoundFiles.h"
+#include "tests/sound/SoundTest.h"
 
 #include <cstdlib>
 #include <cstring>

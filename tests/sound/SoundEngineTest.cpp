@@ -1,6 +1,3 @@
-#include "ListingSerializer.h"
-#include "SoundFiles.h"
-#include "SoundTest.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/FileSystem.h"
 #include "engine/Vector3.h"
@@ -10,6 +7,9 @@
 #include "sound/SoundFxInfo.h"
 #include "sound/Voice.h"
 #include "sound/Voice3D.h"
+#include "tests/sound/ListingSerializer.h"
+#include "tests/sound/SoundFiles.h"
+#include "tests/sound/SoundTest.h"
 
 namespace
 {

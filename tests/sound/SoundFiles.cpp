@@ -1,4 +1,4 @@
-#include "SoundFiles.h"
+#include "tests/sound/SoundFiles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,13 @@
-#include "SoundFiles.h"
-#include "SoundTest.h"
 #include "engine/Factories.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/os/MessageBox.h"
-#include "sound/DeferredLog.h"
 #include "sound/OggLoader.h"
 #include "sound/OggStream.h"
 #include "sound/PcmFormat.h"
 #include "sound/Sample.h"
 #include "sound/SampleStream.h"
+#include "tests/sound/SoundFiles.h"
+#include "tests/sound/SoundTest.h"
 
 #include <atomic>
 #include <chrono>

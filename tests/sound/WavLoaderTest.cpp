@@ -1,8 +1,8 @@
 #include "sound/WavLoader.h"
-#include "SoundFiles.h"
-#include "SoundTest.h"
 #include "sound/OggLoader.h"
 #include "sound/PcmFormat.h"
+#include "tests/sound/SoundFiles.h"
+#include "tests/sound/SoundTest.h"
 
 #include <cstdlib>
 #include <cstring>
