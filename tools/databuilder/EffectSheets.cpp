@@ -7,6 +7,8 @@
 #include "tools/databuilder/Noise.h"
 #include "tools/databuilder/PictureFiles.h"
 
+#include "engine/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -173,8 +175,7 @@ Paint LensFlare(int type, float x, float y)
         break;
     case 2: {
         float angle = std::atan2(y, x);
-        float edge =
-            std::cos(3.14159265f / 6) / std::cos(std::fmod(std::fabs(angle), 3.14159265f / 3) - 3.14159265f / 6);
+        float edge = std::cos(PI / 6) / std::cos(std::fmod(std::fabs(angle), PI / 3) - PI / 6);
         intensity = Clamp01((edge * 0.8f - d) * 6.0f) * 0.5f;
         break;
     }

@@ -7,13 +7,14 @@
 #include "tools/databuilder/GlyphRenderer.h"
 #include "tools/databuilder/PictureFiles.h"
 
+#include "engine/MathConstants.h"
+
 #include <cmath>
 
 namespace
 {
 
 constexpr int ATLAS_SIZE = 512;
-constexpr float PI_F = 3.14159265f;
 const Paint WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const Paint SHADOW{0.0f, 0.0f, 0.0f, 0.6f};
 const Paint BACKDROP{0.08f, 0.09f, 0.08f, 0.55f};
@@ -69,7 +70,7 @@ void DrawCompassRose(Canvas& canvas)
     canvas.FillCircle(cx, cy, radius, BACKDROP);
     canvas.Ring(cx, cy, radius - 2, 2.5f, {1.0f, 1.0f, 1.0f, 0.85f});
     for (int i = 0; i < 12; ++i) {
-        float a = i * PI_F / 6;
+        float a = i * PI / 6;
         float inner = i % 3 == 0 ? radius - 14 : radius - 8;
         canvas.Line(cx + std::sin(a) * inner, cy - std::cos(a) * inner, cx + std::sin(a) * (radius - 3),
                     cy - std::cos(a) * (radius - 3), 1.5f, WHITE);
@@ -77,7 +78,7 @@ void DrawCompassRose(Canvas& canvas)
     GlyphRenderer letters(SANS_BOLD_FONT, 13);
     const char* names[4] = {"N", "E", "S", "W"};
     for (int i = 0; i < 4; ++i) {
-        float a = i * PI_F / 2;
+        float a = i * PI / 2;
         Paint paint = i == 0 ? Paint{1.0f, 0.35f, 0.25f, 1.0f} : WHITE;
         letters.DrawCentred(canvas, int(cx + std::sin(a) * 24), int(cy - std::cos(a) * 24 + 5), names[i], paint);
     }

@@ -1,5 +1,7 @@
 #include "tools/databuilder/Skeleton.h"
 
+#include "engine/MathConstants.h"
+
 #include <cmath>
 
 namespace Skeleton
@@ -72,7 +74,7 @@ gfx::Quaternion Conjugate(const gfx::Quaternion& q)
 gfx::Quaternion AxisAngle(const gfx::Vector& axis, float degrees)
 {
     gfx::Vector unit = gfx::Normalize(axis);
-    float half = degrees * 3.14159265f / 360.0f;
+    float half = degrees * PI / 360.0f;
     float s = std::sin(half);
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }

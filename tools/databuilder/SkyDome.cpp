@@ -8,6 +8,7 @@
 #include "tools/databuilder/ModelFiles.h"
 #include "tools/databuilder/Noise.h"
 
+#include "engine/MathConstants.h"
 #include "platform/gfx/Clump.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ constexpr int SEGMENTS = 24;
 constexpr int RINGS = 10;
 constexpr float LOWEST = -20.0f; // degrees below the horizon
 constexpr float HORIZON_V = 90.0f / (90.0f - LOWEST);
-constexpr float DEGREES = 3.14159265f / 180.0f;
+constexpr float DEGREES = PI / 180.0f;
 
 // u runs around the horizon, v from the zenith (0) through the horizon to the lowest ring (1).
 Paint SkyTexel(float u, float v)

@@ -8,6 +8,7 @@
 #include "tools/databuilder/Skeleton.h"
 #include "tools/databuilder/SoldierFiles.h"
 
+#include "engine/MathConstants.h"
 #include "platform/gfx/Animation.h"
 
 #include <array>
@@ -24,7 +25,6 @@ using gfx::Vector;
 const Vector X_AXIS{1.0f, 0.0f, 0.0f};
 const Vector Y_AXIS{0.0f, 1.0f, 0.0f};
 const Vector Z_AXIS{0.0f, 0.0f, 1.0f};
-constexpr float PI_F = 3.14159265f;
 
 struct Pose {
     std::array<gfx::Quaternion, BONE_COUNT> turns{};
@@ -64,8 +64,8 @@ void AimArms(Pose& pose)
 Pose Stride(float phase, float swing, float knee, float lean, bool armed)
 {
     Pose pose;
-    float s = std::sin(phase * 2.0f * PI_F);
-    float c = std::cos(phase * 2.0f * PI_F);
+    float s = std::sin(phase * 2.0f * PI);
+    float c = std::cos(phase * 2.0f * PI);
     pose.Turn(THIGH_LEFT, X_AXIS, -swing * s);
     pose.Turn(THIGH_RIGHT, X_AXIS, swing * s);
     pose.Turn(SHIN_LEFT, X_AXIS, knee * std::max(0.0f, c) + 5.0f);

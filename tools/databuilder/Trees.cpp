@@ -9,6 +9,7 @@
 #include "tools/databuilder/Noise.h"
 #include "tools/databuilder/Village.h"
 
+#include "engine/MathConstants.h"
 #include "platform/gfx/Clump.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ void AddTree(Mesh& mesh, const gfx::Vector& foot, float height, bool fir, float 
     gfx::Vector base = foot - gfx::Vector{0.0f, SINK, 0.0f};
     size_t first = mesh.vertices.size();
     for (int i = 0; i < 3; ++i) {
-        float angle = turn + float(i) * 3.14159265f / 3.0f;
+        float angle = turn + float(i) * PI / 3.0f;
         gfx::Vector across{std::cos(angle) * height * 0.25f, 0.0f, std::sin(angle) * height * 0.25f};
         mesh.Quad(base - across, across * 2.0f, {0.0f, height + SINK, 0.0f}, uv);
     }
@@ -91,7 +92,7 @@ bool BuildTrees(GameDirectory& directory)
     for (const gfx::Vector& foot : Village::Trees()) {
         bool fir = noise.Next() < 0.45f;
         float height = fir ? 10.0f + 6.0f * noise.Next() : 7.0f + 5.0f * noise.Next();
-        AddTree(mesh, foot, height, fir, noise.Next() * 3.14159265f);
+        AddTree(mesh, foot, height, fir, noise.Next() * PI);
     }
     std::unique_ptr<gfx::Clump> trees(SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial(TREE_TEXTURE, TREE_MASK)})));
     return WriteClump(directory, String(LevelTextures::LEVEL_FOLDER) + "objects\\Baeume.dff", *trees) && ok;
