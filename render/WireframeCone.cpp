@@ -24,7 +24,7 @@ void WireframeCone::Serialize(Serializer* serializer, const char* name)
 void WireframeCone::BuildLines(std::vector<Vector3>& points, std::vector<uint16_t>& indices) const
 {
     int n = Longitudes(longitudeCount);
-    float step = 2.0f * 3.1415925f / float(n);
+    float step = 2.0f * SHAPE_PI / float(n);
     float cosine = std::cos(angle);
     float rim = cosine == 0.0f ? 1.0f : length * std::sin(angle) / cosine;
     points.clear();

@@ -23,7 +23,7 @@ void WireframeCylinder::Serialize(Serializer* serializer, const char* name)
 void WireframeCylinder::BuildLines(std::vector<Vector3>& points, std::vector<uint16_t>& indices) const
 {
     int n = Longitudes(longitudeCount);
-    float step = 2.0f * 3.1415925f / float(n);
+    float step = 2.0f * SHAPE_PI / float(n);
     points.clear();
     for (int i = 0; i < n; ++i) {
         float t = float(i) * step;

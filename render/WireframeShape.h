@@ -12,6 +12,8 @@ class WireframeShape : public RenderObject
 {
 public:
     static constexpr int64_t MAX_VERTICES = 65536; // what 16-bit indices can address
+    // The shapes' points are placed with this rounding of pi, slightly below the true value.
+    static constexpr float SHAPE_PI = 3.1415925f;
 
     void SetColor(const Color& newColor) { color = newColor; }
     const Color& GetColor() const { return color; }

@@ -27,8 +27,8 @@ void WireframeSphere::BuildLines(std::vector<Vector3>& points, std::vector<uint1
 {
     int n = Longitudes(longitudeCount);
     int m = Latitudes();
-    float step = 2.0f * 3.1415925f / float(n);
-    float latitudeStep = 3.1415925f / float(m - 1);
+    float step = 2.0f * SHAPE_PI / float(n);
+    float latitudeStep = SHAPE_PI / float(m - 1);
     points.clear();
     indices.clear();
     for (int k = 0; k < n; ++k) {
