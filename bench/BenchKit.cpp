@@ -1,5 +1,10 @@
 #include "bench/BenchKit.h"
 
+#include "platform/phys/Body.h"
+#include "platform/phys/MeshShape.h"
+#include "platform/phys/MeshTree.h"
+#include "platform/phys/World.h"
+
 #include <epoxy/gl.h>
 
 #include <utility>
@@ -39,4 +44,37 @@ BenchCamera::BenchCamera(int size)
     camera.SetViewWindow(1.0f, 1.0f);
     camera.SetNearClip(0.1f);
     camera.SetFarClip(100.0f);
+}
+
+BenchFloor::BenchFloor()
+{
+    const float half = 40.0f;
+    for (int i = 0; i < 9; ++i)
+        vertices.insert(vertices.end(), {-half + half * (i % 3), 0.0f, -half + half * (i / 3)});
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            int32_t a = row * 3 + column, b = a + 1, c = a + 3, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    }
+}
+
+void AddBenchBody(phys::World* world, phys::Shape* shape, const phys::Vector4& position, float mass)
+{
+    phys::BodyInfo info;
+    info.position = position;
+    info.SetShapeAndMass(shape, mass);
+    phys::Body* body = phys::Body::Create(info);
+    world->AddBody(body);
+    body->RemoveReference();
+}
+
+void AddBenchFloor(phys::World* world, const BenchFloor& floor)
+{
+    phys::MeshData mesh{floor.vertices.data(), 9, floor.indices.data(), 8};
+    phys::MeshTree* tree = phys::MeshTree::Build(mesh);
+    phys::MeshShape* shape = phys::MeshShape::Create(mesh, tree);
+    tree->RemoveReference();
+    AddBenchBody(world, shape, {0, 0, 0, 0}, 0.0f);
+    shape->RemoveReference();
 }

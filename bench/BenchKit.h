@@ -4,7 +4,16 @@
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Raster.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace phys
+{
+class Shape;
+class World;
+struct Vector4;
+} // namespace phys
 
 // What the kit-against-bare-OpenGL benchmarks share.
 
@@ -29,3 +38,18 @@ private:
     gfx::Frame frame;
     gfx::Camera camera;
 };
+
+// What the physics benchmarks share.
+
+// A floor of 2 x 2 cells, 80 units square around the origin at height 0: nine points, eight triangles.
+struct BenchFloor {
+    BenchFloor();
+
+    std::vector<float> vertices;
+    std::vector<int32_t> indices;
+};
+
+// Adds a body of the shape to the world, which keeps the only reference; mass 0 makes it fixed.
+void AddBenchBody(phys::World* world, phys::Shape* shape, const phys::Vector4& position, float mass);
+// Adds the floor as a fixed mesh body; the floor must outlive the world.
+void AddBenchFloor(phys::World* world, const BenchFloor& floor);

@@ -1,8 +1,6 @@
 // Stepping 500 boxes on a mesh floor through the physics kit and through the bare library underneath it, with
 // the kit's contact settings mirrored, so that the ratio shows what the kit's own bookkeeping costs.
-#include "platform/phys/Body.h"
-#include "platform/phys/MeshShape.h"
-#include "platform/phys/MeshTree.h"
+#include "bench/BenchKit.h"
 #include "platform/phys/Shape.h"
 #include "platform/phys/World.h"
 
@@ -20,25 +18,6 @@ namespace
 constexpr int BODY_COUNT = 500;
 constexpr int STEPS_PER_SCENE = 120; // two simulated seconds: falling, colliding and piling up
 constexpr float STEP = 1.0f / 60.0f;
-constexpr float FLOOR_HALF = 40.0f;
-
-struct FloorMesh {
-    FloorMesh()
-    {
-        for (int i = 0; i < 9; ++i)
-            vertices.insert(vertices.end(),
-                            {-FLOOR_HALF + FLOOR_HALF * (i % 3), 0.0f, -FLOOR_HALF + FLOOR_HALF * (i / 3)});
-        for (int row = 0; row < 2; ++row) {
-            for (int column = 0; column < 2; ++column) {
-                int32_t a = row * 3 + column, b = a + 1, c = a + 3, d = c + 1;
-                indices.insert(indices.end(), {a, c, b, b, c, d});
-            }
-        }
-    }
-
-    std::vector<float> vertices;
-    std::vector<int32_t> indices;
-};
 
 btVector3 BoxPosition(int i)
 {
@@ -48,18 +27,13 @@ btVector3 BoxPosition(int i)
 class KitScene
 {
 public:
-    explicit KitScene(const FloorMesh& floor)
+    explicit KitScene(const BenchFloor& floor)
     {
-        phys::MeshData mesh{floor.vertices.data(), 9, floor.indices.data(), 8};
-        phys::MeshTree* tree = phys::MeshTree::Build(mesh);
-        phys::MeshShape* floorShape = phys::MeshShape::Create(mesh, tree);
-        tree->RemoveReference();
-        AddBody(floorShape, {0, 0, 0, 0}, 0.0f);
-        floorShape->RemoveReference();
+        AddBenchFloor(world, floor);
         phys::BoxShape* box = phys::BoxShape::Create({0.5f, 0.5f, 0.5f, 0.0f});
         for (int i = 0; i < BODY_COUNT; ++i) {
             btVector3 p = BoxPosition(i);
-            AddBody(box, {p.x(), p.y(), p.z(), 0.0f}, 10.0f);
+            AddBenchBody(world, box, {p.x(), p.y(), p.z(), 0.0f}, 10.0f);
         }
         box->RemoveReference();
     }
@@ -69,23 +43,13 @@ public:
     void Step() { world->Step(STEP); }
 
 private:
-    void AddBody(phys::Shape* shape, const phys::Vector4& position, float mass)
-    {
-        phys::BodyInfo info;
-        info.position = position;
-        info.SetShapeAndMass(shape, mass);
-        phys::Body* body = phys::Body::Create(info);
-        world->AddBody(body);
-        body->RemoveReference();
-    }
-
     phys::World* world = new phys::World;
 };
 
 class BulletScene
 {
 public:
-    explicit BulletScene(FloorMesh& floor)
+    explicit BulletScene(BenchFloor& floor)
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration),
           floorArray(8, floor.indices.data(), 12, 9, floor.vertices.data(), 12), floorShape(&floorArray, true),
           boxShape(btVector3(0.5f, 0.5f, 0.5f))
@@ -133,7 +97,7 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-template <typename Scene> double TimeSteps(FloorMesh& floor)
+template <typename Scene> double TimeSteps(BenchFloor& floor)
 {
     Scene scene(floor);
     auto start = std::chrono::steady_clock::now();
@@ -146,7 +110,7 @@ template <typename Scene> double TimeSteps(FloorMesh& floor)
 // and the kit's time over the bare library's.
 void PhysicsStep500BodiesKitOverBullet(benchmark::State& state)
 {
-    FloorMesh floor;
+    BenchFloor floor;
     double kit = 0.0, bullet = 0.0;
     for (auto _ : state) {
         kit += TimeSteps<KitScene>(floor);
