@@ -13,24 +13,14 @@ int CWatchesWindow::AddGroup(const char* name)
     return static_cast<int>(groups.size()) - 1;
 }
 
-// Lines are matched to watches by position and hold only text, so a removed watch just shifts the lines after
-// it; nothing here keeps a pointer to a watch.
-void CWatchesWindow::UpdateWatches(bool rebuild)
+void CWatchesWindow::UpdateWatches(bool)
 {
-    if (rebuild)
-        lines.clear();
-    size_t count = 0;
+    lines.clear();
     for (const WatchEntry& watch : Debug::Instance()->GetWatches()) {
         if (watch.GetGroup() != selectedGroup)
             continue;
-        String text = watch.GetText();
-        if (count < lines.size())
-            lines[count] = text;
-        else
-            lines.push_back(text);
-        ++count;
+        lines.push_back(watch.GetText());
         if (hud)
-            DebugStatus("%s\n", text.c_str());
+            DebugStatus("%s\n", lines.back().c_str());
     }
-    lines.resize(count);
 }

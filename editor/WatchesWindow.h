@@ -14,8 +14,8 @@ public:
     int GetSelectedGroup() const { return selectedGroup; }
     const std::vector<String>& GetGroups() const { return groups; }
 
-    // Refreshes the lines from the selected group's live values; a rebuild empties the list first.
-    // With the HUD box checked every line also goes to the status text.
+    // Refreshes the lines from the selected group's live values (a rebuild ends the same, as lines are only
+    // text). With the HUD box checked every line also goes to the status text.
     void UpdateWatches(bool rebuild);
     const std::vector<String>& GetLines() const { return lines; }
     void SetHud(bool on) { hud = on; }
