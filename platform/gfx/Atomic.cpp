@@ -7,19 +7,25 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Skin.h"
 
+#include <vector>
+
 namespace gfx
 {
 namespace
 {
 
-// Poses the vertices on the CPU: each is the weighted sum of its bones' placements in world space.
-std::vector<Vertex3D> SkinnedVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& hierarchy)
+// Reused by every skinned draw, so that posing allocates only when a model outgrows them.
+std::vector<Matrix> bones;
+std::vector<Vertex3D> posed;
+
+// Poses the vertices on the CPU into posed: each is the weighted sum of its bones' placements in world space.
+void PoseVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& hierarchy)
 {
-    std::vector<Matrix> bones(skin.GetBoneCount());
+    bones.resize(skin.GetBoneCount());
     for (int b = 0; b < skin.GetBoneCount(); ++b) {
         bones[b] = b < hierarchy.GetNodeCount() ? skin.skinToBone[b] * hierarchy.GetBoneWorld(b) : Matrix();
     }
-    std::vector<Vertex3D> posed = geometry.vertices;
+    posed.assign(geometry.vertices.begin(), geometry.vertices.end());
     for (size_t i = 0; i < posed.size() && i < skin.vertexWeights.size(); ++i) {
         const SkinWeights& w = skin.vertexWeights[i];
         Vector position;
@@ -34,7 +40,6 @@ std::vector<Vertex3D> SkinnedVertices(const Geometry& geometry, const Skin& skin
         posed[i].position = position;
         posed[i].normal = Normalize(normal);
     }
-    return posed;
 }
 
 } // namespace
@@ -86,7 +91,7 @@ bool Atomic::Render() const
     mesh.translucentVertices = geometry->HasTranslucentVertices();
     const Skin* skin = geometry->GetSkin();
     if (skin && skinHierarchy) {
-        std::vector<Vertex3D> posed = SkinnedVertices(*geometry, *skin, *skinHierarchy);
+        PoseVertices(*geometry, *skin, *skinHierarchy);
         mesh.vertices = &posed;
         return Renderer::DrawMesh(mesh);
     }
