@@ -1,7 +1,7 @@
 #include "engine/ProcessorInfo.h"
 
-#include <csetjmp>
-#include <csignal>
+#include "platform/os/InstructionGuard.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -65,13 +65,6 @@ bool Probe(void (*instruction)())
 }
 
 CpuidFunction cpuid = ProcessorCpuid;
-
-sigjmp_buf illegalInstructionJump;
-
-void OnIllegalInstruction(int)
-{
-    siglongjmp(illegalInstructionJump, 1);
-}
 
 const char* AmdModelName(int family, int model)
 {
@@ -228,23 +221,6 @@ void GetProcessorModelName(int family, int model, const char* vendorName, char* 
     else if (strncmp(vendorName, "GenuineIntel", 12) == 0)
         name = IntelModelName(family, model);
     snprintf(modelName, MODEL_NAME_SIZE, "%s", name);
-}
-
-bool RunsWithoutIllegalInstruction(void (*instruction)())
-{
-    struct sigaction action = {};
-    action.sa_handler = OnIllegalInstruction;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous = {};
-    sigaction(SIGILL, &action, &previous);
-
-    volatile bool ran = false;
-    if (sigsetjmp(illegalInstructionJump, 1) == 0) {
-        instruction();
-        ran = true;
-    }
-    sigaction(SIGILL, &previous, nullptr);
-    return ran;
 }
 
 void SetCpuidFunction(CpuidFunction function)

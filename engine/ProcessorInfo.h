@@ -28,9 +28,6 @@ bool IsFeatureSupportedByOs(int feature);
 // table has none.
 void GetProcessorModelName(int family, int model, const char* vendorName, char* modelName);
 
-// Runs the function and reports whether it finished without an illegal-instruction signal.
-bool RunsWithoutIllegalInstruction(void (*instruction)());
-
 struct CpuidRegisters {
     unsigned int eax;
     unsigned int ebx;

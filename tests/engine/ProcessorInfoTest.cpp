@@ -50,13 +50,6 @@ std::string ModelName(int family, int model, const char* vendor)
     return name;
 }
 
-void IllegalInstruction()
-{
-    __builtin_trap();
-}
-
-void LegalInstruction() {}
-
 std::string CpuinfoField(const std::string& key)
 {
     std::ifstream cpuinfo("/proc/cpuinfo");
@@ -196,14 +189,6 @@ TEST_F(FixedProcessor, FamilyFifteenHasNoModelName)
         EXPECT_EQ(info.family, 15);
         EXPECT_STREQ(info.modelName, "") << vendor;
     }
-}
-
-TEST(ProcessorInfo, IllegalInstructionIsCaught)
-{
-    EXPECT_FALSE(RunsWithoutIllegalInstruction(IllegalInstruction));
-    EXPECT_TRUE(RunsWithoutIllegalInstruction(LegalInstruction));
-    // The guard is gone again: a second try is caught the same way.
-    EXPECT_FALSE(RunsWithoutIllegalInstruction(IllegalInstruction));
 }
 
 TEST(ProcessorInfo, OnlyTheFourExtensionsAreProbed)
