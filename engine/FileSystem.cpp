@@ -5,9 +5,16 @@
 #include "engine/StdFile.h"
 #include "engine/String.h"
 #include "platform/os/Path.h"
+#include "platform/os/Process.h"
 
-#include <cstdlib>
 #include <cstring>
+
+namespace
+{
+
+constexpr int MISSING_ARCHIVE_EXIT_CODE = 1;
+
+} // namespace
 
 FileSystem::~FileSystem()
 {
@@ -22,7 +29,7 @@ void FileSystem::LoadDataFile(const char* archiveName)
         archive = fopen(hostPath.c_str(), "rb");
     if (!archive) {
         DebugError("could not open datafile %s\n", archiveName);
-        exit(1);
+        ExitProcess(MISSING_ARCHIVE_EXIT_CODE);
     }
     ReadArchiveDirectory(archive, archiveName, header, directory);
 }
