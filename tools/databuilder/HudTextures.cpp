@@ -8,6 +8,7 @@
 #include "tools/databuilder/PictureFiles.h"
 
 #include "engine/MathConstants.h"
+#include "game/GameSettings.h"
 
 #include <cmath>
 
@@ -23,12 +24,9 @@ struct Rect {
     float x, y, w, h;
 };
 
-// Weapon order of the game settings; each icon cell is (column, row) of 170 x 64 texels from y 112.
-const char* const WEAPON_NAMES[14] = {
-    "M1911A1", "Nagant",   "Luger", "M1Garand", "Gewehr43",  "Model98",           "MP40",
-    "PPSh-41", "TommyGun", "DP-28", "MG42",     "F1Limonka", "Stiehlhandgranate", "Bazooka"};
-const int ICON_CELLS[14][2] = {{1, 0}, {2, 0}, {0, 0}, {0, 3}, {0, 1}, {0, 4}, {0, 5},
-                               {0, 2}, {2, 1}, {1, 1}, {1, 3}, {2, 2}, {1, 2}, {1, 4}};
+// By player weapon: each icon cell is (column, row) of 170 x 64 texels from y 112.
+const int ICON_CELLS[PLAYER_WEAPON_COUNT][2] = {{1, 0}, {2, 0}, {0, 0}, {0, 3}, {0, 1}, {0, 4}, {0, 5},
+                                                {0, 2}, {2, 1}, {1, 1}, {1, 3}, {2, 2}, {1, 2}, {1, 4}};
 
 void DrawCrosshair(Canvas& canvas)
 {
@@ -178,13 +176,13 @@ void DrawWeaponShape(Canvas& canvas, float x, float y, int weapon, const Paint& 
 void DrawWeaponIcons(Canvas& canvas)
 {
     GlyphRenderer label(SANS_FONT, 11);
-    for (int weapon = 0; weapon < 14; ++weapon) {
+    for (int weapon = 0; weapon < PLAYER_WEAPON_COUNT; ++weapon) {
         float x = ICON_CELLS[weapon][0] * 170.0f;
         float y = ICON_CELLS[weapon][1] * 64.0f + 112.0f;
         canvas.FillRect(x + 2, y + 2, 166, 60, {0.05f, 0.05f, 0.05f, 0.35f});
         DrawWeaponShape(canvas, x + 1, y + 1, weapon, SHADOW);
         DrawWeaponShape(canvas, x, y, weapon, {0.92f, 0.92f, 0.88f, 1.0f});
-        label.DrawText(canvas, int(x) + 6, int(y) + 60, WEAPON_NAMES[weapon], WHITE);
+        label.DrawText(canvas, int(x) + 6, int(y) + 60, PLAYER_WEAPON_NAMES[weapon], WHITE);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "tools/databuilder/WeaponShapes.h"
 
+#include "game/GameSettings.h"
+
 namespace WeaponShapes
 {
+
+static_assert(COUNT == PLAYER_WEAPON_COUNT, "one shape for each of the player's weapons");
+
 namespace
 {
-
-const char* const NAMES[COUNT] = {
-    "M1911A1", "Nagant",   "Luger", "M1Garand", "Gewehr43",  "Model98",           "MP40",
-    "PPSh-41", "TommyGun", "DP-28", "MG42",     "F1Limonka", "Stiehlhandgranate", "Bazooka"};
 
 // A solid: a box between two corners or a cylinder along z from one end to the other.
 struct Solid {
@@ -139,7 +140,7 @@ Solids Shapes(int index)
 
 const char* Name(int index)
 {
-    return NAMES[index];
+    return PLAYER_WEAPON_NAMES[index];
 }
 
 Mesh Shape(int index, uint16_t metal, uint16_t wood, const UvRect& metalUv, const UvRect& woodUv)
