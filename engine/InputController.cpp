@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-InputController* InputController::Instance()
-{
-    static InputController instance;
-    return &instance;
-}
-
 void InputController::RegisterInputListener(InputListener* listener)
 {
     listeners.push_back(listener);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Singleton.h"
+
 #include <vector>
 
 class InputListener;
@@ -7,11 +9,9 @@ class InputMapper;
 
 // Dispatches the frame's input to the listeners and answers named values from the mappers. Owns neither:
 // each registrant removes itself before it is destroyed.
-class InputController
+class InputController : public Singleton<InputController>
 {
 public:
-    static InputController* Instance();
-
     void RegisterInputListener(InputListener* listener);
     void UnregisterInputListener(InputListener* listener);
     // The first registered mapper outranks every later one.
