@@ -31,5 +31,5 @@ private:
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<Entry> entries;
-    mutable String error;
+    String error;
 };
