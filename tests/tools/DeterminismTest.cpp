@@ -1,9 +1,9 @@
+#include "tests/engine/TempDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -15,11 +15,8 @@ std::map<std::string, std::string> ReadTree(const std::filesystem::path& root)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream stream(entry.path(), std::ios::binary);
-        files[entry.path().lexically_relative(root).string()] =
-            std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(root).string()] = ReadFile(entry.path());
     }
     return files;
 }
@@ -28,9 +25,9 @@ std::map<std::string, std::string> ReadTree(const std::filesystem::path& root)
 
 TEST(DataBuilderTest, TwoRunsWriteTheSameBytes)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-builder-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path root = pattern;
+    TempDirectory temporary("dunmarrow-builder");
+    const std::filesystem::path& root = temporary.Path();
+    ASSERT_FALSE(root.empty());
     std::string first = (root / "first").string();
     std::string second = (root / "second").string();
     ASSERT_EQ(system((std::string(DATABUILDER) + " " + first).c_str()), 0);
@@ -44,5 +41,4 @@ TEST(DataBuilderTest, TwoRunsWriteTheSameBytes)
         EXPECT_TRUE(bytes == other->second) << name;
     }
     EXPECT_EQ(a.size(), b.size());
-    std::filesystem::remove_all(root);
 }
