@@ -1,13 +1,13 @@
 #include "platform/os/Process.h"
 #include "platform/os/CurrentDirectory.h"
 #include "platform/os/WebAddress.h"
+#include "tests/engine/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace
@@ -34,8 +34,9 @@ TEST(ProcessTest, ExitCodes)
 // The opener gets the address as its one argument, whatever characters a shell would act on.
 TEST(WebAddressTest, AddressIsOneArgumentNeverAShellLine)
 {
-    fs::path folder = fs::temp_directory_path() / ("web-test-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    TempDirectory temporary("web-test");
+    const fs::path& folder = temporary.Path();
+    ASSERT_FALSE(folder.empty());
     fs::path script = folder / "opener";
     fs::path output = folder / "arguments";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << output.string() << ".part'\nmv '"
@@ -48,16 +49,13 @@ TEST(WebAddressTest, AddressIsOneArgumentNeverAShellLine)
     for (int wait = 0; wait < 500 && !fs::exists(output); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::stringstream text;
-    text << std::ifstream(output).rdbuf();
-    EXPECT_EQ(text.str(), std::string("1|") + address);
+    EXPECT_EQ(ReadFile(output), std::string("1|") + address);
     EXPECT_FALSE(fs::exists("pwned"));
 
     EXPECT_FALSE(OpenWebAddress("--help"));
     EXPECT_FALSE(OpenWebAddress(""));
     EXPECT_FALSE(OpenWebAddress("http://x/\nsecond line"));
     SetWebOpener(nullptr);
-    fs::remove_all(folder);
 }
 
 } // namespace
