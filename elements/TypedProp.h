@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/GameElement.h"
+#include "elements/StaticProp.h"
 #include "engine/String.h"
 
 #include <vector>
 
 class Clump;
-class RigidBody;
 
 // The variant models of a class whose elements share them, with the count of its living elements: the first
 // element constructed loads them, the last one destroyed deletes them.
@@ -19,52 +18,38 @@ struct SharedPropModels {
 // always fixed (lifted only for the instant of a move or a reset) and is rebuilt when the type changes; a
 // bullet hit neither pushes nor damages it. Elements either load every variant themselves or share the
 // class's table and draw a clone of the model of their type.
-class TypedProp : public GameElement
+class TypedProp : public StaticProp
 {
 public:
     // The model files in variant order, loaded with the props' texture path; the combobox hint that
     // names them; the variant a new element shows. Without a shared table the element owns its models.
     TypedProp(const std::vector<String>& modelFiles, const String& typeHint, int startType, SharedPropModels* shared);
     ~TypedProp() override;
-    TypedProp(const TypedProp&) = delete;
-    TypedProp& operator=(const TypedProp&) = delete;
 
-    // Both also make the new pose the start pose.
-    void SetPosition(const Vector3& newPosition) override;
-    void SetRotation(const Quaternion& newRotation) override;
-    void Render() override;
-    void Update(float dt) override;
-    // Back to the start pose with zero velocities, into the physics world; the status flags stay.
-    void Reset() override;
-    // "resetgame" and "set start position" (the body's pose becomes the start pose); every other message
-    // is ignored. Always 0.
-    int OnMessage(int message, const void* data) override;
+    // The model of the type, or the element's clone of it.
+    Clump* GetClump() const override
+    {
+        return shared ? clump : models[type];
+    }
+    int GetType() const
+    {
+        return type;
+    }
 
     // Replaces the body by one built from the model, fixed and not yet in the world.
-    void CreateBody(Clump* model);
-
-    RigidBody* GetBody() const { return body; }
-    // The clump that is drawn and moved: the model of the type, or the element's clone of it.
-    Clump* GetClump() const { return shared ? clump : models[type]; }
-    int GetType() const { return type; }
-    const Vector3& GetStartPosition() const { return startPosition; }
+    void CreateBody(Clump * model);
 
 protected:
     // The settings of the classes: one section named after the class; reading builds the body of the
     // listed type and resets. A type outside the table keeps the previous one.
-    void SerializeSettings(Serializer* serializer, const char* sectionName, const char* name);
+    void SerializeSettings(Serializer * serializer, const char* sectionName, const char* name);
 
 private:
     void SelectType(int newType);
 
-    Vector3 startPosition;
-    Quaternion startRotation;
-    float startHitPoints = 10000.0f;
-    float hitPoints = 10000.0f;
     std::vector<Clump*> models; // the element's own variants, or empty with a shared table
     SharedPropModels* shared;
     Clump* clump = nullptr; // the clone of the shared model of the type
-    RigidBody* body = nullptr;
     int type;
     String typeHint;
 };
