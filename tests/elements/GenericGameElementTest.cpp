@@ -215,9 +215,10 @@ TEST_F(StaticPropTest, SettingsRoundTripAndMissingKeysKeepTheDefaults)
     EXPECT_NE(read.GetBody()->GetEntity()->GetWorld(), nullptr) << "reading resets, which adds the body";
 
     Wall wall;
-    Read("[Wall] \"prop\"\n{\n    \"Start Position\" 4 5 6\n    \"Start Rotation\" 1 0 0 0\n}\n", wall);
+    wall.SetRotation(Quaternion(0.5f, Vector3(0, 1, 0)));
+    Read("[Wall] \"prop\"\n{\n    \"Start Position\" 4 5 6\n}\n", wall);
     ExpectNear(wall.GetStartPosition(), {4, 5, 6});
-    EXPECT_EQ(wall.GetStartRotation().w, 1.0f);
+    EXPECT_NEAR(wall.GetStartRotation().y, std::sin(0.25f), 1e-5f) << "a missing key keeps its value";
     EXPECT_EQ(wall.GetHitPoints(), 10000.0f);
 }
 
