@@ -27,22 +27,16 @@ public:
     ~TypedProp() override;
 
     // The model of the type, or the element's clone of it.
-    Clump* GetClump() const override
-    {
-        return shared ? clump : models[type];
-    }
-    int GetType() const
-    {
-        return type;
-    }
+    Clump* GetClump() const override { return shared ? clump : models[type]; }
+    int GetType() const { return type; }
 
     // Replaces the body by one built from the model, fixed and not yet in the world.
-    void CreateBody(Clump * model);
+    void CreateBody(Clump* model);
 
 protected:
     // The settings of the classes: one section named after the class; reading builds the body of the
     // listed type and resets. A type outside the table keeps the previous one.
-    void SerializeSettings(Serializer * serializer, const char* sectionName, const char* name);
+    void SerializeSettings(Serializer* serializer, const char* sectionName, const char* name);
 
 private:
     void SelectType(int newType);
