@@ -13,7 +13,7 @@ namespace
 class CountingListener : public MessageListener
 {
 public:
-    int OnMessage(int message, const void*) override
+    intptr_t OnMessage(int message, const void*) override
     {
         count += message;
         return 0;

@@ -44,7 +44,7 @@ void GenericGameElement::SerializeState(Serializer* serializer, const char* name
     serializer->EndSection();
 }
 
-int GenericGameElement::OnMessage(int message, const void* data)
+intptr_t GenericGameElement::OnMessage(int message, const void* data)
 {
     if (message != BULLET_HIT)
         return StaticProp::OnMessage(message, data);

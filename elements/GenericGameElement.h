@@ -18,7 +18,7 @@ public:
     void SerializeState(Serializer* serializer, const char* name) override;
     // Besides the start-pose messages, "bullet hit" on a movable prop pushes it at the hit point with the
     // damage times the direction; its hit points stay. Always 0.
-    int OnMessage(int message, const void* data) override;
+    intptr_t OnMessage(int message, const void* data) override;
 
 protected:
     // The settings of the subclasses: one section named after the class; reading resets after it.

@@ -95,7 +95,7 @@ void StaticProp::Reset()
         body->GetEntity()->Fix();
 }
 
-int StaticProp::OnMessage(int message, const void* /*data*/)
+intptr_t StaticProp::OnMessage(int message, const void* /*data*/)
 {
     if (message == RESET_GAME) {
         Reset();

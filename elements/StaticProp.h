@@ -24,7 +24,7 @@ public:
     void Reset() override;
     // "resetgame" and "set start position" (the body's pose becomes the start pose); every other message is
     // ignored. Always 0.
-    int OnMessage(int message, const void* data) override;
+    intptr_t OnMessage(int message, const void* data) override;
 
     // The clump that is drawn and moved.
     virtual Clump* GetClump() const = 0;

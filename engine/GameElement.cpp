@@ -50,7 +50,7 @@ void GameElement::SerializeState(Serializer* serializer, const char* name)
     serializer->EndSection();
 }
 
-int GameElement::OnMessage(int message, const void* data)
+intptr_t GameElement::OnMessage(int message, const void* data)
 {
     int messageGroup = 0;
     if (message == ACTIVATE_GROUP && data && sscanf(static_cast<const char*>(data), "%d", &messageGroup) == 1 &&

@@ -23,7 +23,7 @@ public:
     virtual void SerializeState(Serializer* serializer, const char* name);
 
     // "activate group" with a text that starts with this element's group enables and shows it.
-    int OnMessage(int message, const void* data) override;
+    intptr_t OnMessage(int message, const void* data) override;
 
     int GetFlags() const { return flags; }
     void SetFlags(int newFlags) { flags = newFlags; }

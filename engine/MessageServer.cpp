@@ -67,7 +67,7 @@ int MessageServer::Send(int receiver, int message, const void* data)
     return 0;
 }
 
-int MessageServer::SendTo(MessageListener* listener, int message, const void* data)
+intptr_t MessageServer::SendTo(MessageListener* listener, int message, const void* data)
 {
     return listener->OnMessage(message, data);
 }

@@ -30,7 +30,7 @@ public:
     // Delivers to every listener whose id is the receiver (or to all for BROADCAST); returns 0.
     int Send(int receiver, int message, const void* data);
     // Calls the listener directly, registered or not, and returns its result.
-    int SendTo(MessageListener* listener, int message, const void* data);
+    intptr_t SendTo(MessageListener* listener, int message, const void* data);
 
 private:
     std::map<String, int> messageIds;

@@ -15,7 +15,7 @@ class RecordingListener : public MessageListener
 public:
     RecordingListener(const char* name, std::vector<std::string>* deliveries) : name(name), deliveries(deliveries) {}
 
-    int OnMessage(int message, const void*) override
+    intptr_t OnMessage(int message, const void*) override
     {
         deliveries->push_back(name + ":" + std::to_string(message));
         if (action)
