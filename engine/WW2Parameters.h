@@ -4,6 +4,10 @@
 #include "engine/String.h"
 
 class File;
+namespace gfx
+{
+class Image;
+}
 
 constexpr int KEY_BINDING_COUNT = 13;
 constexpr int PLAYER_WEAPON_COUNT = 14;
@@ -49,6 +53,9 @@ public:
     int weaponClips[PLAYER_WEAPON_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     float startHealth = 100.0f;
     bool missionWon = false;
+    // The 320 x 240 picture of the screen taken when the pause menu opens: the savegame thumbnail. The play
+    // state creates and destroys it.
+    gfx::Image* pausePicture = nullptr;
 
 private:
     // Reads the next line with a format of one conversion into value; a line that does not match keeps it.
