@@ -118,19 +118,15 @@ bool ArchiveWriter::Write(const String& fileName)
         offset += static_cast<uint32_t>(entries[i].data.size());
     }
 
-    String temporary = fileName + ".tmp";
-    File* file = FileSystem::Instance()->OpenWrite(temporary.c_str());
-    if (!file)
-        return Fail("ArchiveWriter: could not create <%s>\n", temporary.c_str());
-    bool ok = file->write(head.data(), static_cast<int>(head.size())) == static_cast<int>(head.size());
-    for (const Entry& entry : entries) {
-        int size = static_cast<int>(entry.data.size());
-        ok = ok && file->write(entry.data.data(), size) == size;
-    }
-    ok = FileSystem::Instance()->Close(file) && ok;
-    ok = ok && FileUtil::RenameFile(temporary.c_str(), fileName.c_str());
-    if (ok)
+    bool written = FileUtil::ReplaceFile(fileName.c_str(), [this, &head](File* file) {
+        bool ok = file->write(head.data(), static_cast<int>(head.size())) == static_cast<int>(head.size());
+        for (const Entry& entry : entries) {
+            int size = static_cast<int>(entry.data.size());
+            ok = ok && file->write(entry.data.data(), size) == size;
+        }
+        return ok;
+    });
+    if (written)
         return true;
-    FileUtil::RemoveFile(temporary.c_str());
     return Fail("ArchiveWriter: could not write <%s>\n", fileName.c_str());
 }

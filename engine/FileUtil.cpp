@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
+#include "engine/String.h"
 #include "platform/os/Path.h"
 
 #include <cstdio>
@@ -38,6 +39,20 @@ bool RenameFile(const char* from, const char* to)
 bool RemoveFile(const char* name)
 {
     return remove(HostPath(name).c_str()) == 0;
+}
+
+bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
+{
+    String temporary = String(name) + ".tmp";
+    File* file = FileSystem::Instance()->OpenWrite(temporary.c_str());
+    if (!file)
+        return false;
+    bool ok = write(file);
+    ok = FileSystem::Instance()->Close(file) && ok;
+    if (ok && RenameFile(temporary.c_str(), name))
+        return true;
+    RemoveFile(temporary.c_str());
+    return false;
 }
 
 } // namespace FileUtil

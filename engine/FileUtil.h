@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class File;
+
 namespace FileUtil
 {
 
@@ -10,5 +14,9 @@ int FileLength(const char* name);
 // Replaces to with from on the disk.
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* name);
+// Writes name + ".tmp" through write, closes it and renames it over name, so that the old file stays whole
+// until the new one is complete. When write answers false or any step fails, the temporary file is removed,
+// the old file is kept and the result is false.
+bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
 
 } // namespace FileUtil

@@ -24,25 +24,19 @@ constexpr int VIDEO_MODE_COUNT = 5;
 
 bool WW2Parameters::Save(const char* fileName)
 {
-    String temporary = String(fileName) + ".tmp";
-    File* file = FileSystem::Instance()->Open(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = file->printf("\n---------- Dunmarrow ----------\n\n") >= 0;
-    ok = file->printf("sfx volume %f\n", sfxVolume) >= 0 && ok;
-    ok = file->printf("music volume %f\n", musicVolume) >= 0 && ok;
-    ok = file->printf("difficulty %d\n", difficulty) >= 0 && ok;
-    ok = file->printf("quality %d\n", quality) >= 0 && ok;
-    ok = file->printf("videoMode %d\n", videoMode) >= 0 && ok;
-    ok = file->printf("invertMouse %d\n", invertMouse ? 1 : 0) >= 0 && ok;
-    for (int row = 0; row < KEY_BINDING_COUNT; row++)
-        for (int column = 0; column < 2; column++)
-            ok = file->printf("key_%d_%d %d\n", row, column, keyBindings[row][column]) >= 0 && ok;
-    ok = FileSystem::Instance()->Close(file) && ok;
-    if (ok && FileUtil::RenameFile(temporary.c_str(), fileName))
-        return true;
-    FileUtil::RemoveFile(temporary.c_str());
-    return false;
+    return FileUtil::ReplaceFile(fileName, [this](File* file) {
+        bool ok = file->printf("\n---------- Dunmarrow ----------\n\n") >= 0;
+        ok = file->printf("sfx volume %f\n", sfxVolume) >= 0 && ok;
+        ok = file->printf("music volume %f\n", musicVolume) >= 0 && ok;
+        ok = file->printf("difficulty %d\n", difficulty) >= 0 && ok;
+        ok = file->printf("quality %d\n", quality) >= 0 && ok;
+        ok = file->printf("videoMode %d\n", videoMode) >= 0 && ok;
+        ok = file->printf("invertMouse %d\n", invertMouse ? 1 : 0) >= 0 && ok;
+        for (int row = 0; row < KEY_BINDING_COUNT; row++)
+            for (int column = 0; column < 2; column++)
+                ok = file->printf("key_%d_%d %d\n", row, column, keyBindings[row][column]) >= 0 && ok;
+        return ok;
+    });
 }
 
 void WW2Parameters::Load(const char* fileName)

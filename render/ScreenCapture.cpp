@@ -80,18 +80,8 @@ bool WriteTga(const gfx::Image* image, const char* fileName)
         return false;
     }
     std::vector<unsigned char> bytes = TgaBytes(*image);
-    String temporary = String(fileName) + ".tmp";
-    File* file = FileSystem::Instance()->OpenWrite(temporary.c_str());
-    if (!file) {
-        return false;
-    }
-    bool written = file->write(bytes.data(), int(bytes.size())) == int(bytes.size());
-    written = FileSystem::Instance()->Close(file) && written;
-    if (!written || !FileUtil::RenameFile(temporary.c_str(), fileName)) {
-        FileUtil::RemoveFile(temporary.c_str());
-        return false;
-    }
-    return true;
+    return FileUtil::ReplaceFile(
+        fileName, [&bytes](File* file) { return file->write(bytes.data(), int(bytes.size())) == int(bytes.size()); });
 }
 
 String ScreenCaptureName(int& counter)

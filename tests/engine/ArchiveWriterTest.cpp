@@ -51,7 +51,7 @@ TEST_F(ArchiveWriterTest, FailedWriteLeavesTheOldArchive)
     writer.Add("a", {'1'});
     EXPECT_FALSE(writer.Write("data\\data.dat"));
     EXPECT_EQ(ReadLoose("data/data.dat"), "old");
-    EXPECT_NE(ReadLog().find("***ERROR: ArchiveWriter: could not create"), std::string::npos);
+    EXPECT_NE(ReadLog().find("***ERROR: ArchiveWriter: could not write"), std::string::npos);
 }
 
 } // namespace
