@@ -100,19 +100,29 @@ void Bullet::DeliverHit(const RaycastResult& hit, bool onPlayer)
     SoundEngine::Instance()->Play3D(sound.c_str(), &position);
 }
 
-void Bullet::Render()
+bool Bullet::GetTracer(Vector3& from, Vector3& to) const
 {
-    Texture* texture = ProjectileManager::Instance()->GetTracerTexture();
-    if (!tracer || lifetime <= 0.0f || justCreated || !texture || !texture->GetRaster())
-        return;
+    if (!tracer || lifetime <= 0.0f || justCreated)
+        return false;
     Vector3 streak = position - previousPosition;
     if (streak.Length() > MAX_TRACER_LENGTH) {
         streak.Normalize();
         streak = streak * MAX_TRACER_LENGTH;
     }
+    from = previousPosition;
+    to = previousPosition + streak;
+    return true;
+}
+
+void Bullet::Render()
+{
+    Texture* texture = ProjectileManager::Instance()->GetTracerTexture();
+    Vector3 from;
+    Vector3 to;
+    if (!texture || !texture->GetRaster() || !GetTracer(from, to))
+        return;
     Vector3 width = side * TRACER_HALF_WIDTH;
-    const Vector3 corners[4] = {previousPosition + width, previousPosition - width, previousPosition + streak - width,
-                                previousPosition + streak + width};
+    const Vector3 corners[4] = {from + width, from - width, to - width, to + width};
     const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     gfx::Vertex3D vertices[4];

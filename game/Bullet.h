@@ -27,6 +27,8 @@ public:
     const Vector3& GetPreviousPosition() const { return previousPosition; }
     const Vector3& GetViewPosition() const { return viewPosition; }
     bool IsJustCreated() const { return justCreated; }
+    // Where the tracer streak runs; false when none is drawn: tracer off, not in flight or not yet moved.
+    bool GetTracer(Vector3& from, Vector3& to) const;
 
     float lifetime = 0.0f;
     bool tracer = false;
