@@ -1,7 +1,6 @@
 #include "game/GunWeapon.h"
 
 #include "engine/Globals.h"
-#include "engine/InputController.h"
 #include "engine/MathConstants.h"
 #include "engine/Matrix3.h"
 #include "engine/MessageServer.h"
@@ -13,6 +12,7 @@
 #include "game/PlayerControl.h"
 #include "game/ProjectileInfo.h"
 #include "game/ProjectileManager.h"
+#include "game/WalkInput.h"
 #include "platform/gfx/Atomic.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Material.h"
@@ -27,7 +27,6 @@ namespace
 {
 
 constexpr float BULLET_SPEED = 80.0f;
-constexpr float BOB_RATE = 5.0f;
 constexpr int FLASH_FRAMES = 2;
 
 struct WeaponTypeInfo {
@@ -45,22 +44,6 @@ const WeaponTypeInfo WEAPON_TYPES[PLAYER_WEAPON_COUNT] = {
 const WeaponTypeInfo& TypeInfo(int type)
 {
     return WEAPON_TYPES[type >= 0 && type < PLAYER_WEAPON_COUNT ? type : 0];
-}
-
-bool IsOn(const char* action)
-{
-    return InputController::Instance()->GetValue(action) != 0.0f;
-}
-
-// -1, 0 or 1 from two opposing actions, the second winning, doubled while running.
-float Axis(const char* plus, const char* minus, bool running)
-{
-    float value = 0.0f;
-    if (IsOn(plus))
-        value = 1.0f;
-    if (IsOn(minus))
-        value = -1.0f;
-    return running ? value * 2.0f : value;
 }
 
 } // namespace
@@ -202,13 +185,7 @@ void GunWeapon::Update(float dt)
 
 Vector3 GunWeapon::BobOffset(float dt)
 {
-    bool running = IsOn("run");
-    float a = Axis("move forward", "move backward", running) * dt * BOB_RATE;
-    float b = Axis("strafe left", "strafe right", running) * dt * BOB_RATE;
-    float step = std::sqrt(a * a + b * b);
-    if (a != 0.0f && b != 0.0f)
-        step /= std::sqrt(2.0f);
-    bobPhase += step;
+    bobPhase += WalkStep(dt);
     return offset + Vector3(std::sin(bobPhase) * moveXRadius, std::fabs(std::cos(bobPhase) * moveYRadius), 0.0f);
 }
 
