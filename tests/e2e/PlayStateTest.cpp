@@ -2,8 +2,6 @@
 // A stand-in menu state stands where the menu will be: it pops with a preset result when pushed, and
 // starts the next level when the play state changes to it.
 #include "engine/Debug.h"
-#include "engine/Factories.h"
-#include "engine/GameState.h"
 #include "engine/MainProgram.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
@@ -17,6 +15,7 @@
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "tests/e2e/GameHarness.h"
+#include "tests/e2e/StandInMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -25,54 +24,12 @@
 namespace
 {
 
-class StandInMenu : public GameState
-{
-public:
-    static int presetResult;
-    static int inits;
-
-    bool Init() override
-    {
-        inits++;
-        pushed = WW2Parameters::Instance()->inGame;
-        initialised = true;
-        return true;
-    }
-    bool Exit() override
-    {
-        initialised = false;
-        return true;
-    }
-    bool Update(float /*dt*/) override
-    {
-        if (pushed) {
-            WW2Parameters::Instance()->menuResult = presetResult;
-            MainProgram::Instance()->PopState();
-        } else {
-            MainProgram::Instance()->ChangeState("GameWW2");
-        }
-        return true;
-    }
-    bool Render() override { return true; }
-
-private:
-    bool pushed = false;
-};
-
-int StandInMenu::presetResult = 0;
-int StandInMenu::inits = 0;
-
-GameState* CreateStandInMenu()
-{
-    return new StandInMenu;
-}
-
 class PlayStateTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        GameStateFactory::Instance()->Register("GameWW2Menu", &CreateStandInMenu);
+        StandInMenu::Use();
         if (!game.Start())
             GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
         ASSERT_NE(Play(), nullptr);
