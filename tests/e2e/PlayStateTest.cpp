@@ -14,8 +14,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
-#include "tests/e2e/GameHarness.h"
-#include "tests/e2e/StandInMenu.h"
+#include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +23,7 @@
 namespace
 {
 
-class PlayStateTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        StandInMenu::Use();
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
-        ASSERT_NE(Play(), nullptr);
-    }
-
-    static GameWW2* Play() { return GameWW2::Current(); }
-
-    void Type(const char* word)
-    {
-        for (const char* letter = word; *letter; letter++) {
-            char key[2] = {char(toupper(*letter)), 0};
-            game.Tap(key);
-        }
-    }
-
-    GameHarness game{"WW2", DemoCopy{5}};
-};
+using PlayStateTest = PlayTest;
 
 } // namespace
 
