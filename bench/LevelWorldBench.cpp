@@ -1,11 +1,14 @@
 #include "engine/Color.h"
 #include "engine/Debug.h"
 #include "engine/FileSystem.h"
+#include "engine/MathConstants.h"
 #include "engine/Quaternion.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/RenderState.h"
 #include "platform/gfx/VideoMode.h"
 #include "platform/os/Window.h"
+#include "render/Clump.h"
 #include "render/Fog.h"
 #include "render/Light.h"
 #include "render/PrimaryCamera.h"
@@ -98,14 +101,23 @@ void Level5WorldLoad(benchmark::State& state)
     }
 }
 
-// One frame of the level-5 world at 1024 x 768 from the player's start on the road, under the level's
-// ambient and sun lights and its fog, waited for.
+void SetDepth(bool on)
+{
+    gfx::SetRenderState(gfx::RenderState::ZWrite, on);
+    gfx::SetRenderState(gfx::RenderState::ZTest, on);
+}
+
+// One frame of the level-5 scene at 1024 x 768 from the player's start on the road, drawn the way the
+// level draws it and waited for: the sky dome without depth and without lights, then the world under the
+// level's ambient and sun lights in its fog.
 void Level5WorldFrame(benchmark::State& state)
 {
     LevelRenderer renderer;
     RenderWare* renderWare = RenderWare::Instance();
     World world;
-    if (!renderer.IsRunning() || !world.LoadWorld(WORLD_FILE, TEXTURES)) {
+    Clump sky;
+    if (!renderer.IsRunning() || !world.LoadWorld(WORLD_FILE, TEXTURES) ||
+        !sky.LoadClump("game\\level05\\objects\\skydome.dff", TEXTURES)) {
         state.SkipWithError("the level-5 world did not load");
         return;
     }
@@ -113,8 +125,12 @@ void Level5WorldFrame(benchmark::State& state)
     renderWare->SetWorld(&world);
     renderWare->SetCamera(camera);
     camera->SetClipPlanes(0.1f, 350.0f);
+    Vector3 eye(-5.96f, 6.83f, -80.0f);
     camera->GetFrame()->Rotate({1.0f, 0.0f, 0.0f}, 4.0f, gfx::Combine::Replace);
-    camera->GetFrame()->Translate({-5.96f, 6.83f, -80.0f}, gfx::Combine::Postcat);
+    camera->GetFrame()->Translate({eye.x, eye.y, eye.z}, gfx::Combine::Postcat);
+    sky.SetPosition(eye);
+    sky.SetRotation(Quaternion(HALF_PI, VECTOR3_X));
+    sky.Update(0.0f);
 
     AmbientLight ambient;
     DirectionalLight sun;
@@ -122,20 +138,29 @@ void Level5WorldFrame(benchmark::State& state)
     sun.Create();
     ambient.SetColor(Color(1.0f, 1.0f, 1.0f), 0.4f);
     sun.SetColor(Color(1.0f, 0.95f, 0.85f), 0.85f);
-    sun.SetOrientation(Quaternion(-1.0f, Vector3(1.0f, 0.0f, 0.0f)));
+    sun.SetOrientation(Quaternion(-1.0f, VECTOR3_X));
     world.AddLight(&ambient);
     world.AddLight(&sun);
-    world.UpdateLights();
     Fog fog;
     fog.enable = true;
     fog.color = Color(0.74f, 0.79f, 0.84f);
     fog.distance = 40.0f;
+    Fog skyFog;
 
     double seconds = 0.0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         camera->Clear(fog.color, 3);
         camera->BeginUpdate();
+        world.DisableLights();
+        world.UpdateLights();
+        SetDepth(false);
+        skyFog.Render();
+        sky.Render();
+        SetDepth(true);
+        ambient.SetEnabled(true);
+        sun.SetEnabled(true);
+        world.UpdateLights();
         fog.Render();
         world.Render();
         camera->EndUpdate();
