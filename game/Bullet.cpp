@@ -3,7 +3,6 @@
 #include "engine/GameElement.h"
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
-#include "engine/String.h"
 #include "game/BulletHitInfo.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
@@ -15,13 +14,15 @@
 #include "render/Texture.h"
 #include "sound/SoundEngine.h"
 
+#include <iterator>
+
 namespace
 {
 
 constexpr float MAX_TRACER_LENGTH = 2.0f;
 constexpr float TRACER_HALF_WIDTH = 0.0015f;
 constexpr uint32_t TRACER_COLOUR = 0x96FFFFFF;
-constexpr int HIT_SOUNDS = 4;
+const char* const HIT_SOUNDS[] = {"bullet hit 1", "bullet hit 2", "bullet hit 3", "bullet hit 4"};
 
 const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
 
@@ -96,8 +97,7 @@ void Bullet::DeliverHit(const RaycastResult& hit, bool onPlayer)
     } else if (GameElement* element = dynamic_cast<GameElement*>(EntityGetOwner(hit.collidable))) {
         messages->SendTo(element, BULLET_HIT, &info);
     }
-    String sound = FormatString("bullet hit %d", RandomInt(HIT_SOUNDS) + 1);
-    SoundEngine::Instance()->Play3D(sound.c_str(), &position);
+    SoundEngine::Instance()->Play3D(HIT_SOUNDS[RandomInt(int(std::size(HIT_SOUNDS)))], &position);
 }
 
 bool Bullet::GetTracer(Vector3& from, Vector3& to) const
