@@ -138,6 +138,11 @@ void MenuTest::Tap(int code)
 
 void MenuTest::ItemCentre(int item, int& x, int& y) const
 {
+    x = y = 0;
+    if (!Menu() || item >= ItemCount()) {
+        ADD_FAILURE() << "no item " << item;
+        return;
+    }
     const MenuItem& entry = Menu()->GetItems()[item];
     TextDisplay* display = TextDisplay::Instance();
     display->PushState();
