@@ -69,19 +69,19 @@ const char* const BACKGROUND_NAMES[] = {"menu\\mainmenu_background.bmp", "menu\\
 const char* const LOGO_NAMES[] = {"menu\\LogoKestrane.bmp", "menu\\LogoTolvern.bmp", "menu\\LogoGame.bmp"};
 const char* const MENU_SOUNDS[] = {"music", "menuclick", "menuover"};
 
-String Text(int id)
+} // namespace
+
+bool GameWW2Menu::quickStart = false;
+
+String GameWW2Menu::Text(int id)
 {
     return TextManager::Instance()->GetText(id, 0);
 }
 
-float Value(const char* action)
+float GameWW2Menu::Value(const char* action)
 {
     return InputController::Instance()->GetValue(action);
 }
-
-} // namespace
-
-bool GameWW2Menu::quickStart = false;
 
 GameWW2Menu::GameWW2Menu() = default;
 

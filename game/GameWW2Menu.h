@@ -91,6 +91,10 @@ public:
     static bool quickStart;
 
 private:
+    // The first line of the text.
+    static String Text(int id);
+    static float Value(const char* action);
+
     void BuildPage();
     void BuildOptionPage();
     void AddItem(const String& text, float y);

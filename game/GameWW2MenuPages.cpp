@@ -38,16 +38,6 @@ constexpr int KEY_CODE_COUNT = 256;
 // Keys without a character, in the order of their names from text 1452 on.
 const int NAMED_KEYS[] = {-1, -2, -3, -4, 38, 40, 37, 39, 17, 16, 36, 35, 33, 34, 45, 46, 13, 8};
 
-String Text(int id)
-{
-    return TextManager::Instance()->GetText(id, 0);
-}
-
-float Value(const char* action)
-{
-    return InputController::Instance()->GetValue(action);
-}
-
 // The position of the size in the videoMode option's table, or -1.
 int SizePosition(int width, int height)
 {

@@ -49,10 +49,12 @@ TEST_F(GameWW2MenuTest, TheFirstPageFollowsWhatTheLastStateLeft)
         Enter();
         EXPECT_EQ(Menu()->GetPage(), entry.page) << entry.level;
         EXPECT_EQ(options->level, entry.levelAfter);
-        if (entry.page == GameWW2Menu::PAGE_LOGOS)
+        if (entry.page == GameWW2Menu::PAGE_LOGOS) {
             EXPECT_FALSE(options->firstStart);
-        if (entry.page == GameWW2Menu::PAGE_LEVEL)
+        }
+        if (entry.page == GameWW2Menu::PAGE_LEVEL) {
             EXPECT_EQ(Menu()->GetBackgroundIndex(), entry.levelAfter + 3);
+        }
         MainProgram::Instance()->Exit();
     }
 }
