@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::filesystem::path folder = directory / "Savegames";
         std::filesystem::create_directory(folder);
         WriteSavegame(folder / "autosave.txt", "level: 3");
