@@ -83,10 +83,6 @@ float GameWW2Menu::Value(const char* action)
     return InputController::Instance()->GetValue(action);
 }
 
-GameWW2Menu::GameWW2Menu() = default;
-
-GameWW2Menu::~GameWW2Menu() = default;
-
 bool GameWW2Menu::Init()
 {
     WW2Parameters* options = WW2Parameters::Instance();

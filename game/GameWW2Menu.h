@@ -46,15 +46,13 @@ public:
     static constexpr int NO_SELECTION = -1;
     static constexpr int BLOCKED = -2;
 
-    GameWW2Menu();
-    ~GameWW2Menu() override;
-
     bool Init() override;
     bool Exit() override;
     bool Update(float dt) override;
     bool Render() override;
 
-    // Rebuilds the item list of the page, with nothing chosen and the first item selected.
+    // Rebuilds the item list of the page, with nothing chosen and the first item selected (on the capture page
+    // none, so that it captures at once).
     void SetPage(int page);
     // Steps the selection with the arrow keys or puts it on the item under the pointer.
     void Navigate();
