@@ -190,3 +190,14 @@ TEST_F(GameWW2Test, ExitLeavesNothingBehindAndASecondInitStartsClean)
     EXPECT_NE(SoundEngine::Instance()->FindFx("music"), nullptr);
     EXPECT_NE(HavokEngine::Instance()->GetWorld(), nullptr);
 }
+
+TEST_F(GameWW2Test, EveryBuiltLevelStartsWithoutAnUnknownClass)
+{
+    // The builder writes only blocks of classes the game registers: no message box interrupts a level.
+    for (int level = 1; level <= 10; level++) {
+        ASSERT_NE(StartLevel(level), nullptr) << level;
+        EXPECT_TRUE(GameWW2::Current()->IsInitialised()) << level;
+    }
+    for (const std::string& line : game.Directory().LogLines())
+        EXPECT_EQ(line.find("Factory: could not create"), std::string::npos) << line;
+}

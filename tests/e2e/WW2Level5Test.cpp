@@ -77,9 +77,10 @@ TEST_F(WW2Level5Test, PlayerWallsStopTheCharacterButNotRaysOrElements)
 
 TEST_F(WW2Level5Test, TheSkyTurnsThreeDegreesInTenSecondsAndGoesOnInTheNextPlay)
 {
+    game.SetFrameLength(0.1);
     game.Tap("Space");
     float before = Level()->SkyAngle();
-    game.Frames(600);
+    game.Frames(100);
     float after = Level()->SkyAngle();
     EXPECT_NEAR(after - before, 3.0f * PI / 180.0f, 1e-3f);
 
@@ -87,7 +88,7 @@ TEST_F(WW2Level5Test, TheSkyTurnsThreeDegreesInTenSecondsAndGoesOnInTheNextPlay)
     MainProgram::Instance()->ChangeState("GameWW2");
     game.Frames(1);
     // The old level played one more frame before the change.
-    EXPECT_NEAR(Level()->SkyAngle(), after, 2e-4f);
+    EXPECT_NEAR(Level()->SkyAngle(), after, 1e-3f);
     EXPECT_GE(Level()->SkyAngle(), after);
 }
 
