@@ -15,6 +15,7 @@
 #include "game/CharacterPlayerControl.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
+#include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "platform/gfx/Image.h"
@@ -119,6 +120,7 @@ bool GameWW2::Update(float dt)
         PerformanceTimer levelTimer("levellogic_update");
         level->Update(dt);
     }
+    ProjectileManager::Instance()->Update(dt);
     for (GameElement* element : sideList)
         element->Update(dt);
     UpdateStatusLine(dt);
