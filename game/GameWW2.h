@@ -83,6 +83,14 @@ public:
     void Reset();
 
     int GetLevelNumber() const { return levelNumber; }
+    const String& GetStatusText() const { return statusText; }
+    float GetStatusTime() const { return statusTime; }
+    float GetEndTimer() const { return endTimer; }
+    int GetGuardsState() const { return guardsState; }
+    bool IsCutsceneRunning() const { return cutsceneRunning; }
+    int GetCutsceneNumber() const { return cutsceneNumber; }
+    // Slot 0 the music, 1 to 4 the cutscenes; null when empty.
+    Voice* GetVoice(int slot) const { return slot >= 0 && slot < VOICE_COUNT ? voices[slot] : nullptr; }
     WW2Level* GetLevel() const { return level; }
     HudWW2* GetHud() const { return hud; }
     RenderEngine* GetRenderEngine() const { return renderEngine; }

@@ -88,7 +88,8 @@ String BackupDate()
 // The chooser's answer; the dialog may move the current directory, so it goes back to the start.
 bool ChooseFile(bool save, const char* label, String& path)
 {
-    bool chosen = fileChooser && fileChooser(save, (String(label ? label : "") + ".txt").c_str(), SETTINGS_FILTER, path);
+    bool chosen =
+        fileChooser && fileChooser(save, (String(label ? label : "") + ".txt").c_str(), SETTINGS_FILTER, path);
     SetCurrentDirectory(startDirectory.c_str());
     return chosen;
 }
@@ -132,10 +133,11 @@ bool GameWW2::LoadGame(const char* path)
         return false;
     }
     char line[LINE_SIZE] = {};
+    int lines = 0;
+    while (lines < 3 && file->gets(line, LINE_SIZE))
+        lines++;
     int savedLevel = -1;
-    for (int i = 0; i < 3 && file->gets(line, LINE_SIZE); i++) {
-    }
-    if (sscanf(line, "level: %d", &savedLevel) != 1 || savedLevel != levelNumber) {
+    if (lines < 3 || sscanf(line, "level: %d", &savedLevel) != 1 || savedLevel != levelNumber) {
         DebugWarning("savegame <%s> is not one of level %d: not loaded\n", path, levelNumber);
         FileSystem::Instance()->Close(file);
         return false;

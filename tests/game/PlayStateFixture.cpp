@@ -1,7 +1,10 @@
 #include "tests/game/PlayStateFixture.h"
 
+#include "engine/MessageServer.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
+
+#include <set>
 
 void PlayStateFixture::SetUp()
 {
@@ -23,4 +26,32 @@ void PlayStateFixture::SetUp()
 void PlayStateFixture::TearDown()
 {
     game.reset();
+}
+
+MessageRecorder::MessageRecorder()
+{
+    SetListenerId(MessageServer::Instance()->RegisterListener(this));
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    MessageServer::Instance()->UnregisterListener(this);
+}
+
+intptr_t MessageRecorder::OnMessage(int message, const void* data)
+{
+    // Only these carry text; the data of others may be anything.
+    static const std::set<std::string> TEXT_MESSAGES = {"message", "status text", "next waypoint", "activate group",
+                                                        "create element"};
+    String name;
+    MessageServer::Instance()->GetMessageName(message, &name);
+    bool text = data && TEXT_MESSAGES.count(name) != 0;
+    sent.push_back(text ? name + ": " + static_cast<const char*>(data) : std::string(name));
+    return 0;
+}
+
+void Broadcast(const char* name, const char* data)
+{
+    MessageServer* server = MessageServer::Instance();
+    server->Send(MessageServer::BROADCAST, server->GetMessageId(name), data);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/MessageListener.h"
 #include "tests/e2e/GameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class GameWW2;
 
@@ -23,3 +26,20 @@ protected:
     std::unique_ptr<GameHarness> game;
     GameWW2* play = nullptr;
 };
+
+// Every message sent to all listeners while it is registered, by name, with its text.
+class MessageRecorder : public MessageListener
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    intptr_t OnMessage(int message, const void* data) override;
+    // "name" or "name: text".
+    std::vector<std::string> sent;
+};
+
+// The message to every listener, as level data sends it.
+void Broadcast(const char* name, const char* data = nullptr);
