@@ -48,7 +48,8 @@ public:
     int Command(const char* name, void* argument, void* data) override;
 
     // Draws the loading bar at the loading percent; with present the drawing is a frame of its own.
-    void DrawLoadingBar(bool present);
+    virtual void DrawLoadingBar(bool present);
+    float GetLoadingPercent() const { return loadingPercent; }
     // The centred status line for the seconds, fading in and out.
     void SetStatusText(const char* text, float seconds);
     // Null when the class is not registered. Transient elements stay out of the Cast.
@@ -83,14 +84,20 @@ public:
     void Reset();
 
     int GetLevelNumber() const { return levelNumber; }
+    // Slot 0 the music, 1 to 4 the cutscenes.
+    Voice* GetVoice(int slot) const { return voices[slot]; }
+    bool IsAtStartScreen() const { return startScreen; }
+    bool IsPaused() const { return paused; }
+    float GetPlayTime() const { return playTime; }
+    float GetEndTimer() const { return endTimer; }
+    int GetFadeMode() const { return fadeMode; }
+    float GetFadeProgress() const { return fadeProgress; }
     const String& GetStatusText() const { return statusText; }
     float GetStatusTime() const { return statusTime; }
-    float GetEndTimer() const { return endTimer; }
+    float GetStatusOpacity() const { return statusOpacity; }
     int GetGuardsState() const { return guardsState; }
     bool IsCutsceneRunning() const { return cutsceneRunning; }
     int GetCutsceneNumber() const { return cutsceneNumber; }
-    // Slot 0 the music, 1 to 4 the cutscenes; null when empty.
-    Voice* GetVoice(int slot) const { return slot >= 0 && slot < VOICE_COUNT ? voices[slot] : nullptr; }
     WW2Level* GetLevel() const { return level; }
     HudWW2* GetHud() const { return hud; }
     RenderEngine* GetRenderEngine() const { return renderEngine; }

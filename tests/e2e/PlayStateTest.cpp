@@ -2,8 +2,6 @@
 // A stand-in menu state stands where the menu will be: it pops with a preset result when pushed, and
 // starts the next level when the play state changes to it.
 #include "engine/Debug.h"
-#include "engine/Factories.h"
-#include "engine/GameState.h"
 #include "engine/MainProgram.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
@@ -16,7 +14,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
-#include "tests/e2e/GameHarness.h"
+#include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,71 +23,7 @@
 namespace
 {
 
-class StandInMenu : public GameState
-{
-public:
-    static int presetResult;
-    static int inits;
-
-    bool Init() override
-    {
-        inits++;
-        pushed = WW2Parameters::Instance()->inGame;
-        initialised = true;
-        return true;
-    }
-    bool Exit() override
-    {
-        initialised = false;
-        return true;
-    }
-    bool Update(float /*dt*/) override
-    {
-        if (pushed) {
-            WW2Parameters::Instance()->menuResult = presetResult;
-            MainProgram::Instance()->PopState();
-        } else {
-            MainProgram::Instance()->ChangeState("GameWW2");
-        }
-        return true;
-    }
-    bool Render() override { return true; }
-
-private:
-    bool pushed = false;
-};
-
-int StandInMenu::presetResult = 0;
-int StandInMenu::inits = 0;
-
-GameState* CreateStandInMenu()
-{
-    return new StandInMenu;
-}
-
-class PlayStateTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        GameStateFactory::Instance()->Register("GameWW2Menu", &CreateStandInMenu);
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
-        ASSERT_NE(Play(), nullptr);
-    }
-
-    static GameWW2* Play() { return GameWW2::Current(); }
-
-    void Type(const char* word)
-    {
-        for (const char* letter = word; *letter; letter++) {
-            char key[2] = {char(toupper(*letter)), 0};
-            game.Tap(key);
-        }
-    }
-
-    GameHarness game{"WW2", DemoCopy{5}};
-};
+using PlayStateTest = PlayTest;
 
 } // namespace
 
