@@ -10,6 +10,7 @@
 #include "engine/Globals.h"
 #include "game/WW2Level.h"
 #include "platform/os/CurrentDirectory.h"
+#include "platform/os/Path.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 
@@ -90,7 +91,7 @@ bool ChooseFile(bool save, const char* label, String& path)
 {
     bool chosen =
         fileChooser && fileChooser(save, (String(label ? label : "") + ".txt").c_str(), SETTINGS_FILTER, path);
-    SetCurrentDirectory(startDirectory.c_str());
+    SetCurrentDirectory(HostPath(startDirectory).c_str());
     return chosen;
 }
 
