@@ -4,10 +4,13 @@
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
 
+#include <filesystem>
 #include <set>
 
 void PlayStateFixture::SetUp()
 {
+    if (!std::filesystem::exists(DEMO_GAME_DIRECTORY "/data/data.dat"))
+        GTEST_SKIP() << "no demo game directory at " DEMO_GAME_DIRECTORY;
     game = std::make_unique<GameHarness>("WW2", DemoCopy{Level()});
     if (VideoMode() != 1) {
         WW2Parameters* options = WW2Parameters::Instance();
