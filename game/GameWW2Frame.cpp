@@ -104,10 +104,9 @@ bool GameWW2::Update(float dt)
         return true;
     if (IsOn("quicksave"))
         QuickSave();
-    if (IsOn("quickload")) {
+    // Only a quicksave of this level loads, and only a load is shown.
+    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt"))
         hud->AddMessage("quick load", MESSAGE_SECONDS);
-        LoadGame("Savegames\\quicksave.txt");
-    }
     if (Player::Instance()->health <= 0.0f)
         MessageServer::Instance()->Send(MessageServer::BROADCAST,
                                         MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
