@@ -47,13 +47,16 @@ protected:
 
 TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
 {
-    // Transient elements do not count.
+    // The counter goes on from the elements the level's settings made; transient elements do not count.
+    int made = int(play->GetElements().size());
     MessageServer* server = MessageServer::Instance();
     ASSERT_NE(server->SendTo(play, server->GetMessageId("create element"), "Barrier"), 0);
     EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
     EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
-    GameElement* first = Named("Game Elements|Barrier_1");
-    GameElement* second = Named("Game Elements|Barrier_2");
+    const String firstName = FormatString("Game Elements|Barrier_%d", made + 1);
+    const String secondName = FormatString("Game Elements|Barrier_%d", made + 2);
+    GameElement* first = Named(firstName.c_str());
+    GameElement* second = Named(secondName.c_str());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(play->GetElements().back(), second);
@@ -64,18 +67,19 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EditedLabel label{nullptr, "Bridge Barrier"};
     EXPECT_EQ(Command("rename object", first, &label), 1);
     EXPECT_EQ(Named("Game Elements|Bridge Barrier"), first);
-    EXPECT_EQ(Named("Game Elements|Barrier_1"), nullptr);
+    EXPECT_EQ(Named(firstName.c_str()), nullptr);
     EXPECT_EQ(Command("rename object", second, &label), 0);
     EXPECT_EQ(Occurrences("name not unique"), 1);
-    EXPECT_EQ(Named("Game Elements|Barrier_2"), second);
+    EXPECT_EQ(Named(secondName.c_str()), second);
     // The same name again is no clash with itself.
     EXPECT_EQ(Command("rename object", first, &label), 1);
 }
 
 TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
 {
+    const String name = FormatString("Game Elements|Barrier_%d", int(play->GetElements().size()) + 1);
     Command("create game element", const_cast<char*>("Barrier"));
-    GameElement* barrier = Named("Game Elements|Barrier_1");
+    GameElement* barrier = Named(name.c_str());
     ASSERT_NE(barrier, nullptr);
     // Its body enters the world at its reset.
     barrier->Reset();
@@ -86,7 +90,7 @@ TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
     EXPECT_EQ(Occurrences("only game elements!"), 1);
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
 
-    Command("delete object", barrier, const_cast<char*>("Game Elements|Barrier_1"));
+    Command("delete object", barrier, const_cast<char*>(name.c_str()));
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members - 1);
     EXPECT_EQ(std::find(play->GetElements().begin(), play->GetElements().end(), barrier), play->GetElements().end());
     // Deleted at the end of the next update, which takes its body out of the physics world.
@@ -96,8 +100,9 @@ TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
 
 TEST_F(GameWW2CommandsTest, ResetStartsTheLevelsCourseAgain)
 {
+    const String name = FormatString("Game Elements|Barrier_%d", int(play->GetElements().size()) + 1);
     Command("create game element", const_cast<char*>("Barrier"));
-    GameElement* barrier = Named("Game Elements|Barrier_1");
+    GameElement* barrier = Named(name.c_str());
     ASSERT_NE(barrier, nullptr);
     size_t bodies = Bodies();
     Broadcast("next waypoint", "4");
