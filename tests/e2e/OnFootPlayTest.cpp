@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/GameElement.h"
 #include "engine/MathConstants.h"
+#include "engine/MessageServer.h"
 #include "game/BulletHitInfo.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GunWeapon.h"
@@ -167,9 +168,14 @@ TEST_F(OnFootPlayTest, TheMP40FiresAtItsDelayReloadsAndShowsItsFlash)
     int clips = mp40->GetClips();
     ASSERT_EQ(mp40->GetAmmo(), full);
 
-    // Held for a second: a round every fire delay.
+    // Held for a second: a round every fire delay. The first tells the play state, which alarms the guards.
+    MessageServer::Instance()->Send(MessageServer::BROADCAST,
+                                    MessageServer::Instance()->GetMessageId("activate guards"), nullptr);
+    ASSERT_EQ(Play()->GetGuardsState(), 1);
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
-    game.Frames(60);
+    game.Frames(1);
+    EXPECT_EQ(Play()->GetGuardsState(), 2);
+    game.Frames(59);
     EXPECT_NEAR(full - mp40->GetAmmo(), 1.0f / mp40->GetFireDelay(), 1.0f);
     EXPECT_EQ(HudOf()->ammoRight, mp40->GetAmmo());
     // The frame of a shot has drawn the first of its two flash frames.
