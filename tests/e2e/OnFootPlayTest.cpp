@@ -17,6 +17,7 @@
 #include "physics/hkCharacterController.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Material.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
 #include "render/PrimaryCamera.h"
@@ -167,6 +168,9 @@ TEST_F(OnFootPlayTest, TheMP40FiresAtItsDelayReloadsAndShowsItsFlash)
     int full = mp40->GetAmmoPerClip();
     int clips = mp40->GetClips();
     ASSERT_EQ(mp40->GetAmmo(), full);
+    // Its metal reflects in a frame of its own that stays put in the world.
+    ASSERT_EQ(mp40->GetEnvironmentMaterials().size(), 1u);
+    EXPECT_NE(mp40->GetEnvironmentMaterials()[0]->GetEnvironmentFrame(), nullptr);
 
     // Held for a second: a round every fire delay. The first tells the play state, which alarms the guards.
     MessageServer::Instance()->Send(MessageServer::BROADCAST,
