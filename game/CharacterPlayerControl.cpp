@@ -373,11 +373,11 @@ void CharacterPlayerControl::Move(float dt)
     if (isLocked) {
         moveSideways = 0.0f;
         moveForward = 0.0f;
-    } else if (!controller || controller->IsOnGround()) {
+    } else if (controller->IsOnGround()) {
         moveForward = InputAxis("move forward", "move backward");
         moveSideways = InputAxis("strafe left", "strafe right");
     }
-    if (!controller || !HavokEngine::Instance()->GetWorld())
+    if (!HavokEngine::Instance()->GetWorld())
         return;
     if (!isLocked && IsOn("jump") && controller->Jump()) {
         PlayAt("player step 1", position);
