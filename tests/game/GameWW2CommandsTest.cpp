@@ -1,4 +1,4 @@
-// The editor's commands on the play state of level 5, as MainProgram forwards them.
+// The editor's commands on the play state, as MainProgram forwards them.
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/MainProgram.h"
@@ -23,9 +23,12 @@ struct EditedLabel {
     const char* text;
 };
 
+// On level 3, which starts empty: no element was named by the counter before.
 class GameWW2CommandsTest : public PlayStateFixture
 {
 protected:
+    int Level() const override { return 3; }
+
     static int Command(const char* name, void* argument = nullptr, void* data = nullptr)
     {
         return MainProgram::Instance()->Command(name, argument, data);
