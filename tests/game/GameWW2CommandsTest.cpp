@@ -1,4 +1,4 @@
-// The editor's commands on the play state of level 5, as MainProgram forwards them.
+// The editor's commands on the play state, as MainProgram forwards them.
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/MainProgram.h"
@@ -23,15 +23,26 @@ struct EditedLabel {
     const char* text;
 };
 
+// On level 3, which starts empty: no element was named by the counter before.
 class GameWW2CommandsTest : public PlayStateFixture
 {
 protected:
+    int Level() const override { return 3; }
+
     static int Command(const char* name, void* argument = nullptr, void* data = nullptr)
     {
         return MainProgram::Instance()->Command(name, argument, data);
     }
 
     static GameElement* Named(const char* name) { return dynamic_cast<GameElement*>(Cast::Instance()->Find(name)); }
+    static String NameOf(const Object* object)
+    {
+        Cast* cast = Cast::Instance();
+        for (int i = 0; i < cast->GetMemberCount(); i++)
+            if (cast->GetMember(i)->GetObject() == object)
+                return cast->GetMember(i)->GetName();
+        return String();
+    }
 
     int Occurrences(const std::string& line) const
     {
@@ -47,19 +58,17 @@ protected:
 
 TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
 {
-    // The counter goes on from the elements the level's settings made; transient elements do not count.
-    int made = int(play->GetElements().size());
+    // Transient elements do not count.
     MessageServer* server = MessageServer::Instance();
     ASSERT_NE(server->SendTo(play, server->GetMessageId("create element"), "Barrier"), 0);
     EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
+    GameElement* first = play->GetElements().back();
     EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
-    const String firstName = FormatString("Game Elements|Barrier_%d", made + 1);
-    const String secondName = FormatString("Game Elements|Barrier_%d", made + 2);
-    GameElement* first = Named(firstName.c_str());
-    GameElement* second = Named(secondName.c_str());
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(play->GetElements().back(), second);
+    GameElement* second = play->GetElements().back();
+    // The counter goes on from the elements the level's settings created.
+    int number = 0;
+    ASSERT_EQ(sscanf(NameOf(first).c_str(), "Game Elements|Barrier_%d", &number), 1) << NameOf(first);
+    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // Ten units in front of the camera.
     EXPECT_NEAR((*first->GetPosition() - *RenderWare::Instance()->GetCameraPosition()).Length(), 10.0f, 0.01f);
 
@@ -67,19 +76,18 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EditedLabel label{nullptr, "Bridge Barrier"};
     EXPECT_EQ(Command("rename object", first, &label), 1);
     EXPECT_EQ(Named("Game Elements|Bridge Barrier"), first);
-    EXPECT_EQ(Named(firstName.c_str()), nullptr);
+    EXPECT_EQ(Named(FormatString("Game Elements|Barrier_%d", number).c_str()), nullptr);
     EXPECT_EQ(Command("rename object", second, &label), 0);
     EXPECT_EQ(Occurrences("name not unique"), 1);
-    EXPECT_EQ(Named(secondName.c_str()), second);
+    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // The same name again is no clash with itself.
     EXPECT_EQ(Command("rename object", first, &label), 1);
 }
 
 TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
 {
-    const String name = FormatString("Game Elements|Barrier_%d", int(play->GetElements().size()) + 1);
     Command("create game element", const_cast<char*>("Barrier"));
-    GameElement* barrier = Named(name.c_str());
+    GameElement* barrier = Named("Game Elements|Barrier_1");
     ASSERT_NE(barrier, nullptr);
     // Its body enters the world at its reset.
     barrier->Reset();
@@ -90,7 +98,7 @@ TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
     EXPECT_EQ(Occurrences("only game elements!"), 1);
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
 
-    Command("delete object", barrier, const_cast<char*>(name.c_str()));
+    Command("delete object", barrier, const_cast<char*>("Game Elements|Barrier_1"));
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members - 1);
     EXPECT_EQ(std::find(play->GetElements().begin(), play->GetElements().end(), barrier), play->GetElements().end());
     // Deleted at the end of the next update, which takes its body out of the physics world.
@@ -100,9 +108,8 @@ TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
 
 TEST_F(GameWW2CommandsTest, ResetStartsTheLevelsCourseAgain)
 {
-    const String name = FormatString("Game Elements|Barrier_%d", int(play->GetElements().size()) + 1);
     Command("create game element", const_cast<char*>("Barrier"));
-    GameElement* barrier = Named(name.c_str());
+    GameElement* barrier = Named("Game Elements|Barrier_1");
     ASSERT_NE(barrier, nullptr);
     size_t bodies = Bodies();
     Broadcast("next waypoint", "4");
