@@ -11,6 +11,7 @@
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GameEffects.h"
 #include "game/GameSettings.h"
 #include "game/HudWW2.h"
@@ -138,6 +139,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ExplosionManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
@@ -288,6 +290,7 @@ bool GameWW2::Exit()
         delete control;
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
+    ExplosionManager::Instance()->Exit();
 
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
 #include "game/CharacterPlayerControl.h"
+#include "game/ExplosionManager.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/WW2Level.h"
@@ -119,6 +120,7 @@ bool GameWW2::Update(float dt)
         PerformanceTimer levelTimer("levellogic_update");
         level->Update(dt);
     }
+    ExplosionManager::Instance()->Update(dt);
     for (GameElement* element : sideList)
         element->Update(dt);
     UpdateStatusLine(dt);
