@@ -35,6 +35,9 @@ int Build(const char* folder)
     ok = BuildSkyDome(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
+    AddLevel5Props(settings);
+    ok = BuildDestructibles(directory) && ok;
+    ok = BuildSmokePicture(directory) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
