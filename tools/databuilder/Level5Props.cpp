@@ -17,6 +17,7 @@
 #include "render/ParticleSystem.h"
 #include "render/VectorEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -24,6 +25,8 @@ namespace
 {
 
 constexpr int LEVEL = 5;
+// The player's eyes above the ground at the start.
+constexpr float EYE_HEIGHT = 1.8f;
 const char* const SMOKE_PICTURE = "game\\Misc\\High\\Explosions\\rauch.bmp";
 const char* const SMOKE_MASK = "game\\Misc\\High\\Explosions\\rauch_alpha.bmp";
 
@@ -228,14 +231,18 @@ void AddLevel5Props(LevelSettings& settings)
     auto add = [&settings](const char* name, std::shared_ptr<Object> object) {
         settings.Add(LEVEL, String("Game Elements|") + name, std::move(object), true);
     };
+    // The road falls away ahead: metal crates stack up until the barrel on top meets the line of sight.
     Vector3 crate = Ground(x, z);
-    add("metallkiste_1", std::make_shared<CrateListing>(crate, 2));
-    add("oelfass_1", std::make_shared<BarrelListing>(crate + Vector3(0.0f, 1.0f, 0.0f)));
+    int stack = std::max(1, int(std::lround(start.y + EYE_HEIGHT - 0.5f - crate.y)));
+    for (int i = 0; i < stack; i++)
+        add(FormatString("metallkiste_%d", i + 1).c_str(),
+            std::make_shared<CrateListing>(crate + Vector3(0.0f, float(i), 0.0f), 2));
+    add("oelfass_1", std::make_shared<BarrelListing>(crate + Vector3(0.0f, float(stack), 0.0f)));
     add("oelfass_2", std::make_shared<BarrelListing>(Ground(x + 1.0f, z)));
     add("holzkiste_1", std::make_shared<CrateListing>(Ground(x - 1.5f, z), 0));
     add("holzpalette_1", std::make_shared<CrateListing>(Ground(x - 0.5f, z + 1.5f), 3));
     add("Sandbags_1", std::make_shared<SandbagsListing>(Ground(x, z + 3.0f)));
-    add("Fire_1", std::make_shared<FireListing>(Ground(x + 6.0f, z - 3.0f) + Vector3(0.0f, 0.7f, 0.0f), 0, 1.5f));
+    add("Fire_1", std::make_shared<FireListing>(Ground(x + 4.5f, z - 1.0f) + Vector3(0.0f, 0.7f, 0.0f), 0, 1.5f));
     add("Fire_2", std::make_shared<FireListing>(Ground(x - 8.0f, z + 6.0f) + Vector3(0.0f, 1.0f, 0.0f), 1, 4.0f));
     add("GeParticleSystem_1", std::make_shared<ParticleSystemListing>(Chimney()));
 }
