@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// A player control that stands still at its position and keeps the amounts of "damage" and
-// "player shake" it receives. It becomes the player's control while it lives.
+// A player control that stands still at its position, is hit within an upright cylinder around it and keeps
+// the amounts of "damage" and "player shake" it receives. It becomes the player's control while it lives.
 class RecordingPlayerControl : public PlayerControl
 {
 public:
@@ -24,7 +24,10 @@ public:
     void Render() override {}
     void Update(float /*dt*/) override {}
     void ApplyCamera(Frame& /*cameraFrame*/) override {}
-    bool HitTest(const Vector3& /*from*/, const Vector3& /*to*/, RaycastResult* /*out*/) override { return false; }
+    bool HitTest(const Vector3& from, const Vector3& to, RaycastResult* out) override
+    {
+        return HitTestCylinder(from, to, position, 1.8f, 0.5f, out);
+    }
     bool OnInput(float /*dt*/) override { return false; }
 
     intptr_t OnMessage(int message, const void* data) override
