@@ -2,7 +2,6 @@
 
 #include "elements/AnimationControlForward.h"
 #include "elements/AtomicDrawing.h"
-#include "elements/BodyState.h"
 #include "elements/BulletHitInfo.h"
 #include "elements/GenericGameElement.h"
 #include "elements/PropBody.h"
@@ -30,8 +29,6 @@ namespace
 
 FactoryRegistrar<GameElementFactory, Crate> registrar("Crate");
 
-const int RESET_GAME = MessageServer::Instance()->GetMessageId("resetgame");
-const int SET_START_POSITION = MessageServer::Instance()->GetMessageId("set start position");
 const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
 const int DAMAGE = MessageServer::Instance()->GetMessageId("damage");
 
@@ -96,22 +93,19 @@ void ReleaseShared()
 
 Crate::Crate()
 {
+    hitPoints = START_HIT_POINTS;
     if (shared.living++ == 0)
         LoadShared();
     clump = shared.models[type];
     CreateBody();
-    SetListenerId(MessageServer::Instance()->RegisterListener(this));
 }
 
 // The splinter clone goes before the splinter model whose animations it shares.
 Crate::~Crate()
 {
-    MessageServer::Instance()->UnregisterListener(this);
     DeleteSplinters();
     if (--shared.living == 0)
         ReleaseShared();
-    HavokEngine::Instance()->RemoveRigidBody(body);
-    delete body;
 }
 
 bool Crate::Breaks() const
@@ -149,8 +143,7 @@ void Crate::Serialize(Serializer* serializer, const char* name)
 {
     int listedType = type;
     serializer->BeginSection("Crate", name);
-    serializer->Value("Start Position", &startPosition);
-    serializer->Value("Start Rotation", &startRotation);
+    ListStartPose(serializer);
     serializer->Hint(KIND_HINT, "");
     serializer->Value("type", &listedType);
     serializer->EndSection();
@@ -276,17 +269,7 @@ void Crate::TakeDamage(float amount)
 
 void Crate::SerializeState(Serializer* serializer, const char* name)
 {
-    if (serializer->IsReading())
-        Reset();
-    BodyState bodyState(body);
-    serializer->BeginSection("Crate", name);
-    GameElement::SerializeState(serializer, name);
-    serializer->Value("hitPoints", &hitPoints);
-    serializer->Value("isDamaged", &isDamaged);
-    serializer->Value("position", &position);
-    serializer->Value("rotation", &rotation);
-    bodyState.Serialize(serializer);
-    serializer->EndSection();
+    BodyState bodyState = ListState(serializer, "Crate", name);
     if (!serializer->IsReading())
         return;
     // A crate read burst has no splinter time left: it shows nothing.
@@ -299,13 +282,7 @@ void Crate::SerializeState(Serializer* serializer, const char* name)
 
 intptr_t Crate::OnMessage(int message, const void* data)
 {
-    if (message == RESET_GAME) {
-        Reset();
-    } else if (message == SET_START_POSITION) {
-        startPosition = body->GetPosition();
-        startRotation = body->GetRotation();
-        Reset();
-    } else if (message == BULLET_HIT && data) {
+    if (message == BULLET_HIT && data) {
         const BulletHitInfo* hit = static_cast<const BulletHitInfo*>(data);
         if (Breaks())
             TakeDamage(hit->damage);
@@ -313,6 +290,8 @@ intptr_t Crate::OnMessage(int message, const void* data)
     } else if (message == DAMAGE && data) {
         if (Breaks())
             TakeDamage(*static_cast<const float*>(data));
+    } else {
+        DestructibleProp::OnMessage(message, data);
     }
     return 0;
 }

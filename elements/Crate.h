@@ -1,16 +1,15 @@
 #pragma once
 
-#include "engine/GameElement.h"
+#include "elements/DestructibleProp.h"
 
 class AnimatedClump;
 class Clump;
-class RigidBody;
 
 // A crate of one of four kinds. The two wooden kinds burst when their hit points run out: an explosion,
 // a heap of splinters that thins out within 0.3 s, and a body that leaves the world until the next reset.
 // The metal crate stands fixed; the pallet moves but never breaks. Every kind raises dust where a bullet
 // hits it. The crates share one model and one collision shape per kind and the splinter model.
-class Crate : public GameElement
+class Crate : public DestructibleProp
 {
 public:
     static constexpr int KIND_COUNT = 4;
@@ -34,7 +33,7 @@ public:
     void Reset() override;
     // Reading resets first; a crate read burst stays out of the world and shows no splinters.
     void SerializeState(Serializer* serializer, const char* name) override;
-    // "resetgame", "set start position", "bullet hit" and "damage". Always 0.
+    // Besides the start-pose messages, "bullet hit" and "damage". Always 0.
     intptr_t OnMessage(int message, const void* data) override;
 
     // Replaces the body by one of the current kind, not yet in the world.
@@ -43,10 +42,7 @@ public:
     void TakeDamage(float amount);
 
     int GetType() const { return type; }
-    float GetHitPoints() const { return hitPoints; }
-    bool IsDamaged() const { return isDamaged; }
     float GetSplinterTime() const { return splinterTime; }
-    RigidBody* GetBody() const { return body; }
     // The model drawn: the kind's shared model, the crate's own splinters, or null once they are gone.
     Clump* GetClump() const { return clump; }
 
@@ -55,12 +51,7 @@ private:
     void DeleteSplinters();
     void RenderSplinters();
 
-    Vector3 startPosition;
-    Quaternion startRotation;
     int type = 0;
-    float hitPoints = START_HIT_POINTS;
-    bool isDamaged = false;
-    RigidBody* body = nullptr;
     Clump* clump = nullptr;
     AnimatedClump* splinters = nullptr; // owned; the clump while the splinters show
     float splinterTime = 0.0f;

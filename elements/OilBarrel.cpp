@@ -1,6 +1,5 @@
 #include "elements/OilBarrel.h"
 
-#include "elements/BodyState.h"
 #include "elements/BulletHitInfo.h"
 #include "elements/GenericGameElement.h"
 #include "elements/PropBody.h"
@@ -20,8 +19,6 @@ namespace
 
 FactoryRegistrar<GameElementFactory, OilBarrel> registrar("OilBarrel");
 
-const int RESET_GAME = MessageServer::Instance()->GetMessageId("resetgame");
-const int SET_START_POSITION = MessageServer::Instance()->GetMessageId("set start position");
 const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
 const int DAMAGE = MessageServer::Instance()->GetMessageId("damage");
 
@@ -54,20 +51,17 @@ Clump* LoadModel(const char* name)
 
 OilBarrel::OilBarrel()
 {
+    hitPoints = START_HIT_POINTS;
     if (shared.living++ == 0) {
         shared.intact = LoadModel("oelfass.dff");
         shared.burst = LoadModel("oelfass_kaputt.dff");
     }
     clump = shared.intact->Clone();
     body = CreatePropBody(clump, this, BARREL_MASS);
-    SetListenerId(MessageServer::Instance()->RegisterListener(this));
 }
 
 OilBarrel::~OilBarrel()
 {
-    HavokEngine::Instance()->RemoveRigidBody(body);
-    delete body;
-    MessageServer::Instance()->UnregisterListener(this);
     delete clump;
     if (--shared.living == 0) {
         delete shared.intact;
@@ -88,8 +82,7 @@ void OilBarrel::ShowModel(bool burst)
 void OilBarrel::Serialize(Serializer* serializer, const char* name)
 {
     serializer->BeginSection("OilBarrel", name);
-    serializer->Value("Start Position", &startPosition);
-    serializer->Value("Start Rotation", &startRotation);
+    ListStartPose(serializer);
     serializer->EndSection();
     if (serializer->IsReading())
         Reset();
@@ -170,17 +163,7 @@ void OilBarrel::TakeDamage(float amount)
 
 void OilBarrel::SerializeState(Serializer* serializer, const char* name)
 {
-    if (serializer->IsReading())
-        Reset();
-    BodyState bodyState(body);
-    serializer->BeginSection("OilBarrel", name);
-    GameElement::SerializeState(serializer, name);
-    serializer->Value("hitPoints", &hitPoints);
-    serializer->Value("isDamaged", &isDamaged);
-    serializer->Value("position", &position);
-    serializer->Value("rotation", &rotation);
-    bodyState.Serialize(serializer);
-    serializer->EndSection();
+    BodyState bodyState = ListState(serializer, "OilBarrel", name);
     if (!serializer->IsReading())
         return;
     ShowModel(isDamaged);
@@ -189,13 +172,7 @@ void OilBarrel::SerializeState(Serializer* serializer, const char* name)
 
 intptr_t OilBarrel::OnMessage(int message, const void* data)
 {
-    if (message == RESET_GAME) {
-        Reset();
-    } else if (message == SET_START_POSITION) {
-        startPosition = body->GetPosition();
-        startRotation = body->GetRotation();
-        Reset();
-    } else if (message == BULLET_HIT && data) {
+    if (message == BULLET_HIT && data) {
         const BulletHitInfo* hit = static_cast<const BulletHitInfo*>(data);
         body->ApplyForceAtPoint(hit->direction * hit->damage, hit->point);
         body->Activate();
@@ -203,6 +180,8 @@ intptr_t OilBarrel::OnMessage(int message, const void* data)
         ExplosionManager::Instance()->AddEffect(EFFECT_DUST, hit->point, DUST_SIZE);
     } else if (message == DAMAGE && data) {
         TakeDamage(*static_cast<const float*>(data));
+    } else {
+        DestructibleProp::OnMessage(message, data);
     }
     return 0;
 }

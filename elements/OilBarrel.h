@@ -1,14 +1,13 @@
 #pragma once
 
-#include "engine/GameElement.h"
+#include "elements/DestructibleProp.h"
 
 class Clump;
-class RigidBody;
 
 // A movable oil barrel of mass 200 that explodes when its hit points run out: it jumps, pushes the bodies
 // around it away, keeps damaging what is near for half a second (so that a barrel beside it goes off in
 // turn), shows a fireball and stays in the world as a burst barrel until the next reset.
-class OilBarrel : public GameElement
+class OilBarrel : public DestructibleProp
 {
 public:
     static constexpr float START_HIT_POINTS = 20.0f;
@@ -30,25 +29,17 @@ public:
     void Reset() override;
     // Reading resets first, then shows the intact or the burst model as listed.
     void SerializeState(Serializer* serializer, const char* name) override;
-    // "resetgame", "set start position", "bullet hit" (which also pushes) and "damage". Always 0.
+    // Besides the start-pose messages, "bullet hit" (which also pushes) and "damage". Always 0.
     intptr_t OnMessage(int message, const void* data) override;
 
     // Explodes once per reset, when the hit points reach 0.
     void TakeDamage(float amount);
 
-    float GetHitPoints() const { return hitPoints; }
-    bool IsDamaged() const { return isDamaged; }
-    RigidBody* GetBody() const { return body; }
     Clump* GetClump() const { return clump; }
 
 private:
     // Replaces the drawn clone by one of the intact or the burst model.
     void ShowModel(bool burst);
 
-    Vector3 startPosition;
-    Quaternion startRotation;
-    float hitPoints = START_HIT_POINTS;
-    bool isDamaged = false;
     Clump* clump = nullptr;
-    RigidBody* body = nullptr;
 };
