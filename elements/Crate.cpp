@@ -2,7 +2,6 @@
 
 #include "elements/AnimationControlForward.h"
 #include "elements/AtomicDrawing.h"
-#include "elements/BulletHitInfo.h"
 #include "elements/GenericGameElement.h"
 #include "elements/PropBody.h"
 #include "engine/Debug.h"
@@ -11,6 +10,7 @@
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"

@@ -1,6 +1,5 @@
 #include "elements/OilBarrel.h"
 
-#include "elements/BulletHitInfo.h"
 #include "elements/GenericGameElement.h"
 #include "elements/PropBody.h"
 #include "engine/Factories.h"
@@ -8,6 +7,7 @@
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"

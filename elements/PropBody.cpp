@@ -37,7 +37,7 @@ RigidBody* CreatePropBody(Clump* clump, GameElement* owner, float mass)
         Vector3 size(FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE);
         body = RigidBodyFactory::CreateBox(Centre(vertices), size, mass);
     }
-    body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(owner));
+    body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(owner)));
     body->GetEntity()->SetFilterInfo(phys::GroupFilter::CalcFilterInfo(LAYER_GAME_ELEMENTS, 0));
     return body;
 }

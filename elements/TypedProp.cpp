@@ -1,12 +1,12 @@
 #include "elements/TypedProp.h"
 
-#include "elements/BulletHitInfo.h"
 #include "elements/GenericGameElement.h"
 #include "elements/PropBody.h"
 #include "engine/Debug.h"
 #include "engine/Globals.h"
 #include "engine/MessageServer.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
 #include "render/Clump.h"
 

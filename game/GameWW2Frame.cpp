@@ -16,6 +16,7 @@
 #include "game/ExplosionManager.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
+#include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "platform/gfx/Image.h"
@@ -120,6 +121,7 @@ bool GameWW2::Update(float dt)
         PerformanceTimer levelTimer("levellogic_update");
         level->Update(dt);
     }
+    ProjectileManager::Instance()->Update(dt);
     ExplosionManager::Instance()->Update(dt);
     for (GameElement* element : sideList)
         element->Update(dt);

@@ -83,7 +83,7 @@ void Rocket::LayTrail()
 bool Rocket::TestHit(const Vector3& from, Vector3& at)
 {
     RaycastResult worldHit;
-    if (Raycaster::Instance()->CastRay(from, position, worldHit)) {
+    if (Raycaster::Instance()->CastRay(from, position, worldHit, false)) {
         at = worldHit.point;
         return true;
     }

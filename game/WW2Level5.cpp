@@ -14,6 +14,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
+#include "game/ProjectileManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -347,6 +348,7 @@ void WW2Level5::Render()
     engine->Add(world);
     engine->Render();
     DrawTrees();
+    ProjectileManager::Instance()->Render(*engine);
     ExplosionManager::Instance()->Render(engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
