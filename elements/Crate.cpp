@@ -130,7 +130,7 @@ void Crate::CreateBody()
     // A model that spans no volume has no shared shape: the prop body stands in with its small box.
     if (phys::Shape* shape = shared.shapes[type]) {
         body = RigidBodyFactory::CreateFromShape(shape, CRATE_MASS);
-        body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(this));
+        body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(this)));
     } else {
         body = CreatePropBody(shared.models[type], this, CRATE_MASS);
     }

@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
+#include "game/MuzzleFlash.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
 #include "physics/AabbPhantomObject.h"
@@ -39,6 +40,8 @@ constexpr float FLASH_FADE_RATE = 0.05f;
 constexpr float PUFF_FADE_RATE = 2.0f;
 constexpr float NO_PUSH_DISTANCE = 0.01f;
 constexpr float LEAST_IMPULSE = 0.01f;
+constexpr int MUZZLE_FLASH_COUNT = 64;
+constexpr float MUZZLE_FLASH_SIZE = 0.3f;
 
 const int ADDITIVE = int(gfx::Blend::One);
 const int ALPHA = int(gfx::Blend::InverseSourceAlpha);
@@ -95,11 +98,6 @@ std::vector<phys::Body*> CollectBodies(const Vector3& position, float radius)
 bool InWorld(phys::Body* body)
 {
     return body->GetWorld() && body->GetWorld() == HavokEngine::Instance()->GetWorld();
-}
-
-GameElement* OwnerElement(phys::Body* body)
-{
-    return dynamic_cast<GameElement*>(reinterpret_cast<Object*>(body->GetProperty(PROPERTY_OWNER)));
 }
 
 void SendToPlayer(int message, float value)
@@ -163,6 +161,17 @@ bool ExplosionManager::Init()
     }
     delete orderingTable;
     orderingTable = new OrderingTable(BUCKET_COUNT, NEAREST_DISTANCE, FARTHEST_DISTANCE);
+    muzzleFlashes.clear();
+    for (int i = 0; i < MUZZLE_FLASH_COUNT; i++) {
+        auto flash = std::make_unique<MuzzleFlash>();
+        flash->Init(textures[EFFECT_MUZZLE_FIRE], SOURCE, ADDITIVE);
+        flash->SetPosition(Vector3(0.0f, 5.0f, 0.0f));
+        flash->SetColor(COLOR_WHITE);
+        flash->SetSize(MUZZLE_FLASH_SIZE);
+        flash->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
+        flash->SetAngle(PI / 4.0f);
+        muzzleFlashes.push_back(std::move(flash));
+    }
     return true;
 }
 
@@ -170,6 +179,7 @@ bool ExplosionManager::Exit()
 {
     effects.clear();
     damageAreas.clear();
+    muzzleFlashes.clear();
     delete orderingTable;
     orderingTable = nullptr;
     for (Texture*& texture : textures)
@@ -203,7 +213,7 @@ void ExplosionManager::AddDamageArea(const Vector3& position, float radius, floa
 void ExplosionManager::ApplyDamage(const Vector3& position, float radius, float amount)
 {
     for (phys::Body* body : CollectBodies(position, radius)) {
-        GameElement* element = InWorld(body) ? OwnerElement(body) : nullptr;
+        GameElement* element = InWorld(body) ? dynamic_cast<GameElement*>(EntityGetOwner(body)) : nullptr;
         if (element) {
             float damage = (radius - (position - CentreOfMass(body)).Length()) / radius * amount;
             if (damage > 0.0f)
@@ -235,9 +245,24 @@ void ExplosionManager::Blast(const Vector3& position, float radius, float streng
         SendToPlayer(PLAYER_SHAKE, std::clamp(1.0f - distance * 0.1f, 0.0f, 1.0f));
 }
 
+void ExplosionManager::AddMuzzleFlash(const Vector3& position, float size)
+{
+    for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes) {
+        if (flash->shown)
+            continue;
+        flash->SetPosition(position);
+        flash->SetSize(size);
+        flash->shown = true;
+        return;
+    }
+}
+
 void ExplosionManager::Update(float dt)
 {
     UpdateEffects(dt);
+    for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes)
+        if (flash->shown)
+            flash->Update(dt);
     UpdateDamageAreas(dt);
 }
 
@@ -285,5 +310,12 @@ void ExplosionManager::Render(RenderEngine* renderEngine)
     for (const std::unique_ptr<ExplosionEffect>& effect : effects)
         if (effect->delay <= 0.0f)
             orderingTable->Insert(&effect->billboard, effect->billboard.GetCameraDistance());
+    // A flash shows for the one drawn frame after it was asked for.
+    for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes) {
+        if (!flash->shown)
+            continue;
+        orderingTable->Insert(flash.get(), flash->GetCameraDistance());
+        flash->shown = false;
+    }
     renderEngine->Add(orderingTable);
 }

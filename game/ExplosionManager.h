@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class MuzzleFlash;
 class OrderingTable;
 class RenderEngine;
 class Texture;
@@ -70,12 +71,16 @@ public:
     // Pushes the movable bodies in the same box away by (radius - d) / radius * strength and shakes the
     // player's view when nearer than 10 units.
     void Blast(const Vector3& position, float radius, float strength);
+    // One of the 64 flashes of the pool shows at the position for the next drawn frame; with all of them
+    // taken the request is dropped.
+    void AddMuzzleFlash(const Vector3& position, float size);
 
     void Update(float dt);
     void Render(RenderEngine* renderEngine);
 
     const std::vector<std::unique_ptr<ExplosionEffect>>& GetEffects() const { return effects; }
     const std::vector<DamageArea>& GetDamageAreas() const { return damageAreas; }
+    const std::vector<std::unique_ptr<MuzzleFlash>>& GetMuzzleFlashes() const { return muzzleFlashes; }
 
 private:
     void UpdateEffects(float dt);
@@ -85,6 +90,7 @@ private:
     OrderingTable* orderingTable = nullptr;
     std::vector<std::unique_ptr<ExplosionEffect>> effects;
     std::vector<DamageArea> damageAreas;
+    std::vector<std::unique_ptr<MuzzleFlash>> muzzleFlashes;
 };
 
 // The HUD flash of a ground explosion at the offset from the camera: the cosine to the view direction,

@@ -221,8 +221,7 @@ bool GunWeapon::Fire(bool pressed)
     ammo--;
     timer = fireDelay;
     state = FIRING;
-    if (GameWW2* game = GameWW2::Current())
-        MessageServer::Instance()->SendTo(game, MessageServer::Instance()->GetMessageId("fire"), nullptr);
+    SendFire();
     FireBullet();
     flashFrames = FLASH_FRAMES;
     PlaceFlash(0.0f);
@@ -275,6 +274,12 @@ float GunWeapon::GetReloadProgress()
 float GunWeapon::GetRecoilProgress()
 {
     return recoilDelay > 0.0f ? recoilTimer / recoilDelay : 0.0f;
+}
+
+void GunWeapon::SendFire()
+{
+    if (GameWW2* game = GameWW2::Current())
+        MessageServer::Instance()->SendTo(game, MessageServer::Instance()->GetMessageId("fire"), nullptr);
 }
 
 const char* GunWeapon::SoundName() const

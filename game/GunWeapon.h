@@ -64,6 +64,8 @@ protected:
     // The table name in the sound names: "weapon shoot mp40".
     const char* SoundName() const;
     void PlaySound(const char* format);
+    // "fire" to the play state, when there is one.
+    void SendFire();
     void PlaceFlash(float dt);
 
     int state = READY;

@@ -3,8 +3,10 @@
 #include "engine/GameElement.h"
 #include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
+#include "game/MuzzleFlash.h"
 #include "physics/RigidBodyFactory.h"
 #include "platform/phys/GroupFilter.h"
+#include "render/RenderEngine.h"
 #include "tests/game/DamageRecorder.h"
 #include "tests/game/RecordingPlayerControl.h"
 #include "tests/physics/PhysicsTest.h"
@@ -164,4 +166,23 @@ TEST_F(ExplosionManagerTest, ABlastPushesMovableBodiesAwayAndShakesThePlayerWith
             EXPECT_NEAR(player.shakes[0], c.strength, 1e-5f);
         }
     }
+}
+
+TEST_F(ExplosionManagerTest, AMuzzleFlashShowsForOneDrawnFrameAndThe65thOfAFrameIsDropped)
+{
+    for (int i = 0; i < 65; i++)
+        manager->AddMuzzleFlash(Vector3(float(i), 0, 0), 0.5f);
+    const auto& flashes = manager->GetMuzzleFlashes();
+    ASSERT_EQ(flashes.size(), 64u);
+    for (const auto& flash : flashes) {
+        EXPECT_TRUE(flash->shown);
+        EXPECT_LT(flash->GetPosition()->x, 64.0f) << "the 65th found no flash";
+    }
+    RenderEngine engine;
+    manager->Render(&engine);
+    for (const auto& flash : flashes)
+        EXPECT_FALSE(flash->shown);
+    manager->AddMuzzleFlash(Vector3(70, 0, 0), 0.5f);
+    EXPECT_EQ(flashes[0]->GetPosition()->x, 70.0f);
+    EXPECT_EQ(flashes[0]->GetSize(), 0.5f);
 }
