@@ -27,17 +27,8 @@ BazookaWeapon::BazookaWeapon(Clump* model) : GunWeapon(model, BAZOOKA) {}
 
 bool BazookaWeapon::Fire(bool pressed)
 {
-    if (timer > 0.0f || (!autofire && !pressed))
+    if (!StartShot(pressed, true))
         return false;
-    if (ammo == 0) {
-        PlaySound("weapon empty %s");
-        return false;
-    }
-    PlaySound("weapon shoot %s");
-    ammo--;
-    timer = fireDelay;
-    state = FIRING;
-    SendFire();
     FireRocket();
     ExplosionManager::Instance()->AddEffect(EFFECT_TANK_EXPLOSION, muzzlePosition, BLAST_SIZE);
     if (PlayerControl* control = Player::Instance()->GetControl()) {

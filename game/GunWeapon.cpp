@@ -210,18 +210,8 @@ void GunWeapon::Render()
 
 bool GunWeapon::Fire(bool pressed)
 {
-    if (timer > 0.0f || (!autofire && !pressed))
+    if (!StartShot(pressed, false))
         return false;
-    if (ammo == 0) {
-        if (pressed)
-            PlaySound("weapon empty %s");
-        return false;
-    }
-    PlaySound("weapon shoot %s");
-    ammo--;
-    timer = fireDelay;
-    state = FIRING;
-    SendFire();
     FireBullet();
     flashFrames = FLASH_FRAMES;
     PlaceFlash(0.0f);
@@ -274,6 +264,23 @@ float GunWeapon::GetReloadProgress()
 float GunWeapon::GetRecoilProgress()
 {
     return recoilDelay > 0.0f ? recoilTimer / recoilDelay : 0.0f;
+}
+
+bool GunWeapon::StartShot(bool pressed, bool clickWhileHeld)
+{
+    if (timer > 0.0f || (!autofire && !pressed))
+        return false;
+    if (ammo == 0) {
+        if (pressed || clickWhileHeld)
+            PlaySound("weapon empty %s");
+        return false;
+    }
+    PlaySound("weapon shoot %s");
+    ammo--;
+    timer = fireDelay;
+    state = FIRING;
+    SendFire();
+    return true;
 }
 
 void GunWeapon::SendFire()

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "engine/MessageServer.h"
 #include "game/Player.h"
-#include "game/PlayerControl.h"
+#include "tests/game/OnFootTest.h"
 
 #include <vector>
 
-// A player control that stands still at its position, is hit within an upright cylinder around it and keeps
-// the amounts of "damage" and "player shake" it receives. It becomes the player's control while it lives.
-class RecordingPlayerControl : public PlayerControl
+// The standing fake control as the player's control while it lives, keeping the amounts of "damage" and
+// "player shake" it receives.
+class RecordingPlayerControl : public FakeControl
 {
 public:
     explicit RecordingPlayerControl(const Vector3& at)
@@ -18,20 +17,9 @@ public:
     }
     ~RecordingPlayerControl() override { Player::Instance()->SetControl(nullptr); }
 
-    bool Activate() override { return true; }
-    bool Deactivate() override { return true; }
-    void Reset() override {}
-    void Render() override {}
-    void Update(float /*dt*/) override {}
-    void ApplyCamera(Frame& /*cameraFrame*/) override {}
-    bool HitTest(const Vector3& from, const Vector3& to, RaycastResult* out) override
-    {
-        return HitTestCylinder(from, to, position, 1.8f, 0.5f, out);
-    }
-    bool OnInput(float /*dt*/) override { return false; }
-
     intptr_t OnMessage(int message, const void* data) override
     {
+        FakeControl::OnMessage(message, data);
         MessageServer* server = MessageServer::Instance();
         if (message == server->GetMessageId("damage"))
             damage.push_back(*static_cast<const float*>(data));
