@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Serializer.h"
 #include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "game/GunWeapon.h"
@@ -67,6 +68,16 @@ const int MINE = MessageServer::Instance()->GetMessageId("mine");
 const int PLAYER_SHAKE = MessageServer::Instance()->GetMessageId("player shake");
 
 PlayerWeaponFactory weaponFactory = CreatePlayerWeapon;
+
+// The mine goes off 4 units ahead of the view.
+void ExplodeMine(const Vector3& position)
+{
+    Vector3 at = position + *RenderWare::Instance()->GetCameraOrientation() * Vector3(0.0f, 0.0f, 4.0f);
+    ExplosionManager* explosions = ExplosionManager::Instance();
+    explosions->Blast(at, 10.0f, 400.0f);
+    explosions->AddDamageArea(at, 8.0f, 30.0f, 0.5f);
+    explosions->AddEffect(EFFECT_TANK_EXPLOSION, at, 5.0f);
+}
 
 bool IsOn(const char* action)
 {
@@ -569,6 +580,7 @@ intptr_t CharacterPlayerControl::OnMessage(int message, const void* data)
     if (message == POWER_UP)
         return TakePowerUp(int(reinterpret_cast<intptr_t>(data)));
     if (message == MINE) {
+        ExplodeMine(position);
         Player::Instance()->TakeDamage(MINE_DAMAGE);
         return 0;
     }

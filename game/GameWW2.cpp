@@ -11,6 +11,7 @@
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GameEffects.h"
 #include "game/GameSettings.h"
 #include "game/HudWW2.h"
@@ -139,6 +140,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ExplosionManager::Instance()->Init();
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
@@ -291,6 +293,7 @@ bool GameWW2::Exit()
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
     ProjectileManager::Instance()->Exit();
+    ExplosionManager::Instance()->Exit();
 
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;
