@@ -1,5 +1,6 @@
 #include "game/GameWW2.h"
 
+#include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
@@ -151,6 +152,7 @@ bool GameWW2::Init()
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
     RegisterGameEffects();
+    PowerUp::LoadTexture();
 
     level = CreateLevel(levelNumber);
     level->Load(this);
@@ -289,6 +291,7 @@ bool GameWW2::Exit()
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
 
+    PowerUp::UnloadTexture();
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;
     loadingFill = nullptr;

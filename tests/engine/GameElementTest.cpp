@@ -162,9 +162,13 @@ TEST(GameElement, ActivateGroupEnablesAndShowsOnlyItsGroup)
     for (const Case& c : cases) {
         Prop prop;
         prop.SetFlags(0);
+        prop.Reset();
         prop.SetGroup(c.group);
         EXPECT_EQ(prop.OnMessage(c.message, c.text), 0);
-        EXPECT_EQ(prop.GetFlags(), c.flags) << (c.text ? c.text : "null");
+        EXPECT_EQ(prop.GetStatusFlags(), c.flags) << (c.text ? c.text : "null");
+        EXPECT_EQ(prop.GetFlags(), 0);
+        prop.Reset();
+        EXPECT_EQ(prop.GetStatusFlags(), 0);
     }
 }
 
