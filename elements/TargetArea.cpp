@@ -59,8 +59,8 @@ void TargetArea::Serialize(Serializer* serializer, const char* name)
     serializer->Value("count", &count);
     if (serializer->IsReading() && count != int(triggers.size())) {
         if (count < 0 || count > MAX_TRIGGERS) {
-            DebugWarning("TargetArea: trigger count %d is not within 0..%d, keeping %d triggers\n", count,
-                         MAX_TRIGGERS, int(triggers.size()));
+            DebugWarning("TargetArea: trigger count %d is not within 0..%d, keeping %d triggers\n", count, MAX_TRIGGERS,
+                         int(triggers.size()));
             count = int(triggers.size());
         } else {
             triggers.resize(count);
@@ -82,7 +82,7 @@ void TargetArea::SetPosition(const Vector3& newPosition)
     position = newPosition;
     RaycastResult hit;
     if (snapToGround && Raycaster::Instance()->CastRay(newPosition + Vector3(0.0f, SNAP_RANGE, 0.0f),
-                                                        newPosition - Vector3(0.0f, SNAP_RANGE, 0.0f), hit))
+                                                       newPosition - Vector3(0.0f, SNAP_RANGE, 0.0f), hit))
         position = hit.point;
 }
 

@@ -7,8 +7,8 @@
 #include "engine/MessageServer.h"
 #include "engine/String.h"
 #include "game/Player.h"
-#include "render/DebugDisplay.h"
 #include "game/PlayerControl.h"
+#include "render/DebugDisplay.h"
 
 #include <fstream>
 #include <iterator>

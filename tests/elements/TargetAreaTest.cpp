@@ -52,9 +52,9 @@ TEST_F(TargetAreaTest, CrossingsFireEnterAndLeaveOnceAndInsideOrOutsideEveryUpda
         Vector3 player;
         const char* events;
     } steps[] = {
-        {{0.0f, 0.0f, 0.0f}, "enter "},        {{1.0f, 50.0f, 0.0f}, "inside "}, {{0.0f, -50.0f, 4.99f}, "inside "},
-        {{5.0f, 0.0f, 0.0f}, "leave "},        {{3.0f, 0.0f, 4.0f}, "outside "}, {{3.0f, 0.0f, 3.9f}, "enter "},
-        {{30.0f, 0.0f, 0.0f}, "leave "},       {{30.0f, 0.0f, 0.0f}, "outside "},
+        {{0.0f, 0.0f, 0.0f}, "enter "},  {{1.0f, 50.0f, 0.0f}, "inside "},  {{0.0f, -50.0f, 4.99f}, "inside "},
+        {{5.0f, 0.0f, 0.0f}, "leave "},  {{3.0f, 0.0f, 4.0f}, "outside "},  {{3.0f, 0.0f, 3.9f}, "enter "},
+        {{30.0f, 0.0f, 0.0f}, "leave "}, {{30.0f, 0.0f, 0.0f}, "outside "},
     };
     auto area = FourTriggerArea();
     for (const Step& step : steps) {

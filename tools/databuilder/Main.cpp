@@ -35,10 +35,12 @@ int Build(const char* folder)
     ok = BuildSkyDome(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
+    AddLevel5Elements(settings);
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
     ok = BuildRagdoll(directory) && ok;
+    ok = BuildItems(directory) && ok;
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;
