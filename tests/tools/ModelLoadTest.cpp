@@ -46,6 +46,8 @@ std::string TexturePathOf(const std::string& name)
         return "game\\level05\\texturesHigh\\";
     if (name.rfind("game\\characters\\", 0) == 0)
         return SOLDIER_TEXTURES;
+    if (name.rfind("game\\items\\", 0) == 0)
+        return "game\\items\\texturesHigh\\";
     return FolderOf(name);
 }
 
@@ -92,9 +94,10 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
         }
     }
     EXPECT_EQ(worlds, 1);
-    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3);
-    EXPECT_EQ(animations, 8 * 17 + 3 + 3);
+    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models; the pick-ups:
+    // 14 weapons and 11 ammunition boxes at two qualities and 2 health kits; the plane and its flight.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 2 * 25 + 2 + 1);
+    EXPECT_EQ(animations, 8 * 17 + 3 + 3 + 1);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
 }

@@ -29,5 +29,7 @@ bool BuildSoldierAnimations(GameDirectory& directory);
 bool BuildRagdoll(GameDirectory& directory);
 // The weapons, ammunition boxes and health kits that lie in the levels as pick-ups.
 bool BuildItems(GameDirectory& directory);
+// The plane circling above the village.
+bool BuildPlane(GameDirectory& directory);
 // The demo level's game elements: the waypoints with the goal, the pick-ups, the soldiers and the plane.
 void AddLevel5Elements(LevelSettings& settings);

@@ -4,6 +4,7 @@
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/Village.h"
 
+#include "elements/BackgroundAnimation.h"
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
 
@@ -17,6 +18,7 @@ constexpr float WAYPOINT_RADIUS = 6.0f;
 constexpr float PICKUP_HEIGHT = 0.6f;
 constexpr int AMMO_MP40 = 28;
 constexpr int HEALTH_BIG = 18;
+constexpr float PLANE_HEIGHT = 70.0f;
 
 Vector3 ToVector3(const gfx::Vector& v)
 {
@@ -67,4 +69,7 @@ void AddLevel5Elements(LevelSettings& settings)
     AddWaypoints(settings);
     settings.Add(LEVEL, "Game Elements|powerup_ammo", PickUp(-2.0f, 12.0f, AMMO_MP40), true);
     settings.Add(LEVEL, "Game Elements|powerup_health", PickUp(2.0f, 16.0f, HEALTH_BIG), true);
+    auto plane = std::make_shared<BackgroundAnimation>();
+    plane->SetPosition(ToVector3(Village::OnGround(0.0f, 12.0f)) + Vector3(0.0f, PLANE_HEIGHT, 0.0f));
+    settings.Add(LEVEL, "Game Elements|me109", plane, true);
 }

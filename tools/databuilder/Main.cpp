@@ -41,6 +41,7 @@ int Build(const char* folder)
     ok = BuildSoldierAnimations(directory) && ok;
     ok = BuildRagdoll(directory) && ok;
     ok = BuildItems(directory) && ok;
+    ok = BuildPlane(directory) && ok;
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;
