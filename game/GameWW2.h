@@ -45,7 +45,8 @@ public:
     intptr_t OnMessage(int message, const void* data) override;
 
     // Draws the loading bar at the loading percent; with present the drawing is a frame of its own.
-    void DrawLoadingBar(bool present);
+    virtual void DrawLoadingBar(bool present);
+    float GetLoadingPercent() const { return loadingPercent; }
     // The centred status line for the seconds, fading in and out.
     void SetStatusText(const char* text, float seconds);
     // Null when the class is not registered. Transient elements stay out of the Cast.
@@ -59,6 +60,15 @@ public:
     void LoadSettings(const char* fileName);
 
     int GetLevelNumber() const { return levelNumber; }
+    Voice* GetVoice(int slot) const { return voices[slot]; }
+    bool IsAtStartScreen() const { return startScreen; }
+    bool IsPaused() const { return paused; }
+    float GetPlayTime() const { return playTime; }
+    float GetEndTimer() const { return endTimer; }
+    int GetFadeMode() const { return fadeMode; }
+    float GetFadeProgress() const { return fadeProgress; }
+    const String& GetStatusText() const { return statusText; }
+    float GetStatusOpacity() const { return statusOpacity; }
     WW2Level* GetLevel() const { return level; }
     HudWW2* GetHud() const { return hud; }
     RenderEngine* GetRenderEngine() const { return renderEngine; }
