@@ -5,9 +5,13 @@
 #include "tools/databuilder/Village.h"
 
 #include "elements/BackgroundAnimation.h"
+#include "elements/EnemySoldier.h"
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
 
+#include "engine/MathConstants.h"
+
+#include <cmath>
 #include <memory>
 
 namespace
@@ -18,7 +22,16 @@ constexpr float WAYPOINT_RADIUS = 6.0f;
 constexpr float PICKUP_HEIGHT = 0.6f;
 constexpr int AMMO_MP40 = 28;
 constexpr int HEALTH_BIG = 18;
+constexpr int HEALTH_SMALL = 17;
 constexpr float PLANE_HEIGHT = 70.0f;
+constexpr int SENTRY_TYPE = 0;      // Soldat Trooper SMG
+constexpr int SLEEPER_TYPE = 1;     // Soldat Trooper MG
+constexpr int GRENADIER_TYPE = 3;   // Soldat Trooper Grenade
+constexpr int BAZOOKA_TYPE = 4;     // Soldat Trooper Bazooka
+constexpr int GI_TYPE = 20;         // "G1 SMG", a friend
+constexpr float SENTRY_SIDE = 6.0f; // to the east of the road
+constexpr float SENTRY_AHEAD = 25.0f;
+constexpr int HOUSE = 4;
 
 Vector3 ToVector3(const gfx::Vector& v)
 {
@@ -62,11 +75,77 @@ std::shared_ptr<PowerUp> PickUp(float side, float ahead, int kind)
     return pickUp;
 }
 
+// The main road's centre nearest to the distance z along it.
+gfx::Vector RoadPoint(float z)
+{
+    std::vector<gfx::Vector> road = Village::Roads()[0];
+    gfx::Vector nearest = road.front();
+    for (const gfx::Vector& point : road)
+        if (std::fabs(point.z - z) < std::fabs(nearest.z - z))
+            nearest = point;
+    return Village::OnGround(nearest.x, nearest.z);
+}
+
+// Facing the start, which lies to the south.
+std::shared_ptr<EnemySoldier> SoldierAt(int type, const gfx::Vector& feet, int startState)
+{
+    auto soldier = std::make_shared<EnemySoldier>();
+    soldier->SetType(type);
+    soldier->LoadModel();
+    soldier->SetStartState(startState);
+    soldier->SetPosition(ToVector3(feet));
+    soldier->SetRotation(Quaternion(PI, VECTOR3_Y));
+    return soldier;
+}
+
+void AddSoldier(LevelSettings& settings, const char* name, std::shared_ptr<EnemySoldier> soldier)
+{
+    settings.Add(LEVEL, String("Game Elements|") + name, soldier, true);
+}
+
+// The sentry stands off the road, so that its view of the start passes beside the roadblock ahead of it.
+void AddSoldiers(LevelSettings& settings)
+{
+    gfx::Vector start = Village::Start();
+    auto sentry = SoldierAt(SENTRY_TYPE, Village::OnGround(start.x + SENTRY_SIDE, start.z + SENTRY_AHEAD),
+                            EnemySoldier::STANDING);
+    sentry->SetShootingDistance(30.0f);
+    sentry->SetPowerUp(HEALTH_SMALL);
+    AddSoldier(settings, "sentry", sentry);
+
+    auto patroller = SoldierAt(SENTRY_TYPE, RoadPoint(-30.0f), EnemySoldier::PATROL_WALK);
+    patroller->SetPatrolEnd(EnemySoldier::PATROL_WALK);
+    PatrolPath& path = patroller->GetPatrolPath();
+    path.Clear();
+    for (float z : {-30.0f, -20.0f, -10.0f, 0.0f})
+        path.AddPoint(ToVector3(RoadPoint(z)));
+    patroller->Reset();
+    AddSoldier(settings, "patrol", patroller);
+
+    gfx::Vector crossroads = Village::Waypoints()[0];
+    AddSoldier(
+        settings, "grenadier",
+        SoldierAt(GRENADIER_TYPE, Village::OnGround(crossroads.x + 4.0f, crossroads.z - 4.0f), EnemySoldier::KNEELING));
+    AddSoldier(
+        settings, "bazooka",
+        SoldierAt(BAZOOKA_TYPE, Village::OnGround(crossroads.x - 5.0f, crossroads.z + 8.0f), EnemySoldier::STANDING));
+    const Village::House& house = Village::Houses()[HOUSE];
+    auto sleeper = SoldierAt(SLEEPER_TYPE, house.centre, EnemySoldier::STANDING);
+    // On the floor, not dropped onto the roof above it.
+    sleeper->SetOnGround(false);
+    sleeper->SetStartActive(false);
+    sleeper->SetActivationDistance(8.0f);
+    AddSoldier(settings, "house", sleeper);
+    AddSoldier(settings, "gi",
+               SoldierAt(GI_TYPE, Village::OnGround(start.x - 3.0f, start.z + 2.0f), EnemySoldier::STANDING));
+}
+
 } // namespace
 
 void AddLevel5Elements(LevelSettings& settings)
 {
     AddWaypoints(settings);
+    AddSoldiers(settings);
     settings.Add(LEVEL, "Game Elements|powerup_ammo", PickUp(-2.0f, 12.0f, AMMO_MP40), true);
     settings.Add(LEVEL, "Game Elements|powerup_health", PickUp(2.0f, 16.0f, HEALTH_BIG), true);
     auto plane = std::make_shared<BackgroundAnimation>();
