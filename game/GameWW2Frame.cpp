@@ -119,8 +119,9 @@ bool GameWW2::Update(float dt)
         PerformanceTimer levelTimer("levellogic_update");
         level->Update(dt);
     }
-    for (GameElement* element : sideList)
-        element->Update(dt);
+    // A death in an update can drop a power-up into the list.
+    for (size_t i = 0; i < sideList.size(); ++i)
+        sideList[i]->Update(dt);
     UpdateStatusLine(dt);
     DebugStatus("next waypoint: %d\n", waypoint);
     UpdateCompass();

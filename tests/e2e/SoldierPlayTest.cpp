@@ -1,0 +1,162 @@
+// Level 5 played with its soldiers, power-ups and trigger areas: the sentry spots the player, falls as a
+// ragdoll and leaves its kit, the friend shows his text once, savegames keep the dead dead, the goal wins.
+#include "elements/BulletHitInfo.h"
+#include "elements/EnemySoldier.h"
+#include "elements/PowerUp.h"
+#include "elements/TargetArea.h"
+#include "engine/Cast.h"
+#include "engine/MessageServer.h"
+#include "engine/TextManager.h"
+#include "engine/WW2Parameters.h"
+#include "game/Player.h"
+#include "game/PlayerControl.h"
+#include "game/WW2Level.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/ScreenCapture.h"
+#include "tests/e2e/PlayTest.h"
+
+#include <memory>
+
+namespace
+{
+
+class SoldierPlayTest : public PlayTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        game.Tap("Space");
+        game.Frames(2);
+    }
+
+    template <class Element> static Element* Find(const char* name)
+    {
+        return dynamic_cast<Element*>(Cast::Instance()->Find((String("Game Elements|") + name).c_str()));
+    }
+
+    static int Id(const char* name) { return MessageServer::Instance()->GetMessageId(name); }
+
+    static std::vector<PowerUp*> Drops()
+    {
+        std::vector<PowerUp*> drops;
+        for (GameElement* element : Play()->GetElements())
+            if (auto* powerUp = dynamic_cast<PowerUp*>(element))
+                if (powerUp->GetStatusFlags() & GameElement::SPAWNED)
+                    drops.push_back(powerUp);
+        return drops;
+    }
+
+    static void Picture(const char* file)
+    {
+        std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + file).c_str()));
+    }
+
+    static void PlacePlayer(const Vector3& at)
+    {
+        PlayerControl* control = Player::Instance()->GetControl();
+        control->SetPosition(at + Vector3(0.0f, 1.7f, 0.0f));
+    }
+};
+
+} // namespace
+
+TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndAimsAtHim)
+{
+    EnemySoldier* sentry = Find<EnemySoldier>("sentry");
+    ASSERT_NE(sentry, nullptr);
+    int frames = 0;
+    while (sentry->GetSubState() != 2 && frames < 600) {
+        game.Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(sentry->GetSubState(), 2) << "firing within 10 s";
+    game.Frames(90);
+    Picture("soldier_aim.png");
+}
+
+TEST_F(SoldierPlayTest, TheShotSentryFallsAsARagdollAndItsKitHealsTheWoundedPlayer)
+{
+    EnemySoldier* sentry = Find<EnemySoldier>("sentry");
+    ASSERT_NE(sentry, nullptr);
+    game.Frames(30);
+    Vector3 feet = *sentry->GetPosition();
+    float damage = 100.0f;
+    MessageServer::Instance()->SendTo(sentry, Id("damage"), &damage);
+    EXPECT_EQ(sentry->GetState(), EnemySoldier::DEAD);
+    ASSERT_NE(sentry->GetRagdoll(), nullptr);
+    std::vector<PowerUp*> drops = Drops();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0]->GetType(), 17);
+    EXPECT_NEAR(drops[0]->GetPosition()->y, feet.y + 0.7f, 1e-4f);
+    game.Frames(40);
+    Picture("soldier_ragdoll.png");
+
+    Player::Instance()->health = 80.0f;
+    PlacePlayer(*drops[0]->GetPosition() - Vector3(0.0f, 0.7f, 0.0f));
+    game.Frames(2);
+    EXPECT_FALSE(drops[0]->IsActive());
+    EXPECT_EQ(Player::Instance()->health, 100.0f);
+
+    game.SetFrameLength(0.1);
+    game.Frames(100);
+    EXPECT_GE(sentry->GetRagdollTime(), sentry->GetRagdollLimit()) << "gone 10 s after its death";
+}
+
+TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
+{
+    EnemySoldier* sentry = Find<EnemySoldier>("sentry");
+    ASSERT_NE(sentry, nullptr);
+    float damage = 100.0f;
+    MessageServer::Instance()->SendTo(sentry, Id("damage"), &damage);
+    game.Frames(5);
+    game.Tap("F7");
+    game.Frames(5);
+    game.Tap("F8");
+    game.Frames(5);
+    sentry = Find<EnemySoldier>("sentry");
+    ASSERT_NE(sentry, nullptr);
+    EXPECT_EQ(sentry->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(sentry->GetRagdoll(), nullptr);
+    EXPECT_EQ(Drops().size(), 1u);
+}
+
+TEST_F(SoldierPlayTest, AHitOnTheFriendShowsItsTextOnce)
+{
+    EnemySoldier* gi = Find<EnemySoldier>("gi");
+    ASSERT_NE(gi, nullptr);
+    float hitPoints = gi->GetHitPoints();
+    String watchYourFire = TextManager::Instance()->GetText(1600, 0);
+    for (int shot = 0; shot < 3; ++shot) {
+        BulletHitInfo hit{*gi->GetPosition() + Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), 10.0f};
+        MessageServer::Instance()->SendTo(gi, Id("bullet hit"), &hit);
+        game.Frames(2);
+        EXPECT_EQ(Play()->GetStatusText(), shot == 0 ? watchYourFire : String("")) << shot;
+        Play()->SetStatusText("", 0.0f);
+    }
+    EXPECT_EQ(gi->GetHitPoints(), hitPoints);
+    EXPECT_TRUE(Play()->friendlyFire);
+}
+
+TEST_F(SoldierPlayTest, ReachingTheGoalWinsAndTheMenuFollowsFourSecondsLater)
+{
+    TargetArea* goal = Find<TargetArea>("waypoint_3");
+    ASSERT_NE(goal, nullptr);
+    GameWW2* play = Play();
+    int menus = StandInMenu::inits;
+    PlacePlayer(*goal->GetPosition());
+    game.Frames(2);
+    EXPECT_EQ(WW2Parameters::Instance()->menuResult, 1);
+    EXPECT_FALSE(goal->GetStatusFlags() & GameElement::ENABLED) << "the goal switched itself off";
+    game.SetFrameLength(0.1);
+    game.Frames(38);
+    EXPECT_EQ(StandInMenu::inits, menus);
+    game.Frames(5);
+    EXPECT_EQ(StandInMenu::inits, menus + 1);
+    EXPECT_NE(Play(), play);
+}
