@@ -23,14 +23,6 @@
 namespace
 {
 
-struct ScreenSize {
-    int width;
-    int height;
-};
-
-// Indexed by the videoMode option.
-const ScreenSize VIDEO_MODES[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
-
 const char* const DASHES = "---------------------------------------------------\n";
 
 const char* YesNo(int flags, int bit)
@@ -53,7 +45,7 @@ bool CAmbrelApp::InitInstance()
     SettingsManager::Instance()->LoadSettings("data\\config.txt");
 
     RenderWare* renderWare = RenderWare::Instance();
-    const ScreenSize& size = VIDEO_MODES[WW2Parameters::Instance()->GetVideoMode()];
+    const ScreenSize& size = VIDEO_MODE_SIZES[WW2Parameters::Instance()->GetVideoMode()];
     renderWare->wantedWidth = size.width;
     renderWare->wantedHeight = size.height;
     renderWare->fullScreen = true;

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
+#include "engine/StdFile.h"
 #include "engine/String.h"
 #include "platform/os/Path.h"
 
@@ -13,6 +14,18 @@
 
 namespace FileUtil
 {
+namespace
+{
+
+ReplaceHook replaceHook = nullptr;
+
+void Notify(const char* name, ReplaceMoment moment)
+{
+    if (replaceHook)
+        replaceHook(name, moment);
+}
+
+} // namespace
 
 bool FileExists(const char* name)
 {
@@ -52,16 +65,31 @@ bool CreateFolder(const char* name)
 
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
 {
+    // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
-    File* file = FileSystem::Instance()->OpenWrite(temporary.c_str());
-    if (!file)
+    StdFile file;
+    if (!file.open(temporary.c_str(), "wb"))
         return false;
-    bool ok = write(file);
-    ok = FileSystem::Instance()->Close(file) && ok;
-    if (ok && RenameFile(temporary.c_str(), name))
-        return true;
-    RemoveFile(temporary.c_str());
-    return false;
+    if (replaceHook)
+        file.SetWriteHook([name] { Notify(name, ReplaceMoment::MidFile); });
+    Notify(name, ReplaceMoment::BeforeFirstByte);
+    bool ok = write(&file);
+    ok = file.close() && ok;
+    if (ok) {
+        Notify(name, ReplaceMoment::BeforeRename);
+        ok = RenameFile(temporary.c_str(), name);
+    }
+    if (!ok) {
+        RemoveFile(temporary.c_str());
+        return false;
+    }
+    Notify(name, ReplaceMoment::AfterRename);
+    return true;
+}
+
+void SetReplaceHook(ReplaceHook hook)
+{
+    replaceHook = hook;
 }
 
 } // namespace FileUtil

@@ -21,4 +21,12 @@ bool CreateFolder(const char* name);
 // the old file is kept and the result is false.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
 
+// A seam for kill tests, never set by the game: the moments of a replace, in order. While a hook is set, every
+// ReplaceFile calls it with the name at each moment (MidFile after each write into the temporary file), and
+// each write is flushed to the file before the hook runs, so a process that kills itself in the hook leaves
+// on the disk exactly what the moment says.
+enum class ReplaceMoment { BeforeFirstByte, MidFile, BeforeRename, AfterRename };
+using ReplaceHook = void (*)(const char* name, ReplaceMoment moment);
+void SetReplaceHook(ReplaceHook hook);
+
 } // namespace FileUtil
