@@ -66,6 +66,24 @@ protected:
 
 } // namespace
 
+TEST_F(SoldierPlayTest, EveryElementOfTheLevelIsRegisteredCreatedAndInTheAutosave)
+{
+    std::vector<std::string> lines = game.Directory().LogLines();
+    EXPECT_TRUE(ContainsInOrder(
+        lines, {"Registered Game Elements", "  BackgroundAnimation", "  EnemySoldier", "  PowerUp", "  TargetArea"}));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("could not create"), std::string::npos) << line;
+        EXPECT_EQ(line.find("unknown soldier type"), std::string::npos) << line;
+        EXPECT_EQ(line.find("anim is NULL"), std::string::npos) << line;
+    }
+    std::string autosave = game.Directory().ReadFile("Savegames/autosave.txt");
+    size_t soldiers = 0;
+    for (size_t at = autosave.find("[EnemySoldier]"); at != std::string::npos;
+         at = autosave.find("[EnemySoldier]", at + 1))
+        ++soldiers;
+    EXPECT_EQ(soldiers, 6u);
+}
+
 TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndAimsAtHim)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
