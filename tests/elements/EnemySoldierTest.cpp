@@ -427,3 +427,48 @@ TEST_F(EnemySoldierTest, ASavedKneelingSoldierComesBackKneelingWithoutEnteringTh
     EXPECT_EQ(revived->GetRagdoll(), nullptr);
     EXPECT_EQ(revived->GetBody()->GetEntity()->GetWorld(), nullptr);
 }
+
+TEST_F(EnemySoldierTest, APatrollerThatSpotsThePlayerGetsDownIntoItsPatrolEnd)
+{
+    auto soldier = Soldier(SMG, EnemySoldier::PATROL_WALK);
+    soldier->GetPatrolPath().SetSnapToGround(false);
+    soldier->GetPatrolPath().AddPoint(Vector3(10.0f, 0.0f, 0.0f));
+    soldier->SetPatrolEnd(EnemySoldier::LYING);
+    soldier->Reset();
+    player.SetPosition(Vector3(0.0f, 0.0f, 10.0f));
+    soldier->Update(0.05f);
+    EXPECT_EQ(soldier->GetState(), EnemySoldier::GETTING_DOWN);
+    float duration = soldier->GetModel()->GetDuration();
+    Run(*soldier, duration + 0.1f);
+    EXPECT_EQ(soldier->GetState(), EnemySoldier::LYING);
+    EXPECT_NEAR(soldier->GetBodyOffset().y, 0.35f, 1e-6f);
+    EXPECT_NEAR(soldier->GetModel()->GetTime(), duration, 1e-4f);
+}
+
+TEST_F(EnemySoldierTest, AnAttackerChargesThreeSecondsAtRunSpeedThenFiresForTwo)
+{
+    auto soldier = Soldier(SMG, EnemySoldier::ATTACKING);
+    player.SetPosition(Vector3(0.0f, 0.0f, 25.0f));
+    Run(*soldier, 2.9f, 0.1f);
+    EXPECT_EQ(soldier->GetSubState(), 0);
+    EXPECT_NEAR(soldier->GetPosition()->z, 8.7f, 0.05f);
+    Run(*soldier, 0.2f, 0.1f);
+    EXPECT_EQ(soldier->GetSubState(), 2);
+    float stopped = soldier->GetPosition()->z;
+    Run(*soldier, 1.8f, 0.1f);
+    EXPECT_EQ(soldier->GetSubState(), 2);
+    EXPECT_NEAR(soldier->GetPosition()->z, stopped, 0.05f);
+    Run(*soldier, 0.3f, 0.1f);
+    EXPECT_EQ(soldier->GetSubState(), 0);
+}
+
+TEST_F(EnemySoldierTest, OutsideItsDisplayRangeASoldierDoesNothing)
+{
+    auto soldier = Soldier(SMG, EnemySoldier::ATTACKING);
+    player.SetPosition(Vector3(0.0f, 0.0f, 30.0f));
+    SetCameraDistanceFunction([](const Vector3&) { return 101.0f; });
+    Run(*soldier, 1.0f);
+    SetCameraDistanceFunction(nullptr);
+    EXPECT_FALSE(soldier->IsModelBound());
+    EXPECT_EQ(soldier->GetPosition()->z, 0.0f);
+}
