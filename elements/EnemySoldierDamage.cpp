@@ -1,12 +1,12 @@
 // How a soldier takes hits, dies into a ragdoll that vanishes after a while, leaves its power-up, returns to its
 // start, and what it keeps in savegames.
 #include "elements/AnimationControlForward.h"
-#include "elements/BulletHitInfo.h"
 #include "elements/EnemySoldier.h"
 #include "elements/PowerUp.h"
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"

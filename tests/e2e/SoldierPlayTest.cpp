@@ -1,6 +1,5 @@
 // Level 5 played with its soldiers, power-ups and trigger areas: the sentry spots the player, falls as a
 // ragdoll and leaves its kit, the friend shows his text once, savegames keep the dead dead, the goal wins.
-#include "elements/BulletHitInfo.h"
 #include "elements/EnemySoldier.h"
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
@@ -8,6 +7,7 @@
 #include "engine/MessageServer.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/BulletHitInfo.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
 #include "game/WW2Level.h"
@@ -115,15 +115,15 @@ TEST_F(SoldierPlayTest, TheShotSentryFallsAsARagdollAndItsKitHealsTheWoundedPlay
     game.Frames(40);
     Picture("soldier_ragdoll.png");
 
-    Player::Instance()->health = 80.0f;
-    PlacePlayer(*drops[0]->GetPosition() - Vector3(0.0f, 0.7f, 0.0f));
-    game.Frames(2);
-    EXPECT_FALSE(drops[0]->IsActive());
-    EXPECT_EQ(Player::Instance()->health, 100.0f);
-
+    // The player cannot stand on the kit while the fallen body lies there: it leaves the world 10 s later.
     game.SetFrameLength(0.1);
     game.Frames(100);
-    EXPECT_GE(sentry->GetRagdollTime(), sentry->GetRagdollLimit()) << "gone 10 s after its death";
+    EXPECT_GE(sentry->GetRagdollTime(), sentry->GetRagdollLimit());
+    Player::Instance()->health = 80.0f;
+    PlacePlayer(*drops[0]->GetPosition() - Vector3(0.0f, 0.7f, 0.0f));
+    game.Frames(5);
+    EXPECT_FALSE(drops[0]->IsActive());
+    EXPECT_EQ(Player::Instance()->health, 100.0f);
 }
 
 TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
