@@ -5,6 +5,8 @@
 #include "engine/Random.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
+#include "game/ProjectileInfo.h"
+#include "game/ProjectileManager.h"
 #include "render/AnimatedClump.h"
 #include "sound/SoundEngine.h"
 
@@ -57,6 +59,14 @@ void EnemySoldier::FireBullet()
     SoundEngine::Instance()->Play3D(SHOT_SOUNDS[std::clamp(int(GetKind()), 0, 2)], &position);
     Vector3 player = *Player::Instance()->GetPosition();
     lastShot = {muzzle, AimAt(muzzle, player), BULLET_SPEED, BULLET_LIFETIME};
+    ProjectileInfo info;
+    info.muzzlePosition = muzzle;
+    info.muzzleDirection = lastShot.direction;
+    info.speed = BULLET_SPEED;
+    info.lifetime = BULLET_LIFETIME;
+    info.damage = GameSettings::Instance()->GetSoldierDamage(soldierType);
+    info.shooter = this;
+    ProjectileManager::Instance()->AddBullet(info);
     lastPlayerPosition = player;
 }
 

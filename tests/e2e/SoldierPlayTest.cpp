@@ -10,6 +10,8 @@
 #include "game/BulletHitInfo.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
+#include "game/ProjectileInfo.h"
+#include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
@@ -57,6 +59,23 @@ protected:
         EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + file).c_str()));
     }
 
+    // The player's shots at the soldier's chest, through the bullet pool, until it falls.
+    void ShootDown(EnemySoldier& soldier)
+    {
+        for (int shot = 0; shot < 50 && soldier.GetState() != EnemySoldier::DEAD; ++shot) {
+            ProjectileInfo info;
+            info.muzzlePosition = *Player::Instance()->GetPosition();
+            info.muzzleDirection = *soldier.GetPosition() + Vector3(0.0f, 1.2f, 0.0f) - info.muzzlePosition;
+            info.muzzleDirection.Normalize();
+            info.speed = 80.0f;
+            info.lifetime = 1.0f;
+            info.damage = 10.0f;
+            info.shooter = Player::Instance()->GetControl();
+            ProjectileManager::Instance()->AddBullet(info);
+            game.Frames(6);
+        }
+    }
+
     static void PlacePlayer(const Vector3& at)
     {
         PlayerControl* control = Player::Instance()->GetControl();
@@ -84,18 +103,33 @@ TEST_F(SoldierPlayTest, EveryElementOfTheLevelIsRegisteredCreatedAndInTheAutosav
     EXPECT_EQ(soldiers, 6u);
 }
 
-TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndAimsAtHim)
+TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
     int frames = 0;
-    while (sentry->GetSubState() != 2 && frames < 600) {
+    while (Player::Instance()->health >= 100.0f && frames < 600) {
         game.Frames(1);
         ++frames;
     }
-    EXPECT_EQ(sentry->GetSubState(), 2) << "firing within 10 s";
-    game.Frames(90);
+    EXPECT_EQ(sentry->GetSubState(), 2) << "firing";
+    EXPECT_LT(Player::Instance()->health, 100.0f) << "hit within 10 s";
+    game.Frames(30);
     Picture("soldier_aim.png");
+}
+
+TEST_F(SoldierPlayTest, StandingUntilDeadLosesTheMission)
+{
+    game.SetFrameLength(0.05);
+    int frames = 0;
+    while (Player::Instance()->health > 0.0f && frames < 3000) {
+        game.Frames(1);
+        ++frames;
+    }
+    ASSERT_LE(Player::Instance()->health, 0.0f);
+    game.Frames(1);
+    EXPECT_EQ(WW2Parameters::Instance()->menuResult, 0);
+    EXPECT_EQ(Play()->GetStatusText(), TextManager::Instance()->GetText(100, 0));
 }
 
 TEST_F(SoldierPlayTest, TheShotSentryFallsAsARagdollAndItsKitHealsTheWoundedPlayer)
@@ -104,8 +138,7 @@ TEST_F(SoldierPlayTest, TheShotSentryFallsAsARagdollAndItsKitHealsTheWoundedPlay
     ASSERT_NE(sentry, nullptr);
     game.Frames(30);
     Vector3 feet = *sentry->GetPosition();
-    float damage = 100.0f;
-    MessageServer::Instance()->SendTo(sentry, Id("damage"), &damage);
+    ShootDown(*sentry);
     EXPECT_EQ(sentry->GetState(), EnemySoldier::DEAD);
     ASSERT_NE(sentry->GetRagdoll(), nullptr);
     std::vector<PowerUp*> drops = Drops();
@@ -130,9 +163,8 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
-    float damage = 100.0f;
-    MessageServer::Instance()->SendTo(sentry, Id("damage"), &damage);
-    game.Frames(5);
+    ShootDown(*sentry);
+    ASSERT_EQ(sentry->GetState(), EnemySoldier::DEAD);
     game.Tap("F7");
     game.Frames(5);
     game.Tap("F8");
