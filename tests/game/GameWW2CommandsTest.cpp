@@ -1,4 +1,4 @@
-// The editor's commands on the play state of level 5, as MainProgram forwards them.
+// The editor's commands on the play state, as MainProgram forwards them.
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/MainProgram.h"
@@ -23,15 +23,26 @@ struct EditedLabel {
     const char* text;
 };
 
+// On level 3, which starts empty: no element was named by the counter before.
 class GameWW2CommandsTest : public PlayStateFixture
 {
 protected:
+    int Level() const override { return 3; }
+
     static int Command(const char* name, void* argument = nullptr, void* data = nullptr)
     {
         return MainProgram::Instance()->Command(name, argument, data);
     }
 
     static GameElement* Named(const char* name) { return dynamic_cast<GameElement*>(Cast::Instance()->Find(name)); }
+    static String NameOf(const Object* object)
+    {
+        Cast* cast = Cast::Instance();
+        for (int i = 0; i < cast->GetMemberCount(); i++)
+            if (cast->GetMember(i)->GetObject() == object)
+                return cast->GetMember(i)->GetName();
+        return String();
+    }
 
     int Occurrences(const std::string& line) const
     {
@@ -51,12 +62,13 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     MessageServer* server = MessageServer::Instance();
     ASSERT_NE(server->SendTo(play, server->GetMessageId("create element"), "Barrier"), 0);
     EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
+    GameElement* first = play->GetElements().back();
     EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
-    GameElement* first = Named("Game Elements|Barrier_1");
-    GameElement* second = Named("Game Elements|Barrier_2");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(play->GetElements().back(), second);
+    GameElement* second = play->GetElements().back();
+    // The counter goes on from the elements the level's settings created.
+    int number = 0;
+    ASSERT_EQ(sscanf(NameOf(first).c_str(), "Game Elements|Barrier_%d", &number), 1) << NameOf(first);
+    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // Ten units in front of the camera.
     EXPECT_NEAR((*first->GetPosition() - *RenderWare::Instance()->GetCameraPosition()).Length(), 10.0f, 0.01f);
 
@@ -64,10 +76,10 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EditedLabel label{nullptr, "Bridge Barrier"};
     EXPECT_EQ(Command("rename object", first, &label), 1);
     EXPECT_EQ(Named("Game Elements|Bridge Barrier"), first);
-    EXPECT_EQ(Named("Game Elements|Barrier_1"), nullptr);
+    EXPECT_EQ(Named(FormatString("Game Elements|Barrier_%d", number).c_str()), nullptr);
     EXPECT_EQ(Command("rename object", second, &label), 0);
     EXPECT_EQ(Occurrences("name not unique"), 1);
-    EXPECT_EQ(Named("Game Elements|Barrier_2"), second);
+    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // The same name again is no clash with itself.
     EXPECT_EQ(Command("rename object", first, &label), 1);
 }

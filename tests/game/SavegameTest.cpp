@@ -279,6 +279,8 @@ TEST_F(SettingsFileTest, SavingKeepsTheOldFileUnderItsDateAndNeverReplacesABacku
     saved = Read(folder + "/settings.txt");
     EXPECT_NE(saved.find("DYNAMIC OBJECT START\nclass type: \"class Barrier\""), std::string::npos);
 
-    // What was saved loads back: the new barrier by its name.
-    EXPECT_NE(saved.find("\"Game Elements|Barrier_1\""), std::string::npos);
+    // The new barrier by its name.
+    Cast* cast = Cast::Instance();
+    String name = cast->GetMember(cast->GetMemberCount() - 1)->GetName();
+    EXPECT_NE(saved.find("[Barrier] \"" + name + "\""), std::string::npos) << name;
 }
