@@ -5,6 +5,7 @@
 #include "engine/WW2Parameters.h"
 #include "game/BulletHitInfo.h"
 #include "game/GameSettings.h"
+#include "game/ProjectileManager.h"
 #include "physics/RagdollTest.h"
 #include "physics/RigidBody.h"
 #include "platform/os/MessageBox.h"
@@ -370,6 +371,26 @@ TEST_F(EnemySoldierTest, TheAimErrorShrinksWhileThePlayerStandsAndResetsWhenHeMo
     EXPECT_NEAR(spreads[1], 3.0f, 1e-5f);
     EXPECT_NEAR(spreads[2], 1.8f, 1e-5f);
     EXPECT_NEAR(soldier->GetLastShot().speed, EnemySoldier::BULLET_SPEED, 1e-6f);
+}
+
+TEST_F(EnemySoldierTest, BulletsLeaveTheMuzzleForThePlayerAtSpeed80WithTheTypesDamage)
+{
+    ProjectileManager::Instance()->Init();
+    auto soldier = Soldier(SMG);
+    player.SetPosition(Vector3(0.0f, 1.7f, 10.0f));
+    for (int update = 0; update < 40 && soldier->GetLastShot().speed == 0.0f; ++update)
+        soldier->Update(0.1f);
+    const Bullet* flying = nullptr;
+    for (const Bullet& bullet : ProjectileManager::Instance()->GetBullets())
+        if (bullet.lifetime > 0.0f)
+            flying = &bullet;
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->shooter, soldier.get());
+    EXPECT_NEAR(flying->GetVelocity().Length(), 80.0f, 1e-3f);
+    EXPECT_GT(flying->GetVelocity().z, 79.0f);
+    EXPECT_NEAR(flying->lifetime, 0.6f, 1e-6f);
+    EXPECT_EQ(flying->damage, GameSettings::Instance()->GetSoldierDamage(SMG));
+    ProjectileManager::Instance()->Exit();
 }
 
 TEST_F(EnemySoldierTest, AStartStateOfExplodeDiesAtEveryResetAndLeavesNoBodyInTheWorld)
