@@ -122,8 +122,9 @@ bool GameWW2::Update(float dt)
     }
     ProjectileManager::Instance()->Update(dt);
     ExplosionManager::Instance()->Update(dt);
-    for (GameElement* element : sideList)
-        element->Update(dt);
+    // A death in an update can drop a power-up into the list.
+    for (size_t i = 0; i < sideList.size(); ++i)
+        sideList[i]->Update(dt);
     UpdateStatusLine(dt);
     DebugStatus("next waypoint: %d\n", waypoint);
     UpdateCompass();

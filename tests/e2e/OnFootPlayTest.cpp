@@ -42,6 +42,9 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        // The sentry ahead would shoot at the player: these scenes count hits and health of their own.
+        if (auto* sentry = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|sentry")))
+            sentry->SetStatusFlags(sentry->GetStatusFlags() & ~GameElement::ENABLED);
         RECT client;
         GetClientRect(game.Window(), client);
         cursorX = client.right / 2;
