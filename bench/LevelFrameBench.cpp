@@ -102,10 +102,12 @@ void StopGame()
 std::string GoalLabel(double ratio, double updatePercent, double fps, bool withFps)
 {
     auto verdict = [](bool met) { return met ? "met" : "missed"; };
-    std::string label = std::string("ratio <= 1.5 ") + verdict(ratio <= RATIO_GOAL) + ", update < 10 % " +
-                        verdict(updatePercent < UPDATE_PERCENT_GOAL);
+    char label[160];
+    int length =
+        std::snprintf(label, sizeof(label), "ratio <= %.1f %s, update < %.0f %% %s", RATIO_GOAL,
+                      verdict(ratio <= RATIO_GOAL), UPDATE_PERCENT_GOAL, verdict(updatePercent < UPDATE_PERCENT_GOAL));
     if (withFps)
-        label += std::string(", 60 fps ") + verdict(fps >= FPS_GOAL);
+        std::snprintf(label + length, sizeof(label) - length, ", %.0f fps %s", FPS_GOAL, verdict(fps >= FPS_GOAL));
     return label;
 }
 
