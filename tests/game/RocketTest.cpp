@@ -4,6 +4,9 @@
 #include "engine/WW2Parameters.h"
 #include "game/ExplosionManager.h"
 #include "physics/RigidBodyFactory.h"
+#include "platform/phys/Phantom.h"
+#include "platform/phys/Shape.h"
+#include "platform/phys/World.h"
 #include "tests/game/RecordingPlayerControl.h"
 #include "tests/physics/PhysicsTest.h"
 
@@ -140,4 +143,19 @@ TEST_F(RocketTest, AConvergingRocketIsPulledTowardsTheLineOfSight)
     straight.converge = true;
     straight.Update(0.1f);
     EXPECT_NEAR(straight.GetVelocity().z, 10.0f, 1e-5f);
+}
+
+// The character's phantom is larger than the character: a rocket fired from inside it while running must
+// not go off at its shooter.
+TEST_F(RocketTest, ARocketPassesThroughPhantomsOfTheWorld)
+{
+    phys::SphereShape* sphere = phys::SphereShape::Create(2.0f);
+    phys::ShapePhantom* phantom = phys::ShapePhantom::Create(sphere, {{0.0f, 0.0f, 1.0f, 0.0f}, {}});
+    sphere->RemoveReference();
+    HavokEngine::Instance()->GetWorld()->AddPhantom(phantom);
+    Rocket rocket = Launched(Vector3(0, 0, 0), Vector3(0, 0, 50), 0.2f);
+    FlyOut(rocket);
+    EXPECT_EQ(Count(EFFECT_TANK_EXPLOSION), 0u);
+    HavokEngine::Instance()->GetWorld()->RemovePhantom(phantom);
+    phantom->RemoveReference();
 }
