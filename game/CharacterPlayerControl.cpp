@@ -55,6 +55,8 @@ constexpr int GRENADE_LAST = 12;
 
 // The weapon of each power-up code, in the alphabetical order of the names.
 const int POWER_UP_WEAPONS[CharacterPlayerControl::WEAPON_COUNT] = {13, 9, 11, 4, 2, 0, 3, 10, 5, 6, 1, 7, 12, 8};
+const char* const GROUP_KEYS[CharacterPlayerControl::GROUP_COUNT] = {
+    "change weapon 1", "change weapon 2", "change weapon 3", "change weapon 4", "change weapon 5"};
 constexpr int POWER_UP_AMMO = 19;
 constexpr int POWER_UP_SMALL_HEALTH = 17;
 constexpr int POWER_UP_LARGE_HEALTH = 18;
@@ -382,11 +384,11 @@ void CharacterPlayerControl::Move(float dt)
     if (isLocked) {
         moveSideways = 0.0f;
         moveForward = 0.0f;
-    } else if (!controller || controller->IsOnGround()) {
+    } else if (controller->IsOnGround()) {
         moveForward = InputAxis("move forward", "move backward");
         moveSideways = InputAxis("strafe left", "strafe right");
     }
-    if (!controller || !HavokEngine::Instance()->GetWorld())
+    if (!HavokEngine::Instance()->GetWorld())
         return;
     if (!isLocked && IsOn("jump") && controller->Jump()) {
         PlayAt("player step 1", position);
@@ -427,7 +429,7 @@ void CharacterPlayerControl::SwitchByGroup()
         return;
     int target = -1;
     for (int group = 0; group < GROUP_COUNT; group++) {
-        if (!IsOn(FormatString("change weapon %d", group + 1).c_str()))
+        if (!IsOn(GROUP_KEYS[group]))
             continue;
         int start = weaponGroupStart[group];
         int size = weaponGroupSize[group];

@@ -1,5 +1,6 @@
 #include "game/GameWW2.h"
 
+#include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
@@ -155,6 +156,7 @@ bool GameWW2::Init()
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
     RegisterGameEffects();
+    PowerUp::LoadTexture();
 
     level = CreateLevel(levelNumber);
     level->Load(this);
@@ -295,6 +297,7 @@ bool GameWW2::Exit()
     ProjectileManager::Instance()->Exit();
     ExplosionManager::Instance()->Exit();
 
+    PowerUp::UnloadTexture();
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;
     loadingFill = nullptr;

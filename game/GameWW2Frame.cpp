@@ -105,10 +105,9 @@ bool GameWW2::Update(float dt)
         return true;
     if (IsOn("quicksave"))
         QuickSave();
-    if (IsOn("quickload")) {
+    // Only a quicksave of this level loads, and only a load is shown.
+    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt"))
         hud->AddMessage("quick load", MESSAGE_SECONDS);
-        LoadGame("Savegames\\quicksave.txt");
-    }
     if (Player::Instance()->health <= 0.0f)
         MessageServer::Instance()->Send(MessageServer::BROADCAST,
                                         MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
@@ -123,8 +122,9 @@ bool GameWW2::Update(float dt)
     }
     ProjectileManager::Instance()->Update(dt);
     ExplosionManager::Instance()->Update(dt);
-    for (GameElement* element : sideList)
-        element->Update(dt);
+    // A death in an update can drop a power-up into the list.
+    for (size_t i = 0; i < sideList.size(); ++i)
+        sideList[i]->Update(dt);
     UpdateStatusLine(dt);
     DebugStatus("next waypoint: %d\n", waypoint);
     UpdateCompass();

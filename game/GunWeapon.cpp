@@ -59,8 +59,8 @@ GunWeapon::GunWeapon(Clump* model, int weaponType)
 
 GunWeapon::~GunWeapon()
 {
-    for (size_t i = 0; i < environmentMaterials.size(); i++)
-        environmentMaterials[i]->SetEnvironmentFrame(nullptr);
+    for (gfx::Material* material : environmentMaterials)
+        material->SetEnvironmentFrame(nullptr);
     for (gfx::Frame* frame : environmentFrames)
         delete frame;
     delete muzzleFlash;

@@ -57,6 +57,8 @@ public:
     int GetFlashFrames() const { return flashFrames; }
     MuzzleFlash* GetMuzzleFlash() const { return muzzleFlash; }
     Clump* GetModel() const { return model; }
+    // The model's reflecting materials, each given a frame of its own.
+    const std::vector<gfx::Material*>& GetEnvironmentMaterials() const { return environmentMaterials; }
     // The walking bob's phase, shared by every gun and never reset.
     static float bobPhase;
 

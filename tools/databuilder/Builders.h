@@ -34,3 +34,9 @@ bool BuildWeapons(GameDirectory& directory);
 bool BuildSoldiers(GameDirectory& directory);
 bool BuildSoldierAnimations(GameDirectory& directory);
 bool BuildRagdoll(GameDirectory& directory);
+// The weapons, ammunition boxes and health kits that lie in the levels as pick-ups.
+bool BuildItems(GameDirectory& directory);
+// The plane circling above the village.
+bool BuildPlane(GameDirectory& directory);
+// The demo level's game elements: the waypoints with the goal, the pick-ups, the soldiers and the plane.
+void AddLevel5Elements(LevelSettings& settings);
