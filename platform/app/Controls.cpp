@@ -8,6 +8,12 @@ bool CStatic::Create(CWnd* parent, int id, const std::string& text, const RECT& 
     return CreateWnd(parent, id, text, rect, WND_VISIBLE);
 }
 
+POINT GetTextExtent(const std::string& text)
+{
+    // The overlay's font is 7 pixels wide and 13 high.
+    return POINT{7 * static_cast<int>(text.size()), 13};
+}
+
 bool CEdit::Create(CWnd* parent, int id, const RECT& rect, bool multi)
 {
     multiline = multi;

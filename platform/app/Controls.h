@@ -15,10 +15,17 @@ public:
     enum Kind { LABEL, CENTERED, WHITE_FRAME };
     bool Create(CWnd* parent, int id, const std::string& text, const RECT& rect, Kind kind = LABEL);
     Kind GetKind() const { return kind; }
+    // A link draws its text underlined in the colour given and sees the pointer; a plain label does not.
+    virtual bool GetLinkColor(uint32_t& /*rgb*/) const { return false; }
+    // Shown while the pointer rests on the control; empty for none.
+    virtual std::string GetTooltip() const { return std::string(); }
 
 private:
     Kind kind = LABEL;
 };
+
+// The width and height of a text in the overlay's font.
+POINT GetTextExtent(const std::string& text);
 
 class CEdit : public CWnd
 {

@@ -46,9 +46,10 @@ std::unique_ptr<CWnd> MakeControl(CWnd* dialog, const DialogControl& control)
         edit->SetWindowText(control.text);
         return edit;
     }
-    case DialogControl::COMBO_BOX: {
+    case DialogControl::COMBO_BOX:
+    case DialogControl::SORTED_COMBO_BOX: {
         auto combo = std::make_unique<CComboBox>();
-        combo->Create(dialog, control.id, rect);
+        combo->Create(dialog, control.id, rect, control.kind == DialogControl::SORTED_COMBO_BOX);
         return combo;
     }
     case DialogControl::LIST_BOX: {

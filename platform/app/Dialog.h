@@ -11,7 +11,18 @@
 // close box; a modal one ends its loop with the button's id. Enter presses the default button.
 
 struct DialogControl {
-    enum Kind { PUSH, DEFAULT_PUSH, CHECK_BOX, GROUP_BOX, LABEL, EDIT, MULTILINE_EDIT, COMBO_BOX, LIST_BOX };
+    enum Kind {
+        PUSH,
+        DEFAULT_PUSH,
+        CHECK_BOX,
+        GROUP_BOX,
+        LABEL,
+        EDIT,
+        MULTILINE_EDIT,
+        COMBO_BOX,
+        SORTED_COMBO_BOX,
+        LIST_BOX
+    };
     int id;
     Kind kind;
     const char* text;

@@ -413,9 +413,24 @@ void DrawStatic(CStatic* label, ImVec2 at, ImVec2 size)
     if (label->GetKind() == CStatic::CENTERED) {
         textAt.x += std::max(0.0f, (size.x - ImGui::CalcTextSize(text.c_str()).x) / 2);
     }
+    uint32_t link = 0;
+    bool isLink = label->GetLinkColor(link);
+    if (isLink) {
+        color = Color(link);
+        ImVec2 extent = ImGui::CalcTextSize(text.c_str());
+        draw->AddLine(ImVec2(textAt.x, textAt.y + extent.y), ImVec2(textAt.x + extent.x, textAt.y + extent.y), color);
+    }
     ImGui::PushClipRect(at, end, true);
     draw->AddText(textAt, color, text.c_str());
     ImGui::PopClipRect();
+    if (isLink) {
+        ImGui::InvisibleButton("##link", size);
+        bool hovered = ImGui::IsItemHovered();
+        if (hovered && !label->GetTooltip().empty()) {
+            ImGui::SetTooltip("%s", label->GetTooltip().c_str());
+        }
+        DeliverPointer(label, at, hovered);
+    }
 }
 
 void DrawControl(CWnd* control, CDialog* dialog, ImVec2 clientAt)

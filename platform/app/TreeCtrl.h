@@ -24,6 +24,12 @@ inline unsigned IndexToOverlayMask(int overlay)
     return unsigned(overlay) << 8;
 }
 
+// An item and a text for it, as a label edit reports the new label.
+struct TVITEM {
+    HTREEITEM item = nullptr;
+    const char* text = nullptr;
+};
+
 // Notification codes a tree sends its parent.
 constexpr int NM_DBLCLK = -3;
 

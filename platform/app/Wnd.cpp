@@ -21,12 +21,23 @@ struct QueuedEvent {
     std::function<void()> action;
 };
 
+// Windows may outlive static destruction (the log's windows are kept to the very end), so the framework's
+// records are made once and never destroyed.
+struct Records {
+    std::map<uint64_t, CWnd*> liveWindows;
+    std::vector<CWnd*> topLevel;
+    std::vector<Timer> timers;
+    std::vector<QueuedEvent> queued;
+    std::vector<std::function<void()>> deleters;
+};
+
+Records& TheRecords()
+{
+    static Records* const records = new Records;
+    return *records;
+}
+
 uint64_t nextSerial = 1;
-std::map<uint64_t, CWnd*> liveWindows;
-std::vector<CWnd*> topLevel;
-std::vector<Timer> timers;
-std::vector<QueuedEvent> queued;
-std::vector<std::function<void()>> deleters;
 int dispatchDepth = 0;
 CWnd* focus = nullptr;
 CWnd* capture = nullptr;
@@ -57,19 +68,19 @@ void KeepReachable(int& x, int& y, int width)
 
 CWnd::CWnd() : serial(nextSerial++)
 {
-    liveWindows[serial] = this;
+    TheRecords().liveWindows[serial] = this;
 }
 
 CWnd::~CWnd()
 {
     DestroyWindow();
-    liveWindows.erase(serial);
+    TheRecords().liveWindows.erase(serial);
 }
 
 CWnd* CWnd::FromSerial(uint64_t serial)
 {
-    auto found = liveWindows.find(serial);
-    return found == liveWindows.end() ? nullptr : found->second;
+    auto found = TheRecords().liveWindows.find(serial);
+    return found == TheRecords().liveWindows.end() ? nullptr : found->second;
 }
 
 bool CWnd::CreateWnd(CWnd* newParent, int newId, const std::string& newText, const RECT& newRect, unsigned newStyle)
@@ -91,7 +102,7 @@ bool CWnd::CreateWnd(CWnd* newParent, int newId, const std::string& newText, con
         int y = rect.top;
         KeepReachable(x, y, Width(rect));
         rect = RECT{x, y, x + Width(newRect), y + Height(newRect)};
-        topLevel.push_back(this);
+        TheRecords().topLevel.push_back(this);
     }
     RECT client = GetClientRect();
     OnSize(client.right, client.bottom);
@@ -117,10 +128,10 @@ void CWnd::Unlink()
     if (parent) {
         std::erase(parent->children, this);
     } else {
-        std::erase(topLevel, this);
+        std::erase(TheRecords().topLevel, this);
     }
     parent = nullptr;
-    std::erase_if(timers, [this](const Timer& timer) { return timer.window == serial; });
+    std::erase_if(TheRecords().timers, [this](const Timer& timer) { return timer.window == serial; });
     if (focus == this) {
         focus = nullptr;
     }
@@ -221,8 +232,8 @@ void CWnd::BringWindowToTop()
     if (!created || parent) {
         return;
     }
-    std::erase(topLevel, this);
-    topLevel.push_back(this);
+    std::erase(TheRecords().topLevel, this);
+    TheRecords().topLevel.push_back(this);
 }
 
 void CWnd::ScrollWindow(int dx, int dy)
@@ -284,12 +295,14 @@ CWnd* CWnd::GetCapture()
 void CWnd::SetTimer(int timerId, int periodMs)
 {
     KillTimer(timerId);
-    timers.push_back(Timer{serial, timerId, std::max(periodMs, 1), TimerClockMs() + std::max(periodMs, 1)});
+    TheRecords().timers.push_back(
+        Timer{serial, timerId, std::max(periodMs, 1), TimerClockMs() + std::max(periodMs, 1)});
 }
 
 void CWnd::KillTimer(int timerId)
 {
-    std::erase_if(timers, [&](const Timer& timer) { return timer.window == serial && timer.id == timerId; });
+    std::erase_if(TheRecords().timers,
+                  [&](const Timer& timer) { return timer.window == serial && timer.id == timerId; });
 }
 
 bool CWnd::OnCommand(int, int)
@@ -309,7 +322,7 @@ bool CWnd::NotifyParent(int code)
 
 const std::vector<CWnd*>& TopLevelWindows()
 {
-    return topLevel;
+    return TheRecords().topLevel;
 }
 
 void SetOverlaySize(int width, int height)
@@ -333,9 +346,9 @@ DispatchScope::~DispatchScope()
         return;
     }
     // Deleting may queue further deletions (a dialog that owns dialogs).
-    while (!deleters.empty()) {
+    while (!TheRecords().deleters.empty()) {
         std::vector<std::function<void()>> pending;
-        pending.swap(deleters);
+        pending.swap(TheRecords().deleters);
         for (auto& deleter : pending) {
             deleter();
         }
@@ -348,23 +361,23 @@ void DeleteAfterDispatch(std::function<void()> deleter)
         deleter();
         return;
     }
-    deleters.push_back(std::move(deleter));
+    TheRecords().deleters.push_back(std::move(deleter));
 }
 
 void QueueEvent(CWnd* target, std::function<void()> action)
 {
-    queued.push_back(QueuedEvent{target ? target->GetSerial() : 0, std::move(action)});
+    TheRecords().queued.push_back(QueuedEvent{target ? target->GetSerial() : 0, std::move(action)});
 }
 
 bool HasQueuedEvents()
 {
-    return !queued.empty();
+    return !TheRecords().queued.empty();
 }
 
 void DispatchQueuedEvents()
 {
     std::vector<QueuedEvent> events;
-    events.swap(queued);
+    events.swap(TheRecords().queued);
     for (QueuedEvent& event : events) {
         if (event.window != 0 && !CWnd::FromSerial(event.window)) {
             continue;
@@ -376,16 +389,16 @@ void DispatchQueuedEvents()
 
 void RunDueTimers(int64_t nowMs)
 {
-    // A tick may start or kill timers: each due one is looked up again before it runs.
+    // A tick may start or kill TheRecords().timers: each due one is looked up again before it runs.
     std::vector<std::pair<uint64_t, int>> due;
-    for (Timer& timer : timers) {
+    for (Timer& timer : TheRecords().timers) {
         if (timer.dueMs <= nowMs) {
             due.emplace_back(timer.window, timer.id);
             timer.dueMs = nowMs + timer.periodMs;
         }
     }
     for (auto [window, timerId] : due) {
-        bool running = std::any_of(timers.begin(), timers.end(),
+        bool running = std::any_of(TheRecords().timers.begin(), TheRecords().timers.end(),
                                    [&](const Timer& timer) { return timer.window == window && timer.id == timerId; });
         if (CWnd* target = CWnd::FromSerial(window); target && running) {
             DispatchScope scope;
