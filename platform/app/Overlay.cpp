@@ -13,6 +13,7 @@
 #include "platform/os/PresentHook.h"
 #include "platform/os/VirtualKeys.h"
 
+#include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -726,11 +727,15 @@ void Stop()
     if (frame) {
         SetPresentHook({});
     }
-    if (glReady) {
+    // The renderer may have stopped first: its context took the overlay's objects with it.
+    if (glReady && SDL_GL_GetCurrentContext()) {
         for (auto& [images, texture] : textures) {
             glDeleteTextures(1, &texture.name);
         }
         ImGui_ImplOpenGL3_Shutdown();
+    } else if (glReady) {
+        ImGui::GetIO().BackendRendererUserData = nullptr;
+        ImGui::GetIO().BackendRendererName = nullptr;
     }
     textures.clear();
     synced.clear();
