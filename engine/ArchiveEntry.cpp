@@ -1,6 +1,7 @@
 #include "engine/ArchiveEntry.h"
 
 #include "engine/Debug.h"
+#include "engine/String.h"
 
 #include <cstring>
 
@@ -15,6 +16,16 @@ uint64_t StreamLength(FILE* stream)
         return 0;
     off_t length = ftello(stream);
     return length > 0 ? static_cast<uint64_t>(length) : 0;
+}
+
+// What is wrong with an entry of an archive of that length, or nothing.
+String DamageOf(const ArchiveEntry& entry, uint32_t index, uint64_t length)
+{
+    if (strnlen(entry.name, ARCHIVE_NAME_SIZE) == ARCHIVE_NAME_SIZE)
+        return FormatString("entry %u has a name without end", index);
+    if (static_cast<uint64_t>(entry.offset) + entry.size > length)
+        return FormatString("entry %u <%s> lies past the end of the file", index, entry.name);
+    return String();
 }
 
 } // namespace
@@ -54,6 +65,10 @@ bool ReadArchiveDirectory(FILE* stream, const char* archiveName, unsigned char h
     size_t read = fread(directory.data(), 1, directory.size(), stream);
     count = static_cast<uint32_t>(read / ARCHIVE_ENTRY_SIZE);
 
+    // A damaged count fills the directory with whatever follows it, so damage is reported once: the first
+    // damaged entry and how many were skipped.
+    String firstDamage;
+    uint32_t skipped = 0;
     entries.reserve(count);
     for (uint32_t i = 0; i < count; i++) {
         const unsigned char* record = directory.data() + static_cast<size_t>(i) * ARCHIVE_ENTRY_SIZE;
@@ -61,16 +76,17 @@ bool ReadArchiveDirectory(FILE* stream, const char* archiveName, unsigned char h
         memcpy(&entry, record, ARCHIVE_ENTRY_SIZE);
         entry.offset = ReadLittleEndian32(record + ARCHIVE_OFFSET_OFFSET);
         entry.size = ReadLittleEndian32(record + ARCHIVE_SIZE_OFFSET);
-        if (strnlen(entry.name, ARCHIVE_NAME_SIZE) == ARCHIVE_NAME_SIZE) {
-            DebugError("datafile %s: entry %u has a name without end, skipped\n", archiveName, i);
-            continue;
+        String damage = DamageOf(entry, i, length);
+        if (damage.empty()) {
+            entries.push_back(entry);
+        } else if (skipped++ == 0) {
+            firstDamage = damage;
         }
-        if (static_cast<uint64_t>(entry.offset) + entry.size > length) {
-            DebugError("datafile %s: entry %u <%s> lies past the end of the file, skipped\n", archiveName, i,
-                       entry.name);
-            continue;
-        }
-        entries.push_back(entry);
     }
+    if (skipped == 1)
+        DebugError("datafile %s: %s, skipped\n", archiveName, firstDamage.c_str());
+    else if (skipped > 1)
+        DebugError("datafile %s: %s, skipped; %u damaged entries skipped in all\n", archiveName, firstDamage.c_str(),
+                   skipped);
     return true;
 }

@@ -15,7 +15,7 @@ public:
     CastMember(Object* object, const char* name, bool dynamic) : object(object), name(name), dynamic(dynamic) {}
 
     Object* GetObject() const { return object; }
-    String GetName() const { return name; }
+    const String& GetName() const { return name; }
     void SetName(const char* newName) { name = newName; }
     // Created at run time rather than built by the level.
     bool IsDynamic() const { return dynamic; }

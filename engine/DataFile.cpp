@@ -115,5 +115,9 @@ uint32_t DataFile::Remaining() const
 
 void DataFile::PositionStream()
 {
-    fseeko(archive, static_cast<off_t>(entryOffset) + position, SEEK_SET);
+    // A seek costs a system call even when the stream stands where it should, while the stream answers its
+    // own offset for free: consecutive reads of one entry then cost no call at all.
+    off_t wanted = static_cast<off_t>(entryOffset) + position;
+    if (feof(archive) || ftello(archive) != wanted)
+        fseeko(archive, wanted, SEEK_SET);
 }

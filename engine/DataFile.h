@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// A read-only window onto one archive entry. Every access first positions the shared archive stream at its
-// own place, so any number of entries can be open and read alternately.
+// A read-only window onto one archive entry. Every access first puts the shared archive stream at its own
+// place unless it already stands there, so any number of entries can be open and read alternately.
 class DataFile : public File
 {
 public:

@@ -6,7 +6,10 @@
 #include "engine/String.h"
 #include "platform/os/Path.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace FileUtil
 {
@@ -39,6 +42,12 @@ bool RenameFile(const char* from, const char* to)
 bool RemoveFile(const char* name)
 {
     return remove(HostPath(name).c_str()) == 0;
+}
+
+bool CreateFolder(const char* name)
+{
+    std::string path = HostPath(name);
+    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)

@@ -14,6 +14,8 @@ int FileLength(const char* name);
 // Replaces to with from on the disk.
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* name);
+// Creates the folder when it does not exist; true when it exists afterwards.
+bool CreateFolder(const char* name);
 // Writes name + ".tmp" through write, closes it and renames it over name, so that the old file stays whole
 // until the new one is complete. When write answers false or any step fails, the temporary file is removed,
 // the old file is kept and the result is false.

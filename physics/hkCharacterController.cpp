@@ -24,16 +24,6 @@ constexpr float MIN_SWEEP_LENGTH = 1e-6f;
 // The cast box keeps sharp edges, so that a step just above the stairs height is not climbed on a rounded corner.
 constexpr float CAST_MARGIN = 0.005f;
 
-Vector3 FromHavok(const HavokVector4& v)
-{
-    return Vector3(v.x, v.y, v.z);
-}
-
-HavokVector4 ToHavok(const Vector3& v)
-{
-    return HavokVector4{v.x, v.y, v.z, 0.0f};
-}
-
 float& Component(Vector3& v, int axis)
 {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;

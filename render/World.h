@@ -37,6 +37,7 @@ public:
 
     bool AddLight(Light* light);
     bool RemoveLight(Light* light);
+    const std::vector<Light*>& GetLights() const { return lights; }
     void DisableLights();
     // The enabled state of every light, in order; SetLightStates gives them back.
     void GetLightStates(std::vector<bool>& flags);

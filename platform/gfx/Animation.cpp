@@ -3,6 +3,7 @@
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Stream.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace gfx
@@ -12,6 +13,10 @@ namespace
 
 constexpr uint32_t CHUNK_ANIMATION = 0x101;
 constexpr uint32_t MAX_NODES = 256;
+
+// Keys are read as whole arrays: time, rotation x, y, z, w and translation, as in the file.
+static_assert(sizeof(Animation::Key) == 32 && offsetof(Animation::Key, pose.rotation) == 4 &&
+              offsetof(Animation::Key, pose.translation) == 20);
 
 } // namespace
 
@@ -33,11 +38,7 @@ Animation* Animation::Read(const char* name)
         ok = stream->ReadU32(keyCount) && keyCount * 32ull <= stream->Remaining();
         std::vector<Key>& keys = animation->nodes[node];
         keys.resize(ok ? keyCount : 0);
-        for (Key& key : keys) {
-            Quaternion& q = key.pose.rotation;
-            ok = ok && stream->ReadFloat(key.time) && stream->ReadFloat(q.x) && stream->ReadFloat(q.y) &&
-                 stream->ReadFloat(q.z) && stream->ReadFloat(q.w) && stream->ReadVector(key.pose.translation);
-        }
+        ok = ok && stream->ReadArray(keys);
     }
     if (!ok) {
         LogError("animation <%s>: not a readable animation", name);

@@ -60,12 +60,9 @@ bool ReadHierarchy(Stream& stream, Frame& frame)
         return false;
     }
     auto hierarchy = std::make_unique<Hierarchy>(int(nodeCount), int(flags));
-    for (int& id : hierarchy->nodeIds) {
-        int32_t value = 0;
-        if (!stream.ReadI32(value)) {
-            return false;
-        }
-        id = value;
+    static_assert(sizeof(int) == 4, "node ids are read as one array");
+    if (!stream.ReadArray(hierarchy->nodeIds)) {
+        return false;
     }
     frame.SetHierarchy(hierarchy.release());
     return true;
@@ -110,21 +107,12 @@ Skin* ReadSkin(Stream& stream, size_t vertexCount)
     }
     auto skin = std::make_unique<Skin>();
     skin->skinToBone.resize(boneCount);
-    for (Matrix& m : skin->skinToBone) {
-        if (!ReadMatrix(stream, m)) {
-            return nullptr;
-        }
-    }
     skin->vertexWeights.resize(vertexCount);
-    for (SkinWeights& w : skin->vertexWeights) {
-        if (!stream.Read(w.bones, 4)) {
-            return nullptr;
-        }
-        for (float& weight : w.weights) {
-            if (!stream.ReadFloat(weight)) {
-                return nullptr;
-            }
-        }
+    static_assert(sizeof(Matrix) == 48 && sizeof(SkinWeights) == 20, "bones and weights are read as arrays");
+    if (!stream.ReadArray(skin->skinToBone) || !stream.ReadArray(skin->vertexWeights)) {
+        return nullptr;
+    }
+    for (const SkinWeights& w : skin->vertexWeights) {
         for (uint8_t bone : w.bones) {
             if (bone >= boneCount) {
                 LogError("clump: a vertex names bone %d of %u", bone, boneCount);

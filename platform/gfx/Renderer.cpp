@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,18 +24,22 @@ namespace
 {
 
 // One program text; each draw picks the variant compiled with only the features it uses, since
-// software rasterisers pay for every instruction per fragment.
+// software rasterisers pay for every instruction per vertex and every interpolated output per fragment.
 enum Feature {
     SCREEN_SPACE = 1,
     TEXTURED = 2,
     ALPHA_TEST = 4,
     FOG = 8,
-    LIT = 16,
+    SHADED = 16, // a material with its ambient light and texture-coordinate transform
     ENVIRONMENT = 32,
     FLAT = 64,
+    LIT = 128,             // directional lights
+    OPAQUE_VERTICES = 256, // vertex alpha off: the colours' alpha counts as opaque
 };
 
-const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST", "FOG", "LIT", "ENVIRONMENT", "FLAT"};
+// In the order of the bits.
+const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST",     "FOG", "SHADED", "ENVIRONMENT",
+                               "FLAT",         "LIT",      "OPAQUE_VERTICES"};
 
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
@@ -61,37 +66,52 @@ uniform mat3 worldToEnvironment;
 flat
 #endif
 out vec4 vertexColour;
+#ifdef TEXTURED
 out vec2 vertexUv;
+#endif
+#ifdef FOG
 out float viewDepth;
+#endif
+#ifdef ENVIRONMENT
 out vec2 environmentUv;
+#endif
 void main()
 {
 #ifdef SCREEN_SPACE
     // Row 0 of every raster is the top, which is -1 in y.
     gl_Position = vec4(2.0 * position.x / targetSize.x - 1.0, 2.0 * position.y / targetSize.y - 1.0,
                        2.0 * position.z - 1.0, 1.0);
-    viewDepth = 0.0;
 #else
     gl_Position = modelToClip * vec4(position, 1.0);
+#endif
+#ifdef FOG
     viewDepth = dot(modelToDepth, vec4(position, 1.0));
 #endif
-    vertexColour = colour;
-    vertexUv = uv;
-    environmentUv = vec2(0.0);
-#ifdef LIT
-    vec3 n = normalize(modelToWorldNormal * normal);
+#ifdef SHADED
     vec3 light = colour.rgb + ambientLight * surfaceAmbient;
+#if defined(LIT) || defined(ENVIRONMENT)
+    vec3 n = normalize(modelToWorldNormal * normal);
+#endif
+#ifdef LIT
     for (int i = 0; i < lightCount; ++i) {
         light += lightColours[i] * surfaceDiffuse * max(dot(n, -lightDirections[i]), 0.0);
     }
+#endif
     vertexColour = vec4(min(light, vec3(1.0)), colour.a) * materialColour;
+#ifdef TEXTURED
     vertexUv = vec2(dot(uvRowU, vec3(uv, 1.0)), dot(uvRowV, vec3(uv, 1.0)));
+#endif
 #ifdef ENVIRONMENT
     // A sphere map looked up by the reflected view direction.
     vec3 worldPosition = modelToWorldNormal * position + modelTranslation;
     vec3 r = worldToEnvironment * reflect(normalize(worldPosition - cameraPosition), n);
     float m = max(2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0)), 1e-6);
     environmentUv = vec2(r.x / m + 0.5, 0.5 - r.y / m);
+#endif
+#else
+    vertexColour = colour;
+#ifdef TEXTURED
+    vertexUv = uv;
 #endif
 #endif
 }
@@ -102,13 +122,18 @@ const char* FRAGMENT_SHADER = R"(
 flat
 #endif
 in vec4 vertexColour;
+#ifdef TEXTURED
 in vec2 vertexUv;
+#endif
+#ifdef FOG
 in float viewDepth;
+#endif
+#ifdef ENVIRONMENT
 in vec2 environmentUv;
+#endif
 uniform sampler2D image;
 uniform sampler2D environmentImage;
 uniform float environmentCoefficient;
-uniform bool vertexAlpha;
 uniform int alphaFunction;
 uniform float alphaReference;
 uniform int fogType;
@@ -118,6 +143,7 @@ uniform float fogDensity;
 uniform vec3 fogColour;
 out vec4 fragment;
 
+#ifdef ALPHA_TEST
 bool PassesAlphaTest(float alpha)
 {
     float a = floor(alpha * 255.0 + 0.5);
@@ -132,7 +158,9 @@ bool PassesAlphaTest(float alpha)
     default: return true;
     }
 }
+#endif
 
+#ifdef FOG
 float FogFactor()
 {
     if (fogType == 1) {
@@ -141,13 +169,14 @@ float FogFactor()
     float d = fogDensity * max(viewDepth, 0.0);
     return fogType == 2 ? exp(-d) : exp(-d * d);
 }
+#endif
 
 void main()
 {
     vec4 colour = vertexColour;
-    if (!vertexAlpha) {
-        colour.a = 1.0;
-    }
+#ifdef OPAQUE_VERTICES
+    colour.a = 1.0;
+#endif
 #ifdef TEXTURED
     colour *= texture(image, vertexUv);
 #endif
@@ -168,8 +197,8 @@ void main()
 
 // Uniforms a variant lacks have location -1, which the uniform calls ignore.
 struct Uniforms {
-    GLint targetSize, modelToClip, modelToDepth, image, vertexAlpha, alphaFunction, alphaReference, fogType, fogStart,
-        fogEnd, fogDensity, fogColour, modelToWorldNormal, ambientLight, lightCount, lightDirections, lightColours,
+    GLint targetSize, modelToClip, modelToDepth, image, alphaFunction, alphaReference, fogType, fogStart, fogEnd,
+        fogDensity, fogColour, modelToWorldNormal, ambientLight, lightCount, lightDirections, lightColours,
         materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV, modelTranslation, cameraPosition,
         worldToEnvironment, environmentImage, environmentCoefficient;
 };
@@ -206,7 +235,7 @@ Uniforms uniforms;
 GLuint Compile(GLenum kind, int features, const char* body)
 {
     std::string source = "#version 330 core\n";
-    for (int bit = 0; bit < 7; ++bit) {
+    for (int bit = 0; bit < int(std::size(FEATURE_NAMES)); ++bit) {
         if (features & (1 << bit)) {
             source += std::string("#define ") + FEATURE_NAMES[bit] + "\n";
         }
@@ -252,7 +281,6 @@ Program Link(int features)
     u.modelToClip = at("modelToClip");
     u.modelToDepth = at("modelToDepth");
     u.image = at("image");
-    u.vertexAlpha = at("vertexAlpha");
     u.alphaFunction = at("alphaFunction");
     u.alphaReference = at("alphaReference");
     u.fogType = at("fogType");
@@ -399,7 +427,6 @@ void ApplyTexture(const Raster* raster)
 void ApplyBlending(const Raster* raster)
 {
     bool vertexAlpha = GetRenderState(RenderState::VertexAlpha) != 0;
-    glUniform1i(uniforms.vertexAlpha, vertexAlpha);
     // Blending is on when the vertices carry alpha or the texture has transparent texels.
     if (vertexAlpha || (raster && raster->HasAlpha())) {
         glEnable(GL_BLEND);
@@ -507,7 +534,6 @@ const Raster* TextureOf(const Batch& batch)
 
 void ApplySceneBlending(const Shading& shading, const Raster* raster)
 {
-    glUniform1i(uniforms.vertexAlpha, 1);
     bool translucent =
         shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
     if (translucent) {
@@ -582,8 +608,15 @@ int FeaturesOf(const Batch& batch, const Raster* raster)
     if (GetRenderState(RenderState::ShadeMode) == int(ShadeMode::Flat)) {
         features |= FLAT;
     }
+    // Scene geometry always blends by its vertex alpha.
+    if (!batch.shading && !GetRenderState(RenderState::VertexAlpha)) {
+        features |= OPAQUE_VERTICES;
+    }
     if (batch.shading) {
-        features |= LIT;
+        features |= SHADED;
+        if (batch.shading->lights->count > 0) {
+            features |= LIT;
+        }
         if (EnvironmentMapOf(*batch.shading->material)) {
             features |= ENVIRONMENT;
         }

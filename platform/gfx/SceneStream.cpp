@@ -17,15 +17,10 @@ constexpr size_t VERTEX_BYTES = 36;
 constexpr size_t TRIANGLE_BYTES = 8;
 constexpr uint32_t MAX_MESH_VERTICES = 65536;
 
-bool ReadU16(Stream& stream, uint16_t& value)
-{
-    uint8_t b[2];
-    if (!stream.Read(b, 2)) {
-        return false;
-    }
-    value = uint16_t(b[0] | b[1] << 8);
-    return true;
-}
+// Vertices and triangles are read as whole arrays: their memory layout is the file's.
+static_assert(sizeof(Vertex3D) == VERTEX_BYTES && offsetof(Vertex3D, normal) == 12 &&
+              offsetof(Vertex3D, colour) == 24 && offsetof(Vertex3D, u) == 28 && offsetof(Vertex3D, v) == 32);
+static_assert(sizeof(GeometryTriangle) == TRIANGLE_BYTES && offsetof(GeometryTriangle, material) == 6);
 
 void WriteU16(Stream& stream, uint16_t value)
 {
@@ -119,22 +114,15 @@ bool ReadMesh(Stream& stream, int materialCount, std::vector<Vertex3D>& vertices
         return false;
     }
     vertices.resize(vertexCount);
-    for (Vertex3D& v : vertices) {
-        if (!stream.ReadVector(v.position) || !stream.ReadVector(v.normal) || !stream.ReadU32(v.colour) ||
-            !stream.ReadFloat(v.u) || !stream.ReadFloat(v.v)) {
-            return false;
-        }
-    }
     uint32_t triangleCount = 0;
-    if (!ReadCount(stream, TRIANGLE_BYTES, triangleCount)) {
+    if (!stream.ReadArray(vertices) || !ReadCount(stream, TRIANGLE_BYTES, triangleCount)) {
         return false;
     }
     triangles.resize(triangleCount);
-    for (GeometryTriangle& t : triangles) {
-        if (!ReadU16(stream, t.vertex[0]) || !ReadU16(stream, t.vertex[1]) || !ReadU16(stream, t.vertex[2]) ||
-            !ReadU16(stream, t.material)) {
-            return false;
-        }
+    if (!stream.ReadArray(triangles)) {
+        return false;
+    }
+    for (const GeometryTriangle& t : triangles) {
         if (t.vertex[0] >= vertexCount || t.vertex[1] >= vertexCount || t.vertex[2] >= vertexCount ||
             t.material >= materialCount) {
             LogError("scene stream: a triangle refers beyond its mesh");

@@ -57,12 +57,8 @@ Spline* Spline::Read(Stream& stream)
     }
     auto spline = std::make_unique<Spline>();
     spline->points.resize(count);
-    for (Vector& point : spline->points) {
-        if (!stream.ReadVector(point)) {
-            return nullptr;
-        }
-    }
-    return spline.release();
+    static_assert(sizeof(Vector) == 12, "points are read as one array");
+    return stream.ReadArray(spline->points) ? spline.release() : nullptr;
 }
 
 void Spline::Write(Stream& stream) const

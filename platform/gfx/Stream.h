@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Vector.h"
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,10 @@ constexpr uint32_t CHUNK_SPLINE = 12;
 constexpr uint32_t CHUNK_CLUMP = 16;
 constexpr uint32_t STREAM_VERSION = 0x00010000;
 constexpr size_t CHUNK_HEADER_SIZE = 12;
+
+// Arrays of records are read straight into memory, where each record's layout is its little-endian layout
+// in the file.
+static_assert(std::endian::native == std::endian::little, "the chunk format's arrays are read as they lie");
 
 // A binary stream on a file, read or written through the file-function table. Reads fail softly at
 // the end of the data; a write stream collects its bytes and replaces the file when it is closed.
@@ -49,6 +54,11 @@ public:
     bool ReadChunkHeader(ChunkHeader& header);
 
     bool Read(void* data, size_t bytes);
+    // Fills the whole array in one read; the records' memory layout must be their file layout.
+    template <typename Record> bool ReadArray(std::vector<Record>& records)
+    {
+        return Read(records.data(), records.size() * sizeof(Record));
+    }
     bool Skip(size_t bytes);
     bool ReadU32(uint32_t& value);
     bool ReadI32(int32_t& value);

@@ -69,6 +69,18 @@ void CreateSdlWindow(HWND window, const char* title)
     }
 }
 
+// Desktop full screen is the window manager's work: without one (a bare X server, a kiosk display) the
+// window would keep its creation size, so it is first placed over the display's bounds by hand.
+void CoverDisplay(SDL_Window* sdl)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl), 0), &bounds) == 0) {
+        SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+        SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SendAndForget(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     SendMessage(window, message, wParam, lParam);
@@ -327,7 +339,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     if (toTopmost && window->sdl && (window->style & WS_POPUP)) {
         // A topmost pop-up is the full-screen window: it covers the desktop and shows its client area scaled.
         window->coversDesktop = true;
-        SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        CoverDisplay(window->sdl);
     }
     ApplyPlacement(window, x, y, width, height);
     if (flags & SWP_SHOWWINDOW) {

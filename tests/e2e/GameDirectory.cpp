@@ -13,8 +13,23 @@ GameDirectory::GameDirectory(const std::string& project, bool withArchive)
         ArchiveWriter writer;
         EXPECT_TRUE(writer.Write((path / "data" / "data.dat").string()));
     }
-    std::ofstream(path / "data" / "config.txt")
-        << "Project " << project << "\r\nProjectPath game\\\r\nlevel 1\r\nfastLoading 0\r\n";
+    WriteConfiguration(project, 1);
+}
+
+GameDirectory::GameDirectory(const std::string& project, DemoCopy demo)
+{
+    // Only what the build wrote: a run of the demo leaves options, savegames and a log beside it.
+    const std::filesystem::path demoDirectory(DEMO_GAME_DIRECTORY);
+    for (const char* folder : {"data", "game"})
+        std::filesystem::copy(demoDirectory / folder, Path() / folder, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(Path() / "Savegames");
+    WriteConfiguration(project, demo.level);
+}
+
+void GameDirectory::WriteConfiguration(const std::string& project, int level)
+{
+    std::ofstream(Path() / "data" / "config.txt")
+        << "Project " << project << "\r\nProjectPath game\\\r\nlevel " << level << "\r\nfastLoading 0\r\n";
 }
 
 std::vector<std::string> GameDirectory::LogLines() const

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
-// A temporary game directory: an empty data archive written by the archive writer and a configuration
-// naming the project. Removed when destroyed.
+// Asks for a copy of the demo game directory that the build wrote, its configuration naming the level.
+struct DemoCopy {
+    int level;
+};
+
+// A temporary game directory: an empty data archive written by the archive writer, or a copy of the demo
+// game directory, and a configuration naming the project. Removed when destroyed.
 class GameDirectory
 {
 public:
     explicit GameDirectory(const std::string& project, bool withArchive = true);
+    GameDirectory(const std::string& project, DemoCopy demo);
 
     const std::filesystem::path& Path() const { return temporary.Path(); }
     std::string ReadFile(const std::string& name) const { return ::ReadFile(Path() / name); }
@@ -21,6 +27,8 @@ public:
     std::vector<std::string> LogLines() const;
 
 private:
+    void WriteConfiguration(const std::string& project, int level);
+
     TempDirectory temporary{"dunmarrow-game"};
 };
 

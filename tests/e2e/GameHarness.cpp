@@ -18,6 +18,8 @@ bool started = false;
 
 GameHarness::GameHarness(const std::string& project) : directory(project) {}
 
+GameHarness::GameHarness(const std::string& project, DemoCopy demo) : directory(project, demo) {}
+
 GameHarness::~GameHarness()
 {
     if (!previousDirectory.empty())

@@ -15,6 +15,7 @@ class GameHarness
 public:
     // A game directory whose configuration names the project ("Probe" enters the test state "GameProbe").
     explicit GameHarness(const std::string& project = "Probe");
+    GameHarness(const std::string& project, DemoCopy demo);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

@@ -1,79 +1,14 @@
 // The real program, run as a subprocess in a temporary game directory.
-#include "tests/e2e/GameDirectory.h"
+#include "tests/e2e/GameProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <regex>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace
 {
 
 using namespace std::chrono_literals;
-
-// A started program whose standard error goes to "stderr.txt" in its game directory.
-class GameProcess
-{
-public:
-    GameProcess(const char* executable, const GameDirectory& directory)
-    {
-        std::string errors = (directory.Path() / "stderr.txt").string();
-        pid = fork();
-        if (pid == 0) {
-            int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (file < 0 || dup2(file, STDERR_FILENO) < 0 || chdir(directory.Path().c_str()) != 0)
-                _exit(97);
-            execl(executable, executable, static_cast<char*>(nullptr));
-            _exit(98);
-        }
-    }
-
-    ~GameProcess()
-    {
-        if (pid > 0 && status < 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    // The exit status, or -1 when the program neither exited nor ended within the time.
-    int Wait(std::chrono::milliseconds limit = 60s)
-    {
-        for (auto end = std::chrono::steady_clock::now() + limit; status < 0;) {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            else if (std::chrono::steady_clock::now() > end)
-                break;
-            else
-                std::this_thread::sleep_for(10ms);
-        }
-        return status;
-    }
-
-    void Signal(int signal) const { kill(pid, signal); }
-
-private:
-    pid_t pid = -1;
-    int status = -1;
-};
-
-// Waits until the log holds the line; false after the time.
-bool WaitForLogLine(const GameDirectory& directory, const std::string& line, std::chrono::milliseconds limit = 60s)
-{
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        for (const std::string& logged : directory.LogLines())
-            if (logged == line)
-                return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
 
 void ExpectBanner(const GameDirectory& directory)
 {

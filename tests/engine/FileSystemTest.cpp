@@ -3,6 +3,8 @@
 #include "platform/os/Path.h"
 #include "tests/engine/FileTest.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -198,6 +200,23 @@ TEST_F(FileSystemTest, DamagedArchivesAreReportedAndTheirSoundEntriesKept)
         EXPECT_EQ(FileSystem::Instance()->FindEntry("past.txt"), nullptr);
         EXPECT_EQ(FileSystem::Instance()->FindEntry("wrap.txt"), nullptr);
     }
+}
+
+// A count far beyond the real one reads the entries' data as directory records: one line for the cut and
+// one for all the records skipped, however many.
+TEST_F(FileSystemTest, ADamagedCountIsReportedOnceWithTheEntriesSkipped)
+{
+    std::string good = "good data";
+    uint32_t dataStart = ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE;
+    std::string garbage(1000 * ARCHIVE_ENTRY_SIZE, 'x');
+    LoadArchive(RawArchive(0x7FFFFFFF, {{"good.txt", dataStart, 9}}, good + garbage));
+
+    EXPECT_EQ(ReadThrough("good.txt"), good);
+    std::string log = ReadLog();
+    EXPECT_NE(log.find("directory of 2147483647 entries is cut to the 1001 the file holds"), std::string::npos);
+    EXPECT_NE(log.find("entry 1 has a name without end, skipped; 1000 damaged entries skipped in all\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST_F(FileSystemTest, TruncatedAndRandomArchivesAreSurvived)

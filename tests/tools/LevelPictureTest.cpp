@@ -4,6 +4,8 @@
 #include "engine/MathConstants.h"
 #include "engine/Quaternion.h"
 #include "engine/Serializer.h"
+#include "game/CharacterPlayerControl.h"
+#include "physics/HavokEngine.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
@@ -28,20 +30,6 @@ using LevelPictureTest = LevelSceneTest;
 
 const char* const LEVEL_TEXTURES = "game\\level05\\texturesHigh\\";
 const char* const SOLDIER_TEXTURES = "game\\Characters\\texturesHigh\\;game\\Weapons\\High\\MP40\\";
-
-// The start position out of the player control's settings.
-class StartListing : public Object
-{
-public:
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("Character Player Control", name);
-        serializer->Value("Start Position", &start);
-        serializer->EndSection();
-    }
-
-    Vector3 start;
-};
 
 gfx::Vector ToKit(const Vector3& v)
 {
@@ -101,10 +89,14 @@ TEST_F(LevelPictureTest, TheLevelSeenFromTheStartReadsAsAPlace)
     ASSERT_TRUE(ReadSettingsBlock(5, "Fog", fog));
     ASSERT_TRUE(ReadSettingsBlock(5, "Skydome fog", skyFog));
     EXPECT_TRUE(fog.enable);
-    StartListing player;
-    ASSERT_TRUE(ReadSettingsBlock(5, "Player Control", player));
-
-    Vector3 eye = player.start;
+    // The real control reads its block and stands at eye height above the road.
+    HavokEngine::Instance()->Init();
+    auto player = std::make_unique<CharacterPlayerControl>();
+    ASSERT_TRUE(ReadSettingsBlock(5, "Player Control", *player));
+    Vector3 eye = *player->GetPosition();
+    player.reset();
+    HavokEngine::Instance()->Exit();
+    EXPECT_NEAR(eye.y - GroundBelow(world, eye.x, eye.z).y, 1.7f, 0.1f);
     gfx::Frame* view = camera->GetFrame();
     view->Rotate({1.0f, 0.0f, 0.0f}, 4.0f, gfx::Combine::Replace);
     view->Translate(ToKit(eye), gfx::Combine::Postcat);

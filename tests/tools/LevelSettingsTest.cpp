@@ -36,22 +36,7 @@ public:
     float bazooka = 0.0f;
 };
 
-class WaypointProbe : public Object
-{
-public:
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("TargetArea", name);
-        serializer->Value("position", &position);
-        serializer->Value("count", &count);
-        serializer->EndSection();
-    }
-
-    Vector3 position;
-    int count = -1;
-};
-
-TEST_F(LevelSettingsTest, EveryLevelCarriesTheBalanceAndTheDemoLevelItsWaypoints)
+TEST_F(LevelSettingsTest, EveryLevelCarriesTheBalance)
 {
     for (int level = 1; level <= 10; ++level) {
         BalanceProbe balance;
@@ -61,12 +46,6 @@ TEST_F(LevelSettingsTest, EveryLevelCarriesTheBalanceAndTheDemoLevelItsWaypoints
         EXPECT_FLOAT_EQ(balance.hardDamage, 56.0f) << level;
         EXPECT_FLOAT_EQ(balance.bazooka, 200.0f) << level;
     }
-    WaypointProbe last;
-    ASSERT_TRUE(ReadSettingsBlock(5, "Game Elements|waypoint_3", last));
-    EXPECT_GT(last.position.z, 100.0f);
-    EXPECT_EQ(last.count, 2);
-    WaypointProbe missing;
-    EXPECT_FALSE(ReadSettingsBlock(5, "Game Elements|waypoint_4", missing));
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
 }

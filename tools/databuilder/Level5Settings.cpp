@@ -1,7 +1,7 @@
 // The demo level's own blocks in "settings\level05\settings.txt": the camera's clip planes, the sun and the
-// ambient lights, the haze, the free camera, the player's start, the fourteen weapons with their muzzles
-// and the waypoints with the goal. Objects the renderer already has list themselves; for the player's
-// control, weapons and trigger areas, stand-ins list the same values in the same layout.
+// ambient lights, the haze, the free camera, the player's start and the fourteen weapons with their muzzles.
+// Objects the renderer already has list themselves; for the player's control and weapons, stand-ins list
+// the same values in the same layout.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/Village.h"
@@ -120,60 +120,6 @@ public:
     bool autofire = false;
 };
 
-struct Trigger {
-    int type; // 0 Enter, 1 Leave, 2 Inside, 3 Outside
-    String message;
-    String data;
-    String recipient;
-};
-
-// A trigger area: the waypoints are areas without triggers, the goal ends the mission.
-class AreaListing : public Object
-{
-public:
-    AreaListing(const gfx::Vector& position, float radius, std::vector<Trigger> triggers)
-        : position(ToVector3(position)), radius(radius), triggers(std::move(triggers))
-    {
-    }
-
-    const char* GetClassName() const override { return "TargetArea"; }
-
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("TargetArea", name);
-        serializer->BeginSection("GameElement", name);
-        serializer->Value("Enabled", &enabled);
-        serializer->Value("Visible", &visible);
-        serializer->Value("group", &group);
-        serializer->Value("displayDistance", &displayDistance);
-        serializer->EndSection();
-        serializer->Value("position", &position);
-        serializer->Value("radius", &radius);
-        serializer->Value("display color", &displayColor);
-        serializer->Value("snap to ground", &snapToGround);
-        int count = int(triggers.size());
-        serializer->Value("count", &count);
-        for (Trigger& trigger : triggers) {
-            serializer->Hint("combobox [Enter][Leave][Inside][Outside]", "");
-            serializer->Value("type", &trigger.type);
-            serializer->Value("message", &trigger.message);
-            serializer->Value("message data", &trigger.data);
-            serializer->Value("recipient", &trigger.recipient);
-        }
-        serializer->EndSection();
-    }
-
-    bool enabled = true;
-    bool visible = true;
-    int group = 0;
-    int displayDistance = 0;
-    Vector3 position;
-    float radius;
-    Color displayColor{1.0f, 1.0f, 0.0f, 0.5f};
-    bool snapToGround = true;
-    std::vector<Trigger> triggers;
-};
-
 struct WeaponTuning {
     int ammoPerClip;
     int clips;
@@ -250,20 +196,6 @@ std::shared_ptr<Object> ClipPlanes()
     return clip;
 }
 
-void AddWaypoints(LevelSettings& settings)
-{
-    std::vector<gfx::Vector> points = Village::Waypoints();
-    for (size_t i = 0; i < points.size(); ++i) {
-        std::vector<Trigger> triggers;
-        if (i + 1 == points.size())
-            triggers = {{0, "mission completed", "", ""}, {0, "deactivate", "", "me"}};
-        else
-            triggers = {{0, "next waypoint", FormatString("%d", int(i + 2)), ""}, {0, "deactivate", "", "me"}};
-        settings.Add(LEVEL, FormatString("Game Elements|waypoint_%d", int(i + 1)),
-                     std::make_shared<AreaListing>(points[i], 6.0f, triggers), true);
-    }
-}
-
 } // namespace
 
 void AddLevel5Settings(LevelSettings& settings)
@@ -284,5 +216,4 @@ void AddLevel5Settings(LevelSettings& settings)
     settings.Add(LEVEL, "Player Control", player);
     for (int index = 0; index < WeaponShapes::COUNT; ++index)
         settings.Add(LEVEL, String("Player Weapons|") + WeaponShapes::Name(index), Weapon(index));
-    AddWaypoints(settings);
 }

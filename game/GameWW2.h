@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/GameState.h"
+#include "engine/MessageListener.h"
+#include "engine/String.h"
+#include "game/GameFonts.h"
+
+#include <vector>
+
+class CameraControl;
+class File;
+class GameElement;
+class HudWW2;
+class InputMapperGameWW2;
+class Object;
+class RenderEngine;
+class Texture;
+class Voice;
+class WW2Level;
+namespace gfx
+{
+class Image;
+}
+
+// The play state: loads one level behind its loading bar, plays it frame by frame, pauses into the menu,
+// keeps its savegames and level settings, and ends the level by its messages.
+class GameWW2 : public GameState, public MessageListener
+{
+public:
+    static constexpr int VOICE_COUNT = 5; // 0 the music, 1 to 4 the cutscenes
+
+    GameWW2();
+    ~GameWW2() override;
+    GameWW2(const GameWW2&) = delete;
+    GameWW2& operator=(const GameWW2&) = delete;
+
+    // The current state when it is a play state, else null.
+    static GameWW2* Current();
+
+    bool Init() override;
+    bool Exit() override;
+    bool Update(float dt) override;
+    bool Render() override;
+    intptr_t OnMessage(int message, const void* data) override;
+
+    // Draws the loading bar at the loading percent; with present the drawing is a frame of its own.
+    virtual void DrawLoadingBar(bool present);
+    float GetLoadingPercent() const { return loadingPercent; }
+    // The centred status line for the seconds, fading in and out.
+    void SetStatusText(const char* text, float seconds);
+    // Null when the class is not registered. Transient elements stay out of the Cast.
+    GameElement* CreateElement(const char* className, const char* name, bool transient);
+    // For the settings reader: the class text must start with "class ".
+    bool CreateElementFromClassName(const char* classText, const char* name);
+    // False, with an error line and the old file kept, when the savegame cannot be written.
+    bool SaveGame(const char* path);
+    // Reads a savegame of this level; a missing file or one of another level changes nothing.
+    bool LoadGame(const char* path);
+    void LoadSettings(const char* fileName);
+
+    int GetLevelNumber() const { return levelNumber; }
+    Voice* GetVoice(int slot) const { return voices[slot]; }
+    bool IsAtStartScreen() const { return startScreen; }
+    bool IsPaused() const { return paused; }
+    float GetPlayTime() const { return playTime; }
+    float GetEndTimer() const { return endTimer; }
+    int GetFadeMode() const { return fadeMode; }
+    float GetFadeProgress() const { return fadeProgress; }
+    const String& GetStatusText() const { return statusText; }
+    float GetStatusOpacity() const { return statusOpacity; }
+    WW2Level* GetLevel() const { return level; }
+    HudWW2* GetHud() const { return hud; }
+    RenderEngine* GetRenderEngine() const { return renderEngine; }
+    // Owned: deleted at Exit after the level's Unload.
+    std::vector<Object*>& GetLevelObjects() { return levelObjects; }
+    std::vector<CameraControl*>& GetCameraControls() { return cameraControls; }
+    std::vector<GameElement*>& GetElements() { return elements; }
+    // Particle systems, fires and power-ups: not in the world, updated here and drawn by the level.
+    std::vector<GameElement*>& GetSideList() { return sideList; }
+    // 0 the player control drives the view; n >= 1 camera control n (counting from 1).
+    int activeCamera = 0;
+    // The waypoint the compass points to; negative hides the mark.
+    int waypoint = 1;
+    // Set by the first hit on a friendly soldier.
+    bool friendlyFire = false;
+    Color clearColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+
+private:
+    void CreateVoices();
+    void RegisterCastObjects();
+    void WarmUpPhysics();
+    void SetLoadingPercent(float percent);
+    void DeleteOwnedObjects();
+    void ReleaseVoices();
+    // Frame steps.
+    void Pause();
+    void Resume();
+    void ApplyCheats();
+    bool UpdateEndTimer(float dt);
+    void QuickSave();
+    void UpdateStatusLine(float dt);
+    void UpdateCompass();
+    void UpdateFade(float dt);
+    bool RenderStartScreen();
+    void RenderStatusLine();
+    void RenderFade();
+    void CaptureScreen();
+    void EndMission(bool won, float seconds);
+    void WriteThumbnail(const gfx::Image* thumbnail, const char* path);
+    void StartCutscene();
+    void EndCutscene();
+    void UpdateCutscene(float dt);
+    void LoadSavegameBlocks(File* file);
+    // Spawned elements leave play; they are deleted at the end of the update.
+    void RetireSpawnedElements();
+    void DeleteRetiredElements();
+
+    RenderEngine* renderEngine = nullptr;
+    std::vector<Object*> levelObjects;
+    std::vector<CameraControl*> cameraControls;
+    std::vector<GameElement*> elements;
+    std::vector<GameElement*> sideList;
+    std::vector<GameElement*> retired;
+    WW2Level* level = nullptr;
+    HudWW2* hud = nullptr;
+    int levelNumber = 5;
+    GameFonts fonts;
+    String statusText;
+    float statusTime = 0.0f;
+    float statusOpacity = 0.0f;
+    float endTimer = 0.0f;
+    InputMapperGameWW2* inputMapper = nullptr;
+    bool paused = false;
+    int fadeMode = 0; // 0 none, 1 in from black, 2 out to black
+    float fadeProgress = 0.0f;
+    bool cutsceneRunning = false;
+    float cutsceneTime = 0.0f;
+    int cutsceneNumber = 0;
+    float playTime = 0.0f;
+    int guardsState = 0; // 0 quiet, 1 activated, 2 alarmed
+    bool bossCar = false;
+    Texture* loadingFrame = nullptr;
+    Texture* loadingFill = nullptr;
+    float loadingPercent = 0.0f;
+    bool startScreen = true;
+    Voice* voices[VOICE_COUNT] = {};
+};

@@ -1,0 +1,379 @@
+#include "game/GameWW2.h"
+
+#include "engine/Cast.h"
+#include "engine/Debug.h"
+#include "engine/GameElement.h"
+#include "engine/Globals.h"
+#include "engine/InputController.h"
+#include "engine/MainProgram.h"
+#include "engine/MathConstants.h"
+#include "engine/MessageServer.h"
+#include "engine/Profiler.h"
+#include "engine/Rect.h"
+#include "engine/TextManager.h"
+#include "engine/WW2Parameters.h"
+#include "game/CharacterPlayerControl.h"
+#include "game/HudWW2.h"
+#include "game/Player.h"
+#include "game/WW2Level.h"
+#include "physics/HavokEngine.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/RenderState.h"
+#include "render/CameraControl.h"
+#include "render/DebugDisplay.h"
+#include "render/PrimaryCamera.h"
+#include "render/Primitives2D.h"
+#include "render/RenderWare.h"
+#include "render/ScreenCapture.h"
+#include "render/TextDisplay.h"
+#include "sound/SoundEngine.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr float END_FADE_START = 1.0f; // seconds before the end
+constexpr float STATUS_FADE_TIME = 0.25f;
+constexpr float STATUS_FADE_RATE = 4.0f;
+constexpr float HIDDEN_COMPASS = -999.0f;
+constexpr float MESSAGE_SECONDS = 3.0f;
+constexpr float LEAVE_DELAY = 0.1f;
+constexpr int THUMBNAIL_WIDTH = 320;
+constexpr int THUMBNAIL_HEIGHT = 240;
+constexpr int KEY_RETURN = 13;
+
+bool captureSwitch = false;
+int captureCounter = 1;
+
+bool IsOn(const char* action)
+{
+    return InputController::Instance()->GetValue(action) != 0.0f;
+}
+
+// The primary camera's frame shrunk to a savegame thumbnail; null when there is no frame.
+gfx::Image* CaptureThumbnail()
+{
+    gfx::Image* frame = CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera());
+    if (!frame)
+        return nullptr;
+    gfx::Image* thumbnail = gfx::Image::Create(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, 32);
+    if (thumbnail)
+        thumbnail->Resample(*frame);
+    delete frame;
+    return thumbnail;
+}
+
+float ScreenWidth()
+{
+    Camera* camera = RenderWare::Instance()->GetCamera();
+    return camera ? camera->GetWidth() : 0.0f;
+}
+
+float ScreenHeight()
+{
+    Camera* camera = RenderWare::Instance()->GetCamera();
+    return camera ? camera->GetHeight() : 0.0f;
+}
+
+} // namespace
+
+bool GameWW2::Update(float dt)
+{
+    if (!initialised)
+        return false;
+    if (startScreen) {
+        if (IsOn("cancel cutscene"))
+            startScreen = false;
+        return true;
+    }
+    if (IsOn("esc")) {
+        Pause();
+        return true;
+    }
+    if (paused) {
+        Resume();
+        return true;
+    }
+    playTime += dt;
+    ApplyCheats();
+    PerformanceTimer timer("gameww2_update");
+    SoundEngine::Instance()->Update(dt);
+    if (!UpdateEndTimer(dt))
+        return true;
+    if (IsOn("quicksave"))
+        QuickSave();
+    if (IsOn("quickload")) {
+        hud->AddMessage("quick load", MESSAGE_SECONDS);
+        LoadGame("Savegames\\quicksave.txt");
+    }
+    if (Player::Instance()->health <= 0.0f)
+        MessageServer::Instance()->Send(MessageServer::BROADCAST,
+                                        MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
+    {
+        PerformanceTimer physicsTimer("havok_update");
+        if (physicsEnabled)
+            HavokEngine::Instance()->Step(dt);
+    }
+    {
+        PerformanceTimer levelTimer("levellogic_update");
+        level->Update(dt);
+    }
+    for (GameElement* element : sideList)
+        element->Update(dt);
+    UpdateStatusLine(dt);
+    DebugStatus("next waypoint: %d\n", waypoint);
+    UpdateCompass();
+    hud->health = Player::Instance()->health;
+    UpdateFade(dt);
+    UpdateCutscene(dt);
+    DeleteRetiredElements();
+    return true;
+}
+
+void GameWW2::ApplyCheats()
+{
+    if (IsOn("cheat mission completed") && endTimer <= 0.0f)
+        EndMission(true, 4.0f);
+    if (IsOn("cheat life"))
+        Player::Instance()->AddHealth(10000.0f);
+    if (IsOn("cheat wobblefink"))
+        captureSwitch = true;
+}
+
+bool GameWW2::UpdateEndTimer(float dt)
+{
+    if (endTimer <= 0.0f)
+        return true;
+    float before = endTimer;
+    endTimer -= dt;
+    if (before >= END_FADE_START && endTimer < END_FADE_START) {
+        fadeMode = 2;
+        fadeProgress = 0.0f;
+    }
+    if (endTimer > 0.0f)
+        return true;
+    WW2Parameters::Instance()->inGame = false;
+    MainProgram::Instance()->ChangeState("GameWW2Menu");
+    return false;
+}
+
+void GameWW2::QuickSave()
+{
+    if (!SaveGame("Savegames\\quicksave.txt")) {
+        hud->AddMessage("save failed", MESSAGE_SECONDS);
+        return;
+    }
+    hud->AddMessage("quick save", MESSAGE_SECONDS);
+    gfx::Image* thumbnail = CaptureThumbnail();
+    WriteThumbnail(thumbnail, "Savegames\\quicksave.bmp");
+    delete thumbnail;
+}
+
+void GameWW2::WriteThumbnail(const gfx::Image* thumbnail, const char* path)
+{
+    if (thumbnail && !thumbnail->Write(path))
+        DebugError("could not write the savegame picture <%s>\n", path);
+}
+
+void GameWW2::Pause()
+{
+    paused = true;
+    WW2Parameters* options = WW2Parameters::Instance();
+    delete options->pausePicture;
+    options->pausePicture = CaptureThumbnail();
+    if (activeCamera >= 1 && activeCamera <= int(cameraControls.size()))
+        cameraControls[activeCamera - 1]->Deactivate();
+    else if (PlayerControl* control = level->GetPlayerControl())
+        control->Deactivate();
+    options->inGame = true;
+    options->menuResult = 0;
+    MainProgram::Instance()->PushState("GameWW2Menu");
+}
+
+void GameWW2::Resume()
+{
+    if (activeCamera >= 1 && activeCamera <= int(cameraControls.size()))
+        cameraControls[activeCamera - 1]->Activate();
+    else if (PlayerControl* control = level->GetPlayerControl())
+        control->Activate();
+    WW2Parameters* options = WW2Parameters::Instance();
+    int result = options->menuResult;
+    if (result == 1 || result == 3) {
+        endTimer = LEAVE_DELAY;
+        fadeProgress = 1.0f;
+        fadeMode = 2;
+    } else if (result == 2) {
+        String slot = "Savegames\\" + options->savegameSlotName;
+        bool saved = SaveGame((slot + ".txt").c_str());
+        hud->AddMessage(saved ? "game saved" : "save failed", MESSAGE_SECONDS);
+        if (saved)
+            WriteThumbnail(options->pausePicture, (slot + ".bmp").c_str());
+    }
+    options->menuResult = 0;
+    paused = false;
+    delete options->pausePicture;
+    options->pausePicture = nullptr;
+}
+
+void GameWW2::SetStatusText(const char* text, float seconds)
+{
+    statusText = text;
+    statusTime = seconds;
+    statusOpacity = 0.0f;
+}
+
+void GameWW2::UpdateStatusLine(float dt)
+{
+    if (statusTime < 0.0f) {
+        statusText.clear();
+        return;
+    }
+    statusTime -= dt;
+    if (statusTime > 1.0f && statusOpacity < 1.0f)
+        statusOpacity = std::fmin(statusOpacity + STATUS_FADE_RATE * dt, 1.0f);
+    if (statusTime < STATUS_FADE_TIME)
+        statusOpacity = std::fmax(STATUS_FADE_RATE * statusTime, 0.0f);
+}
+
+void GameWW2::UpdateCompass()
+{
+    Vector3 target;
+    String name = FormatString("Game Elements|waypoint_%d", waypoint);
+    Cast* cast = Cast::Instance();
+    for (int i = 0; i < cast->GetMemberCount(); i++) {
+        CastMember* member = cast->GetMember(i);
+        if (member->GetName() != name)
+            continue;
+        if (GameElement* element = dynamic_cast<GameElement*>(member->GetObject()))
+            target = *element->GetPosition();
+    }
+    const Vector3* player = Player::Instance()->GetPosition();
+    float angle = std::atan2(target.x - player->x, target.z - player->z) + HALF_PI;
+    hud->compassAngle = HIDDEN_COMPASS;
+    if (auto* onFoot = dynamic_cast<CharacterPlayerControl*>(level->GetPlayerControl())) {
+        float heading = onFoot->GetHeading();
+        hud->compassAngle = waypoint < 0 ? HIDDEN_COMPASS : angle - heading;
+        hud->heading = heading;
+    }
+}
+
+void GameWW2::UpdateFade(float dt)
+{
+    if (fadeMode == 1) {
+        fadeProgress += dt;
+        if (fadeProgress > 1.0f) {
+            fadeMode = 0;
+            fadeProgress = 1.0f;
+        }
+    } else if (fadeMode == 2) {
+        fadeProgress = std::fmin(fadeProgress + dt, 1.0f);
+    }
+}
+
+bool GameWW2::Render()
+{
+    if (!initialised)
+        return false;
+    if (paused)
+        return true;
+    TextDisplay* text = TextDisplay::Instance();
+    text->textBox = Rect(0.0f, 0.0f, ScreenWidth(), ScreenHeight());
+    if (startScreen)
+        return RenderStartScreen();
+
+    PerformanceTimer timer("gameww2_render");
+    RenderWare* renderWare = RenderWare::Instance();
+    renderWare->BeginPaint();
+    renderWare->GetPrimaryCamera()->Clear(clearColor, 3);
+    Camera* camera = renderWare->GetCamera();
+    if (!camera || !camera->BeginUpdate())
+        return false;
+    text->xFactor = 1.0f;
+    text->yFactor = 1.0f;
+    level->Render();
+    gfx::SetRenderState(gfx::RenderState::FogEnable, false);
+    RenderStatusLine();
+    DebugDisplay::Instance()->Render();
+    RenderFade();
+    renderWare->GetPrimaryCamera()->EndUpdate();
+    renderWare->Render();
+    if (captureSwitch && IsOn(FormatString("key event %d", KEY_RETURN).c_str()))
+        CaptureScreen();
+    return true;
+}
+
+bool GameWW2::RenderStartScreen()
+{
+    RenderWare* renderWare = RenderWare::Instance();
+    renderWare->BeginPaint();
+    DrawLoadingBar(false);
+    PrimaryCamera* camera = renderWare->GetPrimaryCamera();
+    if (!camera->BeginUpdate())
+        return false;
+    float w = camera->GetWidth();
+    float h = camera->GetHeight();
+    float sx = w * 0.00125f;
+    float sy = h * 0.0016666667f;
+    TextDisplay* text = TextDisplay::Instance();
+    text->PushState();
+    text->horizontalAlignment = TextDisplay::ALIGN_CENTER;
+    text->xFactor = sx;
+    text->yFactor = sy;
+    Primitives2D::DrawRect(Rect(222.0f * sx - 1.0f, h - 52.0f * sy - 1.0f, 355.0f * sx + 2.0f, 39.0f * sy + 2.0f),
+                           Color(0.0f, 0.0f, 0.0f, 0.75f));
+    text->SetFont("headline");
+    text->style.colour = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    text->style.xScale = 0.5f;
+    text->style.yScale = 0.5f;
+    text->Print(TextManager::Instance()->GetText(1553, 0).c_str(), 0.0f, 0.915f * h);
+    text->horizontalAlignment = 0;
+    text->xFactor = 1.0f;
+    text->yFactor = 1.0f;
+    text->PopState();
+    camera->EndUpdate();
+    renderWare->Render();
+    return true;
+}
+
+void GameWW2::RenderStatusLine()
+{
+    if (statusText.empty())
+        return;
+    float w = ScreenWidth();
+    float h = ScreenHeight();
+    TextDisplay* text = TextDisplay::Instance();
+    text->PushState();
+    text->horizontalAlignment = TextDisplay::ALIGN_CENTER;
+    text->xFactor = w * 0.00125f;
+    text->yFactor = h * 0.0016666667f;
+    text->style.xScale = 0.8f;
+    text->style.yScale = 0.8f;
+    float y = cutsceneRunning ? 0.9166667f * h : 0.25f * h;
+    Rect bounds = text->GetTextRect(statusText.c_str());
+    Primitives2D::DrawRect(
+        Rect(bounds.x - 0.0125f * w, bounds.y + y - h / 60.0f, bounds.width + 0.025f * w, bounds.height + h / 30.0f),
+        Color(0.0f, 0.0f, 0.0f, statusOpacity * 0.5f));
+    text->style.colour = Color(1.0f, 1.0f, 1.0f, statusOpacity);
+    text->Print(statusText.c_str(), 0.0f, y);
+    text->horizontalAlignment = 0;
+    text->xFactor = 1.0f;
+    text->yFactor = 1.0f;
+    text->PopState();
+}
+
+void GameWW2::RenderFade()
+{
+    float alpha = fadeMode == 1 ? 1.0f - fadeProgress : fadeMode == 2 ? fadeProgress : 0.0f;
+    if (fadeMode != 0)
+        Primitives2D::DrawRect(Rect(0.0f, 0.0f, ScreenWidth(), ScreenHeight()), Color(0.0f, 0.0f, 0.0f, alpha));
+}
+
+void GameWW2::CaptureScreen()
+{
+    gfx::Image* image = CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera());
+    String name = ScreenCaptureName(captureCounter);
+    if (WriteTga(image, name.c_str()))
+        captureCounter++;
+    delete image;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/RenderObject.h"
+#include "engine/String.h"
+#include "engine/Vector3.h"
+
+#include <vector>
+
+class Texture;
+
+// The heads-up display over the 3D picture: health, ammunition, the weapon list, the compass with the
+// waypoint mark, hit markers, the red hit flash, the crosshair or the sniper scope, the explosion overlay
+// and the timed messages. Its type (1 on foot, 2 tank, 3 car) picks the HUD image and the health layout.
+class HudWW2 : public RenderObject
+{
+public:
+    static constexpr int HIT_MARKER_COUNT = 64;
+
+    struct HitMarker {
+        Vector3 position;
+        float time = 0.0f;
+    };
+    struct Message {
+        String text;
+        float seconds = 0.0f;
+    };
+
+    explicit HudWW2(int type);
+
+    const char* GetClassName() const override { return "HudWW2"; }
+    void Render() override;
+    void Update(float dt) override;
+
+    void AddMessage(const char* text, float seconds);
+    // A hit from the position: the marker in the next slot, and two frames of red flash.
+    void AddHitMarker(const Vector3& hitFrom);
+    // Screen pixels; x = -1 draws the crosshair at the centre.
+    void SetCrosshairPosition(float x, float y);
+
+    int GetType() const { return type; }
+    const std::vector<Message>& GetMessages() const { return messages; }
+    const HitMarker& GetHitMarker(int index) const { return hitMarkers[index]; }
+    int GetFlashFrames() const { return flashFrames; }
+    float GetCrosshairX() const { return crosshairX; }
+    float GetCrosshairY() const { return crosshairY; }
+    // The slot the last hit marker went to; shared by every HUD of the run.
+    static int GetHitMarkerIndex();
+
+    bool crosshairShown = true;
+    // Radians; below -500 hides the waypoint mark.
+    float compassAngle = 0.0f;
+    float heading = 0.0f;
+    int ammoRight = 0;
+    // -1 shows only the right number.
+    int ammoLeft = 0;
+    float health = 0.0f;
+    bool sniperMode = false;
+    float explosionFlashIntensity = 0.0f;
+
+private:
+    Texture* hudTexture = nullptr;
+    Texture* sniperTexture = nullptr;
+    Texture* overlayTexture = nullptr;
+    float crosshairX = -1.0f;
+    float crosshairY = -1.0f;
+    HitMarker hitMarkers[HIT_MARKER_COUNT];
+    std::vector<Message> messages;
+    int type = 1;
+    float compassCentreX = 0.0f;
+    float compassCentreY = 0.0f;
+    int flashFrames = 0;
+};

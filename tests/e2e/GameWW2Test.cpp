@@ -1,0 +1,203 @@
+// The play state's start-up and shutdown in this process, on a copy of the demo game directory.
+#include "game/GameWW2.h"
+#include "engine/Cast.h"
+#include "engine/Debug.h"
+#include "engine/Factories.h"
+#include "engine/MainProgram.h"
+#include "engine/WW2Parameters.h"
+#include "game/HudWW2.h"
+#include "game/Player.h"
+#include "physics/HavokEngine.h"
+#include "platform/gfx/Image.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/ScreenCapture.h"
+#include "sound/SampleManager.h"
+#include "sound/SoundEngine.h"
+#include "sound/Voice.h"
+#include "tests/e2e/GameHarness.h"
+#include "tests/e2e/StandInMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+// The play state with every loading-bar percentage it drew.
+class RecordingPlay : public GameWW2
+{
+public:
+    static std::vector<float> percents;
+
+    void DrawLoadingBar(bool present) override
+    {
+        if (present)
+            percents.push_back(GetLoadingPercent());
+        GameWW2::DrawLoadingBar(present);
+    }
+};
+
+std::vector<float> RecordingPlay::percents;
+
+FactoryRegistrar<GameStateFactory, RecordingPlay> recordingRegistrar("GameRecording");
+
+class GameWW2Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StandInMenu::Use();
+        if (!game.Start())
+            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_NE(GameWW2::Current(), nullptr);
+    }
+
+    // Ends the current level into the stand-in menu, which starts the given level at once.
+    GameWW2* StartLevel(int level)
+    {
+        WW2Parameters::Instance()->level = level;
+        MainProgram::Instance()->ChangeState("GameWW2");
+        game.Frames(1);
+        return GameWW2::Current();
+    }
+
+    GameHarness game{"Recording", DemoCopy{5}};
+};
+
+} // namespace
+
+TEST_F(GameWW2Test, LoadingBarStepsThroughInitAndFramesItsPlace)
+{
+    // Level 5's settings hold between 20 and 40 blocks: one step while they are read.
+    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0, 5, 15, 20, 30, 40, 50, 60, 65, 90, 100}));
+    std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->GetWidth(), 800);
+    auto lit = [&](int x, int y) {
+        gfx::Rgba pixel = image->GetPixel(x, y);
+        return pixel.r + pixel.g + pixel.b > 0;
+    };
+    // Nothing clears the screen during Init, so only the bar is drawn: (222, 548) to (577, 587).
+    EXPECT_TRUE(lit(222, 548));
+    EXPECT_TRUE(lit(576, 586));
+    EXPECT_FALSE(lit(221, 548));
+    EXPECT_FALSE(lit(577, 586));
+    EXPECT_FALSE(lit(400, 547));
+    EXPECT_FALSE(lit(400, 587));
+}
+
+TEST_F(GameWW2Test, InitLogsTheRegistriesTheCastAndItsTime)
+{
+    std::vector<std::string> lines = game.Directory().LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"Registered Render Objects",
+                                        "Registered Camera Controls",
+                                        "Registered Actions",
+                                        "Registered Game Elements",
+                                        "Cast Members:",
+                                        "  Havok",
+                                        "  Debug Display",
+                                        "  RenderWare",
+                                        "  Game Settings",
+                                        "  Sample Manager",
+                                        "  Sound Engine",
+                                        "  Ambient Light",
+                                        "  Ambient Light2",
+                                        "  Directional Light",
+                                        "  Skydome Ambient Light",
+                                        "  Lensflares",
+                                        "  Skydome fog",
+                                        "  Fog",
+                                        "  Free Camera",
+                                        "  Player Control"}));
+    bool timed = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("could not create texture"), std::string::npos) << line;
+        EXPECT_EQ(line.find("LoadWorld"), std::string::npos) << line;
+        timed = timed || line.rfind("PERFORMANCE TIMER: komplette init zeit: ", 0) == 0;
+    }
+    EXPECT_TRUE(timed);
+    EXPECT_EQ(Debug::Instance()->GetErrorCount(), 0);
+}
+
+TEST_F(GameWW2Test, InitWritesTheAutosaveOnTheLevelLogic)
+{
+    std::string autosave = game.Directory().ReadFile("Savegames/autosave.txt");
+    EXPECT_EQ(autosave.rfind("# ------------------------------------------------\nSavegame 0:00:00\nlevel: 5\n\n"
+                             "# ------------------------------------------------\nOBJECT START\n"
+                             "class type: \"class WW2Level5\"\n[WW2Level5] \"LevelLogic\"\n",
+                             0),
+              0u)
+        << autosave;
+}
+
+TEST_F(GameWW2Test, LevelsChooseTheirHudDivisorAndVoices)
+{
+    struct Case {
+        int level;
+        int hudType;
+        float divisor;
+        int voices; // the sound engine's: music, ambient and the cutscene voices
+        int cutsceneSlots;
+    };
+    const Case cases[] = {{1, 1, 1.0f, 1, 0},  {3, 1, 1.0f, 5, 3}, {4, 2, 4.0f, 2, 0},
+                          {6, 3, 10.0f, 2, 0}, {8, 1, 1.0f, 3, 1}, {12, 1, 1.0f, 2, 0}};
+    ASSERT_TRUE(SoundEngine::Instance()->IsEnabled()) << "the dummy audio device plays";
+    for (const Case& c : cases) {
+        GameWW2* play = StartLevel(c.level);
+        ASSERT_NE(play, nullptr) << c.level;
+        EXPECT_EQ(play->GetLevelNumber(), c.level);
+        EXPECT_EQ(WW2Parameters::Instance()->level, c.level) << "the menu goes on from the level played";
+        EXPECT_EQ(play->GetHud()->GetType(), c.hudType) << c.level;
+        EXPECT_EQ(Player::Instance()->damageDivisor, c.divisor) << c.level;
+        EXPECT_EQ(SoundEngine::Instance()->GetVoiceCount(), c.voices) << c.level;
+        ASSERT_NE(play->GetVoice(0), nullptr);
+        EXPECT_EQ(play->GetVoice(0)->GetName(), "music");
+        int slots = 0;
+        for (int slot = 1; slot < GameWW2::VOICE_COUNT; slot++)
+            slots += play->GetVoice(slot) != nullptr;
+        EXPECT_EQ(slots, c.cutsceneSlots) << c.level;
+    }
+
+    SoundEngine::Instance()->SetEnabled(false);
+    GameWW2* silent = StartLevel(3);
+    EXPECT_EQ(SoundEngine::Instance()->GetVoiceCount(), 0);
+    EXPECT_EQ(silent->GetVoice(0), nullptr);
+    EXPECT_EQ(silent->GetVoice(1), nullptr);
+}
+
+TEST_F(GameWW2Test, ExitLeavesNothingBehindAndASecondInitStartsClean)
+{
+    WW2Parameters::Instance()->level = 5;
+    MainProgram::Instance()->ChangeState("GameWW2Menu");
+    StandInMenu::presetResult = 0;
+    // The stand-in starts the next play state at its first update: look between the two.
+    game.Frames(1);
+    ASSERT_EQ(GameWW2::Current(), nullptr);
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), 0);
+    EXPECT_EQ(SoundEngine::Instance()->FindFx("music"), nullptr);
+    EXPECT_EQ(SampleManager::Instance()->GetSampleCount(), 0);
+    EXPECT_EQ(HavokEngine::Instance()->GetWorld(), nullptr);
+    EXPECT_EQ(Player::Instance()->GetControl(), nullptr);
+    EXPECT_EQ(RenderWare::Instance()->GetWorld(), nullptr);
+
+    game.Frames(1);
+    GameWW2* second = GameWW2::Current();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsInitialised());
+    EXPECT_NE(Cast::Instance()->Find("Player Control"), nullptr);
+    EXPECT_NE(SoundEngine::Instance()->FindFx("music"), nullptr);
+    EXPECT_NE(HavokEngine::Instance()->GetWorld(), nullptr);
+}
+
+TEST_F(GameWW2Test, EveryBuiltLevelStartsWithoutAnUnknownClass)
+{
+    // The builder writes only blocks of classes the game registers: no message box interrupts a level.
+    for (int level = 1; level <= 10; level++) {
+        ASSERT_NE(StartLevel(level), nullptr) << level;
+        EXPECT_TRUE(GameWW2::Current()->IsInitialised()) << level;
+    }
+    for (const std::string& line : game.Directory().LogLines())
+        EXPECT_EQ(line.find("Factory: could not create"), std::string::npos) << line;
+}

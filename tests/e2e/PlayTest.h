@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/GameWW2.h"
+#include "tests/e2e/GameHarness.h"
+#include "tests/e2e/StandInMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+// The play state in this process on a copy of the demo game directory, with the stand-in menu.
+class PlayTest : public testing::Test
+{
+protected:
+    explicit PlayTest(const std::string& project = "WW2", int level = 5) : game(project, DemoCopy{level}) {}
+
+    void SetUp() override
+    {
+        StandInMenu::Use();
+        StandInMenu::presetResult = 0;
+        if (!game.Start())
+            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_NE(Play(), nullptr);
+    }
+
+    static GameWW2* Play() { return GameWW2::Current(); }
+
+    // One key a frame, as a player types.
+    void Type(const char* word)
+    {
+        for (const char* letter = word; *letter; letter++) {
+            char key[2] = {char(toupper(*letter)), 0};
+            game.Tap(key);
+        }
+    }
+
+    GameHarness game;
+};
