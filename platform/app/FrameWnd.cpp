@@ -40,7 +40,7 @@ CFrameWnd::~CFrameWnd()
 bool CFrameWnd::LoadFrame(const char* title, int clientWidth, int clientHeight)
 {
     RegisterWindowClass(WindowClass{FRAME_CLASS, 0, WndProc, StockBrush::None});
-    CreateWnd(nullptr, 0, title, RECT{0, 0, clientWidth, clientHeight + MENU_STRIP_HEIGHT}, 0);
+    CreateWnd(nullptr, 0, title, RECT{0, 0, clientWidth, clientHeight + MENU_STRIP_HEIGHT}, WND_BACKDROP);
     creatingFrame = this;
     creationFailed = false;
     HWND window =
@@ -80,6 +80,8 @@ LRESULT CFrameWnd::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         creatingFrame->hwnd = window;
         activeFrame = creatingFrame;
         SetMenuStripHeight(window, MENU_STRIP_HEIGHT);
+        RECT area = creatingFrame->GetWindowRect();
+        SetOverlaySize(area.right - area.left, area.bottom - area.top, MENU_STRIP_HEIGHT);
         Overlay::Start(creatingFrame);
         creationFailed = creatingFrame->OnCreate() == -1;
         return creationFailed ? -1 : 0;
@@ -96,7 +98,7 @@ LRESULT CFrameWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: {
         int width = LowWord(uintptr_t(lParam));
         int height = HighWord(uintptr_t(lParam)) + MENU_STRIP_HEIGHT;
-        SetOverlaySize(width, height);
+        SetOverlaySize(width, height, MENU_STRIP_HEIGHT);
         SetWindowPos(0, 0, width, height, WND_NOMOVE | WND_NOZORDER);
         return 0;
     }
@@ -117,6 +119,7 @@ LRESULT CFrameWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // The menu key: the keyboard leaves the view for the overlay's windows.
         if (wParam == SC_KEYMENU) {
             ::SetFocus(nullptr);
+            GivePointerToOverlay(true);
         }
         return 0;
     case WM_FRAMEWORK_DISPATCH:
@@ -153,10 +156,19 @@ LRESULT CFrameWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+void CFrameWnd::GivePointerToOverlay(bool toOverlay)
+{
+    if (toOverlay != overlayHasPointer) {
+        overlayHasPointer = toOverlay;
+        ShowCursor(toOverlay);
+    }
+}
+
 void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // A hidden cursor belongs to the game, which steers with it: the overlay does not see it.
-    bool gameHasPointer = !IsCursorShown();
+    // While the view has the keyboard and the cursor is hidden, the game steers with the pointer and the
+    // overlay does not see it; the menu key or a visible cursor gives it to the overlay.
+    bool gameHasPointer = ::GetFocus() == viewWindow && !IsCursorShown();
     if (message == WM_MOUSEWHEEL) {
         if (!gameHasPointer && Overlay::WantsMouse()) {
             Overlay::Wheel(float(GetWheelDeltaWParam(wParam)) / WHEEL_DELTA);
@@ -186,6 +198,7 @@ void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (IsButtonDown(message) && ::GetFocus() != viewWindow) {
         ::SetFocus(viewWindow);
+        GivePointerToOverlay(false);
     }
     SendMessage(viewWindow, message, wParam, message == WM_SETCURSOR ? lParam : MakeLParam(inView.x, inView.y));
 }

@@ -36,10 +36,13 @@ protected:
 private:
     static LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The game keeps the cursor hidden; while the overlay has the pointer it is shown.
+    void GivePointerToOverlay(bool toOverlay);
     void HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
     HWND viewWindow = nullptr;
+    bool overlayHasPointer = false;
 };
 
 // Posted to the frame after an overlay frame: the recorded events and due timers run.

@@ -55,6 +55,8 @@ std::deque<InputEvent> input;
 std::map<uint64_t, WindowSync> synced;
 std::map<const CImageList*, Texture> textures;
 CWnd* lastTop = nullptr;
+PictureReceiver pictureReceiver;
+
 // F2 starts a label edit in a tree.
 constexpr int VK_F2 = VK_F1 + 1;
 
@@ -639,6 +641,22 @@ void DrawCommonDialog(CommonDialogState& state)
     ImGui::End();
 }
 
+void ReadPicture(int width, int height)
+{
+    std::vector<uint8_t> rows(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::vector<uint8_t> topDown(rows.size());
+    size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rows.begin() + ptrdiff_t(stride * (height - 1 - y)), stride,
+                    topDown.begin() + ptrdiff_t(stride * y));
+    }
+    PictureReceiver receiver = std::move(pictureReceiver);
+    pictureReceiver = nullptr;
+    receiver(width, height, topDown);
+}
+
 void Present(HWND topLevel)
 {
     if (!frame || topLevel != frame->GetSafeHwnd() || glFailed) {
@@ -655,7 +673,15 @@ void Present(HWND topLevel)
     BuildFrame(area.right - area.left, area.bottom - area.top, 1.0f / 60.0f);
     ImGui_ImplOpenGL3_NewFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The whole window, the menu strip above the scene's viewport included.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, area.right - area.left, area.bottom - area.top);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (pictureReceiver) {
+        ReadPicture(area.right - area.left, area.bottom - area.top);
+    }
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     PostMessage(frame->GetSafeHwnd(), WM_FRAMEWORK_DISPATCH, 0, 0);
 }
 
@@ -745,6 +771,11 @@ void Stop()
     frame = nullptr;
     lastTop = nullptr;
     running = false;
+}
+
+void CaptureNextPicture(PictureReceiver receiver)
+{
+    pictureReceiver = std::move(receiver);
 }
 
 bool IsRunning()

@@ -2,6 +2,10 @@
 
 #include "platform/os/WindowTypes.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 class CFrameWnd;
 
 // The framework's drawing: every visible top-level window, its controls and the frame's menu bar, drawn
@@ -28,5 +32,9 @@ bool WantsMouse();
 // One frame: the waiting input is applied (one press or release per frame), every window is drawn and its
 // events are queued. The present hook follows it with OpenGL drawing.
 void BuildFrame(int width, int height, float seconds);
+
+// Test seam: the next picture presented with the overlay, read back as RGBA rows from the top.
+using PictureReceiver = std::function<void(int width, int height, const std::vector<uint8_t>& rgba)>;
+void CaptureNextPicture(PictureReceiver receiver);
 
 } // namespace Overlay

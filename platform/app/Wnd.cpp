@@ -42,6 +42,7 @@ int dispatchDepth = 0;
 CWnd* focus = nullptr;
 CWnd* capture = nullptr;
 POINT overlaySize;
+int overlayTop = 0;
 
 int Width(const RECT& rect)
 {
@@ -61,7 +62,7 @@ void KeepReachable(int& x, int& y, int width)
     }
     constexpr int visiblePart = 40;
     x = std::clamp(x, visiblePart - width, overlaySize.x - visiblePart);
-    y = std::clamp(y, 0, std::max(overlaySize.y - CAPTION_HEIGHT, 0));
+    y = std::clamp(y, overlayTop, std::max(overlaySize.y - CAPTION_HEIGHT, overlayTop));
 }
 
 } // namespace
@@ -97,7 +98,7 @@ bool CWnd::CreateWnd(CWnd* newParent, int newId, const std::string& newText, con
     parent = newParent;
     if (parent) {
         parent->children.push_back(this);
-    } else {
+    } else if (!(style & WND_BACKDROP)) {
         int x = rect.left;
         int y = rect.top;
         KeepReachable(x, y, Width(rect));
@@ -152,6 +153,10 @@ CWnd* CWnd::GetDlgItem(int childId) const
 
 void CWnd::ShowWindow(bool show)
 {
+    if (show && !visible && created && !parent) {
+        // Made before the overlay knew its size: brought into it now.
+        SetWindowPos(rect.left, rect.top, 0, 0, WND_NOSIZE | WND_NOZORDER);
+    }
     visible = show;
     if (!show && focus == this) {
         focus = nullptr;
@@ -196,7 +201,7 @@ void CWnd::SetWindowPos(int x, int y, int width, int height, unsigned flags)
         width = Width(rect);
         height = Height(rect);
     }
-    if (!parent) {
+    if (!parent && !(style & WND_BACKDROP)) {
         KeepReachable(x, y, width);
     }
     RECT oldClient = GetClientRect();
@@ -217,7 +222,7 @@ void CWnd::SetWindowPos(int x, int y, int width, int height, unsigned flags)
 
 void CWnd::CenterWindow()
 {
-    RECT area{0, 0, overlaySize.x, overlaySize.y};
+    RECT area{0, overlayTop, overlaySize.x, overlaySize.y};
     if (parent) {
         area = parent->GetClientRect();
     }
@@ -325,9 +330,10 @@ const std::vector<CWnd*>& TopLevelWindows()
     return TheRecords().topLevel;
 }
 
-void SetOverlaySize(int width, int height)
+void SetOverlaySize(int width, int height, int top)
 {
     overlaySize = POINT{width, height};
+    overlayTop = top;
 }
 
 POINT GetOverlaySize()

@@ -55,6 +55,8 @@ constexpr unsigned WND_CAPTION = 0x0001;
 constexpr unsigned WND_RESIZABLE = 0x0002;
 constexpr unsigned WND_VISIBLE = 0x0004;
 constexpr unsigned WND_BORDER = 0x0008;
+// The frame: the ground the overlay draws on, not one of its windows.
+constexpr unsigned WND_BACKDROP = 0x0010;
 
 // Placement flags.
 constexpr unsigned WND_NOSIZE = 0x0001;
@@ -179,8 +181,9 @@ private:
 
 // The top-level windows, back to front.
 const std::vector<CWnd*>& TopLevelWindows();
-// The overlay's size, into which top-level windows are kept; 0 x 0 (no clamping) while no overlay runs.
-void SetOverlaySize(int width, int height);
+// The overlay's size, into which top-level windows are kept, below its top strip (the frame's menu);
+// 0 x 0 (no clamping) while no overlay runs.
+void SetOverlaySize(int width, int height, int top = 0);
 POINT GetOverlaySize();
 
 // Handlers run inside a dispatch. Objects given here are deleted when the outermost dispatch ends, so a

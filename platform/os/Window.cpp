@@ -356,10 +356,10 @@ void SetMenuStripHeight(HWND window, int height)
     if (!IsLiveWindow(window) || window->parent) {
         return;
     }
-    window->menuHeight = std::max(height, 0);
-    if (window->sdl) {
-        SDL_SetWindowSize(window->sdl, std::max(window->width, 1), std::max(window->height + window->menuHeight, 1));
-    }
+    // The strip comes off the top of the client area; the window keeps its size.
+    height = std::clamp(height, 0, window->height + window->menuHeight);
+    window->height += window->menuHeight - height;
+    window->menuHeight = height;
 }
 
 bool MoveWindow(HWND window, int x, int y, int width, int height)

@@ -62,8 +62,8 @@ bool ShowWindow(HWND window, int command);
 // presented scaled into the screen. Sends WM_SIZE when the client size changes.
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, unsigned flags);
 bool MoveWindow(HWND window, int x, int y, int width, int height);
-// A top-level frame's menu strip, drawn by the frame above its client area: the client area keeps its size
-// and the window grows by the strip.
+// A top-level frame's menu strip, drawn by the frame above its client area: the strip comes off the top of
+// the client area and the window keeps its size. Later placements size the client area below it.
 void SetMenuStripHeight(HWND window, int height);
 bool SetWindowText(HWND window, const char* text);
 
