@@ -3,6 +3,7 @@
 #include "editor/InputDialog.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
+#include "engine/Tokenizer.h"
 
 #include <cstring>
 
@@ -14,22 +15,15 @@ constexpr size_t FILTER_TEXT_LIMIT = 499;
 const char* const SECTION_START = "*SECTION*";
 const char* const SECTION_END = "*SECTIONEND*";
 
+// The words of a text at blanks and tabs, or its parts at any of the delimiters; runs give no empty parts.
+std::vector<String> Split(const String& text, const char* delimiters)
+{
+    return Tokenizer(text, delimiters).GetTokens();
+}
+
 std::vector<String> Words(const String& text)
 {
-    std::vector<String> words;
-    String word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
+    return Split(text, " \t");
 }
 
 enum class Scope { BARE, ONCE, SECTION, CHILDREN, CHILD };
@@ -83,23 +77,10 @@ bool BeginsWith(const String& text, const char* prefix)
 
 std::vector<String> ComboBoxItems(const String& hint)
 {
-    std::vector<String> items;
     size_t open = hint.find('[');
     if (open == String::npos)
-        return items;
-    String item;
-    for (char c : hint.substr(open)) {
-        if (c == '[' || c == ']') {
-            if (!item.empty())
-                items.push_back(item);
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    if (!item.empty())
-        items.push_back(item);
-    return items;
+        return {};
+    return Split(hint.substr(open), "[]");
 }
 
 String FilenameFilter(const String& hint)

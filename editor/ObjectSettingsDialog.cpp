@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/MainProgram.h"
 #include "engine/Object.h"
+#include "engine/Tokenizer.h"
 #include "platform/os/Path.h"
 
 namespace
@@ -19,24 +20,6 @@ constexpr uint32_t ICON_MASK = 0x00FF00;
 constexpr int OVERLAY_ICON = 16;
 constexpr int FOLDER_IMAGE = 0;
 constexpr int OBJECT_IMAGE = 1;
-
-std::vector<String> FolderNames(const String& path)
-{
-    std::vector<String> names;
-    String name;
-    for (char c : path) {
-        if (c == '|') {
-            if (!name.empty())
-                names.push_back(name);
-            name.clear();
-        } else {
-            name += c;
-        }
-    }
-    if (!name.empty())
-        names.push_back(name);
-    return names;
-}
 
 } // namespace
 
@@ -116,7 +99,9 @@ HTREEITEM CObjectSettingsDialog::InsertItem(const String& folderPath, const Stri
 HTREEITEM CObjectSettingsDialog::FindOrCreateFolder(const String& path)
 {
     HTREEITEM parent = TVI_ROOT;
-    for (const String& name : FolderNames(path)) {
+    // The names at every "|", empty parts dropped.
+    Tokenizer names(path, "|");
+    for (const String& name : names.GetTokens()) {
         HTREEITEM found = tree.GetChildItem(parent);
         while (found && tree.GetItemText(found) != name)
             found = tree.GetNextSiblingItem(found);
