@@ -1,8 +1,12 @@
 // The editor over a running level: the windowed start from "editor 1", driven by synthetic input only.
 #include "editor/ControlPanel.h"
 #include "editor/DebugWindows.h"
+#include "editor/InputDialog.h"
 #include "editor/MainFrame.h"
 #include "editor/MessageWindow.h"
+#include "editor/ObjectSettingsDialog.h"
+#include "editor/WindowPosition.h"
+#include "engine/Cast.h"
 #include "engine/Globals.h"
 #include "engine/RenderWindow.h"
 #include "platform/app/FrameWnd.h"
@@ -10,8 +14,10 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/os/Messages.h"
+#include "platform/os/Registry.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
+#include "render/Fog.h"
 #include "tests/e2e/GameHarness.h"
 #include "tests/editor/RegistryHome.h"
 
@@ -28,6 +34,7 @@ class EditorPlayTest : public testing::Test
 protected:
     void SetUp() override
     {
+        StoreBrowserPlace();
         std::ofstream(game.Directory().Path() / "data" / "config.txt", std::ios::app) << "editor 1\n";
         if (!game.Start())
             GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
@@ -35,16 +42,34 @@ protected:
         ASSERT_NE(frame, nullptr);
     }
 
+    // The browser's record: x 100, y 50, width 400, height 300 and their sum.
+    static void StoreBrowserPlace()
+    {
+        const int32_t record[5] = {100, 50, 400, 300, 850};
+        HKEY key = RegistryCreateKey(WINDOW_POSITIONS_KEY);
+        RegistrySetBinary(key, "Objects Browser", record, sizeof(record));
+        RegistryCloseKey(key);
+    }
+
     // Moves the pointer to a point of the frame's window (menu bar included) and clicks there.
-    void Click(int x, int y)
+    void Click(int x, int y, int clicks = 1)
     {
         HWND window = frame->GetSafeHwnd();
         SyntheticMouseMove(window, x, y - MENU_STRIP_HEIGHT);
         game.Frames(2);
-        SyntheticMouseButton(window, SyntheticButton::Left, true);
-        game.Frames(2);
-        SyntheticMouseButton(window, SyntheticButton::Left, false);
-        game.Frames(3);
+        for (int click = 1; click <= clicks; ++click) {
+            SyntheticMouseButton(window, SyntheticButton::Left, true, click);
+            game.Frames(2);
+            SyntheticMouseButton(window, SyntheticButton::Left, false, click);
+            game.Frames(2);
+        }
+        game.Frames(1);
+    }
+    // A point of a control in the frame's window.
+    static POINT At(const CWnd* control, int dx = 5, int dy = 5)
+    {
+        RECT rect = control->GetWindowRect();
+        return control->GetParent()->ClientToScreen(POINT{rect.left + dx, rect.top + dy});
     }
     // The first click activates the window (which ends any field's editing), the second starts the edit.
     void TypeInto(int x, int y, const char* text)
@@ -112,14 +137,57 @@ TEST_F(EditorPlayTest, TheFrameHoldsTheLevelBelowItsMenuAndItsMenuOpensTheMessag
     Click(230, 26);
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
-    RECT place = panel->GetWindowRect();
-    RECT speed = panel->GetDlgItem(CControlPanel::ID_SPEED)->GetWindowRect();
-    POINT origin = panel->GetClientOrigin();
-    TypeInto(place.left + origin.x + speed.left + 5, place.top + origin.y + speed.top + 5, "0.5");
+    POINT speedField = At(panel->GetDlgItem(CControlPanel::ID_SPEED));
+    TypeInto(speedField.x, speedField.y, "0.5");
     EXPECT_EQ(panel->GetDlgItem(CControlPanel::ID_SPEED)->GetWindowText(), "0.5");
     EXPECT_EQ(gameSpeed, 0.5f);
-    RECT pause = panel->GetDlgItem(CControlPanel::ID_PAUSE)->GetWindowRect();
-    Click(place.left + origin.x + pause.left + 5, place.top + origin.y + pause.top + 5);
+    POINT pause = At(panel->GetDlgItem(CControlPanel::ID_PAUSE));
+    Click(pause.x, pause.y);
     EXPECT_TRUE(gamePaused);
+}
+
+// The browser as the play state makes it, at its stored place; a double click opens an object's settings,
+// a typed value and Enter change the object.
+TEST_F(EditorPlayTest, TheBrowserOpensAnObjectAndEnterAppliesATypedValue)
+{
+    CObjectSettingsDialog browser;
+    browser.Create(nullptr);
+    browser.FillTree();
+    game.Frames(2);
+    Tap("F10");
+    browser.ShowWindow(true);
+    browser.BringWindowToTop();
+    game.Frames(3);
+    EXPECT_EQ(browser.GetWindowRect().left, 100);
+    EXPECT_EQ(browser.GetWindowRect().top, 50);
+    EXPECT_NE(browser.GetTree().GetImageList(), nullptr) << "the demo directory's icons";
+
+    auto* fog = dynamic_cast<Fog*>(Cast::Instance()->Find("Fog"));
+    ASSERT_NE(fog, nullptr);
+    std::vector<CTreeCtrl::Row> rows = browser.GetTree().GetRows();
+    int row = 0;
+    while (row < int(rows.size()) && browser.GetTree().GetItemText(rows[row].item) != "Fog")
+        ++row;
+    ASSERT_LT(row, int(rows.size()));
+    POINT item = At(&browser.GetTree(), 60, row * CTreeCtrl::ROW_HEIGHT + 8);
+    Click(item.x, item.y, 2);
+    ASSERT_EQ(browser.GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser.GetSettingsDialogs().front()->dialog.get();
+    EXPECT_EQ(dialog->GetWindowText(), "Fog");
+    dialog->SetWindowPos(420, 60, 0, 0, WND_NOSIZE);
+    game.Frames(2);
+
+    CWnd* density = nullptr;
+    const std::vector<CWnd*>& controls = dialog->GetChildren();
+    for (size_t i = 0; i + 1 < controls.size(); ++i) {
+        if (controls[i]->GetWindowText() == "density")
+            density = controls[i + 1];
+    }
+    ASSERT_NE(density, nullptr);
+    POINT field = At(density);
+    TypeInto(field.x, field.y, "0.25");
+    Tap("Return");
+    EXPECT_EQ(fog->density, 0.25f);
+    EXPECT_EQ(density->GetWindowText(), "0.25");
     WritePicture("editor_over_level.png");
 }
