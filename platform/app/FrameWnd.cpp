@@ -44,7 +44,9 @@ bool CFrameWnd::LoadFrame(const char* title, int clientWidth, int clientHeight)
     creatingFrame = this;
     creationFailed = false;
     HWND window =
-        CreateWindowEx(0, FRAME_CLASS, title, WS_OVERLAPPEDWINDOW, 0, 0, clientWidth, clientHeight, GetDesktopWindow());
+        CreateWindowEx(0, FRAME_CLASS, title, WS_OVERLAPPEDWINDOW, 0, 0, clientWidth,
+                       // Made with the strip's height too: the strip comes off the top as the window is created.
+                       clientHeight + MENU_STRIP_HEIGHT, GetDesktopWindow());
     creatingFrame = nullptr;
     if (!window || creationFailed) {
         if (window) {

@@ -150,6 +150,9 @@ TEST_F(EditorPlayTest, TheFrameHoldsTheLevelBelowItsMenuAndItsMenuOpensTheMessag
 // a typed value and Enter change the object.
 TEST_F(EditorPlayTest, TheBrowserOpensAnObjectAndEnterAppliesATypedValue)
 {
+    // Past the start screen, so that the level shows under the editor's windows.
+    game.Tap("Space");
+    game.Frames(60);
     CObjectSettingsDialog browser;
     browser.Create(nullptr);
     browser.FillTree();
