@@ -13,6 +13,7 @@ public:
 
     bool IsDragging() const { return dragging; }
     HTREEITEM GetDraggedItem() const { return draggedItem; }
+    HTREEITEM GetDragImageItem() const override { return dragging ? draggedItem : nullptr; }
 
     void OnMouseMove(unsigned flags, POINT point) override;
     void OnLButtonDown(unsigned flags, POINT point) override;

@@ -111,6 +111,9 @@ public:
     std::string& GetEditText() { return editText; }
     void EndEditLabelNow(bool cancel);
 
+    // The item shown at the pointer while it is dragged; none by default.
+    virtual HTREEITEM GetDragImageItem() const { return nullptr; }
+
     void OnLButtonDown(unsigned flags, POINT point) override;
     void OnLButtonUp(unsigned flags, POINT point) override;
     void OnLButtonDblClk(unsigned flags, POINT point) override;
