@@ -25,14 +25,6 @@
 namespace
 {
 
-struct ScreenSize {
-    int width;
-    int height;
-};
-
-// Indexed by the videoMode option.
-const ScreenSize VIDEO_MODES[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
-
 const char* const DASHES = "---------------------------------------------------\n";
 // The frame path ends with the same code as the render window's close.
 constexpr int QUIT_CODE = 123;
@@ -60,7 +52,7 @@ bool CAmbrelApp::InitInstance()
     SettingsManager::Instance()->LoadSettings("data\\config.txt");
 
     RenderWare* renderWare = RenderWare::Instance();
-    const ScreenSize& size = VIDEO_MODES[WW2Parameters::Instance()->GetVideoMode()];
+    const ScreenSize& size = VIDEO_MODE_SIZES[WW2Parameters::Instance()->GetVideoMode()];
     renderWare->wantedWidth = size.width;
     renderWare->wantedHeight = size.height;
     // The developer's switch to the editor: a frame with menus around the render window.

@@ -3,16 +3,31 @@
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
+#include "engine/StdFile.h"
 #include "engine/String.h"
 #include "platform/os/Path.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileUtil
 {
+namespace
+{
+
+ReplaceHook replaceHook = nullptr;
+
+void Notify(const char* name, ReplaceMoment moment)
+{
+    if (replaceHook)
+        replaceHook(name, moment);
+}
+
+} // namespace
 
 bool FileExists(const char* name)
 {
@@ -44,6 +59,15 @@ bool RemoveFile(const char* name)
     return remove(HostPath(name).c_str()) == 0;
 }
 
+bool LinkFile(const char* from, const char* to)
+{
+    if (link(HostPath(from).c_str(), HostPath(to).c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
+        DebugError("FileUtil::LinkFile: no second name <%s> for <%s>: %s\n", to, from, strerror(errno));
+    return false;
+}
+
 bool CreateFolder(const char* name)
 {
     std::string path = HostPath(name);
@@ -52,16 +76,31 @@ bool CreateFolder(const char* name)
 
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
 {
+    // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
-    File* file = FileSystem::Instance()->OpenWrite(temporary.c_str());
-    if (!file)
+    StdFile file;
+    if (!file.open(temporary.c_str(), "wb"))
         return false;
-    bool ok = write(file);
-    ok = FileSystem::Instance()->Close(file) && ok;
-    if (ok && RenameFile(temporary.c_str(), name))
-        return true;
-    RemoveFile(temporary.c_str());
-    return false;
+    if (replaceHook)
+        file.SetWriteHook([name] { Notify(name, ReplaceMoment::MidFile); });
+    Notify(name, ReplaceMoment::BeforeFirstByte);
+    bool ok = write(&file);
+    ok = file.close() && ok;
+    if (ok) {
+        Notify(name, ReplaceMoment::BeforeRename);
+        ok = RenameFile(temporary.c_str(), name);
+    }
+    if (!ok) {
+        RemoveFile(temporary.c_str());
+        return false;
+    }
+    Notify(name, ReplaceMoment::AfterRename);
+    return true;
+}
+
+void SetReplaceHook(ReplaceHook hook)
+{
+    replaceHook = hook;
 }
 
 } // namespace FileUtil

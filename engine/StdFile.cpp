@@ -43,7 +43,9 @@ int StdFile::write(const void* buffer, int count)
 {
     if (!stream || count <= 0)
         return 0;
-    return static_cast<int>(fwrite(buffer, 1, count, stream));
+    int written = static_cast<int>(fwrite(buffer, 1, count, stream));
+    AfterWrite();
+    return written;
 }
 
 bool StdFile::eof()
@@ -87,5 +89,17 @@ char* StdFile::gets(char* buffer, int maximum)
 
 int StdFile::vprintf(const char* format, va_list args)
 {
-    return stream ? vfprintf(stream, format, args) : 0;
+    if (!stream)
+        return 0;
+    int written = vfprintf(stream, format, args);
+    AfterWrite();
+    return written;
+}
+
+void StdFile::AfterWrite()
+{
+    if (!writeHook)
+        return;
+    fflush(stream);
+    writeHook();
 }

@@ -3,6 +3,7 @@
 #include "engine/File.h"
 
 #include <cstdio>
+#include <functional>
 
 // A loose file on the disk. Names are the game's backslash paths; opening a directory for reading fails.
 class StdFile : public File
@@ -26,7 +27,13 @@ public:
     char* gets(char* buffer, int maximum) override;
     int vprintf(const char* format, va_list args) override;
 
+    // A seam for kill tests: called after each write and printf, once its bytes are flushed to the file.
+    void SetWriteHook(std::function<void()> hook) { writeHook = std::move(hook); }
+
 private:
+    void AfterWrite();
+
     FILE* stream = nullptr;
+    std::function<void()> writeHook;
     bool textMode = false;
 };

@@ -14,11 +14,12 @@ int keyBindings[KEY_BINDING_COUNT][2] = {
     {-3, 0},  {-4, 0},  {-2, 0},  {-3, 34}, {-4, 33}, {82, 0},
 };
 
+const ScreenSize VIDEO_MODE_SIZES[VIDEO_MODE_COUNT] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+
 namespace
 {
 
 constexpr int LINE_BUFFER_SIZE = 200;
-constexpr int VIDEO_MODE_COUNT = 5;
 
 } // namespace
 

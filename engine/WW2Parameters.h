@@ -11,6 +11,15 @@ class Image;
 
 constexpr int KEY_BINDING_COUNT = 13;
 constexpr int PLAYER_WEAPON_COUNT = 14;
+constexpr int VIDEO_MODE_COUNT = 5;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+// The screen sizes the videoMode option chooses from, by position.
+extern const ScreenSize VIDEO_MODE_SIZES[VIDEO_MODE_COUNT];
 
 // Input codes per action row: first and second binding. A code >= 0 is a virtual-key code (0 unbound);
 // -1 and -2 are the left and right mouse button, -3 and -4 the wheel turned forward and backward.

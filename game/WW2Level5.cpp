@@ -13,6 +13,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
+#include "game/ProjectileManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -346,6 +347,7 @@ void WW2Level5::Render()
     engine->Add(world);
     engine->Render();
     DrawTrees();
+    ProjectileManager::Instance()->Render(*engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();

@@ -101,24 +101,22 @@ void Lensflares::Render()
         saver.Set(gfx::RenderState::TextureAddress, gfx::StateValue(gfx::TextureAddress::Clamp));
         saver.Set(gfx::RenderState::ZWrite, false);
         saver.Set(gfx::RenderState::ZTest, false);
-        // Recorded once: the saver puts states back in recording order, so a raster recorded per flare
-        // would come back as the last flare but one.
-        saver.Set(gfx::RenderState::TextureRaster, gfx::GetRenderState(gfx::RenderState::TextureRaster));
         for (const Flare& flare : flares) {
-            DrawFlare(flare, light, toCentre, width, height);
+            DrawFlare(saver, flare, light, toCentre, width, height);
         }
     }
     primitiveStates = true;
 }
 
-void Lensflares::DrawFlare(const Flare& flare, const Vector3& light, const Vector3& toCentre, float width, float height)
+void Lensflares::DrawFlare(RenderStateSaver& saver, const Flare& flare, const Vector3& light, const Vector3& toCentre,
+                           float width, float height)
 {
     Texture* texture = flare.type >= 0 && flare.type < TEXTURE_COUNT ? textures[flare.type] : nullptr;
     gfx::Raster* raster = texture ? texture->GetRaster() : nullptr;
     if (!raster) {
         return;
     }
-    gfx::SetRenderState(gfx::RenderState::TextureRaster, gfx::StateOf(raster));
+    saver.Set(gfx::RenderState::TextureRaster, gfx::StateOf(raster));
 
     float length = toCentre.Length();
     Vector3 across(-toCentre.y, toCentre.x, 0.0f);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class RenderStateSaver;
 class Texture;
 
 // The lens flare of one bright light (a level's sun): additive screen sprites along the line from the
@@ -44,7 +45,8 @@ public:
     std::vector<Flare>& GetFlares() { return flares; }
 
 private:
-    void DrawFlare(const Flare& flare, const Vector3& light, const Vector3& toCentre, float width, float height);
+    void DrawFlare(RenderStateSaver& saver, const Flare& flare, const Vector3& light, const Vector3& toCentre,
+                   float width, float height);
 
     std::vector<Flare> flares;
     Texture* textures[TEXTURE_COUNT] = {};

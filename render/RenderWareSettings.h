@@ -7,6 +7,7 @@
 class RenderWareSettings : public Object
 {
 public:
+    const char* GetClassName() const override { return "RenderWareSettings"; }
     void Serialize(Serializer* serializer, const char* name) override;
 
     float nearClip = 0.1f;

@@ -45,18 +45,18 @@ void ExpectBanner(const GameDirectory& directory)
 
 TEST(StartupProcess, AnUnknownProjectShowsBothBoxesAndEndsWithStatus3)
 {
-    GameDirectory directory("WW2Menu");
+    GameDirectory directory("Nowhere");
     GameProcess game(DUNMARROW_EXECUTABLE, directory);
     ASSERT_EQ(game.Wait(), 3);
     ExpectBanner(directory);
     std::string errors = directory.ReadFile("stderr.txt");
-    size_t factory = errors.find("Factory: could not create\n\"GameWW2Menu\"");
-    size_t unknown = errors.find("MainProgram::SetGame Unknown Project <GameWW2Menu>");
+    size_t factory = errors.find("Factory: could not create\n\"GameNowhere\"");
+    size_t unknown = errors.find("MainProgram::SetGame Unknown Project <GameNowhere>");
     EXPECT_NE(factory, std::string::npos) << errors;
     EXPECT_NE(unknown, std::string::npos) << errors;
     EXPECT_LT(factory, unknown);
-    EXPECT_TRUE(ContainsInOrder(directory.LogLines(), {"Factory: could not create", "\"GameWW2Menu\"",
-                                                       "MainProgram::SetGame Unknown Project <GameWW2Menu>"}));
+    EXPECT_TRUE(ContainsInOrder(directory.LogLines(), {"Factory: could not create", "\"GameNowhere\"",
+                                                       "MainProgram::SetGame Unknown Project <GameNowhere>"}));
 }
 
 TEST(StartupProcess, WithoutTheArchiveTheProgramEndsWithStatus1)

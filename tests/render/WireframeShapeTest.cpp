@@ -67,14 +67,25 @@ TEST_F(WireframeShapeTest, LineCountsFollowTheDivisions)
 
 TEST_F(WireframeShapeTest, PointsLieOnTheShape)
 {
-    WireframeCone cone(2.0f, 0.785398f, COLOR_WHITE);
+    // A side at right angles to the axis has no rim in the plane z = length: its radius falls back to 1,
+    // also at the float value of pi / 2, whose cosine is not quite 0.
+    struct ConeCase {
+        float length;
+        float angle;
+        float rim;
+    };
+    const ConeCase cones[] = {
+        {2.0f, 0.785398f, 2.0f}, {1.0f, 1.5f, std::tan(1.5f)}, {1.0f, 1.5707963f, 1.0f}, {3.0f, -1.5707963f, 1.0f}};
     std::vector<Vector3> points;
     std::vector<uint16_t> indices;
-    cone.BuildLines(points, indices);
-    for (size_t i = 0; i < points.size(); i += 2) {
-        EXPECT_EQ(points[i].Length(), 0.0f) << "apex";
-        EXPECT_NEAR(std::hypot(points[i + 1].x, points[i + 1].y), 2.0f, 1e-4f) << "rim";
-        EXPECT_EQ(points[i + 1].z, 2.0f);
+    for (const ConeCase& c : cones) {
+        WireframeCone cone(c.length, c.angle, COLOR_WHITE);
+        cone.BuildLines(points, indices);
+        for (size_t i = 0; i < points.size(); i += 2) {
+            EXPECT_EQ(points[i].Length(), 0.0f) << "apex";
+            EXPECT_NEAR(std::hypot(points[i + 1].x, points[i + 1].y), c.rim, 1e-4f * c.rim) << "rim " << c.angle;
+            EXPECT_EQ(points[i + 1].z, c.length);
+        }
     }
 
     WireframeSphere sphere(3.0f, COLOR_WHITE);

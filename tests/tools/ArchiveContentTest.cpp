@@ -21,17 +21,17 @@ TEST_F(ArchiveContentTest, EveryArchivedFileOpensWhole)
     EXPECT_EQ(NewErrors(), 0);
 }
 
-TEST_F(ArchiveContentTest, ConfigurationStaysLooseAndStartsLevel5)
+TEST_F(ArchiveContentTest, ConfigurationStaysLooseAndStartsTheMenu)
 {
     EXPECT_EQ(FileSystem::Instance()->FindEntry("data\\config.txt"), nullptr);
     ASSERT_TRUE(SettingsManager::Instance()->LoadSettings("data\\config.txt"));
     Tokenizer project = SettingsManager::Instance()->GetTokens("Project", nullptr);
     project.Skip(1);
-    EXPECT_EQ(project.NextString(), "WW2");
+    EXPECT_EQ(project.NextString(), "WW2Menu");
     Tokenizer path = SettingsManager::Instance()->GetTokens("ProjectPath", nullptr);
     path.Skip(1);
     EXPECT_EQ(path.NextString(), "game\\");
-    EXPECT_EQ(SettingsManager::Instance()->GetInt("level", nullptr), 5);
+    EXPECT_EQ(SettingsManager::Instance()->GetInt("level", nullptr), 1);
     EXPECT_FALSE(SettingsManager::Instance()->GetBool("fastLoading", nullptr));
     SettingsManager::Instance()->Clear();
     EXPECT_EQ(NewWarnings(), 0);

@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Serializer.h"
+#include "engine/String.h"
 #include "engine/Vector3.h"
 
 namespace
@@ -48,6 +49,24 @@ TEST_F(LevelSettingsTest, EveryLevelCarriesTheBalance)
     }
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
+}
+
+// A block's class line comes from its object's own class name; the base class's name would mean that a
+// class never named itself, and the level file could not say what the block is.
+TEST_F(LevelSettingsTest, EveryBlockNamesItsClass)
+{
+    for (int level = 1; level <= 10; ++level) {
+        String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
+        File* file = FileSystem::Instance()->OpenReadText(name.c_str());
+        ASSERT_NE(file, nullptr) << name;
+        char line[999];
+        while (file->gets(line, sizeof(line))) {
+            std::string text(line);
+            text.erase(text.find_last_not_of("\r\n") + 1);
+            EXPECT_NE(text, "class type: \"class Object\"") << name;
+        }
+        FileSystem::Instance()->Close(file);
+    }
 }
 
 } // namespace

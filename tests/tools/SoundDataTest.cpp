@@ -94,6 +94,9 @@ TEST_F(SoundDataTest, EveryEffectNamesASampleThatDecodes)
         EXPECT_GT(pcm.frames, 0);
         free(pcm.data);
     }
+    // The pause menu plays its sounds from the level's descriptions.
+    for (const char* name : {"menuclick", "menuover"})
+        EXPECT_NE(SoundEngine::Instance()->FindFx(name), nullptr) << name;
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
 }

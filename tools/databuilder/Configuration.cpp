@@ -6,9 +6,9 @@ bool BuildConfiguration(GameDirectory& directory)
 {
     // The project path keeps its trailing backslash: the game appends file names to it directly.
     const char* config = "# Dunmarrow start settings\n"
-                         "Project WW2\n"
+                         "Project WW2Menu\n"
                          "ProjectPath game\\\n"
-                         "level 5\n"
+                         "level 1\n"
                          "fastLoading 0\n";
     return directory.WriteLoose("data\\config.txt", config) && directory.CreateFolder("Savegames");
 }

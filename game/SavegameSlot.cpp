@@ -1,0 +1,78 @@
+#include "game/SavegameSlot.h"
+
+#include "engine/Debug.h"
+#include "engine/File.h"
+#include "engine/FileSystem.h"
+#include "engine/FileUtil.h"
+#include "engine/Globals.h"
+#include "engine/TextManager.h"
+#include "render/TextureManager.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+constexpr int LINE_LENGTH = 999;
+constexpr int FIRST_LEVEL = 1;
+constexpr int LAST_LEVEL = 10;
+constexpr int EMPTY_SLOT_TEXT = 1762;
+
+} // namespace
+
+void SavegameSlot::Scan(int index)
+{
+    if (index == AUTOSAVE) {
+        fileName = "autosave";
+        label = "Autosave";
+    } else if (index == QUICKSAVE) {
+        fileName = "quicksave";
+        label = "Quicksave";
+    } else {
+        fileName = FormatString("savegame%02d", index - 1);
+        label = TextManager::Instance()->GetText(EMPTY_SLOT_TEXT, 0);
+    }
+    String basePath = "Savegames\\" + fileName;
+    info = "";
+    level = 0;
+    exists = FileUtil::FileExists((basePath + ".txt").c_str());
+    if (!exists)
+        return;
+    if (index >= FIRST_NUMBERED)
+        label = FormatString("Saved Game %d", index - 1);
+    ReadHeader(basePath + ".txt");
+    if (index != AUTOSAVE && !thumbnail)
+        LoadThumbnail(basePath);
+}
+
+void SavegameSlot::ReadHeader(const String& path)
+{
+    File* file = FileSystem::Instance()->OpenReadText(path.c_str());
+    if (!file)
+        return;
+    // A separator line, the play-time line, then the level.
+    char line[LINE_LENGTH + 1] = "";
+    file->gets(line, LINE_LENGTH);
+    if (file->gets(line, LINE_LENGTH)) {
+        line[strcspn(line, "\r\n")] = '\0';
+        info = line;
+    }
+    int read = 0;
+    if (file->gets(line, LINE_LENGTH) && sscanf(line, "level: %d", &read) == 1)
+        level = read;
+    FileSystem::Instance()->Close(file);
+    // A level outside the missions would pick a picture and a mission that do not exist.
+    if (level != 0 && (level < FIRST_LEVEL || level > LAST_LEVEL)) {
+        DebugWarning("SavegameSlot: %s names level %d, which is no mission\n", path.c_str(), level);
+        level = 0;
+    }
+}
+
+void SavegameSlot::LoadThumbnail(const String& basePath)
+{
+    String picture = basePath + ".bmp";
+    if (!FileUtil::FileExists(picture.c_str()))
+        picture = projectPath + "Menu\\defaultLoading.bmp";
+    thumbnail = TextureManager::Instance()->CreateTexture(picture.c_str(), nullptr);
+}

@@ -1,0 +1,213 @@
+// The game from its menu, in this process on a copy of the demo game directory: the logos, the main menu, the
+// quick start into level 5, the pause menu's save and leave, the load page, the options, and quit. The menu is
+// driven with the arrow keys and Space, the volume slider with the mouse. Pictures of the pages go into the
+// build folder for a person to look at.
+#include "engine/MainProgram.h"
+#include "engine/TextManager.h"
+#include "engine/WW2Parameters.h"
+#include "game/GameWW2.h"
+#include "game/GameWW2Menu.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+#include "platform/os/SyntheticInput.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/ScreenCapture.h"
+#include "tests/e2e/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+
+class MenuPlayTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!game.Start())
+            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_NE(Menu(), nullptr);
+    }
+
+    static GameWW2Menu* Menu() { return dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState()); }
+    static int Page() { return Menu() ? Menu()->GetPage() : -1; }
+
+    // Down so many times, then Space: the n-th item that can be chosen from nothing selected.
+    void Choose(int downs)
+    {
+        for (int step = 0; step < downs; step++)
+            game.Tap("Down");
+        game.Tap("Space");
+    }
+
+    // The logos at a tenth of a second a frame, Space at the third, then the main menu's fade-in.
+    void PassTheLogos()
+    {
+        ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOGOS);
+        game.SetFrameLength(0.1);
+        game.Frames(20);
+        Picture("menu_logo.png");
+        // 3.4 s for each of the first two logos, 2.4 s into the third.
+        game.Frames(75);
+        ASSERT_TRUE(Menu()->IsWaitingForConfirmation());
+        game.Tap("Space");
+        game.Frames(10);
+        ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+        game.SetFrameLength(1.0 / 60.0);
+        game.Frames(40);
+    }
+
+    // The play state leaves the pointer in the middle of the screen, over an item of the pause menu.
+    void PointerAway()
+    {
+        SyntheticMouseMove(game.Window(), 5, 5);
+        game.Frames(1);
+    }
+
+    void Picture(const char* name)
+    {
+        std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + name).c_str()));
+    }
+
+    static std::string Text(int id) { return TextManager::Instance()->GetText(id, 0); }
+
+    GameHarness game{"WW2Menu", DemoCopy{1}};
+};
+
+} // namespace
+
+TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
+{
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    Picture("menu_main.png");
+    for (const char* letter : {"T", "U", "V", "I", "X"})
+        game.Tap(letter);
+    ASSERT_EQ(Menu()->GetItems().size(), 6u);
+    // Up from nothing selected is the last item: QUICK START, then the fifth mission.
+    game.Tap("Up");
+    game.Tap("Space");
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MISSIONS);
+    Choose(5);
+    GameWW2* play = GameWW2::Current();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetLevelNumber(), 5);
+    EXPECT_TRUE(play->IsAtStartScreen());
+    game.Tap("Space");
+    game.Frames(30);
+
+    // Pause, save into the first numbered slot (the save item opens once a slot is chosen), back in the level.
+    game.Tap("Escape");
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+    PointerAway();
+    Picture("menu_pause.png");
+    Choose(3);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_SAVE);
+    Choose(2);
+    EXPECT_EQ(Menu()->GetChosenIndex(), 2);
+    game.Tap("Up");
+    game.Tap("Up");
+    game.Tap("Space");
+    game.Frames(5);
+    EXPECT_EQ(GameWW2::Current(), play);
+    EXPECT_TRUE(std::filesystem::exists(game.Directory().Path() / "Savegames" / "savegame01.txt"));
+    EXPECT_TRUE(std::filesystem::exists(game.Directory().Path() / "Savegames" / "savegame01.bmp"));
+
+    // Pause again and leave: the level ends in black and the main menu comes back.
+    game.Tap("Escape");
+    PointerAway();
+    game.Tap("Up");
+    game.Tap("Space");
+    game.Frames(15);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+    PointerAway();
+    EXPECT_EQ(Menu()->GetItems()[0].text, Text(1700));
+
+    // The load page lists the autosave and the saved game, whose thumbnail shows when it is chosen.
+    Choose(2);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    ASSERT_EQ(Menu()->GetItems().size(), 4u);
+    EXPECT_EQ(Menu()->GetItems()[2].text, "Autosave");
+    EXPECT_EQ(Menu()->GetItems()[3].text, "Saved Game 1");
+    Choose(3);
+    ASSERT_EQ(Menu()->GetChosenIndex(), 3);
+    EXPECT_NE(Menu()->GetSlot(2).thumbnail, nullptr);
+    game.Frames(2);
+    Picture("menu_load.png");
+    game.Tap("Up");
+    game.Tap("Up");
+    game.Tap("Up");
+    game.Tap("Space");
+    play = GameWW2::Current();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetLevelNumber(), 5);
+    EXPECT_EQ(WW2Parameters::Instance()->savegameToLoad, "");
+    EXPECT_TRUE(ContainsInOrder(game.Directory().LogLines(), {"Create Font: game\\misc\\High\\fonts\\text.bmp"}));
+
+    SyntheticCloseRequest(game.Window());
+    ASSERT_TRUE(game.RunUntilQuit());
+    EXPECT_EQ(game.QuitCode(), 123);
+}
+
+TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
+{
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    // Options, controls, mouse: inverted.
+    Choose(3);
+    Choose(4);
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MOUSE);
+    Choose(1);
+    EXPECT_TRUE(WW2Parameters::Instance()->invertMouse);
+    // The page is built again with the new text: nothing is selected.
+    Choose(2);
+    // Keys: J as the second key for jumping; the Space that chose the binding is not bound.
+    Choose(2);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEYS);
+    Choose(5);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEY_CAPTURE);
+    game.Tap("J");
+    EXPECT_EQ(keyBindings[4][0], 32);
+    EXPECT_EQ(keyBindings[4][1], 74);
+    game.Tap("Down");
+    game.Tap("Space");
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEYS);
+    game.Frames(2);
+    Picture("menu_keys.png");
+
+    // Back to the options and the volumes: the music slider dragged to a quarter.
+    game.Tap("Up");
+    game.Tap("Space");
+    game.Tap("Up");
+    game.Tap("Space");
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_OPTIONS);
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_VOLUME);
+    SyntheticMouseMove(game.Window(), 300, 358);
+    game.Frames(1);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    game.Frames(2);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    game.Frames(1);
+    EXPECT_NEAR(WW2Parameters::Instance()->musicVolume, 0.25f, 0.01f);
+
+    // Back to the main menu and quit.
+    PointerAway();
+    Choose(1);
+    game.Tap("Up");
+    game.Tap("Space");
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+    game.Tap("Up");
+    game.Tap("Space");
+    ASSERT_TRUE(game.RunUntilQuit());
+    EXPECT_EQ(game.QuitCode(), 123);
+    std::string options = game.Directory().ReadFile("options.txt");
+    EXPECT_NE(options.find("invertMouse 1"), std::string::npos);
+    EXPECT_NE(options.find("key_4_1 74"), std::string::npos);
+    EXPECT_NE(options.find("music volume 0.2"), std::string::npos);
+}

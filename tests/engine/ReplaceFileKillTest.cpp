@@ -1,0 +1,85 @@
+#include "engine/FileUtil.h"
+#include "engine/WW2Parameters.h"
+#include "tests/engine/FileTest.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using FileUtil::ReplaceMoment;
+
+ReplaceMoment killAt = ReplaceMoment::BeforeFirstByte;
+
+void KillAtTheMoment(const char* /*name*/, ReplaceMoment moment)
+{
+    if (moment == killAt)
+        raise(SIGKILL);
+}
+
+// Options that differ from the defaults in one value.
+WW2Parameters NewOptions()
+{
+    WW2Parameters options;
+    options.sfxVolume = 0.25f;
+    return options;
+}
+
+// Saves the new options over "options.txt" in a child process that kills itself at the moment of the
+// replace; its wait status.
+int SaveKilledAt(ReplaceMoment moment)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        killAt = moment;
+        FileUtil::SetReplaceHook(KillAtTheMoment);
+        NewOptions().Save("options.txt");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+using ReplaceFileKillTest = FileTest;
+
+// A process killed at any moment of a save leaves the old file whole until the rename and the new one
+// whole after it. The last save writes over the temporary file that the kill before it left.
+TEST_F(ReplaceFileKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneByteForByte)
+{
+    ASSERT_TRUE(WW2Parameters().Save("options.txt"));
+    const std::string oldBytes = ReadLoose("options.txt");
+    ASSERT_TRUE(NewOptions().Save("new.txt"));
+    const std::string newBytes = ReadLoose("new.txt");
+    ASSERT_NE(oldBytes, newBytes);
+
+    struct Case {
+        const char* what;
+        ReplaceMoment moment;
+        const std::string& left;
+    };
+    const Case cases[] = {
+        {"before the first byte", ReplaceMoment::BeforeFirstByte, oldBytes},
+        {"mid-file", ReplaceMoment::MidFile, oldBytes},
+        {"before the rename", ReplaceMoment::BeforeRename, oldBytes},
+        {"after the rename", ReplaceMoment::AfterRename, newBytes},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        WriteLoose("options.txt", oldBytes);
+        int status = SaveKilledAt(test.moment);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_EQ(ReadLoose("options.txt"), test.left);
+        EXPECT_EQ(std::filesystem::exists(directory / "options.txt.tmp"), test.moment != ReplaceMoment::AfterRename);
+        if (test.moment == ReplaceMoment::MidFile) {
+            std::string part = ReadLoose("options.txt.tmp");
+            EXPECT_FALSE(part.empty());
+            EXPECT_LT(part.size(), newBytes.size());
+            EXPECT_EQ(newBytes.compare(0, part.size(), part), 0) << "the start of the new file";
+        }
+    }
+}
+
+} // namespace
