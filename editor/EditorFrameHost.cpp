@@ -2,6 +2,7 @@
 
 #include "editor/ControlPanel.h"
 #include "editor/MainFrame.h"
+#include "editor/ObjectSettingsDialog.h"
 #include "engine/EditorHost.h"
 #include "platform/os/Window.h"
 
@@ -43,8 +44,38 @@ public:
             panel->OnFrameStep(ran);
     }
 
+    void OpenObjectsBrowser() override
+    {
+        browser = std::make_unique<CObjectSettingsDialog>();
+        browser->Create(nullptr);
+        browser->FillTree();
+    }
+
+    void CloseObjectsBrowser() override { browser.reset(); }
+
+    void ShowObjectsBrowser() override
+    {
+        if (!browser)
+            return;
+        browser->ShowWindow(true);
+        browser->BringWindowToTop();
+    }
+
+    void FillObjectsBrowser() override
+    {
+        if (browser)
+            browser->FillTree();
+    }
+
+    void SelectInObjectsBrowser(Object* object) override
+    {
+        if (browser)
+            browser->SelectObject(object);
+    }
+
 private:
     CMainFrame* frame = nullptr;
+    std::unique_ptr<CObjectSettingsDialog> browser;
 };
 
 EditorFrameHost host;

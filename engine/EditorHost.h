@@ -2,8 +2,11 @@
 
 #include "platform/os/WindowTypes.h"
 
-// The editor as start-up and the idle call see it: it makes the frame of the windowed start and reads its
-// control panel between frames. The editor attaches one at start-up; without it the game starts full screen.
+class Object;
+
+// The editor as start-up, the idle call and the play state see it: it makes the frame of the windowed start,
+// reads its control panel between frames and keeps the objects browser. The editor attaches one at start-up;
+// without it the game starts full screen and has no browser.
 class EditorHost
 {
 public:
@@ -16,6 +19,14 @@ public:
     // The frame step ran (ran true) or skipped an update: a requested single step is used up only by one
     // that ran.
     virtual void OnFrameStep(bool ran) = 0;
+
+    // The objects browser over the Cast, which the play state keeps from its Init to its Exit: made hidden
+    // and filled, shown on request, filled again after the Cast changed, closed with its dialogs.
+    virtual void OpenObjectsBrowser() = 0;
+    virtual void CloseObjectsBrowser() = 0;
+    virtual void ShowObjectsBrowser() = 0;
+    virtual void FillObjectsBrowser() = 0;
+    virtual void SelectInObjectsBrowser(Object* object) = 0;
 };
 
 void SetEditorHost(EditorHost* host);

@@ -42,6 +42,7 @@ struct InputEvent {
 struct WindowSync {
     RECT rect;
     bool known = false;
+    bool focused = false;
 };
 
 struct Texture {
@@ -520,7 +521,7 @@ void DrawScrollBars(CWnd* window, ImVec2 clientAt, RECT client)
     }
 }
 
-void DrawWindow(CWnd* window, bool inert)
+void DrawWindow(CWnd* window, bool inert, bool takeFocus)
 {
     RECT rect = window->GetWindowRect();
     WindowSync& sync = synced[window->GetSerial()];
@@ -529,11 +530,11 @@ void DrawWindow(CWnd* window, bool inert)
         ImGui::SetNextWindowPos(Vec(rect.left, rect.top), ImGuiCond_Always);
         ImGui::SetNextWindowSize(Vec(rect.right - rect.left, rect.bottom - rect.top), ImGuiCond_Always);
     }
-    sync = WindowSync{rect, true};
-    const std::vector<CWnd*>& windows = TopLevelWindows();
-    if (window == windows.back() && window != lastTop) {
+    bool wasFocused = sync.focused;
+    sync.rect = rect;
+    sync.known = true;
+    if (takeFocus) {
         ImGui::SetNextWindowFocus();
-        lastTop = window;
     }
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
@@ -582,9 +583,10 @@ void DrawWindow(CWnd* window, bool inert)
         });
     }
     bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    synced[window->GetSerial()].focused = focused;
     CWnd* focus = CWnd::GetFocus();
     bool focusInside = focus && (focus == window || focus->GetParent() == window);
-    if (focused && !focusInside && ImGui::IsMouseClicked(0)) {
+    if (focused && !wasFocused && !takeFocus && !focusInside) {
         // Activation: the window comes to the top and takes the focus. Its handler may rewrite the fields,
         // so a field that the click activated ends first (it would keep its old text).
         ImGuiContext& context = *ImGui::GetCurrentContext();
@@ -952,10 +954,16 @@ void BuildFrame(int width, int height, float seconds)
         ImGui::EndMainMenuBar();
     }
     std::vector<CWnd*> windows = TopLevelWindows();
+    // A window the program brought to the top takes the focus once.
+    CWnd* takesFocus = nullptr;
+    if (!windows.empty() && windows.back() != lastTop && windows.back() != frame) {
+        takesFocus = windows.back();
+        lastTop = takesFocus;
+    }
     for (CWnd* window : windows) {
         if (window->IsWindowVisible() && window != frame) {
             auto* dialog = dynamic_cast<CDialog*>(window);
-            DrawWindow(window, common || (modal && !(dialog && dialog->IsModal())));
+            DrawWindow(window, common || (modal && !(dialog && dialog->IsModal())), window == takesFocus);
         }
     }
     if (common) {

@@ -8,6 +8,7 @@
 #include "editor/WindowPosition.h"
 #include "engine/Cast.h"
 #include "engine/Globals.h"
+#include "engine/RenderObject.h"
 #include "engine/RenderWindow.h"
 #include "platform/app/FrameWnd.h"
 #include "platform/app/Overlay.h"
@@ -17,12 +18,12 @@
 #include "platform/os/Registry.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
-#include "render/Fog.h"
 #include "tests/e2e/GameHarness.h"
 #include "tests/editor/RegistryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -146,51 +147,87 @@ TEST_F(EditorPlayTest, TheFrameHoldsTheLevelBelowItsMenuAndItsMenuOpensTheMessag
     EXPECT_TRUE(gamePaused);
 }
 
-// The browser as the play state makes it, at its stored place; a double click opens an object's settings,
-// a typed value and Enter change the object.
-TEST_F(EditorPlayTest, TheBrowserOpensAnObjectAndEnterAppliesATypedValue)
+// The play state's browser, found among the framework's windows.
+CObjectSettingsDialog* FindBrowser()
+{
+    for (CWnd* window : TopLevelWindows()) {
+        if (auto* browser = dynamic_cast<CObjectSettingsDialog*>(window))
+            return browser;
+    }
+    return nullptr;
+}
+
+// The settings dialog's control made right after the one with the text.
+CWnd* ControlAfter(const CWnd& dialog, const char* text, int skip = 0)
+{
+    const std::vector<CWnd*>& controls = dialog.GetChildren();
+    for (size_t i = 0; i + 1 + skip < controls.size(); ++i) {
+        if (controls[i]->GetWindowText() == text)
+            return controls[i + 1 + skip];
+    }
+    return nullptr;
+}
+
+// Edit > Objects Browser shows the play state's browser at its stored place; a double click opens an
+// element's settings, a typed x and Enter move the element, and the browser's File > Save writes the level's
+// settings with the new place, keeping the old file under its dated name.
+TEST_F(EditorPlayTest, TheBrowserMovesAnElementAndSavesTheLevelSettings)
 {
     // Past the start screen, so that the level shows under the editor's windows.
     game.Tap("Space");
     game.Frames(60);
-    CObjectSettingsDialog browser;
-    browser.Create(nullptr);
-    browser.FillTree();
-    game.Frames(2);
+    CObjectSettingsDialog* browser = FindBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->IsWindowVisible());
     Tap("F10");
-    browser.ShowWindow(true);
-    browser.BringWindowToTop();
-    game.Frames(3);
-    EXPECT_EQ(browser.GetWindowRect().left, 100);
-    EXPECT_EQ(browser.GetWindowRect().top, 50);
-    EXPECT_NE(browser.GetTree().GetImageList(), nullptr) << "the demo directory's icons";
+    Click(69, 9);
+    Click(90, 26);
+    ASSERT_TRUE(browser->IsWindowVisible());
+    EXPECT_EQ(browser->GetWindowRect().left, 100);
+    EXPECT_EQ(browser->GetWindowRect().top, 50);
+    EXPECT_NE(browser->GetTree().GetImageList(), nullptr) << "the demo directory's icons";
 
-    auto* fog = dynamic_cast<Fog*>(Cast::Instance()->Find("Fog"));
-    ASSERT_NE(fog, nullptr);
-    std::vector<CTreeCtrl::Row> rows = browser.GetTree().GetRows();
-    int row = 0;
-    while (row < int(rows.size()) && browser.GetTree().GetItemText(rows[row].item) != "Fog")
-        ++row;
-    ASSERT_LT(row, int(rows.size()));
-    POINT item = At(&browser.GetTree(), 60, row * CTreeCtrl::ROW_HEIGHT + 8);
+    ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+    auto rowOf = [&tree](const std::string& text) {
+        std::vector<CTreeCtrl::Row> rows = tree.GetRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (tree.GetItemText(rows[i].item) == text)
+                return int(i) - tree.GetTopRow();
+        }
+        return -1;
+    };
+    int folder = rowOf("Game Elements");
+    ASSERT_GE(folder, 0);
+    POINT box = At(&tree, 5, folder * CTreeCtrl::ROW_HEIGHT + 8);
+    Click(box.x, box.y);
+    int barrier = rowOf("Barrier_1");
+    ASSERT_GE(barrier, 0);
+    POINT item = At(&tree, 60, barrier * CTreeCtrl::ROW_HEIGHT + 8);
     Click(item.x, item.y, 2);
-    ASSERT_EQ(browser.GetSettingsDialogs().size(), 1u);
-    CInputDialog* dialog = browser.GetSettingsDialogs().front()->dialog.get();
-    EXPECT_EQ(dialog->GetWindowText(), "Fog");
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    EXPECT_EQ(dialog->GetWindowText(), "Barrier_1");
     dialog->SetWindowPos(420, 60, 0, 0, WND_NOSIZE);
     game.Frames(2);
 
-    CWnd* density = nullptr;
-    const std::vector<CWnd*>& controls = dialog->GetChildren();
-    for (size_t i = 0; i + 1 < controls.size(); ++i) {
-        if (controls[i]->GetWindowText() == "density")
-            density = controls[i + 1];
-    }
-    ASSERT_NE(density, nullptr);
-    POINT field = At(density);
-    TypeInto(field.x, field.y, "0.25");
+    CWnd* x = ControlAfter(*dialog, "Start Position");
+    ASSERT_NE(x, nullptr);
+    POINT field = At(x);
+    TypeInto(field.x, field.y, "5");
     Tap("Return");
-    EXPECT_EQ(fog->density, 0.25f);
-    EXPECT_EQ(density->GetWindowText(), "0.25");
+    auto* element = dynamic_cast<RenderObject*>(Cast::Instance()->Find("Game Elements|Barrier_1"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetPosition()->x, 5.0f);
     WritePicture("editor_over_level.png");
+
+    POINT file = browser->ClientToScreen(POINT{12, -MENU_STRIP_HEIGHT + 9});
+    Click(file.x, file.y);
+    Click(file.x + 10, file.y + 33);
+    const std::filesystem::path folderPath = game.Directory().Path() / "game" / "settings" / "level05";
+    std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    EXPECT_NE(saved.find("\"Start Position\" 5.000000 2.7"), std::string::npos);
+    int backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath))
+        backups += entry.path().filename().string().rfind("settings ", 0) == 0;
+    EXPECT_EQ(backups, 1) << "the old file under its dated name";
 }
