@@ -14,6 +14,7 @@
 #include "engine/WW2Parameters.h"
 #include "platform/os/CurrentDirectory.h"
 #include "platform/os/Cursor.h"
+#include "platform/os/HeapTuning.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Paint.h"
 #include "platform/os/SystemVersion.h"
@@ -44,6 +45,7 @@ InputMapperDefault* defaultInputMapper = nullptr;
 
 bool CAmbrelApp::InitInstance()
 {
+    KeepFreedHeapMemory();
     Debug::Instance()->Init();
     LogBanner();
 

@@ -1,5 +1,6 @@
 #include "game/GameWW2.h"
 
+#include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/EditorHost.h"
@@ -12,6 +13,7 @@
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GameEffects.h"
 #include "game/GameSettings.h"
 #include "game/HudWW2.h"
@@ -140,6 +142,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ExplosionManager::Instance()->Init();
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
@@ -154,6 +157,7 @@ bool GameWW2::Init()
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
     RegisterGameEffects();
+    PowerUp::LoadTexture();
 
     level = CreateLevel(levelNumber);
     level->Load(this);
@@ -297,7 +301,9 @@ bool GameWW2::Exit()
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
     ProjectileManager::Instance()->Exit();
+    ExplosionManager::Instance()->Exit();
 
+    PowerUp::UnloadTexture();
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;
     loadingFill = nullptr;
