@@ -1,5 +1,8 @@
 #include "editor/MainFrame.h"
 #include "editor/ControlPanel.h"
+#include "editor/DebugWindows.h"
+#include "editor/MessageWindow.h"
+#include "editor/WatchesWindow.h"
 #include "engine/Debug.h"
 #include "platform/app/Controls.h"
 #include "tests/editor/CommandRecorder.h"
@@ -54,6 +57,28 @@ TEST_F(MainFrameTest, EveryMenuItemSendsItsTextThenItsOwnCommand)
         frame.OnCommand(c.id, 0);
         EXPECT_EQ(recorder.Names(), c.sent) << c.id;
     }
+}
+
+TEST_F(MainFrameTest, HelpAndAboutOpenModallyAndTheWindowsItemsShowTheLogsWindows)
+{
+    Names shown;
+    SetModalDialogHook([&](CDialog& dialog) {
+        shown.push_back(dialog.GetWindowText());
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        dialog.EndDialog(IDOK);
+    });
+    frame.OnCommand(CMainFrame::ID_HELP, 0);
+    frame.OnCommand(CMainFrame::ID_ABOUT, 0);
+    SetModalDialogHook(nullptr);
+    EXPECT_EQ(shown, (Names{"Help", "About Dunmarrow"}));
+
+    frame.OnCommand(CMainFrame::ID_WATCHES, 0);
+    frame.OnCommand(CMainFrame::ID_MESSAGES, 0);
+    EXPECT_TRUE(Debug::Instance()->IsWatchesWindowShown());
+    EXPECT_TRUE(Debug::Instance()->IsMessageWindowShown());
+    EXPECT_TRUE(DebugWindows::Instance()->GetMessageWindow()->IsWindowVisible());
+    DebugWindows::Instance()->GetMessageWindow()->ShowWindow(false);
+    DebugWindows::Instance()->GetWatchesWindow()->ShowWindow(false);
 }
 
 TEST_F(MainFrameTest, AMissingParentPopupIsLoggedAndNothingIsAdded)
