@@ -12,6 +12,7 @@
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GameEffects.h"
 #include "game/GameSettings.h"
 #include "game/HudWW2.h"
@@ -140,6 +141,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ExplosionManager::Instance()->Init();
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
@@ -293,6 +295,7 @@ bool GameWW2::Exit()
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
     ProjectileManager::Instance()->Exit();
+    ExplosionManager::Instance()->Exit();
 
     PowerUp::UnloadTexture();
     TextureManager::Instance()->Exit();

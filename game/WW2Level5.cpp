@@ -9,6 +9,7 @@
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
 #include "game/CharacterPlayerControl.h"
+#include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
@@ -348,6 +349,7 @@ void WW2Level5::Render()
     engine->Render();
     DrawTrees();
     ProjectileManager::Instance()->Render(*engine);
+    ExplosionManager::Instance()->Render(engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();

@@ -21,6 +21,11 @@ bool BuildSkyDome(GameDirectory& directory);
 // The static props the level settings place, with their textures.
 bool BuildProps(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
+// The crates, barrels and sandbags with their splinters and textures; the roadblock, fire, fog and chimney
+// smoke of the demo level, and the smoke's picture.
+bool BuildDestructibles(GameDirectory& directory);
+bool BuildSmokePicture(GameDirectory& directory);
+void AddLevel5Props(LevelSettings& settings);
 // The balancing block of every level's settings.
 void AddGameSettings(LevelSettings& settings);
 

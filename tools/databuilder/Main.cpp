@@ -36,6 +36,9 @@ int Build(const char* folder)
     ok = BuildProps(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
+    AddLevel5Props(settings);
+    ok = BuildDestructibles(directory) && ok;
+    ok = BuildSmokePicture(directory) && ok;
     AddLevel5Elements(settings);
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
