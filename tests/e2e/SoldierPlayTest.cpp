@@ -176,6 +176,33 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
     EXPECT_EQ(Drops().size(), 1u);
 }
 
+TEST_F(SoldierPlayTest, OneGrenadeKillsTwoSoldiersAndBothLeaveTheirKits)
+{
+    Vector3 place = *Player::Instance()->GetPosition() + Vector3(0.0f, -1.7f, 12.0f);
+    EnemySoldier* soldiers[2];
+    for (int i = 0; i < 2; ++i) {
+        soldiers[i] = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
+        ASSERT_NE(soldiers[i], nullptr);
+        soldiers[i]->SetPowerUp(18);
+        soldiers[i]->SetPosition(place + Vector3(i * 1.0f - 0.5f, 0.0f, 0.0f));
+    }
+    game.Frames(2);
+    GrenadeInfo grenade;
+    grenade.position = place + Vector3(0.0f, 0.3f, 0.0f);
+    grenade.speed = 0.0f;
+    grenade.fuse = 0.1f;
+    grenade.kind = 1;
+    grenade.damage = 2000.0f;
+    ProjectileManager::Instance()->AddGrenade(grenade);
+    game.Frames(30);
+    EXPECT_EQ(soldiers[0]->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(soldiers[1]->GetState(), EnemySoldier::DEAD);
+    size_t bigKits = 0;
+    for (PowerUp* drop : Drops())
+        bigKits += drop->GetType() == 18;
+    EXPECT_EQ(bigKits, 2u);
+}
+
 TEST_F(SoldierPlayTest, AHitOnTheFriendShowsItsTextOnce)
 {
     EnemySoldier* gi = Find<EnemySoldier>("gi");
