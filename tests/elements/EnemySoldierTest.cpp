@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -37,7 +38,10 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
+        if (!std::filesystem::exists(DEMO_ARCHIVE))
+            GTEST_SKIP() << "no demo game directory";
         FileSystem::Instance()->LoadDataFile(DEMO_ARCHIVE);
+        archiveLoaded = true;
         InstallRwFileInterface();
         projectPath = "game\\";
         texturePath = "texturesHigh\\";
@@ -50,8 +54,10 @@ protected:
 
     void TearDown() override
     {
-        RestoreRwFileInterface();
-        FileSystem::Instance()->CloseDataFile();
+        if (archiveLoaded) {
+            RestoreRwFileInterface();
+            FileSystem::Instance()->CloseDataFile();
+        }
         PhysicsTest::TearDown();
     }
 
@@ -94,6 +100,7 @@ protected:
     }
 
     StubPlayerControl player;
+    bool archiveLoaded = false;
 };
 
 } // namespace
