@@ -54,6 +54,9 @@ protected:
 
     void TearDown() override
     {
+        // Blood, blasts and shots stay with the managers, which outlive the test.
+        ExplosionManager::Instance()->Exit();
+        ProjectileManager::Instance()->Exit();
         if (archiveLoaded) {
             RestoreRwFileInterface();
             FileSystem::Instance()->CloseDataFile();
@@ -366,7 +369,6 @@ TEST_F(EnemySoldierTest, AGrenadierThrowsHarderFromFurtherAway)
         EXPECT_GT(soldier->GetLastShot().direction.y, 0.6f);
         EXPECT_GT(ProjectileManager::Instance()->GetGrenades().size(), grenades) << "a stick grenade flies";
     }
-    ProjectileManager::Instance()->Exit();
 }
 
 TEST_F(EnemySoldierTest, ABazookaSoldierFiresRocketsAtSpeed50BehindALaunchBlast)
@@ -389,8 +391,6 @@ TEST_F(EnemySoldierTest, ABazookaSoldierFiresRocketsAtSpeed50BehindALaunchBlast)
         *soldier->GetPosition() + soldier->GetRotation()->Rotate(GameSettings::Instance()->muzzleOffsets.Get(
                                       GameSettings::MuzzleOffsets::STANDING, BAZOOKA_TROOPER));
     EXPECT_NEAR((soldier->GetLastShot().origin - standing).Length(), 0.0f, 1e-4f);
-    ProjectileManager::Instance()->Exit();
-    ExplosionManager::Instance()->Exit();
 }
 
 TEST_F(EnemySoldierTest, OneExplosionKillsTwoSoldiersStandingTogether)
@@ -441,7 +441,6 @@ TEST_F(EnemySoldierTest, BulletsLeaveTheMuzzleForThePlayerAtSpeed80WithTheTypesD
     EXPECT_GT(flying->GetVelocity().z, 79.0f);
     EXPECT_NEAR(flying->lifetime, 0.6f, 1e-6f);
     EXPECT_EQ(flying->damage, GameSettings::Instance()->GetSoldierDamage(SMG));
-    ProjectileManager::Instance()->Exit();
 }
 
 TEST_F(EnemySoldierTest, AStartStateOfExplodeDiesAtEveryResetAndLeavesNoBodyInTheWorld)
@@ -453,7 +452,6 @@ TEST_F(EnemySoldierTest, AStartStateOfExplodeDiesAtEveryResetAndLeavesNoBodyInTh
         groundExplosion = groundExplosion ||
                           (effect->type == 4 && effect->size == 4.5f && std::fabs(effect->position.y - 2.25f) < 1e-5f);
     EXPECT_TRUE(groundExplosion);
-    ExplosionManager::Instance()->Exit();
     EXPECT_NE(soldier->GetRagdoll(), nullptr);
     EXPECT_EQ(soldier->GetBody()->GetEntity()->GetWorld(), nullptr);
     soldier->Reset();
