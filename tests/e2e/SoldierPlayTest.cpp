@@ -159,12 +159,20 @@ TEST_F(SoldierPlayTest, TheShotSentryFallsAsARagdollAndItsKitHealsTheWoundedPlay
     EXPECT_EQ(Player::Instance()->health, 100.0f);
 }
 
-TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
+TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
+    // A soldier that explodes at every reset: loading resets it without a second drop.
+    auto* bomber = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
+    ASSERT_NE(bomber, nullptr);
+    bomber->SetPowerUp(28);
+    bomber->SetStartState(EnemySoldier::EXPLODE);
+    bomber->SetPosition(sentry->GetStartPosition() + Vector3(0.0f, 0.0f, 30.0f));
+    ASSERT_EQ(bomber->GetState(), EnemySoldier::DEAD);
     ShootDown(*sentry);
     ASSERT_EQ(sentry->GetState(), EnemySoldier::DEAD);
+    ASSERT_EQ(Drops().size(), 2u);
     game.Tap("F7");
     game.Frames(5);
     game.Tap("F8");
@@ -173,7 +181,11 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
     ASSERT_NE(sentry, nullptr);
     EXPECT_EQ(sentry->GetState(), EnemySoldier::DEAD);
     EXPECT_EQ(sentry->GetRagdoll(), nullptr);
-    EXPECT_EQ(Drops().size(), 1u);
+    EXPECT_EQ(bomber->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(bomber->GetRagdoll(), nullptr);
+    std::vector<PowerUp*> drops = Drops();
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_NE(drops[0]->GetType(), drops[1]->GetType());
 }
 
 TEST_F(SoldierPlayTest, OneGrenadeKillsTwoSoldiersAndBothLeaveTheirKits)
