@@ -139,7 +139,9 @@ void EnemySoldier::SetState(int newState)
         ExplosionManager::Instance()->AddEffect(GROUND_EXPLOSION, position + Vector3(0.0f, 2.25f, 0.0f),
                                                 EXPLODE_EFFECT_SIZE);
         SoundEngine::Instance()->Play3D("explosion limonka", &position);
-        state = DEAD;
+        // A friend survives the blast but ends dead all the same: its body leaves the world too.
+        if (state != DEAD)
+            SetState(DEAD);
         return;
     case THROWING:
         lastState = state;
