@@ -195,6 +195,7 @@ private:
     int levelNumber = 0;
     bool runOver = false;
     Shot lastShot;
-    // While a savegame is read the reset replays no death: the saved drop comes back from its own block.
+    // While a savegame is read the reset replays no death: the saved drop comes back from its own block. The
+    // same while the settings listing resets before its values are read.
     bool loading = false;
 };

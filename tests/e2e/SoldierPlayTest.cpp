@@ -3,7 +3,9 @@
 #include "elements/EnemySoldier.h"
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
+#include "engine/AsciiSerializer.h"
 #include "engine/Cast.h"
+#include "engine/FileSystem.h"
 #include "engine/MessageServer.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
@@ -186,6 +188,29 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
     std::vector<PowerUp*> drops = Drops();
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_NE(drops[0]->GetType(), drops[1]->GetType());
+}
+
+TEST_F(SoldierPlayTest, ReadingTheSettingsOfASoldierThatExplodesDropsOneKit)
+{
+    auto* bomber = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
+    ASSERT_NE(bomber, nullptr);
+    bomber->SetPowerUp(28);
+    bomber->SetStartState(EnemySoldier::EXPLODE);
+    bomber->SetPosition(*Player::Instance()->GetPosition() + Vector3(0.0f, 0.0f, 40.0f));
+    ASSERT_EQ(Drops().size(), 1u);
+    File* file = FileSystem::Instance()->OpenWriteText("bomber.txt");
+    {
+        AsciiSerializer writer(file, true);
+        bomber->Serialize(&writer, "bomber");
+    }
+    FileSystem::Instance()->Close(file);
+    file = FileSystem::Instance()->OpenReadText("bomber.txt");
+    {
+        AsciiSerializer reader(file, false);
+        bomber->Serialize(&reader, "bomber");
+    }
+    FileSystem::Instance()->Close(file);
+    EXPECT_EQ(Drops().size(), 2u) << "one more, from the reset that ends the listing";
 }
 
 TEST_F(SoldierPlayTest, OneGrenadeKillsTwoSoldiersAndBothLeaveTheirKits)
