@@ -13,6 +13,7 @@
 #include "engine/WW2Parameters.h"
 #include "platform/os/CurrentDirectory.h"
 #include "platform/os/Cursor.h"
+#include "platform/os/HeapTuning.h"
 #include "platform/os/Paint.h"
 #include "platform/os/SystemVersion.h"
 #include "platform/os/Window.h"
@@ -37,6 +38,7 @@ InputMapperDefault* defaultInputMapper = nullptr;
 
 bool CAmbrelApp::InitInstance()
 {
+    KeepFreedHeapMemory();
     Debug::Instance()->Init();
     LogBanner();
 

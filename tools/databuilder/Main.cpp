@@ -37,9 +37,9 @@ int Build(const char* folder)
     AddGameSettings(settings);
     AddLevel5Settings(settings);
     AddLevel5Props(settings);
+    AddLevel5Elements(settings);
     ok = BuildDestructibles(directory) && ok;
     ok = BuildSmokePicture(directory) && ok;
-    AddLevel5Elements(settings);
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
