@@ -274,3 +274,34 @@ TEST_F(SoldierPlayTest, ReachingTheGoalWinsAndTheMenuFollowsFourSecondsLater)
     EXPECT_EQ(StandInMenu::inits, menus + 1);
     EXPECT_NE(Play(), play);
 }
+
+namespace
+{
+
+// Level 7 keeps the player on its roofs out of the areas on the ground below.
+class LevelSevenAreaTest : public PlayTest
+{
+protected:
+    LevelSevenAreaTest() : PlayTest("WW2", 7) {}
+};
+
+} // namespace
+
+TEST_F(LevelSevenAreaTest, APlayerAboveFourIsOutsideAnAreaBelowThree)
+{
+    game.Tap("Space");
+    game.Frames(2);
+    auto* area = dynamic_cast<TargetArea*>(Play()->CreateElement("TargetArea", nullptr, false));
+    ASSERT_NE(area, nullptr);
+    area->SetSnapToGround(false);
+    area->SetPosition(Vector3(0.0f, 2.9f, 0.0f));
+    struct Case {
+        float height;
+        bool inside;
+    } cases[] = {{4.1f, false}, {4.0f, true}, {-20.0f, true}};
+    for (const Case& c : cases) {
+        Player::Instance()->GetControl()->SetPosition(Vector3(0.0f, c.height, 0.0f));
+        area->Update(0.02f);
+        EXPECT_EQ(area->IsPlayerInside(), c.inside) << c.height;
+    }
+}
