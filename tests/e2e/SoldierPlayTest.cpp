@@ -120,6 +120,22 @@ TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
     Picture("soldier_aim.png");
 }
 
+TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryFiring)
+{
+    game.SetFrameLength(0.1);
+    game.Frames(60);
+    game.Tap("F7");
+    game.Frames(2);
+    std::string save = game.Directory().ReadFile("Savegames/quicksave.txt");
+    size_t hitpoints = save.find("\"hitpoints\" ");
+    ASSERT_NE(hitpoints, std::string::npos);
+    EXPECT_LT(std::stof(save.substr(hitpoints + 12)), 100.0f);
+    // The sentry is the first soldier the level lists.
+    size_t subState = save.find("\"subState\" ", save.find("[EnemySoldier]"));
+    ASSERT_NE(subState, std::string::npos);
+    EXPECT_EQ(std::stoi(save.substr(subState + 11)), 2);
+}
+
 TEST_F(SoldierPlayTest, StandingUntilDeadLosesTheMission)
 {
     game.SetFrameLength(0.05);
