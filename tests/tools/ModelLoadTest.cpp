@@ -42,8 +42,8 @@ std::string FolderOf(const std::string& name)
 // the soldiers' folder followed by the MP40's.
 std::string TexturePathOf(const std::string& name)
 {
-    if (name.rfind("game\\level05\\", 0) == 0)
-        return "game\\level05\\texturesHigh\\";
+    if (name.rfind("game\\level", 0) == 0)
+        return name.substr(0, strlen("game\\levelNN\\")) + "texturesHigh\\";
     if (name.rfind("game\\characters\\", 0) == 0)
         return SOLDIER_TEXTURES;
     return FolderOf(name);
@@ -79,7 +79,8 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             EXPECT_TRUE(clump.LoadClump(name.c_str(), TexturePathOf(name).c_str())) << name;
             ASSERT_NE(clump.GetRwClump(), nullptr) << name;
             EXPECT_FALSE(clump.GetRwClump()->GetAtomics()[0]->GetGeometry()->triangles.empty()) << name;
-            if (name.find("player_collision") == std::string::npos) {
+            // The walls are never drawn; the lake's colour is in its vertices.
+            if (name.find("player_collision") == std::string::npos && name.find("see.dff") == std::string::npos) {
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
@@ -91,9 +92,10 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             EXPECT_GT(figure.GetDuration(), 0.3f) << name;
         }
     }
-    EXPECT_EQ(worlds, 1);
-    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3);
+    // Each level's world and the ground world of level 1.
+    EXPECT_EQ(worlds, 11);
+    // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);

@@ -19,6 +19,8 @@ bool BuildPlayerCollision(GameDirectory& directory);
 bool BuildTrees(GameDirectory& directory);
 bool BuildSkyDome(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
+// The other nine levels, each a place of its own, with their settings.
+bool BuildPlaces(GameDirectory& directory, LevelSettings& settings);
 // The balancing block of every level's settings.
 void AddGameSettings(LevelSettings& settings);
 

@@ -14,7 +14,7 @@ namespace
 {
 
 // A pitched roof whose ridge runs along z, over the rectangle [-hx, hx] x [-hz, hz] at the eaves' height.
-void AddGableRoof(Mesh& mesh, float hx, float hz, float eaves, float rise)
+void AddGableRoof(Mesh& mesh, float hx, float hz, float eaves, float rise, uint16_t walls)
 {
     const float overhang = 0.4f;
     float x = hx + overhang;
@@ -25,7 +25,7 @@ void AddGableRoof(Mesh& mesh, float hx, float hz, float eaves, float rise)
     mesh.material = ROOF;
     mesh.Quad({x, low, z}, {0.0f, 0.0f, -2.0f * z}, {-x, up, 0.0f}, tiles);
     mesh.Quad({-x, low, -z}, {0.0f, 0.0f, 2.0f * z}, {x, up, 0.0f}, tiles);
-    mesh.material = PLASTER;
+    mesh.material = walls;
     UvRect gable{0.0f, 0.0f, 2.0f * hx / 2.5f, rise / 2.5f};
     mesh.Triangle({hx, eaves, -hz}, {-hx, eaves, -hz}, {0.0f, eaves + rise, -hz}, gable);
     mesh.Triangle({-hx, eaves, hz}, {hx, eaves, hz}, {0.0f, eaves + rise, hz}, gable);
@@ -70,24 +70,27 @@ void AddOpenings(Mesh& mesh, float hx, float hz, float wallHeight, float doorSid
 void AddWorldMaterials(gfx::World& world)
 {
     namespace names = LevelTextures;
-    for (const char* texture :
-         {names::GRASS, names::ROAD, names::PLASTER, names::ROOF, names::STONE, names::WOOD, names::WINDOW})
+    for (const char* texture : {names::GRASS, names::ROAD, names::PLASTER, names::ROOF, names::STONE, names::WOOD,
+                                names::WINDOW, names::CLAY})
         world.AddMaterial(TexturedMaterial(texture));
 }
 
-Mesh HouseMesh(const Village::House& house, float doorSide)
+Mesh HouseMesh(const Village::House& house, float doorSide, const HouseStyle& style)
 {
     Mesh local;
     float hx = house.width * 0.5f;
     float hz = house.depth * 0.5f;
-    local.material = PLASTER;
+    local.material = style.walls;
     local.prelit = Grey(0.12f);
     local.Box({-hx, -FOUNDATION, -hz}, {hx, house.wallHeight, hz}, {}, 0.4f);
     local.prelit = Grey(0.08f);
     if (house.tower)
         AddPyramidRoof(local, hx, house.wallHeight, house.roofHeight);
+    else if (style.flatRoof)
+        local.Box({-hx - 0.2f, house.wallHeight, -hz - 0.2f}, {hx + 0.2f, house.wallHeight + 0.4f, hz + 0.2f}, {},
+                  0.4f);
     else
-        AddGableRoof(local, hx, hz, house.wallHeight, house.roofHeight);
+        AddGableRoof(local, hx, hz, house.wallHeight, house.roofHeight, style.walls);
     if (!house.tower)
         AddOpenings(local, hx, hz, house.wallHeight, doorSide);
     return local;

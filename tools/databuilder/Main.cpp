@@ -35,6 +35,7 @@ int Build(const char* folder)
     ok = BuildSkyDome(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
+    ok = BuildPlaces(directory, settings) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
