@@ -13,6 +13,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
+#include "game/Rain.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -42,10 +43,8 @@ namespace
 
 // The level's own rounding of pi, for its angles in degrees.
 constexpr float LEVEL_PI = 3.1415925f;
-constexpr float SKY_DEGREES_PER_SECOND = 0.3f;
 constexpr float LIGHT_INTENSITY = 0.5f;
 constexpr int LIGHT_FLAGS = Light::DYNAMIC_LIGHTING | Light::LIGHT_WORLD | Light::LIGHT_ATOMICS;
-constexpr int TREE_ALPHA_REFERENCE = 196;
 constexpr float LEVEL_FRICTION = 1.0f;
 
 float Radians(float degrees)
@@ -94,12 +93,6 @@ AmbientLight* CreateAmbientLight(World* world, const char* name)
 
 } // namespace
 
-float& WW2Level5::SkyAngle()
-{
-    static float angle = 0.0f;
-    return angle;
-}
-
 bool WW2Level5::Load(GameWW2* playState)
 {
     game = playState;
@@ -126,25 +119,58 @@ void WW2Level5::LoadWorld()
 
 void WW2Level5::LoadLevelCollision()
 {
+    if (variant.collision == WW2LevelVariant::Collision::OwnWorldArrays) {
+        LoadLevelCollisionFromArrays();
+        return;
+    }
+    // The temporary world is a second load of the same file, for its triangles only.
+    World temporary;
+    World* source = world;
+    if (variant.collision == WW2LevelVariant::Collision::TemporaryWorld) {
+        temporary.LoadWorld(LevelFile("objects\\level.bsp").c_str(), LevelTextures().c_str());
+        source = &temporary;
+    }
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
-    if (!GetWorldMesh(world, vertices, triangles))
+    if (GetWorldMesh(source, vertices, triangles))
+        AddStaticMesh(
+            RigidBodyFactory::CreateMeshShape(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp"),
+            0, false);
+    if (source == &temporary)
+        temporary.DestroyWorld();
+}
+
+void WW2Level5::LoadLevelCollisionFromArrays()
+{
+    int vertexCount = 0;
+    int triangleCount = 0;
+    if (!GetWorldMeshArrays(world, vertexCount, triangleCount, levelMeshVertices, levelMeshIndices))
         return;
-    AddStaticMesh(
-        RigidBodyFactory::CreateMeshShape(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp"), 0,
-        false);
+    AddStaticMesh(RigidBodyFactory::CreateMeshShapeFromArrays(vertexCount, triangleCount, levelMeshVertices,
+                                                              levelMeshIndices, "level.mopp"),
+                  0, false);
 }
 
 void WW2Level5::LoadPlayerCollision()
 {
     Clump walls;
     walls.LoadClump(LevelFile("objects\\player_collision.dff").c_str(), LevelTextures().c_str());
-    std::vector<Vector3> vertices;
-    std::vector<TriangleIndices> triangles;
-    if (GetClumpMesh(&walls, vertices, triangles) && !triangles.empty())
-        AddStaticMesh(RigidBodyFactory::CreateMeshShape(vertices, triangles, playerMeshVertices, playerMeshIndices,
-                                                        "player.mopp"),
-                      LAYER_LEVEL_COLLISION, true);
+    if (variant.collision == WW2LevelVariant::Collision::OwnWorldArrays) {
+        int vertexCount = 0;
+        int triangleCount = 0;
+        if (GetClumpMeshArrays(&walls, vertexCount, triangleCount, playerMeshVertices, playerMeshIndices) &&
+            triangleCount > 0)
+            AddStaticMesh(RigidBodyFactory::CreateMeshShapeFromArrays(vertexCount, triangleCount, playerMeshVertices,
+                                                                      playerMeshIndices, "player.mopp"),
+                          LAYER_LEVEL_COLLISION, true);
+    } else {
+        std::vector<Vector3> vertices;
+        std::vector<TriangleIndices> triangles;
+        if (GetClumpMesh(&walls, vertices, triangles) && !triangles.empty())
+            AddStaticMesh(RigidBodyFactory::CreateMeshShape(vertices, triangles, playerMeshVertices, playerMeshIndices,
+                                                            "player.mopp"),
+                          LAYER_LEVEL_COLLISION, true);
+    }
     if (phys::GroupFilter* filter = HavokEngine::Instance()->GetGroupFilter())
         filter->DisableCollisionsBetween(LAYER_LEVEL_COLLISION, LAYER_GAME_ELEMENTS);
 }
@@ -192,11 +218,21 @@ void WW2Level5::CreateSceneObjects()
     fog = new Fog;
     owned.push_back(fog);
     Cast::Instance()->Add(fog, "Fog", false);
+    if (variant.rain)
+        CreateRain();
 
     if (CameraControl* freeCamera = CameraControlFactory::Instance()->Create("FreeCameraControl")) {
         game->GetCameraControls().push_back(freeCamera);
         Cast::Instance()->Add(freeCamera, "Free Camera", false);
     }
+}
+
+// The rain goes with the play state's level objects; the level keeps it to move and draw it itself.
+void WW2Level5::CreateRain()
+{
+    rain = dynamic_cast<Rain*>(RenderObjectFactory::Instance()->Create("Rain"));
+    if (rain)
+        game->GetLevelObjects().push_back(rain);
 }
 
 void WW2Level5::CreatePlayerControl()
@@ -229,6 +265,7 @@ bool WW2Level5::Unload()
         world = nullptr;
     }
     skyLight = nullptr;
+    rain = nullptr;
     return true;
 }
 
@@ -299,13 +336,22 @@ void WW2Level5::Update(float dt)
     }
     SwitchView();
 
-    SkyAngle() += LEVEL_PI * SKY_DEGREES_PER_SECOND / 180.0f * dt;
+    SkyAngle() += LEVEL_PI * variant.skyDegreesPerSecond / 180.0f * dt;
     sky->SetPosition(*playerControl->GetPosition());
     sky->SetRotation(Quaternion(SkyAngle(), VECTOR3_Y) * Quaternion(Radians(90.0f), VECTOR3_X));
-    sky->Update(dt);
-    trees->Update(dt);
-
-    playerControl->Update(dt);
+    if (variant.rain) {
+        playerControl->Update(dt);
+        trees->Update(dt);
+        sky->Update(dt);
+    } else {
+        sky->Update(dt);
+        trees->Update(dt);
+        playerControl->Update(dt);
+    }
+    if (rain) {
+        rain->SetPosition(*playerControl->GetPosition());
+        rain->Update(dt);
+    }
     world->Update(dt);
     game->GetHud()->Update(dt);
 }
@@ -330,9 +376,14 @@ void WW2Level5::DrawSky()
 
 void WW2Level5::DrawTrees()
 {
-    fog->Render();
+    if (variant.secondFogPass)
+        fog->Render();
+    if (variant.treeAlphaReference == WW2LevelVariant::NO_ALPHA_TEST) {
+        trees->Render();
+        return;
+    }
     gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::GreaterEqual));
-    gfx::SetRenderState(gfx::RenderState::AlphaReference, TREE_ALPHA_REFERENCE);
+    gfx::SetRenderState(gfx::RenderState::AlphaReference, variant.treeAlphaReference);
     trees->Render();
     gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::Always));
 }
@@ -349,6 +400,8 @@ void WW2Level5::Render()
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();
+    if (rain)
+        rain->Render();
 
     Camera* camera = RenderWare::Instance()->GetCamera();
     camera->EndUpdate();
@@ -370,6 +423,7 @@ void WW2Level5::Serialize(Serializer* serializer, const char* name)
 {
     serializer->BeginSection(GetClassName(), name);
     playerControl->SerializeState(serializer, "PlayerControl");
-    serializer->Value("waypoint", &game->waypoint);
+    if (variant.listsWaypoint)
+        serializer->Value("waypoint", &game->waypoint);
     serializer->EndSection();
 }
