@@ -16,6 +16,7 @@
 #include "game/HudWW2.h"
 #include "game/InputMapperGameWW2.h"
 #include "game/Player.h"
+#include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "physics/RagdollDefinition.h"
@@ -132,6 +133,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
@@ -282,6 +284,7 @@ bool GameWW2::Exit()
         delete control;
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
+    ProjectileManager::Instance()->Exit();
 
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;

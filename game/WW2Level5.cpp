@@ -13,6 +13,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
+#include "game/ProjectileManager.h"
 #include "game/Rain.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
@@ -397,6 +398,7 @@ void WW2Level5::Render()
     engine->Add(world);
     engine->Render();
     DrawTrees();
+    ProjectileManager::Instance()->Render(*engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();

@@ -38,12 +38,14 @@ std::string FolderOf(const std::string& name)
     return name.substr(0, name.rfind('\\') + 1);
 }
 
-// Where the game looks for a model's textures: the level's quality folder, the weapon's own folder, or
-// the soldiers' folder followed by the MP40's.
+// Where the game looks for a model's textures: the level's quality folder, the props' quality folder, the
+// weapon's own folder, or the soldiers' folder followed by the MP40's.
 std::string TexturePathOf(const std::string& name)
 {
     if (name.rfind("game\\level", 0) == 0)
         return name.substr(0, strlen("game\\levelNN\\")) + "texturesHigh\\";
+    if (name.rfind("game\\items\\", 0) == 0)
+        return "game\\items\\texturesHigh\\";
     if (name.rfind("game\\characters\\", 0) == 0)
         return SOLDIER_TEXTURES;
     return FolderOf(name);
@@ -94,8 +96,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     }
     // Each level's world and the ground world of level 1.
     EXPECT_EQ(worlds, 11);
-    // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1);
+    // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake,
+    // five props.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);

@@ -47,7 +47,7 @@ const TextRow MISSION_TEXTS[] = {
     {804, "Bring him out alive if you can."},
     {805, "The war is over for him."},
     {1002, "The enemy commander is down. Mission complete!"},
-    {1553, "<center>Press <color 255 220 120 255>fire</color> to start"},
+    {1553, "<center>Press <color 255 220 120 255>space</color> to start"},
     {1600, "Watch your fire! That was one of ours."},
 };
 
