@@ -28,6 +28,7 @@
 #include "render/Clump.h"
 #include "render/Fog.h"
 #include "render/Frame.h"
+#include "render/LakeAction.h"
 #include "render/Lensflares.h"
 #include "render/Light.h"
 #include "render/MeshExtraction.h"
@@ -200,6 +201,8 @@ void WW2Level5::CreateSceneObjects()
     trees = new Clump;
     trees->LoadClump(LevelFile("objects\\Baeume.dff").c_str(), LevelTextures().c_str());
     owned.push_back(trees);
+    if (variant.lake)
+        CreateLake();
 
     lensflares = new Lensflares;
     owned.push_back(lensflares);
@@ -226,6 +229,19 @@ void WW2Level5::CreateSceneObjects()
         game->GetCameraControls().push_back(freeCamera);
         Cast::Instance()->Add(freeCamera, "Free Camera", false);
     }
+}
+
+// The lake and its action go with the play state's level objects; the action is named for the settings.
+void WW2Level5::CreateLake()
+{
+    std::vector<Object*>& owned = game->GetLevelObjects();
+    lake = new Clump;
+    lake->LoadClump(LevelFile("objects\\see.dff").c_str(), LevelTextures().c_str());
+    owned.push_back(lake);
+    lakeAction = new LakeAction;
+    lakeAction->Attach(lake);
+    owned.push_back(lakeAction);
+    Cast::Instance()->Add(lakeAction, "Lake", false);
 }
 
 // The rain goes with the play state's level objects; the level keeps it to move and draw it itself.
@@ -267,6 +283,8 @@ bool WW2Level5::Unload()
     }
     skyLight = nullptr;
     rain = nullptr;
+    lake = nullptr;
+    lakeAction = nullptr;
     return true;
 }
 
@@ -340,7 +358,7 @@ void WW2Level5::Update(float dt)
     SkyAngle() += LEVEL_PI * variant.skyDegreesPerSecond / 180.0f * dt;
     sky->SetPosition(*playerControl->GetPosition());
     sky->SetRotation(Quaternion(SkyAngle(), VECTOR3_Y) * Quaternion(Radians(90.0f), VECTOR3_X));
-    if (variant.rain) {
+    if (variant.controlFirst) {
         playerControl->Update(dt);
         trees->Update(dt);
         sky->Update(dt);
@@ -352,6 +370,10 @@ void WW2Level5::Update(float dt)
     if (rain) {
         rain->SetPosition(*playerControl->GetPosition());
         rain->Update(dt);
+    }
+    if (lake) {
+        lakeAction->Apply();
+        lake->Update(dt);
     }
     world->Update(dt);
     game->GetHud()->Update(dt);
@@ -397,6 +419,8 @@ void WW2Level5::Render()
     engine->Add(fog);
     engine->Add(world);
     engine->Render();
+    if (lake)
+        lake->Render();
     DrawTrees();
     ProjectileManager::Instance()->Render(*engine);
     engine->Render();

@@ -8,6 +8,7 @@
 class AmbientLight;
 class Clump;
 class Fog;
+class LakeAction;
 class Lensflares;
 class Rain;
 class RenderObjectsList;
@@ -41,6 +42,7 @@ protected:
     void CreateLights();
     void CreateSceneObjects();
     void CreateRain();
+    void CreateLake();
     void CreatePlayerControl();
     // Views: 0 the player control, k > 0 the play state's camera control k - 1.
     void DeactivateView(int view);
@@ -61,6 +63,8 @@ protected:
     Lensflares* lensflares = nullptr;
     AmbientLight* skyLight = nullptr;
     Rain* rain = nullptr;
+    Clump* lake = nullptr;
+    LakeAction* lakeAction = nullptr;
     Vector3* levelMeshVertices = nullptr;
     TriangleIndices* levelMeshIndices = nullptr;
     Vector3* playerMeshVertices = nullptr;

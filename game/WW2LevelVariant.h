@@ -17,7 +17,9 @@ struct WW2LevelVariant {
     bool secondFogPass;     // the world fog again before the trees
     int treeAlphaReference; // or NO_ALPHA_TEST: the trees keep the renderer's alpha test
     bool listsWaypoint;     // "waypoint" in the savegame's level logic
-    bool rain;              // level 2: rain around the player, and the control moves before trees and sky
+    bool controlFirst;      // the control moves before the trees and the sky
+    bool rain;              // level 2: rain around the player
+    bool lake;              // level 3: the lake "objects\see.dff" moved by its action "Lake"
     float skyAngle = 0.0f;  // radians
 };
 
@@ -25,6 +27,8 @@ namespace WW2LevelVariants
 {
 
 extern WW2LevelVariant LEVEL2;
+extern WW2LevelVariant LEVEL3;
+extern WW2LevelVariant LEVEL3;
 extern WW2LevelVariant LEVEL5;
 extern WW2LevelVariant LEVEL8;
 extern WW2LevelVariant LEVEL9;

@@ -1,5 +1,6 @@
 // The class of each level number.
 #include "game/WW2Level.h"
+#include "game/WW2Level3.h"
 #include "game/WW2Level5.h"
 
 WW2Level* CreateWW2Level(int number)
@@ -7,6 +8,8 @@ WW2Level* CreateWW2Level(int number)
     switch (number) {
     case 2:
         return new WW2Level5(WW2LevelVariants::LEVEL2);
+    case 3:
+        return new WW2Level3;
     case 8:
         return new WW2Level5(WW2LevelVariants::LEVEL8);
     case 9:

@@ -25,7 +25,8 @@ constexpr float STREET_HALF_WIDTH = 2.6f;
 constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
 constexpr int LAKE_CELLS = 48;
-constexpr uint32_t LAKE_COLOUR = 0xb4406078; // alpha 180: the lake's action ripples it
+constexpr uint32_t LAKE_COLOUR = 0xb4203850; // alpha 180: the lake's action ripples it
+constexpr gfx::Rgba WATER{40, 80, 120, 255};
 
 gfx::Vector Lifted(const Places::Place& place, float x, float z)
 {
@@ -84,7 +85,7 @@ bool WriteLake(GameDirectory& directory, const Places::Place& place)
         for (int i = 0; i < LAKE_CELLS; ++i)
             mesh.Quad(corner + gfx::Vector{i * cell, 0.0f, (j + 1) * cell}, {cell, 0.0f, 0.0f}, {0.0f, 0.0f, -cell},
                       {float(i) / 8.0f, float(j) / 8.0f, float(i + 1) / 8.0f, float(j + 1) / 8.0f});
-    std::unique_ptr<gfx::Clump> lake(SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial("")})));
+    std::unique_ptr<gfx::Clump> lake(SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial("", "", WATER)})));
     return WriteClump(directory, LevelTextures::LevelFolder(place.level) + "objects\\see.dff", *lake);
 }
 
