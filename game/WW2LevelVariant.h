@@ -30,6 +30,7 @@ extern WW2LevelVariant LEVEL2;
 extern WW2LevelVariant LEVEL3;
 extern WW2LevelVariant LEVEL3;
 extern WW2LevelVariant LEVEL5;
+extern WW2LevelVariant LEVEL7;
 extern WW2LevelVariant LEVEL8;
 extern WW2LevelVariant LEVEL9;
 extern WW2LevelVariant LEVEL10;

@@ -2,6 +2,7 @@
 #include "game/WW2Level.h"
 #include "game/WW2Level3.h"
 #include "game/WW2Level5.h"
+#include "game/WW2Level7.h"
 
 WW2Level* CreateWW2Level(int number)
 {
@@ -10,6 +11,8 @@ WW2Level* CreateWW2Level(int number)
         return new WW2Level5(WW2LevelVariants::LEVEL2);
     case 3:
         return new WW2Level3;
+    case 7:
+        return new WW2Level7;
     case 8:
         return new WW2Level5(WW2LevelVariants::LEVEL8);
     case 9:

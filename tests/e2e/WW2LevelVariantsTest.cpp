@@ -29,8 +29,9 @@ struct Variant {
 };
 
 const Variant VARIANTS[] = {
-    {2, "WW2Level2", -7.0f, 128, 1, true}, {3, "WW2Level3", 5.0f, 128, 1, true}, {5, "WW2Level5", 3.0f, 196, 2, true},
-    {8, "WW2Level8", 3.0f, 128, 2, true},  {9, "WW2Level9", 3.0f, 128, 2, true}, {10, "WW2Level10", 3.0f, -1, 1, false},
+    {2, "WW2Level2", -7.0f, 128, 1, true},  {3, "WW2Level3", 5.0f, 128, 1, true}, {5, "WW2Level5", 3.0f, 196, 2, true},
+    {7, "WW2Level7", 3.0f, 128, 2, true},   {8, "WW2Level8", 3.0f, 128, 2, true}, {9, "WW2Level9", 3.0f, 128, 2, true},
+    {10, "WW2Level10", 3.0f, -1, 1, false},
 };
 
 int worldOpens = 0;
