@@ -11,6 +11,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/e2e/GroupMember.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,6 @@
 
 namespace
 {
-
-class Target : public GameElement
-{
-public:
-    Target(int group, int status)
-    {
-        SetGroup(group);
-        SetStatusFlags(status);
-    }
-    void Render() override {}
-    void Update(float /*dt*/) override {}
-};
 
 // Every broadcast "message" and "activate group" with its text, in order.
 class Recorder : public MessageListener
@@ -64,11 +53,11 @@ protected:
     WW2Level3* Level() { return dynamic_cast<WW2Level3*>(Play()->GetLevel()); }
 
     // The play state owns its elements and deletes them at its exit.
-    std::vector<Target*> AddTargets(int group, int count, int status)
+    std::vector<GroupMember*> AddTargets(int group, int count, int status)
     {
-        std::vector<Target*> added;
+        std::vector<GroupMember*> added;
         for (int i = 0; i < count; i++) {
-            added.push_back(new Target(group, status));
+            added.push_back(new GroupMember(group, status));
             Play()->GetElements().push_back(added.back());
         }
         return added;
@@ -97,12 +86,12 @@ TEST_F(WW2Level3Test, NineteenDestroyedAtOnceAnnounceOneUpdateApartAndEmptyGroup
 {
     ASSERT_NE(Level(), nullptr);
     game.Tap("Space");
-    std::vector<Target*> group1 = AddTargets(1, 19, GameElement::ENABLED | GameElement::VISIBLE);
+    std::vector<GroupMember*> group1 = AddTargets(1, 19, GameElement::ENABLED | GameElement::VISIBLE);
     Recorder recorder;
     game.Frames(2);
     EXPECT_EQ(Level()->GetLevelState(), 0);
 
-    for (Target* target : group1)
+    for (GroupMember* target : group1)
         target->SetStatusFlags(target->GetStatusFlags() | GameElement::DESTROYED);
     const std::vector<std::string> steps[] = {
         {"message 309"},      {"message 310", "activate group 10"}, {"activate group 3"},
@@ -125,7 +114,7 @@ TEST_F(WW2Level3Test, AGroupStillStandingHoldsTheScriptAndTheStateRoundTrips)
     ASSERT_NE(Level(), nullptr);
     game.Tap("Space");
     AddTargets(1, 19, GameElement::DESTROYED);
-    std::vector<Target*> group3 = AddTargets(3, 2, GameElement::ENABLED);
+    std::vector<GroupMember*> group3 = AddTargets(3, 2, GameElement::ENABLED);
     game.Frames(10);
     EXPECT_EQ(Level()->GetLevelState(), 3);
 

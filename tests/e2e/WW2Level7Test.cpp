@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/GameElement.h"
 #include "game/GameWW2.h"
+#include "tests/e2e/GroupMember.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,6 @@
 
 namespace
 {
-
-class Member : public GameElement
-{
-public:
-    Member(int group, int status)
-    {
-        SetGroup(group);
-        SetStatusFlags(status);
-    }
-    void Render() override {}
-    void Update(float /*dt*/) override {}
-};
 
 constexpr int STANDING = GameElement::ENABLED | GameElement::VISIBLE;
 
@@ -42,9 +31,9 @@ protected:
     WW2Level7* Level() { return dynamic_cast<WW2Level7*>(Play()->GetLevel()); }
 
     // The play state owns its elements and deletes them at its exit.
-    Member* Add(int group, int status)
+    GroupMember* Add(int group, int status)
     {
-        Member* member = new Member(group, status);
+        GroupMember* member = new GroupMember(group, status);
         Play()->GetElements().push_back(member);
         return member;
     }
@@ -74,15 +63,15 @@ TEST_F(WW2Level7Test, GroupsCountByTheirNumberModuloAHundred)
 TEST_F(WW2Level7Test, StagesOpenOneAnUpdateAndSwitchOffTheGroupBehindThem)
 {
     ASSERT_NE(Level(), nullptr);
-    Member* first = Add(20, 0);
-    Member* guard = Add(1, STANDING);
-    Member* behind = Add(11, STANDING);
-    Member* ahead = Add(12, 0);
-    Member* lastBehind = Add(15, STANDING);
-    Member* last = Add(16, 0);
-    Member* final = Add(17, 0);
-    Member* farGroup = Add(105, GameElement::DESTROYED);
-    Member* farAhead = Add(116, 0);
+    GroupMember* first = Add(20, 0);
+    GroupMember* guard = Add(1, STANDING);
+    GroupMember* behind = Add(11, STANDING);
+    GroupMember* ahead = Add(12, 0);
+    GroupMember* lastBehind = Add(15, STANDING);
+    GroupMember* last = Add(16, 0);
+    GroupMember* final = Add(17, 0);
+    GroupMember* farGroup = Add(105, GameElement::DESTROYED);
+    GroupMember* farAhead = Add(116, 0);
     game.Tap("Space");
     // Group 5 holds only the destroyed 105: stage 0 passes at once.
     EXPECT_EQ(Level()->GetLevelState(), 1);
