@@ -86,7 +86,7 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
-        } else if (EndsWith(name, ".anm")) {
+        } else if (EndsWith(name, ".anm") && name.find("flugzeug_propeller") == std::string::npos) {
             EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
             ASSERT_EQ(figure.GetAnimationCount(), animations) << name;
@@ -97,9 +97,14 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // Each level's world and the ground world of level 1.
     EXPECT_EQ(worlds, 11);
     // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake,
-    // five props.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5);
+    // five props, level 1's cabin and propeller and the arrow at two qualities.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 2 + 2);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
+    // The propeller turns on its own one-node hierarchy.
+    AnimatedClump propeller;
+    ASSERT_TRUE(propeller.LoadClump("game\\level01\\objects\\flugzeug_propeller.dff", "game\\level01\\texturesHigh\\"));
+    EXPECT_TRUE(propeller.AddAnimation("game\\level01\\objects\\flugzeug_propeller.anm"));
+    EXPECT_NEAR(propeller.GetDuration(), 0.3f, 1e-4f);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
 }

@@ -37,6 +37,7 @@ int Build(const char* folder)
     AddGameSettings(settings);
     AddLevel5Settings(settings);
     ok = BuildPlaces(directory, settings) && ok;
+    ok = BuildLevel1Models(directory) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
