@@ -15,7 +15,7 @@ constexpr float HOUSE_OFFSET = 13.0f; // from the street's centre line
 constexpr float FLAT_MARGIN = 30.0f;  // the land rises over this distance from the settlement
 constexpr float LAKE_BOTTOM = LAKE_LEVEL - 4.0f;
 constexpr float START_BEFORE_TOWN = 12.0f;
-constexpr float TREES_PER_SIDE = 25.0f; // tree cells along a side, at most one tree each
+constexpr float TREES_PER_SIDE = 35.0f; // tree cells along a side, at most one tree each
 
 const Climate TEMPERATE{LevelTextures::SUMMER_GROUND, SUMMER_FOLIAGE};
 
