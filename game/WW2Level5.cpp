@@ -11,6 +11,7 @@
 #include "game/CharacterPlayerControl.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
+#include "game/LevelParts.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
 #include "game/ProjectileManager.h"
@@ -40,57 +41,18 @@
 
 #include <vector>
 
+using namespace LevelParts;
+
 namespace
 {
 
-// The level's own rounding of pi, for its angles in degrees.
-constexpr float LEVEL_PI = 3.1415925f;
-constexpr float LIGHT_INTENSITY = 0.5f;
-constexpr int LIGHT_FLAGS = Light::DYNAMIC_LIGHTING | Light::LIGHT_WORLD | Light::LIGHT_ATOMICS;
-constexpr float LEVEL_FRICTION = 1.0f;
-
-float Radians(float degrees)
+// The physics world keeps the body and its shape alive.
+void AddToPhysics(RigidBody* body)
 {
-    return degrees * LEVEL_PI / 180.0f;
-}
-
-String LevelFile(const char* name)
-{
-    return levelPath + name;
-}
-
-String LevelTextures()
-{
-    return levelPath + texturePath;
-}
-
-// A fixed body at the origin on the mesh; the physics world keeps the body and the shape alive.
-void AddStaticMesh(phys::Shape* shape, int layer, bool levelCollision)
-{
-    if (!shape)
-        return;
-    RigidBody* body = RigidBodyFactory::CreateFromShape(shape, 0.0f);
-    shape->RemoveReference();
     if (!body)
         return;
-    body->SetFriction(LEVEL_FRICTION);
-    if (layer != 0)
-        body->GetEntity()->SetFilterInfo(phys::GroupFilter::CalcFilterInfo(layer, 0));
-    if (levelCollision)
-        body->SetProperty(PROPERTY_LEVEL_COLLISION, 1);
     HavokEngine::Instance()->AddRigidBody(body);
     delete body;
-}
-
-AmbientLight* CreateAmbientLight(World* world, const char* name)
-{
-    AmbientLight* light = new AmbientLight;
-    light->Create();
-    light->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f), LIGHT_INTENSITY);
-    light->SetFlags(LIGHT_FLAGS);
-    world->AddLight(light);
-    Cast::Instance()->Add(light, name, false);
-    return light;
 }
 
 } // namespace
@@ -135,9 +97,7 @@ void WW2Level5::LoadLevelCollision()
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
     if (GetWorldMesh(source, vertices, triangles))
-        AddStaticMesh(
-            RigidBodyFactory::CreateMeshShape(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp"),
-            0, false);
+        AddToPhysics(CreateMeshBody(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp", 0, false));
     if (source == &temporary)
         temporary.DestroyWorld();
 }
@@ -148,9 +108,9 @@ void WW2Level5::LoadLevelCollisionFromArrays()
     int triangleCount = 0;
     if (!GetWorldMeshArrays(world, vertexCount, triangleCount, levelMeshVertices, levelMeshIndices))
         return;
-    AddStaticMesh(RigidBodyFactory::CreateMeshShapeFromArrays(vertexCount, triangleCount, levelMeshVertices,
-                                                              levelMeshIndices, "level.mopp"),
-                  0, false);
+    AddToPhysics(CreateStaticBody(RigidBodyFactory::CreateMeshShapeFromArrays(
+                                      vertexCount, triangleCount, levelMeshVertices, levelMeshIndices, "level.mopp"),
+                                  0, false));
 }
 
 void WW2Level5::LoadPlayerCollision()
@@ -162,16 +122,16 @@ void WW2Level5::LoadPlayerCollision()
         int triangleCount = 0;
         if (GetClumpMeshArrays(&walls, vertexCount, triangleCount, playerMeshVertices, playerMeshIndices) &&
             triangleCount > 0)
-            AddStaticMesh(RigidBodyFactory::CreateMeshShapeFromArrays(vertexCount, triangleCount, playerMeshVertices,
-                                                                      playerMeshIndices, "player.mopp"),
-                          LAYER_LEVEL_COLLISION, true);
+            AddToPhysics(CreateStaticBody(RigidBodyFactory::CreateMeshShapeFromArrays(vertexCount, triangleCount,
+                                                                                      playerMeshVertices,
+                                                                                      playerMeshIndices, "player.mopp"),
+                                          LAYER_LEVEL_COLLISION, true));
     } else {
         std::vector<Vector3> vertices;
         std::vector<TriangleIndices> triangles;
-        if (GetClumpMesh(&walls, vertices, triangles) && !triangles.empty())
-            AddStaticMesh(RigidBodyFactory::CreateMeshShape(vertices, triangles, playerMeshVertices, playerMeshIndices,
-                                                            "player.mopp"),
-                          LAYER_LEVEL_COLLISION, true);
+        if (GetClumpMesh(&walls, vertices, triangles))
+            AddToPhysics(CreateMeshBody(vertices, triangles, playerMeshVertices, playerMeshIndices, "player.mopp",
+                                        LAYER_LEVEL_COLLISION, true));
     }
     if (phys::GroupFilter* filter = HavokEngine::Instance()->GetGroupFilter())
         filter->DisableCollisionsBetween(LAYER_LEVEL_COLLISION, LAYER_GAME_ELEMENTS);
@@ -182,14 +142,7 @@ void WW2Level5::CreateLights()
     CreateAmbientLight(world, "Ambient Light");
     CreateAmbientLight(world, "Ambient Light2");
 
-    DirectionalLight* sun = new DirectionalLight;
-    sun->Create();
-    sun->SetFlags(LIGHT_FLAGS);
-    Frame sunFrame(sun->GetFrame());
-    sunFrame.Rotate(VECTOR3_X, Radians(55.0f), gfx::Combine::Postcat);
-    sunFrame.Rotate(VECTOR3_Y, Radians(45.0f), gfx::Combine::Postcat);
-    world->AddLight(sun);
-    Cast::Instance()->Add(sun, "Directional Light", false);
+    CreateSun(world, "Directional Light");
 
     skyLight = CreateAmbientLight(world, "Skydome Ambient Light");
     skyLight->Disable();
@@ -263,7 +216,7 @@ void WW2Level5::CreatePlayerControl()
 bool WW2Level5::Unload()
 {
     FreeMeshArrays();
-    DeactivateView(game->activeCamera);
+    DeactivateView(game, playerControl, game->activeCamera);
     Player::Instance()->SetControl(nullptr);
     delete playerControl;
     playerControl = nullptr;
@@ -306,54 +259,10 @@ void WW2Level5::Restart()
         playerControl->Reset();
 }
 
-void WW2Level5::DeactivateView(int view)
-{
-    std::vector<CameraControl*>& controls = game->GetCameraControls();
-    if (view == 0) {
-        if (playerControl)
-            playerControl->Deactivate();
-    } else if (view <= int(controls.size())) {
-        controls[view - 1]->Deactivate();
-    }
-}
-
-void WW2Level5::ActivateView(int view)
-{
-    std::vector<CameraControl*>& controls = game->GetCameraControls();
-    if (view == 0) {
-        if (playerControl)
-            playerControl->Activate();
-    } else if (view <= int(controls.size())) {
-        controls[view - 1]->Activate();
-    }
-}
-
-void WW2Level5::SwitchView()
-{
-    if (InputController::Instance()->GetValue("change camera") == 0.0f)
-        return;
-    DeactivateView(game->activeCamera);
-    game->activeCamera++;
-    if (game->activeCamera >= int(game->GetCameraControls().size()) + 1)
-        game->activeCamera = 0;
-    ActivateView(game->activeCamera);
-}
-
 void WW2Level5::Update(float dt)
 {
-    Camera* camera = RenderWare::Instance()->GetCamera();
-    if (camera && camera->GetFrame()) {
-        Frame cameraFrame(camera->GetFrame());
-        std::vector<CameraControl*>& controls = game->GetCameraControls();
-        if (game->activeCamera == 0) {
-            playerControl->ApplyCamera(cameraFrame);
-        } else if (game->activeCamera <= int(controls.size())) {
-            CameraControl* control = controls[game->activeCamera - 1];
-            control->Update(dt);
-            control->Apply(cameraFrame);
-        }
-    }
-    SwitchView();
+    PlaceCamera(game, playerControl, dt);
+    SwitchView(game, playerControl);
 
     SkyAngle() += LEVEL_PI * variant.skyDegreesPerSecond / 180.0f * dt;
     sky->SetPosition(*playerControl->GetPosition());
@@ -379,24 +288,6 @@ void WW2Level5::Update(float dt)
     game->GetHud()->Update(dt);
 }
 
-void WW2Level5::DrawSky()
-{
-    std::vector<bool> lightStates;
-    world->GetLightStates(lightStates);
-    world->DisableLights();
-    skyLight->SetEnabled(true);
-    world->UpdateLights();
-
-    gfx::SetRenderState(gfx::RenderState::ZWrite, false);
-    gfx::SetRenderState(gfx::RenderState::ZTest, false);
-    sky->Render();
-    gfx::SetRenderState(gfx::RenderState::ZWrite, true);
-    gfx::SetRenderState(gfx::RenderState::ZTest, true);
-
-    world->SetLightStates(lightStates);
-    world->UpdateLights();
-}
-
 void WW2Level5::DrawTrees()
 {
     if (variant.secondFogPass)
@@ -405,15 +296,12 @@ void WW2Level5::DrawTrees()
         trees->Render();
         return;
     }
-    gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::GreaterEqual));
-    gfx::SetRenderState(gfx::RenderState::AlphaReference, variant.treeAlphaReference);
-    trees->Render();
-    gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::Always));
+    LevelParts::DrawTrees(trees, variant.treeAlphaReference);
 }
 
 void WW2Level5::Render()
 {
-    DrawSky();
+    DrawSky(world, skyLight, sky);
 
     RenderEngine* engine = game->GetRenderEngine();
     engine->Add(fog);
@@ -429,10 +317,7 @@ void WW2Level5::Render()
     if (rain)
         rain->Render();
 
-    Camera* camera = RenderWare::Instance()->GetCamera();
-    camera->EndUpdate();
-    RenderWare::Instance()->GetPrimaryCamera()->Clear(Color(0.0f, 0.0f, 0.0f, 1.0f), 2);
-    camera->BeginUpdate();
+    ClearDepth();
 
     playerControl->Render();
     lensflares->Render();

@@ -44,12 +44,6 @@ protected:
     void CreateRain();
     void CreateLake();
     void CreatePlayerControl();
-    // Views: 0 the player control, k > 0 the play state's camera control k - 1.
-    void DeactivateView(int view);
-    void ActivateView(int view);
-    void SwitchView();
-    void DrawSky();
-    void UpdateScene(float dt);
     void DrawTrees();
     void FreeMeshArrays();
 
