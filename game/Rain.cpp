@@ -2,8 +2,9 @@
 
 #include "engine/Factories.h"
 #include "engine/Random.h"
+#include "game/RenderStateScope.h"
+#include "game/TranslucentSphere.h"
 #include "platform/gfx/Immediate.h"
-#include "platform/gfx/RenderState.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,17 +21,11 @@ constexpr float STREAK_SLANT = 0.4f;
 constexpr uint32_t STREAK_TOP = 0x641e6496;    // alpha 100, red 30, green 100, blue 150
 constexpr uint32_t STREAK_BOTTOM = 0xc83c78c8; // alpha 200, red 60, green 120, blue 200
 constexpr uint32_t CLOUD_COLOUR = 0x00545c67;
-constexpr int CLOUD_SEGMENTS = 20; // around
-constexpr int CLOUD_RINGS = 10;    // from pole to pole
-constexpr int CLOUD_VERTEX_COUNT = CLOUD_SEGMENTS * CLOUD_RINGS;
-constexpr int CLOUD_INDEX_COUNT = CLOUD_VERTEX_COUNT * 6;
 constexpr int STREAK_VERTEX_COUNT = Rain::DROP_COUNT * 2;
-constexpr float CLOUD_PI = 3.1415925f;
 
 // Shared by every Rain: the drops, and the buffers they are drawn from, so that no frame allocates.
 Rain::Drop drops[Rain::DROP_COUNT];
 gfx::Vertex3D vertices[STREAK_VERTEX_COUNT];
-uint16_t indices[CLOUD_INDEX_COUNT];
 
 void Respawn(Rain::Drop& drop)
 {
@@ -40,43 +35,6 @@ void Respawn(Rain::Drop& drop)
     drop.vx = -0.5f;
     drop.vy = -2.0f;
     drop.vz = -0.3f;
-}
-
-// Render states set for one drawing and put back in reverse order, without allocating.
-class StateScope
-{
-public:
-    void Set(gfx::RenderState state, gfx::StateValue value)
-    {
-        saved[count] = {state, gfx::GetRenderState(state)};
-        count++;
-        gfx::SetRenderState(state, value);
-    }
-
-    ~StateScope()
-    {
-        while (count > 0) {
-            count--;
-            gfx::SetRenderState(saved[count].state, saved[count].value);
-        }
-    }
-
-private:
-    struct Saved {
-        gfx::RenderState state;
-        gfx::StateValue value;
-    };
-    Saved saved[8];
-    int count = 0;
-};
-
-void SetBlending(StateScope& states)
-{
-    states.Set(gfx::RenderState::ShadeMode, gfx::StateValue(gfx::ShadeMode::Gouraud));
-    states.Set(gfx::RenderState::TextureRaster, gfx::StateOf(static_cast<const gfx::Raster*>(nullptr)));
-    states.Set(gfx::RenderState::SourceBlend, gfx::StateValue(gfx::Blend::SourceAlpha));
-    states.Set(gfx::RenderState::DestBlend, gfx::StateValue(gfx::Blend::InverseSourceAlpha));
-    states.Set(gfx::RenderState::VertexAlpha, true);
 }
 
 } // namespace
@@ -131,8 +89,8 @@ void Rain::DrawStreaks()
                            drop.z + STREAK_SLANT * drop.vz + position.z};
         bottom.colour = STREAK_BOTTOM;
     }
-    StateScope states;
-    SetBlending(states);
+    RenderStateScope states;
+    states.SetBlending();
     if (gfx::Im3D::Transform(vertices, STREAK_VERTEX_COUNT, nullptr, 0)) {
         gfx::Im3D::RenderPrimitive(gfx::Primitive::LineList);
         gfx::Im3D::End();
@@ -141,32 +99,10 @@ void Rain::DrawStreaks()
 
 void Rain::DrawCloudSphere(float radius, bool depthTest)
 {
-    for (int i = 0; i < CLOUD_SEGMENTS; i++) {
-        float theta = float(i) * CLOUD_PI / 10.0f;
-        for (int j = 0; j < CLOUD_RINGS; j++) {
-            float phi = float(j) * CLOUD_PI / 9.0f;
-            gfx::Vertex3D& vertex = vertices[i * CLOUD_RINGS + j];
-            vertex.position = {radius * std::sin(theta) * std::sin(phi) + position.x,
-                               radius * std::cos(phi) + position.y,
-                               radius * std::cos(theta) * std::sin(phi) + position.z};
-            uint32_t alpha = uint32_t(CloudAlpha(vertex.position.x, vertex.position.y, vertex.position.z, time));
-            vertex.colour = alpha << 24 | CLOUD_COLOUR;
-            int next = (i + 1) % CLOUD_SEGMENTS;
-            int up = (j + 1) % CLOUD_RINGS;
-            uint16_t* triangles = indices + (i * CLOUD_RINGS + j) * 6;
-            const int corners[6] = {i * CLOUD_RINGS + j, i * CLOUD_RINGS + up,    next * CLOUD_RINGS + up,
-                                    i * CLOUD_RINGS + j, next * CLOUD_RINGS + up, next * CLOUD_RINGS + j};
-            for (int k = 0; k < 6; k++)
-                triangles[k] = uint16_t(corners[k]);
-        }
+    gfx::Vertex3D* sphere = TranslucentSphere::Place(position, radius);
+    for (int i = 0; i < TranslucentSphere::VERTEX_COUNT; i++) {
+        const gfx::Vector& point = sphere[i].position;
+        sphere[i].colour = uint32_t(CloudAlpha(point.x, point.y, point.z, time)) << 24 | CLOUD_COLOUR;
     }
-    StateScope states;
-    SetBlending(states);
-    states.Set(gfx::RenderState::CullMode, gfx::StateValue(gfx::CullMode::None));
-    states.Set(gfx::RenderState::ZTest, depthTest);
-    states.Set(gfx::RenderState::ZWrite, false);
-    if (gfx::Im3D::Transform(vertices, CLOUD_VERTEX_COUNT, nullptr, 0)) {
-        gfx::Im3D::RenderIndexedPrimitive(gfx::Primitive::TriangleList, indices, CLOUD_INDEX_COUNT);
-        gfx::Im3D::End();
-    }
+    TranslucentSphere::Draw(depthTest);
 }
