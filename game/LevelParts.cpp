@@ -14,9 +14,13 @@
 #include "platform/phys/Shape.h"
 #include "render/Camera.h"
 #include "render/CameraControl.h"
+#include "render/Clump.h"
+#include "render/Fog.h"
 #include "render/Frame.h"
+#include "render/Lensflares.h"
 #include "render/Light.h"
 #include "render/PrimaryCamera.h"
+#include "render/RenderObjectsList.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 
@@ -94,6 +98,40 @@ DirectionalLight* CreateSun(World* world, const char* name)
     world->AddLight(sun);
     Cast::Instance()->Add(sun, name, false);
     return sun;
+}
+
+Clump* LoadLevelClump(std::vector<Object*>& owned, const char* name)
+{
+    Clump* clump = new Clump;
+    clump->LoadClump(LevelFile(name).c_str(), LevelTextures().c_str());
+    owned.push_back(clump);
+    return clump;
+}
+
+Lensflares* CreateLensflares(std::vector<Object*>& owned)
+{
+    Lensflares* lensflares = new Lensflares;
+    owned.push_back(lensflares);
+    Cast::Instance()->Add(lensflares, "Lensflares", false);
+    return lensflares;
+}
+
+RenderObjectsList* CreateSkyDome(std::vector<Object*>& owned)
+{
+    Clump* dome = LoadLevelClump(owned, "objects\\skydome.dff");
+    RenderObjectsList* sky = new RenderObjectsList;
+    owned.push_back(sky);
+    sky->Add(CreateFog(owned, "Skydome fog"));
+    sky->Add(dome);
+    return sky;
+}
+
+Fog* CreateFog(std::vector<Object*>& owned, const char* name)
+{
+    Fog* fog = new Fog;
+    owned.push_back(fog);
+    Cast::Instance()->Add(fog, name, false);
+    return fog;
 }
 
 void DeactivateView(GameWW2* game, PlayerControl* control, int view)

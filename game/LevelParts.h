@@ -7,6 +7,11 @@
 #include <vector>
 
 class AmbientLight;
+class Clump;
+class Fog;
+class Lensflares;
+class Object;
+class RenderObjectsList;
 class DirectionalLight;
 class GameWW2;
 class PlayerControl;
@@ -43,6 +48,13 @@ RigidBody* CreateMeshBody(const std::vector<Vector3>& vertices, const std::vecto
 AmbientLight* CreateAmbientLight(World* world, const char* name);
 // Turned 55 degrees about x, then 45 about y.
 DirectionalLight* CreateSun(World* world, const char* name);
+
+// Objects the play state owns in its list of level objects; the named ones are entered in the Cast.
+Clump* LoadLevelClump(std::vector<Object*>& owned, const char* name);
+Lensflares* CreateLensflares(std::vector<Object*>& owned);
+// The sky list: its fog "Skydome fog", then the dome "objects\skydome.dff".
+RenderObjectsList* CreateSkyDome(std::vector<Object*>& owned);
+Fog* CreateFog(std::vector<Object*>& owned, const char* name);
 
 // Views: 0 the player control, k > 0 the play state's camera control k - 1.
 void DeactivateView(GameWW2* game, PlayerControl* control, int view);

@@ -33,6 +33,17 @@ public:
     int GetFallSpeedIndex() const { return fallSpeedIndex; }
     float GetAngleX() const { return angleX; }
     float GetAngleY() const { return angleY; }
+    // For the level settings the data builder writes.
+    void SetFallSpeeds(float sky, float ground)
+    {
+        fallSpeed = sky;
+        fallSpeed2 = ground;
+    }
+    void SetAngles(float x, float y)
+    {
+        angleX = x;
+        angleY = y;
+    }
 
     // Set and cleared by the level: input is ignored while set.
     bool locked = false;

@@ -79,6 +79,8 @@ private:
     void SetBodies(bool airplane);
     void PlayAmbience(Voice* ambience);
 
+    int CountActivePowerUps() const;
+    void RenderDescentClouds();
     void RenderCloudLayer(float opacity);
     void RenderArrow();
     void RenderHud();

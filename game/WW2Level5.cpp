@@ -151,30 +151,12 @@ void WW2Level5::CreateLights()
 void WW2Level5::CreateSceneObjects()
 {
     std::vector<Object*>& owned = game->GetLevelObjects();
-    trees = new Clump;
-    trees->LoadClump(LevelFile("objects\\Baeume.dff").c_str(), LevelTextures().c_str());
-    owned.push_back(trees);
+    trees = LoadLevelClump(owned, "objects\\Baeume.dff");
     if (variant.lake)
         CreateLake();
-
-    lensflares = new Lensflares;
-    owned.push_back(lensflares);
-    Cast::Instance()->Add(lensflares, "Lensflares", false);
-
-    Clump* skyDome = new Clump;
-    skyDome->LoadClump(LevelFile("objects\\skydome.dff").c_str(), LevelTextures().c_str());
-    owned.push_back(skyDome);
-    sky = new RenderObjectsList;
-    owned.push_back(sky);
-    Fog* skyFog = new Fog;
-    owned.push_back(skyFog);
-    Cast::Instance()->Add(skyFog, "Skydome fog", false);
-    sky->Add(skyFog);
-    sky->Add(skyDome);
-
-    fog = new Fog;
-    owned.push_back(fog);
-    Cast::Instance()->Add(fog, "Fog", false);
+    lensflares = CreateLensflares(owned);
+    sky = CreateSkyDome(owned);
+    fog = CreateFog(owned, "Fog");
     if (variant.rain)
         CreateRain();
 
@@ -188,9 +170,7 @@ void WW2Level5::CreateSceneObjects()
 void WW2Level5::CreateLake()
 {
     std::vector<Object*>& owned = game->GetLevelObjects();
-    lake = new Clump;
-    lake->LoadClump(LevelFile("objects\\see.dff").c_str(), LevelTextures().c_str());
-    owned.push_back(lake);
+    lake = LoadLevelClump(owned, "objects\\see.dff");
     lakeAction = new LakeAction;
     lakeAction->Attach(lake);
     owned.push_back(lakeAction);

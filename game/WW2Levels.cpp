@@ -1,5 +1,6 @@
 // The class of each level number.
 #include "game/WW2Level.h"
+#include "game/WW2Level1.h"
 #include "game/WW2Level3.h"
 #include "game/WW2Level5.h"
 #include "game/WW2Level7.h"
@@ -9,6 +10,8 @@ WW2Level* CreateWW2Level(int number)
     switch (number) {
     case 2:
         return new WW2Level5(WW2LevelVariants::LEVEL2);
+    case 1:
+        return new WW2Level1;
     case 3:
         return new WW2Level3;
     case 7:

@@ -11,6 +11,7 @@
 
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
+#include "game/ParachutePlayerControl.h"
 #include "physics/hkCharacterController.h"
 #include "render/Fog.h"
 #include "render/FreeCameraControl.h"
@@ -25,6 +26,9 @@ namespace
 constexpr int LEVEL = 5;
 constexpr int LIGHTS_FLAGS = Light::DYNAMIC_LIGHTING | Light::LIGHT_WORLD | Light::LIGHT_ATOMICS;
 constexpr float EYE_HEIGHT = 1.7f;
+// The parachute sinks through the sky in about 20 s and lands from the ground world's 80 in 5 s.
+constexpr float FLIGHT_FALL_SPEED = 200.0f;
+constexpr float GROUND_FALL_SPEED = 15.0f;
 constexpr float PROP_AHEAD = 12.0f;
 constexpr float PROP_SIDE = 4.0f;
 
@@ -238,24 +242,63 @@ const Lighting SUMMER_AFTERNOON{
     Color(1.0f, 0.95f, 0.85f),  0.85f, -30.0f, 40.0f, Color(1.0f, 1.0f, 1.0f), 0.4f, Color(0.6f, 0.7f, 0.9f), 0.1f,
     Color(0.74f, 0.79f, 0.84f), 40.0f, 350.0f};
 
-void AddStandardLevelSettings(LevelSettings& settings, int level, const Lighting& lighting, const gfx::Vector& start)
+namespace
 {
-    settings.Add(level, "RenderWare", ClipPlanes(lighting.farClip));
-    settings.Add(level, "Ambient Light", AmbientOf(lighting.ambient, lighting.ambientIntensity, true));
-    settings.Add(level, "Ambient Light2", AmbientOf(lighting.fill, lighting.fillIntensity, true));
-    settings.Add(level, "Directional Light", Sun(lighting));
-    settings.Add(level, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
-    settings.Add(level, "Skydome fog", FogOf(false, lighting.fog, 0.0f));
-    settings.Add(level, "Fog", FogOf(true, lighting.fog, lighting.fogDistance));
+
+// The lights, the fogs and the free camera of a world, the names after the prefix ("Ambient Light" ...).
+void AddWorldBlocks(LevelSettings& settings, int level, const Lighting& lighting, const char* suffix,
+                    const char* fogName, const char* cameraName, const Vector3& foot)
+{
+    settings.Add(level, String("Ambient Light") + suffix, AmbientOf(lighting.ambient, lighting.ambientIntensity, true));
+    settings.Add(level, String("Ambient Light") + suffix + "2", AmbientOf(lighting.fill, lighting.fillIntensity, true));
+    settings.Add(level, String("Directional Light") + suffix, Sun(lighting));
+    settings.Add(level, fogName, FogOf(true, lighting.fog, lighting.fogDistance));
     auto camera = std::make_shared<FreeCameraControl>();
-    Vector3 foot = ToVector3(start);
     *camera->GetPosition() = foot + Vector3(0.0f, 6.0f, -10.0f);
-    settings.Add(level, "Free Camera", camera);
+    settings.Add(level, cameraName, camera);
+}
+
+std::shared_ptr<Object> OnFoot(const Vector3& foot)
+{
     auto player = std::make_shared<PlayerControlListing>();
     player->startPosition = foot + Vector3(0.0f, EYE_HEIGHT, 0.0f);
-    settings.Add(level, "Player Control", player);
+    return player;
+}
+
+void AddWeapons(LevelSettings& settings, int level)
+{
     for (int index = 0; index < WeaponShapes::COUNT; ++index)
         settings.Add(level, String("Player Weapons|") + WeaponShapes::Name(index), Weapon(index));
+}
+
+} // namespace
+
+void AddStandardLevelSettings(LevelSettings& settings, int level, const Lighting& lighting, const gfx::Vector& start)
+{
+    Vector3 foot = ToVector3(start);
+    settings.Add(level, "RenderWare", ClipPlanes(lighting.farClip));
+    settings.Add(level, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
+    settings.Add(level, "Skydome fog", FogOf(false, lighting.fog, 0.0f));
+    AddWorldBlocks(settings, level, lighting, "", "Fog", "Free Camera", foot);
+    settings.Add(level, "Player Control", OnFoot(foot));
+    AddWeapons(settings, level);
+}
+
+void AddFlightSettings(LevelSettings& settings, const Lighting& sky, const Lighting& ground,
+                       const gfx::Vector& cabinFloor, const gfx::Vector& landing)
+{
+    const int level = 1;
+    settings.Add(level, "RenderWare", ClipPlanes(sky.farClip));
+    settings.Add(level, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
+    settings.Add(level, "Skydome fog", FogOf(false, sky.fog, 0.0f));
+    AddWorldBlocks(settings, level, sky, "", "Fog", "Free Camera", ToVector3(cabinFloor));
+    AddWorldBlocks(settings, level, ground, " Ground", "Fog Ground", "Free Camera 2", ToVector3(landing));
+    settings.Add(level, "Player Control Airplane", OnFoot(ToVector3(cabinFloor)));
+    settings.Add(level, "Player Control Ground", OnFoot(ToVector3(landing)));
+    auto flight = std::make_shared<ParachutePlayerControl>();
+    flight->SetFallSpeeds(FLIGHT_FALL_SPEED, GROUND_FALL_SPEED);
+    settings.Add(level, "Player Control Flight", flight);
+    AddWeapons(settings, level);
 }
 
 void AddLevel5Settings(LevelSettings& settings)

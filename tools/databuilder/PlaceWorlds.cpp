@@ -25,6 +25,10 @@ constexpr float STREET_HALF_WIDTH = 2.6f;
 constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
 constexpr int LAKE_CELLS = 48;
+constexpr int FLIGHT_LEVEL = 1;
+// Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
+const gfx::Vector CABIN_FLOOR{-56.0f, 4970.0f, -39.0f};
+const gfx::Vector LANDING{-43.938168f, 0.0f, 66.642097f};
 constexpr uint32_t LAKE_COLOUR = 0xb4203850; // alpha 180: the lake's action ripples it
 constexpr gfx::Rgba WATER{40, 80, 120, 255};
 
@@ -100,7 +104,11 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     ok = WritePlayerCollision(directory, folder, place.halfSize) && ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;
-    AddStandardLevelSettings(settings, place.level, place.lighting, Places::Start(place));
+    if (place.level == FLIGHT_LEVEL)
+        AddFlightSettings(settings, place.lighting, Places::DropZone().lighting, CABIN_FLOOR,
+                          Places::OnGround(Places::DropZone(), LANDING.x, LANDING.z));
+    else
+        AddStandardLevelSettings(settings, place.level, place.lighting, Places::Start(place));
     return ok;
 }
 

@@ -139,8 +139,9 @@ std::vector<Place> Table()
          noLake,
          0.0f,
          {{0.20f, 0.42f, 0.80f, 1}, {0.75f, 0.83f, 0.92f, 1}, {0.97f, 0.97f, 0.97f, 1}, {0.60f, 0.66f, 0.70f, 1}, 0.2f},
+         // Seen from the aircraft far above: the haze and the view reach down to the ground.
          Light(Color(1.0f, 0.97f, 0.9f), 0.9f, -20.0f, 50.0f, Color(1.0f, 1.0f, 1.0f), 0.4f, Color(0.72f, 0.80f, 0.90f),
-               60.0f, 350.0f)},
+               1500.0f, 6000.0f)},
         // Level 2: a moorland farm in the rain.
         {2,
          &MOOR,
@@ -344,7 +345,8 @@ const Place& DropZone()
                                 {0.0f, 0.0f, 0.0f},
                                 0.0f,
                                 All().front().sky,
-                                All().front().lighting};
+                                Light(Color(1.0f, 0.97f, 0.9f), 0.9f, -20.0f, 50.0f, Color(1.0f, 1.0f, 1.0f), 0.4f,
+                                      Color(0.72f, 0.80f, 0.90f), 60.0f, 350.0f)};
     return dropZone;
 }
 
