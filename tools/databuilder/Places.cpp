@@ -123,10 +123,10 @@ std::vector<Place> Table()
 {
     const gfx::Vector noLake{0.0f, 0.0f, 0.0f};
     return {
-        // Level 1: farmland seen from the plane, far below.
+        // Level 1: farmland seen from the aircraft, far below.
         {1,
          &TEMPERATE,
-         800.0f,
+         2500.0f, // the aircraft flies 50 units a second along +z over it
          101,
          8.0f,
          120.0f,
