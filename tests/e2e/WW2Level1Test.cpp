@@ -1,8 +1,6 @@
 // Level 1 in the running play state: the cabin's timeline, the jump, the descent, the ground world and
 // the landing, the arrow and the savegames of each phase.
 #include "game/WW2Level1.h"
-#include "engine/MessageListener.h"
-#include "engine/MessageServer.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GameWW2.h"
 #include "game/ParachutePlayerControl.h"
@@ -12,6 +10,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
@@ -24,28 +23,6 @@
 
 namespace
 {
-
-// Every broadcast of the level's script, with its text.
-class Recorder : public MessageListener
-{
-public:
-    Recorder() { MessageServer::Instance()->RegisterListener(this); }
-    ~Recorder() override { MessageServer::Instance()->UnregisterListener(this); }
-
-    intptr_t OnMessage(int message, const void* data) override
-    {
-        MessageServer* server = MessageServer::Instance();
-        const char* text = data ? static_cast<const char*>(data) : "";
-        for (const char* name : {"message", "mission failed", "mission completed", "activate group"})
-            if (message == server->GetMessageId(name))
-                heard.push_back(data ? std::string(name) + " " + text : std::string(name));
-        return 0;
-    }
-
-    int Count(const std::string& what) const { return int(std::count(heard.begin(), heard.end(), what)); }
-
-    std::vector<std::string> heard;
-};
 
 class WW2Level1Test : public PlayTest
 {
@@ -94,7 +71,7 @@ protected:
         EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/levels/") + name).c_str()));
     }
 
-    Recorder recorder;
+    MessageRecorder recorder;
 };
 
 TEST_F(WW2Level1Test, TheCabinTimelineFailsTheMissionOnceAtFiftySeconds)

@@ -2,8 +2,6 @@
 #include "game/WW2Level3.h"
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
-#include "engine/MessageListener.h"
-#include "engine/MessageServer.h"
 #include "game/GameWW2.h"
 #include "game/PlayerControl.h"
 #include "platform/gfx/Image.h"
@@ -12,6 +10,7 @@
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "tests/e2e/GroupMember.h"
+#include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +22,6 @@
 
 namespace
 {
-
-// Every broadcast "message" and "activate group" with its text, in order.
-class Recorder : public MessageListener
-{
-public:
-    Recorder() { MessageServer::Instance()->RegisterListener(this); }
-    ~Recorder() override { MessageServer::Instance()->UnregisterListener(this); }
-
-    intptr_t OnMessage(int message, const void* data) override
-    {
-        MessageServer* server = MessageServer::Instance();
-        const char* text = data ? static_cast<const char*>(data) : "";
-        if (message == server->GetMessageId("message"))
-            heard.push_back(std::string("message ") + text);
-        else if (message == server->GetMessageId("activate group"))
-            heard.push_back(std::string("activate group ") + text);
-        return 0;
-    }
-
-    std::vector<std::string> heard;
-};
 
 class WW2Level3Test : public PlayTest
 {
@@ -87,7 +65,7 @@ TEST_F(WW2Level3Test, NineteenDestroyedAtOnceAnnounceOneUpdateApartAndEmptyGroup
     ASSERT_NE(Level(), nullptr);
     game.Tap("Space");
     std::vector<GroupMember*> group1 = AddTargets(1, 19, GameElement::ENABLED | GameElement::VISIBLE);
-    Recorder recorder;
+    MessageRecorder recorder;
     game.Frames(2);
     EXPECT_EQ(Level()->GetLevelState(), 0);
 
