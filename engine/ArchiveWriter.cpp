@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -98,31 +100,61 @@ bool ArchiveWriter::AddFolder(const String& folder)
     return true;
 }
 
+std::vector<size_t> ArchiveWriter::StoredEntries() const
+{
+    std::vector<size_t> storedAs(entries.size());
+    std::unordered_multimap<size_t, size_t> byHash;
+    for (size_t i = 0; i < entries.size(); i++) {
+        const std::vector<char>& data = entries[i].data;
+        size_t hash = std::hash<std::string_view>()(std::string_view(data.data(), data.size()));
+        storedAs[i] = i;
+        auto [first, last] = byHash.equal_range(hash);
+        for (auto it = first; it != last && storedAs[i] == i; ++it)
+            if (entries[it->second].data == data)
+                storedAs[i] = it->second;
+        if (storedAs[i] == i)
+            byHash.emplace(hash, i);
+    }
+    return storedAs;
+}
+
 bool ArchiveWriter::Write(const String& fileName)
 {
+    // Identical contents are stored once; their directory entries share the bytes.
+    std::vector<size_t> storedAs = StoredEntries();
     uint64_t dataStart = ARCHIVE_HEADER_SIZE + static_cast<uint64_t>(entries.size()) * ARCHIVE_ENTRY_SIZE;
     uint64_t end = dataStart;
-    for (const Entry& entry : entries)
-        end += entry.data.size();
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (storedAs[i] == i)
+            end += entries[i].data.size();
+    }
     if (end > INT32_MAX)
         return Fail("ArchiveWriter: <%s> would exceed 2 GB\n", fileName.c_str());
 
     std::vector<unsigned char> head(dataStart, 0);
+    std::vector<uint32_t> offsets(entries.size());
     WriteLittleEndian32(head.data() + ARCHIVE_COUNT_OFFSET, static_cast<uint32_t>(entries.size()));
     uint32_t offset = static_cast<uint32_t>(dataStart);
     for (size_t i = 0; i < entries.size(); i++) {
+        if (storedAs[i] == i) {
+            offsets[i] = offset;
+            offset += static_cast<uint32_t>(entries[i].data.size());
+        } else {
+            offsets[i] = offsets[storedAs[i]];
+        }
         unsigned char* record = head.data() + ARCHIVE_HEADER_SIZE + i * ARCHIVE_ENTRY_SIZE;
         memcpy(record, entries[i].name.c_str(), entries[i].name.size());
-        WriteLittleEndian32(record + ARCHIVE_OFFSET_OFFSET, offset);
+        WriteLittleEndian32(record + ARCHIVE_OFFSET_OFFSET, offsets[i]);
         WriteLittleEndian32(record + ARCHIVE_SIZE_OFFSET, static_cast<uint32_t>(entries[i].data.size()));
-        offset += static_cast<uint32_t>(entries[i].data.size());
     }
 
-    bool written = FileUtil::ReplaceFile(fileName.c_str(), [this, &head](File* file) {
+    bool written = FileUtil::ReplaceFile(fileName.c_str(), [this, &head, &storedAs](File* file) {
         bool ok = file->write(head.data(), static_cast<int>(head.size())) == static_cast<int>(head.size());
-        for (const Entry& entry : entries) {
-            int size = static_cast<int>(entry.data.size());
-            ok = ok && file->write(entry.data.data(), size) == size;
+        for (size_t i = 0; i < entries.size(); i++) {
+            if (storedAs[i] != i)
+                continue;
+            int size = static_cast<int>(entries[i].data.size());
+            ok = ok && file->write(entries[i].data.data(), size) == size;
         }
         return ok;
     });

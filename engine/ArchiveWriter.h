@@ -28,6 +28,8 @@ private:
         std::vector<char> data;
     };
 
+    // By entry, the entry whose bytes it shares: the first with the same contents, else itself.
+    std::vector<size_t> StoredEntries() const;
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<Entry> entries;

@@ -48,6 +48,13 @@ public:
     int AddAmmo(int index);
 
     float GetHeading() const { return angleY; }
+    float GetAngleX() const { return angleX; }
+    // A level hands the view over from another control.
+    void SetAngles(float x, float y)
+    {
+        angleX = x;
+        angleY = y;
+    }
     float GetPitch() const { return angleX; }
     bool IsLocked() const { return isLocked; }
     // Cutscenes lock the player: no movement, firing or weapon drawn.
@@ -63,6 +70,12 @@ public:
     static float GetFootstepDistance() { return footstepDistance; }
     float GetShakeTimer() const { return shakeTimer; }
     float GetShakeStrength() const { return shakeStrength; }
+    // A level's own shake of the view, as flak near the aircraft gives.
+    void SetShake(float timer, float strength)
+    {
+        shakeTimer = timer;
+        shakeStrength = strength;
+    }
     hkCharacterController* GetController() const { return controller; }
 
     // The weapon maker of the controls built from now on.

@@ -20,7 +20,7 @@
 #include "game/InputMapperGameWW2.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
-#include "game/WW2Level5.h"
+#include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "physics/RagdollDefinition.h"
 #include "platform/gfx/Image.h"
@@ -66,12 +66,6 @@ float DamageDivisor(int level)
 int HudType(int level)
 {
     return level == 4 ? 2 : level == 6 ? 3 : 1;
-}
-
-// Every level number without a class of its own plays the standard level.
-WW2Level* CreateLevel(int /*level*/)
-{
-    return new WW2Level5;
 }
 
 double Seconds(int64_t from)
@@ -159,7 +153,7 @@ bool GameWW2::Init()
     RegisterGameEffects();
     PowerUp::LoadTexture();
 
-    level = CreateLevel(levelNumber);
+    level = CreateWW2Level(levelNumber);
     level->Load(this);
     SetLoadingPercent(40.0f);
     RenderWare::Instance()->SetCamera(RenderWare::Instance()->GetPrimaryCamera());

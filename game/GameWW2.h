@@ -98,6 +98,8 @@ public:
     int GetGuardsState() const { return guardsState; }
     bool IsCutsceneRunning() const { return cutsceneRunning; }
     int GetCutsceneNumber() const { return cutsceneNumber; }
+    // A savegame's level logic brings back the cutscenes already seen.
+    void SetCutsceneNumber(int number) { cutsceneNumber = number; }
     WW2Level* GetLevel() const { return level; }
     HudWW2* GetHud() const { return hud; }
     RenderEngine* GetRenderEngine() const { return renderEngine; }

@@ -24,3 +24,7 @@ public:
     // The control that stands for the player now; null before Load and after Unload.
     virtual PlayerControl* GetPlayerControl() = 0;
 };
+
+// The level object of a level number, not yet loaded; a number without a class of its own gets the
+// standard level.
+WW2Level* CreateWW2Level(int number);

@@ -12,9 +12,11 @@
 #include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
+#include "game/LevelParts.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
 #include "game/ProjectileManager.h"
+#include "game/Rain.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -28,6 +30,7 @@
 #include "render/Clump.h"
 #include "render/Fog.h"
 #include "render/Frame.h"
+#include "render/LakeAction.h"
 #include "render/Lensflares.h"
 #include "render/Light.h"
 #include "render/MeshExtraction.h"
@@ -39,68 +42,21 @@
 
 #include <vector>
 
+using namespace LevelParts;
+
 namespace
 {
 
-// The level's own rounding of pi, for its angles in degrees.
-constexpr float LEVEL_PI = 3.1415925f;
-constexpr float SKY_DEGREES_PER_SECOND = 0.3f;
-constexpr float LIGHT_INTENSITY = 0.5f;
-constexpr int LIGHT_FLAGS = Light::DYNAMIC_LIGHTING | Light::LIGHT_WORLD | Light::LIGHT_ATOMICS;
-constexpr int TREE_ALPHA_REFERENCE = 196;
-constexpr float LEVEL_FRICTION = 1.0f;
-
-float Radians(float degrees)
+// The physics world keeps the body and its shape alive.
+void AddToPhysics(RigidBody* body)
 {
-    return degrees * LEVEL_PI / 180.0f;
-}
-
-String LevelFile(const char* name)
-{
-    return levelPath + name;
-}
-
-String LevelTextures()
-{
-    return levelPath + texturePath;
-}
-
-// A fixed body at the origin on the mesh; the physics world keeps the body and the shape alive.
-void AddStaticMesh(phys::Shape* shape, int layer, bool levelCollision)
-{
-    if (!shape)
-        return;
-    RigidBody* body = RigidBodyFactory::CreateFromShape(shape, 0.0f);
-    shape->RemoveReference();
     if (!body)
         return;
-    body->SetFriction(LEVEL_FRICTION);
-    if (layer != 0)
-        body->GetEntity()->SetFilterInfo(phys::GroupFilter::CalcFilterInfo(layer, 0));
-    if (levelCollision)
-        body->SetProperty(PROPERTY_LEVEL_COLLISION, 1);
     HavokEngine::Instance()->AddRigidBody(body);
     delete body;
 }
 
-AmbientLight* CreateAmbientLight(World* world, const char* name)
-{
-    AmbientLight* light = new AmbientLight;
-    light->Create();
-    light->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f), LIGHT_INTENSITY);
-    light->SetFlags(LIGHT_FLAGS);
-    world->AddLight(light);
-    Cast::Instance()->Add(light, name, false);
-    return light;
-}
-
 } // namespace
-
-float& WW2Level5::SkyAngle()
-{
-    static float angle = 0.0f;
-    return angle;
-}
 
 bool WW2Level5::Load(GameWW2* playState)
 {
@@ -128,25 +84,56 @@ void WW2Level5::LoadWorld()
 
 void WW2Level5::LoadLevelCollision()
 {
+    if (variant.collision == WW2LevelVariant::Collision::OwnWorldArrays) {
+        LoadLevelCollisionFromArrays();
+        return;
+    }
+    // The temporary world is a second load of the same file, for its triangles only.
+    World temporary;
+    World* source = world;
+    if (variant.collision == WW2LevelVariant::Collision::TemporaryWorld) {
+        temporary.LoadWorld(LevelFile("objects\\level.bsp").c_str(), LevelTextures().c_str());
+        source = &temporary;
+    }
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
-    if (!GetWorldMesh(world, vertices, triangles))
+    if (GetWorldMesh(source, vertices, triangles))
+        AddToPhysics(CreateMeshBody(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp", 0, false));
+    if (source == &temporary)
+        temporary.DestroyWorld();
+}
+
+void WW2Level5::LoadLevelCollisionFromArrays()
+{
+    int vertexCount = 0;
+    int triangleCount = 0;
+    if (!GetWorldMeshArrays(world, vertexCount, triangleCount, levelMeshVertices, levelMeshIndices))
         return;
-    AddStaticMesh(
-        RigidBodyFactory::CreateMeshShape(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp"), 0,
-        false);
+    AddToPhysics(CreateStaticBody(RigidBodyFactory::CreateMeshShapeFromArrays(
+                                      vertexCount, triangleCount, levelMeshVertices, levelMeshIndices, "level.mopp"),
+                                  0, false));
 }
 
 void WW2Level5::LoadPlayerCollision()
 {
     Clump walls;
     walls.LoadClump(LevelFile("objects\\player_collision.dff").c_str(), LevelTextures().c_str());
-    std::vector<Vector3> vertices;
-    std::vector<TriangleIndices> triangles;
-    if (GetClumpMesh(&walls, vertices, triangles) && !triangles.empty())
-        AddStaticMesh(RigidBodyFactory::CreateMeshShape(vertices, triangles, playerMeshVertices, playerMeshIndices,
-                                                        "player.mopp"),
-                      LAYER_LEVEL_COLLISION, true);
+    if (variant.collision == WW2LevelVariant::Collision::OwnWorldArrays) {
+        int vertexCount = 0;
+        int triangleCount = 0;
+        if (GetClumpMeshArrays(&walls, vertexCount, triangleCount, playerMeshVertices, playerMeshIndices) &&
+            triangleCount > 0)
+            AddToPhysics(CreateStaticBody(RigidBodyFactory::CreateMeshShapeFromArrays(vertexCount, triangleCount,
+                                                                                      playerMeshVertices,
+                                                                                      playerMeshIndices, "player.mopp"),
+                                          LAYER_LEVEL_COLLISION, true));
+    } else {
+        std::vector<Vector3> vertices;
+        std::vector<TriangleIndices> triangles;
+        if (GetClumpMesh(&walls, vertices, triangles))
+            AddToPhysics(CreateMeshBody(vertices, triangles, playerMeshVertices, playerMeshIndices, "player.mopp",
+                                        LAYER_LEVEL_COLLISION, true));
+    }
     if (phys::GroupFilter* filter = HavokEngine::Instance()->GetGroupFilter())
         filter->DisableCollisionsBetween(LAYER_LEVEL_COLLISION, LAYER_GAME_ELEMENTS);
 }
@@ -156,14 +143,7 @@ void WW2Level5::CreateLights()
     CreateAmbientLight(world, "Ambient Light");
     CreateAmbientLight(world, "Ambient Light2");
 
-    DirectionalLight* sun = new DirectionalLight;
-    sun->Create();
-    sun->SetFlags(LIGHT_FLAGS);
-    Frame sunFrame(sun->GetFrame());
-    sunFrame.Rotate(VECTOR3_X, Radians(55.0f), gfx::Combine::Postcat);
-    sunFrame.Rotate(VECTOR3_Y, Radians(45.0f), gfx::Combine::Postcat);
-    world->AddLight(sun);
-    Cast::Instance()->Add(sun, "Directional Light", false);
+    CreateSun(world, "Directional Light");
 
     skyLight = CreateAmbientLight(world, "Skydome Ambient Light");
     skyLight->Disable();
@@ -172,33 +152,38 @@ void WW2Level5::CreateLights()
 void WW2Level5::CreateSceneObjects()
 {
     std::vector<Object*>& owned = game->GetLevelObjects();
-    trees = new Clump;
-    trees->LoadClump(LevelFile("objects\\Baeume.dff").c_str(), LevelTextures().c_str());
-    owned.push_back(trees);
-
-    lensflares = new Lensflares;
-    owned.push_back(lensflares);
-    Cast::Instance()->Add(lensflares, "Lensflares", false);
-
-    Clump* skyDome = new Clump;
-    skyDome->LoadClump(LevelFile("objects\\skydome.dff").c_str(), LevelTextures().c_str());
-    owned.push_back(skyDome);
-    sky = new RenderObjectsList;
-    owned.push_back(sky);
-    Fog* skyFog = new Fog;
-    owned.push_back(skyFog);
-    Cast::Instance()->Add(skyFog, "Skydome fog", false);
-    sky->Add(skyFog);
-    sky->Add(skyDome);
-
-    fog = new Fog;
-    owned.push_back(fog);
-    Cast::Instance()->Add(fog, "Fog", false);
+    trees = LoadLevelClump(owned, "objects\\Baeume.dff");
+    if (variant.lake)
+        CreateLake();
+    lensflares = CreateLensflares(owned);
+    sky = CreateSkyDome(owned);
+    fog = CreateFog(owned, "Fog");
+    if (variant.rain)
+        CreateRain();
 
     if (CameraControl* freeCamera = CameraControlFactory::Instance()->Create("FreeCameraControl")) {
         game->GetCameraControls().push_back(freeCamera);
         Cast::Instance()->Add(freeCamera, "Free Camera", false);
     }
+}
+
+// The lake and its action go with the play state's level objects; the action is named for the settings.
+void WW2Level5::CreateLake()
+{
+    std::vector<Object*>& owned = game->GetLevelObjects();
+    lake = LoadLevelClump(owned, "objects\\see.dff");
+    lakeAction = new LakeAction;
+    lakeAction->Attach(lake);
+    owned.push_back(lakeAction);
+    Cast::Instance()->Add(lakeAction, "Lake", false);
+}
+
+// The rain goes with the play state's level objects; the level keeps it to move and draw it itself.
+void WW2Level5::CreateRain()
+{
+    rain = dynamic_cast<Rain*>(RenderObjectFactory::Instance()->Create("Rain"));
+    if (rain)
+        game->GetLevelObjects().push_back(rain);
 }
 
 void WW2Level5::CreatePlayerControl()
@@ -212,7 +197,7 @@ void WW2Level5::CreatePlayerControl()
 bool WW2Level5::Unload()
 {
     FreeMeshArrays();
-    DeactivateView(game->activeCamera);
+    DeactivateView(game, playerControl, game->activeCamera);
     Player::Instance()->SetControl(nullptr);
     delete playerControl;
     playerControl = nullptr;
@@ -231,6 +216,9 @@ bool WW2Level5::Unload()
         world = nullptr;
     }
     skyLight = nullptr;
+    rain = nullptr;
+    lake = nullptr;
+    lakeAction = nullptr;
     return true;
 }
 
@@ -252,112 +240,66 @@ void WW2Level5::Restart()
         playerControl->Reset();
 }
 
-void WW2Level5::DeactivateView(int view)
-{
-    std::vector<CameraControl*>& controls = game->GetCameraControls();
-    if (view == 0) {
-        if (playerControl)
-            playerControl->Deactivate();
-    } else if (view <= int(controls.size())) {
-        controls[view - 1]->Deactivate();
-    }
-}
-
-void WW2Level5::ActivateView(int view)
-{
-    std::vector<CameraControl*>& controls = game->GetCameraControls();
-    if (view == 0) {
-        if (playerControl)
-            playerControl->Activate();
-    } else if (view <= int(controls.size())) {
-        controls[view - 1]->Activate();
-    }
-}
-
-void WW2Level5::SwitchView()
-{
-    if (InputController::Instance()->GetValue("change camera") == 0.0f)
-        return;
-    DeactivateView(game->activeCamera);
-    game->activeCamera++;
-    if (game->activeCamera >= int(game->GetCameraControls().size()) + 1)
-        game->activeCamera = 0;
-    ActivateView(game->activeCamera);
-}
-
 void WW2Level5::Update(float dt)
 {
-    Camera* camera = RenderWare::Instance()->GetCamera();
-    if (camera && camera->GetFrame()) {
-        Frame cameraFrame(camera->GetFrame());
-        std::vector<CameraControl*>& controls = game->GetCameraControls();
-        if (game->activeCamera == 0) {
-            playerControl->ApplyCamera(cameraFrame);
-        } else if (game->activeCamera <= int(controls.size())) {
-            CameraControl* control = controls[game->activeCamera - 1];
-            control->Update(dt);
-            control->Apply(cameraFrame);
-        }
-    }
-    SwitchView();
+    PlaceCamera(game, playerControl, dt);
+    SwitchView(game, playerControl);
 
-    SkyAngle() += LEVEL_PI * SKY_DEGREES_PER_SECOND / 180.0f * dt;
+    SkyAngle() += LEVEL_PI * variant.skyDegreesPerSecond / 180.0f * dt;
     sky->SetPosition(*playerControl->GetPosition());
     sky->SetRotation(Quaternion(SkyAngle(), VECTOR3_Y) * Quaternion(Radians(90.0f), VECTOR3_X));
-    sky->Update(dt);
-    trees->Update(dt);
-
-    playerControl->Update(dt);
+    if (variant.controlFirst) {
+        playerControl->Update(dt);
+        trees->Update(dt);
+        sky->Update(dt);
+    } else {
+        sky->Update(dt);
+        trees->Update(dt);
+        playerControl->Update(dt);
+    }
+    if (rain) {
+        rain->SetPosition(*playerControl->GetPosition());
+        rain->Update(dt);
+    }
+    if (lake) {
+        lakeAction->Apply();
+        lake->Update(dt);
+    }
     world->Update(dt);
     game->GetHud()->Update(dt);
 }
 
-void WW2Level5::DrawSky()
-{
-    std::vector<bool> lightStates;
-    world->GetLightStates(lightStates);
-    world->DisableLights();
-    skyLight->SetEnabled(true);
-    world->UpdateLights();
-
-    gfx::SetRenderState(gfx::RenderState::ZWrite, false);
-    gfx::SetRenderState(gfx::RenderState::ZTest, false);
-    sky->Render();
-    gfx::SetRenderState(gfx::RenderState::ZWrite, true);
-    gfx::SetRenderState(gfx::RenderState::ZTest, true);
-
-    world->SetLightStates(lightStates);
-    world->UpdateLights();
-}
-
 void WW2Level5::DrawTrees()
 {
-    fog->Render();
-    gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::GreaterEqual));
-    gfx::SetRenderState(gfx::RenderState::AlphaReference, TREE_ALPHA_REFERENCE);
-    trees->Render();
-    gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::Always));
+    if (variant.secondFogPass)
+        fog->Render();
+    if (variant.treeAlphaReference == WW2LevelVariant::NO_ALPHA_TEST) {
+        trees->Render();
+        return;
+    }
+    LevelParts::DrawTrees(trees, variant.treeAlphaReference);
 }
 
 void WW2Level5::Render()
 {
-    DrawSky();
+    DrawSky(world, skyLight, sky);
 
     RenderEngine* engine = game->GetRenderEngine();
     engine->Add(fog);
     engine->Add(world);
     engine->Render();
+    if (lake)
+        lake->Render();
     DrawTrees();
     ProjectileManager::Instance()->Render(*engine);
     ExplosionManager::Instance()->Render(engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();
+    if (rain)
+        rain->Render();
 
-    Camera* camera = RenderWare::Instance()->GetCamera();
-    camera->EndUpdate();
-    RenderWare::Instance()->GetPrimaryCamera()->Clear(Color(0.0f, 0.0f, 0.0f, 1.0f), 2);
-    camera->BeginUpdate();
+    ClearDepth();
 
     playerControl->Render();
     lensflares->Render();
@@ -374,6 +316,7 @@ void WW2Level5::Serialize(Serializer* serializer, const char* name)
 {
     serializer->BeginSection(GetClassName(), name);
     playerControl->SerializeState(serializer, "PlayerControl");
-    serializer->Value("waypoint", &game->waypoint);
+    if (variant.listsWaypoint)
+        serializer->Value("waypoint", &game->waypoint);
     serializer->EndSection();
 }

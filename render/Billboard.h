@@ -29,6 +29,11 @@ public:
     void SetSize(float newSize) { size = newSize; }
     // The quad's turn about the view axis in radians; at 0 it stands on a corner.
     void SetAngle(float newAngle) { angle = newAngle; }
+    void SetDepth(bool write, bool test)
+    {
+        zWrite = write;
+        zTest = test;
+    }
 
     Texture* GetTexture() const { return texture; }
     const Color& GetColor() const { return color; }

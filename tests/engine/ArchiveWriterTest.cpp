@@ -54,4 +54,28 @@ TEST_F(ArchiveWriterTest, FailedWriteLeavesTheOldArchive)
     EXPECT_NE(ReadLog().find("***ERROR: ArchiveWriter: could not write"), std::string::npos);
 }
 
+TEST_F(ArchiveWriterTest, IdenticalContentsAreStoredOnce)
+{
+    const std::vector<char> picture(5000, 'p');
+    ArchiveWriter writer;
+    ASSERT_TRUE(writer.Add("level01\\texturesHigh\\stone.bmp", picture));
+    ASSERT_TRUE(writer.Add("level01\\texturesLow\\stone.bmp", {'s'}));
+    ASSERT_TRUE(writer.Add("level02\\texturesHigh\\stone.bmp", picture));
+    ASSERT_TRUE(writer.Add("empty1.txt", {}));
+    ASSERT_TRUE(writer.Add("empty2.txt", {}));
+    ASSERT_TRUE(writer.Add("level02\\texturesLow\\stone.bmp", {'s'}));
+    ASSERT_TRUE(writer.Write("data.dat"));
+    EXPECT_EQ(std::filesystem::file_size(directory / "data.dat"),
+              ARCHIVE_HEADER_SIZE + 6 * ARCHIVE_ENTRY_SIZE + picture.size() + 1);
+
+    FileSystem::Instance()->LoadDataFile("data.dat");
+    const std::string pictureText(picture.begin(), picture.end());
+    EXPECT_EQ(ReadThrough("level01\\textureshigh\\stone.bmp"), pictureText);
+    EXPECT_EQ(ReadThrough("level02\\textureshigh\\stone.bmp"), pictureText);
+    EXPECT_EQ(ReadThrough("level01\\textureslow\\stone.bmp"), "s");
+    EXPECT_EQ(ReadThrough("level02\\textureslow\\stone.bmp"), "s");
+    EXPECT_EQ(ReadThrough("empty2.txt"), "");
+    EXPECT_EQ(Debug::Instance()->GetErrorCount(), 0);
+}
+
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(SavegameTest, ASavegameNamesItsPlayTimeLevelAndBlocks)
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[4], separator);
     EXPECT_EQ(lines[5], "OBJECT START");
-    EXPECT_EQ(lines[6], "class type: \"class WW2Level5\"");
+    EXPECT_EQ(lines[6], "class type: \"class WW2Level3\"");
     EXPECT_NE(lines[7].find("\"LevelLogic\""), std::string::npos);
 
     // object 0 to object 3, only the last one dynamic.

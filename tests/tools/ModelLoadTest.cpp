@@ -42,8 +42,8 @@ std::string FolderOf(const std::string& name)
 // weapon's own folder, or the soldiers' folder followed by the MP40's.
 std::string TexturePathOf(const std::string& name)
 {
-    if (name.rfind("game\\level05\\", 0) == 0)
-        return "game\\level05\\texturesHigh\\";
+    if (name.rfind("game\\level", 0) == 0)
+        return name.substr(0, strlen("game\\levelNN\\")) + "texturesHigh\\";
     if (name.rfind("game\\items\\", 0) == 0)
         return "game\\items\\texturesHigh\\";
     if (name.rfind("game\\characters\\", 0) == 0)
@@ -87,7 +87,8 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             EXPECT_TRUE(clump.LoadClump(name.c_str(), TexturePathOf(name).c_str())) << name;
             ASSERT_NE(clump.GetRwClump(), nullptr) << name;
             EXPECT_FALSE(clump.GetRwClump()->GetAtomics()[0]->GetGeometry()->triangles.empty()) << name;
-            if (name.find("player_collision") == std::string::npos) {
+            // The walls are never drawn; the lake's colour is in its vertices.
+            if (name.find("player_collision") == std::string::npos && name.find("see.dff") == std::string::npos) {
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
@@ -99,7 +100,7 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             splinters.SetAnimation(splinters.GetAnimationCount() - 1);
             EXPECT_GT(splinters.GetDuration(), 0.3f) << name;
             EXPECT_LE(splinters.GetDuration(), 1.0f) << name;
-        } else if (EndsWith(name, ".anm")) {
+        } else if (EndsWith(name, ".anm") && name.find("flugzeug_propeller") == std::string::npos) {
             EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
             ASSERT_EQ(figure.GetAnimationCount(), animations) << name;
@@ -107,14 +108,21 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             EXPECT_GT(figure.GetDuration(), 0.3f) << name;
         }
     }
-    EXPECT_EQ(worlds, 1);
-    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models, five props,
-    // four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14 weapons and 11
-    // ammunition boxes at two qualities and 2 health kits; the plane and its flight.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 10 + 2 * 25 + 2 + 1);
+    // Each level's world and the ground world of level 1.
+    EXPECT_EQ(worlds, 11);
+    // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake,
+    // five props, four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14
+    // weapons and 11 ammunition boxes at two qualities and 2 health kits; the plane and its flight; level 1's
+    // cabin and propeller and the arrow at two qualities.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 10 + 2 * 25 + 2 + 1 + 2 + 2);
     EXPECT_EQ(splinters.GetAnimationCount(), 3);
     EXPECT_EQ(plane.GetAnimationCount(), 1);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
+    // The propeller turns on its own one-node hierarchy.
+    AnimatedClump propeller;
+    ASSERT_TRUE(propeller.LoadClump("game\\level01\\objects\\flugzeug_propeller.dff", "game\\level01\\texturesHigh\\"));
+    EXPECT_TRUE(propeller.AddAnimation("game\\level01\\objects\\flugzeug_propeller.anm"));
+    EXPECT_NEAR(propeller.GetDuration(), 0.3f, 1e-4f);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
 }

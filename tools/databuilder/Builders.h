@@ -27,6 +27,10 @@ void AddLevel5Settings(LevelSettings& settings);
 bool BuildDestructibles(GameDirectory& directory);
 bool BuildSmokePicture(GameDirectory& directory);
 void AddLevel5Props(LevelSettings& settings);
+// The other nine levels, each a place of its own, with their settings.
+bool BuildPlaces(GameDirectory& directory, LevelSettings& settings);
+// Level 1's aircraft cabin and propeller, its cloud texture and the descent's arrow.
+bool BuildLevel1Models(GameDirectory& directory);
 // The balancing block of every level's settings.
 void AddGameSettings(LevelSettings& settings);
 

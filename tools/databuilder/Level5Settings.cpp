@@ -1,15 +1,17 @@
-// The demo level's own blocks in "settings\level05\settings.txt": the camera's clip planes, the sun and the
-// ambient lights, the haze, the free camera, the player's start, the fourteen weapons with their muzzles, and a
-// road barrier and a wall ahead of the start.
+// The blocks of the levels on foot in "settings\levelNN\settings.txt", level 5's among them: the camera's clip
+// planes, the sun and the ambient lights, the haze, the free camera, the player's start and the fourteen weapons
+// with their muzzles; in level 5 also a road barrier and a wall ahead of the start.
 // Objects the renderer already has list themselves; for the player's control and weapons, stand-ins list
 // the same values in the same layout.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/StandardLevelSettings.h"
 #include "tools/databuilder/Village.h"
 #include "tools/databuilder/WeaponShapes.h"
 
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
+#include "game/ParachutePlayerControl.h"
 #include "physics/hkCharacterController.h"
 #include "render/Fog.h"
 #include "render/FreeCameraControl.h"
@@ -24,6 +26,9 @@ namespace
 constexpr int LEVEL = 5;
 constexpr int LIGHTS_FLAGS = Light::DYNAMIC_LIGHTING | Light::LIGHT_WORLD | Light::LIGHT_ATOMICS;
 constexpr float EYE_HEIGHT = 1.7f;
+// The parachute sinks through the sky in about 20 s and lands from the ground world's 80 in 5 s.
+constexpr float FLIGHT_FALL_SPEED = 200.0f;
+constexpr float GROUND_FALL_SPEED = 15.0f;
 constexpr float PROP_AHEAD = 12.0f;
 constexpr float PROP_SIDE = 4.0f;
 
@@ -201,55 +206,104 @@ std::shared_ptr<Object> AmbientOf(const Color& color, float intensity, bool enab
     return light;
 }
 
-// The afternoon sun from behind the player's start, a little from the left.
-std::shared_ptr<Object> Sun()
+std::shared_ptr<Object> Sun(const Lighting& lighting)
 {
     auto sun = std::make_shared<DirectionalLight>();
-    sun->SetColor(Color(1.0f, 0.95f, 0.85f), 0.85f);
+    sun->SetColor(lighting.sun, lighting.sunIntensity);
     sun->SetFlags(LIGHTS_FLAGS);
-    sun->SetOrientation(Quaternion(-30.0f * DEG_TO_RAD, VECTOR3_Y) * Quaternion(40.0f * DEG_TO_RAD, VECTOR3_X));
+    sun->SetOrientation(Quaternion(lighting.sunHeading * DEG_TO_RAD, VECTOR3_Y) *
+                        Quaternion(lighting.sunElevation * DEG_TO_RAD, VECTOR3_X));
     return sun;
 }
 
-std::shared_ptr<Object> FogOf(bool enable, float distance)
+std::shared_ptr<Object> FogOf(bool enable, const Color& color, float distance)
 {
     auto fog = std::make_shared<Fog>();
     fog->enable = enable;
     fog->type = Fog::LINEAR;
-    fog->color = Color(0.74f, 0.79f, 0.84f);
+    fog->color = color;
     fog->distance = distance;
     return fog;
 }
 
-std::shared_ptr<Object> ClipPlanes()
+std::shared_ptr<Object> ClipPlanes(float farClip)
 {
     auto clip = std::make_shared<RenderWareSettings>();
-    clip->farClipLow = 250.0f;
-    clip->farClipMedium = 300.0f;
-    clip->farClipHigh = 350.0f;
+    clip->farClipLow = farClip * 5.0f / 7.0f;
+    clip->farClipMedium = farClip * 6.0f / 7.0f;
+    clip->farClipHigh = farClip;
     return clip;
 }
 
 } // namespace
 
+// The afternoon sun from behind the player's start, a little from the left, in a light haze.
+const Lighting SUMMER_AFTERNOON{
+    Color(1.0f, 0.95f, 0.85f),  0.85f, -30.0f, 40.0f, Color(1.0f, 1.0f, 1.0f), 0.4f, Color(0.6f, 0.7f, 0.9f), 0.1f,
+    Color(0.74f, 0.79f, 0.84f), 40.0f, 350.0f};
+
+namespace
+{
+
+// The lights, the fogs and the free camera of a world, the names after the prefix ("Ambient Light" ...).
+void AddWorldBlocks(LevelSettings& settings, int level, const Lighting& lighting, const char* suffix,
+                    const char* fogName, const char* cameraName, const Vector3& foot)
+{
+    settings.Add(level, String("Ambient Light") + suffix, AmbientOf(lighting.ambient, lighting.ambientIntensity, true));
+    settings.Add(level, String("Ambient Light") + suffix + "2", AmbientOf(lighting.fill, lighting.fillIntensity, true));
+    settings.Add(level, String("Directional Light") + suffix, Sun(lighting));
+    settings.Add(level, fogName, FogOf(true, lighting.fog, lighting.fogDistance));
+    auto camera = std::make_shared<FreeCameraControl>();
+    *camera->GetPosition() = foot + Vector3(0.0f, 6.0f, -10.0f);
+    settings.Add(level, cameraName, camera);
+}
+
+std::shared_ptr<Object> OnFoot(const Vector3& foot)
+{
+    auto player = std::make_shared<PlayerControlListing>();
+    player->startPosition = foot + Vector3(0.0f, EYE_HEIGHT, 0.0f);
+    return player;
+}
+
+void AddWeapons(LevelSettings& settings, int level)
+{
+    for (int index = 0; index < WeaponShapes::COUNT; ++index)
+        settings.Add(level, String("Player Weapons|") + WeaponShapes::Name(index), Weapon(index));
+}
+
+} // namespace
+
+void AddStandardLevelSettings(LevelSettings& settings, int level, const Lighting& lighting, const gfx::Vector& start)
+{
+    Vector3 foot = ToVector3(start);
+    settings.Add(level, "RenderWare", ClipPlanes(lighting.farClip));
+    settings.Add(level, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
+    settings.Add(level, "Skydome fog", FogOf(false, lighting.fog, 0.0f));
+    AddWorldBlocks(settings, level, lighting, "", "Fog", "Free Camera", foot);
+    settings.Add(level, "Player Control", OnFoot(foot));
+    AddWeapons(settings, level);
+}
+
+void AddFlightSettings(LevelSettings& settings, const Lighting& sky, const Lighting& ground,
+                       const gfx::Vector& cabinFloor, const gfx::Vector& landing)
+{
+    const int level = 1;
+    settings.Add(level, "RenderWare", ClipPlanes(sky.farClip));
+    settings.Add(level, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
+    settings.Add(level, "Skydome fog", FogOf(false, sky.fog, 0.0f));
+    AddWorldBlocks(settings, level, sky, "", "Fog", "Free Camera", ToVector3(cabinFloor));
+    AddWorldBlocks(settings, level, ground, " Ground", "Fog Ground", "Free Camera 2", ToVector3(landing));
+    settings.Add(level, "Player Control Airplane", OnFoot(ToVector3(cabinFloor)));
+    settings.Add(level, "Player Control Ground", OnFoot(ToVector3(landing)));
+    auto flight = std::make_shared<ParachutePlayerControl>();
+    flight->SetFallSpeeds(FLIGHT_FALL_SPEED, GROUND_FALL_SPEED);
+    settings.Add(level, "Player Control Flight", flight);
+    AddWeapons(settings, level);
+}
+
 void AddLevel5Settings(LevelSettings& settings)
 {
-    settings.Add(LEVEL, "RenderWare", ClipPlanes());
-    settings.Add(LEVEL, "Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 0.4f, true));
-    settings.Add(LEVEL, "Ambient Light2", AmbientOf(Color(0.6f, 0.7f, 0.9f), 0.1f, true));
-    settings.Add(LEVEL, "Directional Light", Sun());
-    settings.Add(LEVEL, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
-    settings.Add(LEVEL, "Skydome fog", FogOf(false, 0.0f));
-    settings.Add(LEVEL, "Fog", FogOf(true, 40.0f));
-    auto camera = std::make_shared<FreeCameraControl>();
-    Vector3 start = ToVector3(Village::Start());
-    *camera->GetPosition() = start + Vector3(0.0f, 6.0f, -10.0f);
-    settings.Add(LEVEL, "Free Camera", camera);
-    auto player = std::make_shared<PlayerControlListing>();
-    player->startPosition = start + Vector3(0.0f, EYE_HEIGHT, 0.0f);
-    settings.Add(LEVEL, "Player Control", player);
-    for (int index = 0; index < WeaponShapes::COUNT; ++index)
-        settings.Add(LEVEL, String("Player Weapons|") + WeaponShapes::Name(index), Weapon(index));
+    AddStandardLevelSettings(settings, LEVEL, SUMMER_AFTERNOON, Village::Start());
     // Ahead of the start on either side of the road, out of the line of sight along it.
     const gfx::Vector ground = Village::Start();
     settings.Add(

@@ -18,6 +18,11 @@ const char* const ROOF = "roof.bmp";
 const char* const STONE = "stone.bmp";
 const char* const WOOD = "wood.bmp";
 const char* const WINDOW = "window.bmp";
+const char* const CLAY = "clay.bmp";
+
+const GroundLook SUMMER_GROUND{{0.20f, 0.33f, 0.11f, 1}, {0.42f, 0.55f, 0.20f, 1}, {0.55f, 0.62f, 0.28f, 1},
+                               {0.42f, 0.36f, 0.27f, 1}, {0.58f, 0.52f, 0.42f, 1}, {0.30f, 0.25f, 0.19f, 1},
+                               {0.33f, 0.40f, 0.18f, 1}, {0.7f, 0.68f, 0.62f, 1}};
 
 namespace
 {
@@ -29,25 +34,25 @@ float Frac(float x)
     return x - std::floor(x);
 }
 
-Paint Grass(float u, float v)
+Paint Grass(float u, float v, const GroundLook& look)
 {
     float broad = Noise::Tiled(u * 4.0f, v * 4.0f, 4, 501, 4);
     float fine = Noise::Tiled(u * 64.0f, v * 64.0f, 64, 502, 2);
-    Paint paint = Mix({0.20f, 0.33f, 0.11f, 1}, {0.42f, 0.55f, 0.20f, 1}, broad);
-    return Mix(paint, {0.55f, 0.62f, 0.28f, 1}, fine * fine * 0.5f);
+    Paint paint = Mix(look.low, look.high, broad);
+    return Mix(paint, look.speck, fine * fine * 0.5f);
 }
 
 // u runs across the road, v along it: two wheel ruts in packed earth with gravel.
-Paint Road(float u, float v)
+Paint Road(float u, float v, const GroundLook& look)
 {
     float ground = Noise::Tiled(u * 8.0f, v * 8.0f, 8, 511, 4);
     float gravel = Noise::Tiled(u * 96.0f, v * 96.0f, 96, 512, 1);
-    Paint paint = Mix({0.42f, 0.36f, 0.27f, 1}, {0.58f, 0.52f, 0.42f, 1}, ground);
+    Paint paint = Mix(look.roadLow, look.roadHigh, ground);
     float rut = std::exp(-std::pow((std::fabs(u - 0.5f) - 0.22f) / 0.06f, 2.0f));
-    paint = Mix(paint, {0.30f, 0.25f, 0.19f, 1}, rut * 0.6f);
+    paint = Mix(paint, look.rut, rut * 0.6f);
     float edge = std::max(0.0f, std::fabs(u - 0.5f) * 2.0f - 0.85f) / 0.15f;
-    paint = Mix(paint, {0.33f, 0.40f, 0.18f, 1}, edge * edge);
-    return gravel > 0.8f ? Mix(paint, {0.7f, 0.68f, 0.62f, 1}, 0.5f) : paint;
+    paint = Mix(paint, look.verge, edge * edge);
+    return gravel > 0.8f ? Mix(paint, look.gravel, 0.5f) : paint;
 }
 
 // Whitewashed plaster between dark timber: a post on the left, a beam at the bottom and a brace.
@@ -116,16 +121,52 @@ Paint Window(float u, float v)
     return Mix({0.10f, 0.13f, 0.18f, 1}, {0.45f, 0.52f, 0.6f, 1}, glint * 0.6f);
 }
 
+// Sun-dried clay rendering, smoothed by hand, with fine cracks.
+Paint Clay(float u, float v)
+{
+    float patch = Noise::Tiled(u * 5.0f, v * 5.0f, 5, 561, 4);
+    float crack = Noise::Tiled(u * 24.0f, v * 24.0f, 24, 562, 3);
+    Paint paint = Mix({0.70f, 0.55f, 0.38f, 1}, {0.84f, 0.71f, 0.52f, 1}, patch);
+    return std::fabs(crack - 0.5f) < 0.015f ? Mix(paint, {0.45f, 0.34f, 0.22f, 1}, 0.7f) : paint;
+}
+
 } // namespace
 
-bool Write(GameDirectory& directory, const String& fileName, const Texel& texel, bool masked)
+String LevelFolder(int level)
+{
+    return FormatString("game\\level%02d\\", level);
+}
+
+bool WriteTo(GameDirectory& directory, const String& levelFolder, const String& fileName, const Texel& texel,
+             bool masked)
 {
     bool ok = true;
     for (int quality = 0; quality < 2; ++quality) {
-        String name = String(LEVEL_FOLDER) + "textures" + QUALITY_NAMES[quality] + "\\" + fileName;
+        String name = levelFolder + "textures" + QUALITY_NAMES[quality] + "\\" + fileName;
         ok = WriteTexels(directory, name, SIZES[quality], texel, masked) && ok;
     }
     return ok;
+}
+
+bool WriteGroundTextures(GameDirectory& directory, const String& levelFolder, const GroundLook& look)
+{
+    bool ok = WriteTo(directory, levelFolder, GRASS, [&look](float u, float v) { return Grass(u, v, look); });
+    return WriteTo(directory, levelFolder, ROAD, [&look](float u, float v) { return Road(u, v, look); }) && ok;
+}
+
+bool WriteBuildingTextures(GameDirectory& directory, const String& levelFolder)
+{
+    bool ok = WriteTo(directory, levelFolder, PLASTER, Plaster);
+    ok = WriteTo(directory, levelFolder, ROOF, Roof) && ok;
+    ok = WriteTo(directory, levelFolder, STONE, Stone) && ok;
+    ok = WriteTo(directory, levelFolder, WOOD, Wood) && ok;
+    ok = WriteTo(directory, levelFolder, CLAY, Clay) && ok;
+    return WriteTo(directory, levelFolder, WINDOW, Window) && ok;
+}
+
+bool Write(GameDirectory& directory, const String& fileName, const Texel& texel, bool masked)
+{
+    return WriteTo(directory, LEVEL_FOLDER, fileName, texel, masked);
 }
 
 } // namespace LevelTextures
@@ -133,11 +174,6 @@ bool Write(GameDirectory& directory, const String& fileName, const Texel& texel,
 bool BuildLevelTextures(GameDirectory& directory)
 {
     using namespace LevelTextures;
-    bool ok = Write(directory, GRASS, Grass);
-    ok = Write(directory, ROAD, Road) && ok;
-    ok = Write(directory, PLASTER, Plaster) && ok;
-    ok = Write(directory, ROOF, Roof) && ok;
-    ok = Write(directory, STONE, Stone) && ok;
-    ok = Write(directory, WOOD, Wood) && ok;
-    return Write(directory, WINDOW, Window) && ok;
+    bool ok = WriteGroundTextures(directory, LEVEL_FOLDER, SUMMER_GROUND);
+    return WriteBuildingTextures(directory, LEVEL_FOLDER) && ok;
 }

@@ -41,6 +41,8 @@ int Build(const char* folder)
     AddLevel5Elements(settings);
     ok = BuildDestructibles(directory) && ok;
     ok = BuildSmokePicture(directory) && ok;
+    ok = BuildPlaces(directory, settings) && ok;
+    ok = BuildLevel1Models(directory) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;

@@ -1,6 +1,7 @@
 // The invisible walls "objects\player_collision.dff": a fence of tall quads just inside the edge of the
 // ground, so that the player cannot walk off the level. Only its triangles count; it is never drawn.
 #include "tools/databuilder/Builders.h"
+#include "tools/databuilder/LevelModels.h"
 #include "tools/databuilder/LevelTextures.h"
 #include "tools/databuilder/Mesh.h"
 #include "tools/databuilder/ModelFiles.h"
@@ -20,10 +21,10 @@ constexpr int PANELS = 8; // per side
 
 } // namespace
 
-bool BuildPlayerCollision(GameDirectory& directory)
+bool WritePlayerCollision(GameDirectory& directory, const String& levelFolder, float halfSize)
 {
     Mesh mesh;
-    float edge = Village::HALF_SIZE - INSET;
+    float edge = halfSize - INSET;
     const gfx::Vector corners[4] = {
         {-edge, BOTTOM, -edge}, {edge, BOTTOM, -edge}, {edge, BOTTOM, edge}, {-edge, BOTTOM, edge}};
     for (int side = 0; side < 4; ++side) {
@@ -32,5 +33,10 @@ bool BuildPlayerCollision(GameDirectory& directory)
             mesh.Quad(corners[side] + step * float(i), step, {0.0f, TOP - BOTTOM, 0.0f});
     }
     std::unique_ptr<gfx::Clump> walls(SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial("")})));
-    return WriteClump(directory, String(LevelTextures::LEVEL_FOLDER) + "objects\\player_collision.dff", *walls);
+    return WriteClump(directory, levelFolder + "objects\\player_collision.dff", *walls);
+}
+
+bool BuildPlayerCollision(GameDirectory& directory)
+{
+    return WritePlayerCollision(directory, LevelTextures::LEVEL_FOLDER, Village::HALF_SIZE);
 }

@@ -3,6 +3,7 @@
 // stands it up with a quarter turn about x, which brings its -z axis to the zenith.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/Canvas.h"
+#include "tools/databuilder/LevelModels.h"
 #include "tools/databuilder/LevelTextures.h"
 #include "tools/databuilder/Mesh.h"
 #include "tools/databuilder/ModelFiles.h"
@@ -26,15 +27,16 @@ constexpr float HORIZON_V = 90.0f / (90.0f - LOWEST);
 constexpr float DEGREES = PI / 180.0f;
 
 // u runs around the horizon, v from the zenith (0) through the horizon to the lowest ring (1).
-Paint SkyTexel(float u, float v)
+Paint SkyTexel(float u, float v, const SkyLook& look)
 {
     float height = std::fmax(0.0f, 1.0f - v / HORIZON_V);
-    Paint sky = Mix({0.78f, 0.84f, 0.90f, 1}, {0.30f, 0.48f, 0.78f, 1}, std::pow(height, 0.6f));
+    Paint sky = Mix(look.horizon, look.zenith, std::pow(height, 0.6f));
     float clouds = Noise::Tiled(u * 8.0f, v * 6.0f, 8, 951, 5);
     float band = std::fmax(0.0f, 1.0f - std::fabs(height - 0.3f) * 2.5f);
-    float cover = std::fmax(0.0f, clouds - 0.5f) * 2.5f * band;
-    sky = Mix(sky, {0.96f, 0.96f, 0.95f, 1}, std::fmin(1.0f, cover));
-    return v > HORIZON_V ? Mix(sky, {0.70f, 0.74f, 0.72f, 1}, (v - HORIZON_V) / (1.0f - HORIZON_V)) : sky;
+    float threshold = 0.5f * (1.0f - look.cover);
+    float cover = std::fmax(0.0f, clouds - threshold) * 2.5f * std::fmax(band, look.cover);
+    sky = Mix(sky, look.clouds, std::fmin(1.0f, cover));
+    return v > HORIZON_V ? Mix(sky, look.below, (v - HORIZON_V) / (1.0f - HORIZON_V)) : sky;
 }
 
 // The point at the given bearing and elevation, the zenith at -z.
@@ -70,9 +72,18 @@ Mesh Dome()
 
 } // namespace
 
+const SkyLook SUMMER_SKY{
+    {0.30f, 0.48f, 0.78f, 1}, {0.78f, 0.84f, 0.90f, 1}, {0.96f, 0.96f, 0.95f, 1}, {0.70f, 0.74f, 0.72f, 1}, 0.0f};
+
+bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look)
+{
+    bool ok = LevelTextures::WriteTo(directory, levelFolder, SKY_TEXTURE,
+                                     [&look](float u, float v) { return SkyTexel(u, v, look); });
+    std::unique_ptr<gfx::Clump> dome(SingleAtomicClump(GeometryOf(Dome(), {TexturedMaterial(SKY_TEXTURE)})));
+    return WriteClump(directory, levelFolder + "objects\\skydome.dff", *dome) && ok;
+}
+
 bool BuildSkyDome(GameDirectory& directory)
 {
-    bool ok = LevelTextures::Write(directory, SKY_TEXTURE, SkyTexel);
-    std::unique_ptr<gfx::Clump> dome(SingleAtomicClump(GeometryOf(Dome(), {TexturedMaterial(SKY_TEXTURE)})));
-    return WriteClump(directory, String(LevelTextures::LEVEL_FOLDER) + "objects\\skydome.dff", *dome) && ok;
+    return WriteSkyDome(directory, LevelTextures::LEVEL_FOLDER, SUMMER_SKY);
 }

@@ -1,0 +1,123 @@
+// The levels besides the village: for each its textures, its world "objects\level.bsp" (the land, the
+// street and the houses of its settlement), its trees, sky dome, invisible walls and settings. Level 1
+// also has its ground world "objects\level_ground.bsp", level 3 its lake "objects\see.dff".
+#include "tools/databuilder/Builders.h"
+#include "tools/databuilder/Buildings.h"
+#include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/ModelFiles.h"
+#include "tools/databuilder/Places.h"
+#include "tools/databuilder/Terrain.h"
+
+#include "platform/gfx/Clump.h"
+#include "platform/gfx/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+constexpr int CELLS = 20;            // per sector and side
+constexpr float SECTOR_SIZE = 50.0f; // where the land is small enough
+constexpr int MOST_SECTORS = 12;     // per side: large land gets coarser cells
+constexpr float STREET_HALF_WIDTH = 2.6f;
+constexpr float STREET_STEP = 2.5f;
+constexpr float STREET_LIFT = 0.06f;
+constexpr int LAKE_CELLS = 48;
+constexpr int FLIGHT_LEVEL = 1;
+// Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
+const gfx::Vector CABIN_FLOOR{-56.0f, 4970.0f, -39.0f};
+const gfx::Vector LANDING{-43.938168f, 0.0f, 66.642097f};
+constexpr uint32_t LAKE_COLOUR = 0xb4203850; // alpha 180: the lake's action ripples it
+constexpr gfx::Rgba WATER{40, 80, 120, 255};
+
+gfx::Vector Lifted(const Places::Place& place, float x, float z)
+{
+    gfx::Vector ground = Places::OnGround(place, x, z);
+    ground.y += STREET_LIFT;
+    return ground;
+}
+
+// The settlement's street: a strip a little above the ground along z, u across it and v along it.
+void AddStreet(Sectors& sectors, const Places::Place& place)
+{
+    float half = Places::StreetHalfLength(place);
+    float x0 = place.town.x - STREET_HALF_WIDTH;
+    float x1 = place.town.x + STREET_HALF_WIDTH;
+    for (float z = place.town.z - half; z < place.town.z + half; z += STREET_STEP) {
+        Mesh& mesh = sectors.At({place.town.x, 0.0f, z});
+        mesh.material = ROAD;
+        mesh.prelit = Grey(0.14f);
+        float along = z - (place.town.z - half);
+        mesh.Corners(Lifted(place, x0, z), Lifted(place, x1, z), Lifted(place, x1, z + STREET_STEP),
+                     Lifted(place, x0, z + STREET_STEP), {0.0f, (along + STREET_STEP) / 6.0f, 1.0f, along / 6.0f});
+        for (size_t k = mesh.vertices.size() - 4; k < mesh.vertices.size(); ++k)
+            mesh.vertices[k].normal = {0.0f, 1.0f, 0.0f};
+    }
+}
+
+bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const String& name)
+{
+    float h = place.halfSize;
+    gfx::World world({{-h, -20.0f, -h}, {h, place.hills + place.mountains * 1.6f + 40.0f, h}});
+    AddWorldMaterials(world);
+    Sectors sectors(h, std::clamp(int(std::ceil(2.0f * h / SECTOR_SIZE)), 1, MOST_SECTORS));
+    HeightField height = [&place](float x, float z) { return Places::GroundHeight(place, x, z); };
+    for (int z = 0; z < sectors.GetTileCount(); ++z)
+        for (int x = 0; x < sectors.GetTileCount(); ++x)
+            AddTerrain(sectors.Tile(x, z), height, sectors.TileStart(x), sectors.TileStart(z), sectors.TileSize(),
+                       CELLS, GRASS);
+    AddStreet(sectors, place);
+    for (const Village::House& house : Places::Houses(place)) {
+        float doorSide = house.centre.x > place.town.x ? -1.0f : 1.0f;
+        sectors.At(house.centre).Append(HouseMesh(house, doorSide, place.houses), HousePlacement(house));
+    }
+    bool ok = sectors.MoveInto(world);
+    return WriteWorld(directory, LevelTextures::LevelFolder(place.level) + name, world) && ok;
+}
+
+// A fine grid of the water's surface, prelit translucent, that the lake's action sets in motion.
+bool WriteLake(GameDirectory& directory, const Places::Place& place)
+{
+    Mesh mesh;
+    mesh.prelit = LAKE_COLOUR;
+    float size = 2.0f * place.lakeRadius * 1.1f;
+    float cell = size / LAKE_CELLS;
+    gfx::Vector corner{place.lake.x - size * 0.5f, Places::LAKE_LEVEL, place.lake.z - size * 0.5f};
+    for (int j = 0; j < LAKE_CELLS; ++j)
+        for (int i = 0; i < LAKE_CELLS; ++i)
+            mesh.Quad(corner + gfx::Vector{i * cell, 0.0f, (j + 1) * cell}, {cell, 0.0f, 0.0f}, {0.0f, 0.0f, -cell},
+                      {float(i) / 8.0f, float(j) / 8.0f, float(i + 1) / 8.0f, float(j + 1) / 8.0f});
+    std::unique_ptr<gfx::Clump> lake(SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial("", "", WATER)})));
+    return WriteClump(directory, LevelTextures::LevelFolder(place.level) + "objects\\see.dff", *lake);
+}
+
+bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places::Place& place)
+{
+    String folder = LevelTextures::LevelFolder(place.level);
+    bool ok = LevelTextures::WriteGroundTextures(directory, folder, place.climate->ground);
+    ok = LevelTextures::WriteBuildingTextures(directory, folder) && ok;
+    ok = WritePlaceWorld(directory, place, "objects\\level.bsp") && ok;
+    ok = WriteTrees(directory, folder, Places::Trees(place), place.climate->foliage) && ok;
+    ok = WriteSkyDome(directory, folder, place.sky) && ok;
+    ok = WritePlayerCollision(directory, folder, place.halfSize) && ok;
+    if (place.lakeRadius > 0.0f)
+        ok = WriteLake(directory, place) && ok;
+    if (place.level == FLIGHT_LEVEL)
+        AddFlightSettings(settings, place.lighting, Places::DropZone().lighting, CABIN_FLOOR,
+                          Places::OnGround(Places::DropZone(), LANDING.x, LANDING.z));
+    else
+        AddStandardLevelSettings(settings, place.level, place.lighting, Places::Start(place));
+    return ok;
+}
+
+} // namespace
+
+bool BuildPlaces(GameDirectory& directory, LevelSettings& settings)
+{
+    bool ok = true;
+    for (const Places::Place& place : Places::All())
+        ok = BuildPlace(directory, settings, place) && ok;
+    return WritePlaceWorld(directory, Places::DropZone(), "objects\\level_ground.bsp") && ok;
+}
