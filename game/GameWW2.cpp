@@ -17,6 +17,7 @@
 #include "game/InputMapperGameWW2.h"
 #include "game/Player.h"
 #include "game/WW2Level5.h"
+#include "game/WW2Level6.h"
 #include "physics/HavokEngine.h"
 #include "physics/RagdollDefinition.h"
 #include "platform/gfx/Image.h"
@@ -65,9 +66,14 @@ int HudType(int level)
 }
 
 // Every level number without a class of its own plays the standard level.
-WW2Level* CreateLevel(int /*level*/)
+WW2Level* CreateLevel(int level)
 {
-    return new WW2Level5;
+    switch (level) {
+    case 6:
+        return new WW2Level6;
+    default:
+        return new WW2Level5;
+    }
 }
 
 double Seconds(int64_t from)

@@ -81,17 +81,6 @@ void AddStaticMesh(phys::Shape* shape, int layer, bool levelCollision)
     delete body;
 }
 
-AmbientLight* CreateAmbientLight(World* world, const char* name)
-{
-    AmbientLight* light = new AmbientLight;
-    light->Create();
-    light->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f), LIGHT_INTENSITY);
-    light->SetFlags(LIGHT_FLAGS);
-    world->AddLight(light);
-    Cast::Instance()->Add(light, name, false);
-    return light;
-}
-
 } // namespace
 
 float& WW2Level5::SkyAngle()
@@ -151,9 +140,25 @@ void WW2Level5::LoadPlayerCollision()
 
 void WW2Level5::CreateLights()
 {
-    CreateAmbientLight(world, "Ambient Light");
-    CreateAmbientLight(world, "Ambient Light2");
+    CreateAmbientLight("Ambient Light");
+    CreateAmbientLight("Ambient Light2");
+    CreateSun();
+    CreateSkyLight();
+}
 
+AmbientLight* WW2Level5::CreateAmbientLight(const char* name)
+{
+    AmbientLight* light = new AmbientLight;
+    light->Create();
+    light->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f), LIGHT_INTENSITY);
+    light->SetFlags(LIGHT_FLAGS);
+    world->AddLight(light);
+    Cast::Instance()->Add(light, name, false);
+    return light;
+}
+
+void WW2Level5::CreateSun()
+{
     DirectionalLight* sun = new DirectionalLight;
     sun->Create();
     sun->SetFlags(LIGHT_FLAGS);
@@ -162,22 +167,40 @@ void WW2Level5::CreateLights()
     sunFrame.Rotate(VECTOR3_Y, Radians(45.0f), gfx::Combine::Postcat);
     world->AddLight(sun);
     Cast::Instance()->Add(sun, "Directional Light", false);
+}
 
-    skyLight = CreateAmbientLight(world, "Skydome Ambient Light");
+void WW2Level5::CreateSkyLight()
+{
+    skyLight = CreateAmbientLight("Skydome Ambient Light");
     skyLight->Disable();
 }
 
 void WW2Level5::CreateSceneObjects()
 {
-    std::vector<Object*>& owned = game->GetLevelObjects();
+    CreateTrees();
+    CreateLensflares();
+    CreateSky();
+    CreateWorldFog();
+    CreateFreeCamera();
+}
+
+void WW2Level5::CreateTrees()
+{
     trees = new Clump;
     trees->LoadClump(LevelFile("objects\\Baeume.dff").c_str(), LevelTextures().c_str());
-    owned.push_back(trees);
+    game->GetLevelObjects().push_back(trees);
+}
 
+void WW2Level5::CreateLensflares()
+{
     lensflares = new Lensflares;
-    owned.push_back(lensflares);
+    game->GetLevelObjects().push_back(lensflares);
     Cast::Instance()->Add(lensflares, "Lensflares", false);
+}
 
+void WW2Level5::CreateSky()
+{
+    std::vector<Object*>& owned = game->GetLevelObjects();
     Clump* skyDome = new Clump;
     skyDome->LoadClump(LevelFile("objects\\skydome.dff").c_str(), LevelTextures().c_str());
     owned.push_back(skyDome);
@@ -188,11 +211,17 @@ void WW2Level5::CreateSceneObjects()
     Cast::Instance()->Add(skyFog, "Skydome fog", false);
     sky->Add(skyFog);
     sky->Add(skyDome);
+}
 
+void WW2Level5::CreateWorldFog()
+{
     fog = new Fog;
-    owned.push_back(fog);
+    game->GetLevelObjects().push_back(fog);
     Cast::Instance()->Add(fog, "Fog", false);
+}
 
+void WW2Level5::CreateFreeCamera()
+{
     if (CameraControl* freeCamera = CameraControlFactory::Instance()->Create("FreeCameraControl")) {
         game->GetCameraControls().push_back(freeCamera);
         Cast::Instance()->Add(freeCamera, "Free Camera", false);
@@ -283,20 +312,25 @@ void WW2Level5::SwitchView()
     ActivateView(game->activeCamera);
 }
 
-void WW2Level5::Update(float dt)
+void WW2Level5::PlaceCamera(float dt)
 {
     Camera* camera = RenderWare::Instance()->GetCamera();
-    if (camera && camera->GetFrame()) {
-        Frame cameraFrame(camera->GetFrame());
-        std::vector<CameraControl*>& controls = game->GetCameraControls();
-        if (game->activeCamera == 0) {
-            playerControl->ApplyCamera(cameraFrame);
-        } else if (game->activeCamera <= int(controls.size())) {
-            CameraControl* control = controls[game->activeCamera - 1];
-            control->Update(dt);
-            control->Apply(cameraFrame);
-        }
+    if (!camera || !camera->GetFrame())
+        return;
+    Frame cameraFrame(camera->GetFrame());
+    std::vector<CameraControl*>& controls = game->GetCameraControls();
+    if (game->activeCamera == 0) {
+        playerControl->ApplyCamera(cameraFrame);
+    } else if (game->activeCamera <= int(controls.size())) {
+        CameraControl* control = controls[game->activeCamera - 1];
+        control->Update(dt);
+        control->Apply(cameraFrame);
     }
+}
+
+void WW2Level5::Update(float dt)
+{
+    PlaceCamera(dt);
     SwitchView();
 
     SkyAngle() += LEVEL_PI * SKY_DEGREES_PER_SECOND / 180.0f * dt;
@@ -328,11 +362,10 @@ void WW2Level5::DrawSky()
     world->UpdateLights();
 }
 
-void WW2Level5::DrawTrees()
+void WW2Level5::DrawTrees(int alphaReference)
 {
-    fog->Render();
     gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::GreaterEqual));
-    gfx::SetRenderState(gfx::RenderState::AlphaReference, TREE_ALPHA_REFERENCE);
+    gfx::SetRenderState(gfx::RenderState::AlphaReference, alphaReference);
     trees->Render();
     gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::Always));
 }
@@ -345,10 +378,9 @@ void WW2Level5::Render()
     engine->Add(fog);
     engine->Add(world);
     engine->Render();
-    DrawTrees();
-    engine->Render();
-    for (GameElement* element : game->GetSideList())
-        element->Render();
+    fog->Render();
+    DrawTrees(TREE_ALPHA_REFERENCE);
+    DrawBesideWorld();
 
     Camera* camera = RenderWare::Instance()->GetCamera();
     camera->EndUpdate();
@@ -357,7 +389,18 @@ void WW2Level5::Render()
 
     playerControl->Render();
     lensflares->Render();
+    DrawHud();
+}
 
+void WW2Level5::DrawBesideWorld()
+{
+    game->GetRenderEngine()->Render();
+    for (GameElement* element : game->GetSideList())
+        element->Render();
+}
+
+void WW2Level5::DrawHud()
+{
     HudWW2* hud = game->GetHud();
     if (PlayerWeapon* weapon = playerControl->GetWeapon()) {
         hud->ammoRight = weapon->GetAmmo();

@@ -34,14 +34,29 @@ protected:
     void LoadLevelCollision();
     void LoadPlayerCollision();
     void CreateLights();
+    AmbientLight* CreateAmbientLight(const char* name);
+    void CreateSun();
+    void CreateSkyLight();
     void CreateSceneObjects();
+    void CreateTrees();
+    void CreateLensflares();
+    void CreateSky();
+    void CreateWorldFog();
+    void CreateFreeCamera();
     void CreatePlayerControl();
     // Views: 0 the player control, k > 0 the play state's camera control k - 1.
     void DeactivateView(int view);
     void ActivateView(int view);
     void SwitchView();
+    // The current view's camera placement.
+    void PlaceCamera(float dt);
     void DrawSky();
-    void DrawTrees();
+    // Alpha-tested against the reference.
+    void DrawTrees(int alphaReference);
+    // Projectiles and explosions through the render engine, then the elements beside the world.
+    void DrawBesideWorld();
+    // With the counts of the current control's weapon.
+    void DrawHud();
     void FreeMeshArrays();
 
     PlayerControl* playerControl = nullptr;

@@ -27,3 +27,6 @@ bool BuildWeapons(GameDirectory& directory);
 bool BuildSoldiers(GameDirectory& directory);
 bool BuildSoldierAnimations(GameDirectory& directory);
 bool BuildRagdoll(GameDirectory& directory);
+// The vehicles: the player's car in level 6 with its settings.
+bool BuildKuebelwagen(GameDirectory& directory);
+void AddLevel6Settings(LevelSettings& settings);

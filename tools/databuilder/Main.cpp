@@ -39,6 +39,8 @@ int Build(const char* folder)
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
     ok = BuildRagdoll(directory) && ok;
+    ok = BuildKuebelwagen(directory) && ok;
+    AddLevel6Settings(settings);
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;
