@@ -3,13 +3,21 @@
 #include "engine/InputMapper.h"
 #include "engine/String.h"
 #include "engine/Vector3.h"
+#include "physics/RigidBody.h"
 #include "tests/game/DemoGameTest.h"
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-class RigidBody;
+class Object;
+
+// An object's settings as the settings text of the play state, and back.
+std::string WriteSettings(Object& object, const char* name);
+void ReadSettings(Object& object, const char* name, const std::string& text);
+// The value text after the key on its line.
+void ReplaceValue(std::string& text, const char* key, const char* value);
 
 // Named input values a test holds, ahead of every other mapper.
 class HeldInput : public InputMapper
