@@ -1,10 +1,10 @@
 #include "elements/GenericGameElement.h"
 
-#include "elements/BulletHitInfo.h"
 #include "elements/PropBody.h"
 #include "engine/Globals.h"
 #include "engine/MessageServer.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
 #include "physics/RigidBody.h"
 #include "render/Clump.h"
 

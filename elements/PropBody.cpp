@@ -38,7 +38,7 @@ RigidBody* CreatePropBody(Clump* clump, GameElement* owner)
         Vector3 size(FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE);
         body = RigidBodyFactory::CreateBox(Centre(vertices), size, PROP_MASS);
     }
-    body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(owner));
+    body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(owner)));
     body->GetEntity()->SetFilterInfo(phys::GroupFilter::CalcFilterInfo(LAYER_GAME_ELEMENTS, 0));
     return body;
 }

@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileUtil
 {
@@ -55,6 +57,15 @@ bool RenameFile(const char* from, const char* to)
 bool RemoveFile(const char* name)
 {
     return remove(HostPath(name).c_str()) == 0;
+}
+
+bool LinkFile(const char* from, const char* to)
+{
+    if (link(HostPath(from).c_str(), HostPath(to).c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
+        DebugError("FileUtil::LinkFile: no second name <%s> for <%s>: %s\n", to, from, strerror(errno));
+    return false;
 }
 
 bool CreateFolder(const char* name)

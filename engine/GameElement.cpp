@@ -55,6 +55,6 @@ intptr_t GameElement::OnMessage(int message, const void* data)
     int messageGroup = 0;
     if (message == ACTIVATE_GROUP && data && sscanf(static_cast<const char*>(data), "%d", &messageGroup) == 1 &&
         messageGroup == group)
-        flags |= ENABLED | VISIBLE;
+        statusFlags |= ENABLED | VISIBLE; // a run-time change: savegames keep it, the level settings do not
     return 0;
 }

@@ -2,16 +2,21 @@
 
 #include "engine/WW2Parameters.h"
 #include "game/PlayerControl.h"
+#include "game/PlayerWeaponFactory.h"
 
 class hkCharacterController;
 
 // The player on foot: a physics character walked through the level, the first-person camera at eye height
-// and the fourteen weapons the player carries from level to level.
+// and the fourteen weapons the player carries from level to level, switched with a short lowering, one of
+// them with a zoomable scope.
 class CharacterPlayerControl : public PlayerControl
 {
 public:
     static constexpr int WEAPON_COUNT = PLAYER_WEAPON_COUNT;
+    static constexpr int GROUP_COUNT = 5;
+    static constexpr int SNIPER_WEAPON = 4;
 
+    // The weapons are made by the factory (the real classes unless a test has set another).
     CharacterPlayerControl();
     ~CharacterPlayerControl() override;
     CharacterPlayerControl(const CharacterPlayerControl&) = delete;
@@ -21,6 +26,7 @@ public:
     void Serialize(Serializer* serializer, const char* name) override;
     const char* GetClassName() const override { return "CharacterPlayerControl"; }
     bool Activate() override;
+    // Also hands the weapons, their rounds and clips to the options for the next level.
     bool Deactivate() override;
     // Back to the start pose with the weapons the options carry.
     void Reset() override;
@@ -33,25 +39,59 @@ public:
     bool HitTest(const Vector3& from, const Vector3& to, RaycastResult* out) override;
     // "CharacterPlayerControl"; a read starts with Reset and puts the character where the state says.
     void SerializeState(Serializer* serializer, const char* name) override;
+    // Looking, firing, reloading and the scope.
     bool OnInput(float dt) override;
     intptr_t OnMessage(int message, const void* data) override;
 
+    // A weapon picked up: 1 taken (and switched to), 0 nothing to take, 2 ammunition for a weapon not carried.
+    int AddWeapon(int index);
+    int AddAmmo(int index);
+
     float GetHeading() const { return angleY; }
+    float GetPitch() const { return angleX; }
     bool IsLocked() const { return isLocked; }
     // Cutscenes lock the player: no movement, firing or weapon drawn.
     void SetLocked(bool locked) { isLocked = locked; }
     bool IsWeaponAvailable(int index) const;
     int GetActiveWeapon() const { return activeWeapon; }
+    int GetNextActiveWeapon() const { return nextActiveWeapon; }
+    bool IsWeaponChanging() const { return weaponIsChanging; }
+    float GetWeaponChangingTimer() const { return weaponChangingTimer; }
+    PlayerWeapon* GetWeaponAt(int index) const;
+    bool IsSniperMode() const { return sniperMode; }
+    float GetSniperZoom() const { return sniperZoom; }
+    static float GetFootstepDistance() { return footstepDistance; }
+    float GetShakeTimer() const { return shakeTimer; }
+    float GetShakeStrength() const { return shakeStrength; }
     hkCharacterController* GetController() const { return controller; }
+
+    // The weapon maker of the controls built from now on.
+    static void SetWeaponFactory(PlayerWeaponFactory factory);
 
     // Set by a level on a control that must not fight: no firing and no reloading.
     bool weaponsOff = false;
 
 private:
     void CreateController();
+    void CreateWeapons();
     void TakeWeaponsFromOptions();
     void MoveControllerTo(const Vector3& point);
     Vector3 ControllerEyePosition() const;
+    void Look(float dt);
+    void UseWeapon();
+    void UseScope(float dt);
+    void PlayFootsteps(float dt);
+    void DrawDebugBoxes();
+    void Move(float dt);
+    void SwitchByStep();
+    void SwitchByGroup();
+    void StartSwitch(int target, float timer);
+    void UpdateSwitch(float dt);
+    void PoseWeapon();
+    intptr_t TakePowerUp(int code);
+    void Shake(float strength);
+    // The rounds listed in a savegame or the options, inside 0 to a full clip.
+    void SetWeaponAmmo(int index, int ammo);
 
     hkCharacterController* controller = nullptr;
     float startAngleY = 0.0f;
@@ -72,6 +112,16 @@ private:
     bool sniperMode = false;
     float sniperZoom = 0.0f;
     bool isLocked = false;
+    PlayerWeapon* weapons[WEAPON_COUNT] = {};
+    int weaponGroupCursor[GROUP_COUNT] = {};
+    int weaponGroupStart[GROUP_COUNT] = {0, 3, 6, 9, 11};
+    int weaponGroupSize[GROUP_COUNT] = {3, 3, 3, 2, 3};
     float shakeTimer = 0.0f;
     float shakeStrength = 0.0f;
+    // One set for the program, kept from control to control. Sideways and forward, each -1, 0 or 1: what
+    // the keys said the last time the feet were on the ground.
+    static float moveSideways;
+    static float moveForward;
+    static float footstepDistance;
+    static int footstepCount;
 };

@@ -16,6 +16,7 @@
 #include "game/HudWW2.h"
 #include "game/InputMapperGameWW2.h"
 #include "game/Player.h"
+#include "game/ProjectileManager.h"
 #include "game/WW2Level5.h"
 #include "game/WW2Level6.h"
 #include "physics/HavokEngine.h"
@@ -144,6 +145,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
@@ -294,6 +296,7 @@ bool GameWW2::Exit()
         delete control;
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
+    ProjectileManager::Instance()->Exit();
 
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/String.h"
 #include "game/GameFonts.h"
 
+#include <functional>
 #include <vector>
 
 class CameraControl;
@@ -43,6 +44,8 @@ public:
     bool Update(float dt) override;
     bool Render() override;
     intptr_t OnMessage(int message, const void* data) override;
+    // The editor's commands; "rename object" answers 1 when the name changed, every other command 0.
+    int Command(const char* name, void* argument, void* data) override;
 
     // Draws the loading bar at the loading percent; with present the drawing is a frame of its own.
     virtual void DrawLoadingBar(bool present);
@@ -58,8 +61,30 @@ public:
     // Reads a savegame of this level; a missing file or one of another level changes nothing.
     bool LoadGame(const char* path);
     void LoadSettings(const char* fileName);
+    // The Cast's settings into the level's settings folder; the file before keeps its date in its name.
+    void SaveSettings(const char* fileName);
+    // One object's settings as a section of the name; false, with the old file kept, when it cannot be written.
+    bool SaveObject(const char* path, Object* object, const char* name);
+    // The first section of the file into the object, whatever the section's name.
+    void LoadObject(const char* path, Object* object);
+    // Save and load through the file chooser, with the label as the initial file name.
+    void ExportObject(Object* object, const char* label);
+    void ImportObject(Object* object, const char* label);
+
+    // The file dialog of import and export: asked whether it saves, with the initial file name and the
+    // filter, it answers true with the chosen path, or false for cancel. None answers cancel.
+    using FileChooser = std::function<bool(bool save, const char* initialName, const char* filter, String& path)>;
+    static void SetFileChooser(FileChooser chooser);
+
+    // Takes the element out of play and out of the Cast; it is deleted at the end of the update.
+    void DeleteObject(GameElement* element);
+    // Keeps the group of the object's Cast name and replaces the rest; false when the name is taken.
+    bool RenameObject(Object* object, const char* newLabel);
+    // The elements, the level and the player back to their start; the level's course from the beginning.
+    void Reset();
 
     int GetLevelNumber() const { return levelNumber; }
+    // Slot 0 the music, 1 to 4 the cutscenes.
     Voice* GetVoice(int slot) const { return voices[slot]; }
     bool IsAtStartScreen() const { return startScreen; }
     bool IsPaused() const { return paused; }
@@ -68,7 +93,11 @@ public:
     int GetFadeMode() const { return fadeMode; }
     float GetFadeProgress() const { return fadeProgress; }
     const String& GetStatusText() const { return statusText; }
+    float GetStatusTime() const { return statusTime; }
     float GetStatusOpacity() const { return statusOpacity; }
+    int GetGuardsState() const { return guardsState; }
+    bool IsCutsceneRunning() const { return cutsceneRunning; }
+    int GetCutsceneNumber() const { return cutsceneNumber; }
     WW2Level* GetLevel() const { return level; }
     HudWW2* GetHud() const { return hud; }
     RenderEngine* GetRenderEngine() const { return renderEngine; }
@@ -114,6 +143,7 @@ private:
     void LoadSavegameBlocks(File* file);
     // Spawned elements leave play; they are deleted at the end of the update.
     void RetireSpawnedElements();
+    void Retire(GameElement* element);
     void DeleteRetiredElements();
 
     RenderEngine* renderEngine = nullptr;

@@ -9,12 +9,14 @@
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "game/WW2Level.h"
+#include "platform/os/CurrentDirectory.h"
+#include "platform/os/Path.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace
 {
@@ -27,6 +29,9 @@ const char* const SEPARATOR = "# -----------------------------------------------
 const char* const OBJECT_START = "OBJECT START";
 const char* const DYNAMIC_OBJECT_START = "DYNAMIC OBJECT START";
 const char* const CLASS_PREFIX = "class ";
+const char* const SETTINGS_FILTER = "Settings|*.txt||";
+
+GameWW2::FileChooser fileChooser;
 
 // Reads lines up to the next block start; false at the end of the file.
 bool FindBlockStart(File* file, bool& dynamic)
@@ -63,6 +68,31 @@ String FolderOf(const char* path)
 {
     const char* slash = strrchr(path, '\\');
     return slash ? String(path, slash) : String();
+}
+
+String SettingsFolder(int level)
+{
+    return projectPath + FormatString("settings\\level%02d\\", level);
+}
+
+// The local time as the backups of the level settings name it.
+String BackupDate()
+{
+    time_t now = time(nullptr);
+    tm local = {};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    strftime(text, sizeof(text), "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
+
+// The chooser's answer; the dialog may move the current directory, so it goes back to the start.
+bool ChooseFile(bool save, const char* label, String& path)
+{
+    bool chosen =
+        fileChooser && fileChooser(save, (String(label ? label : "") + ".txt").c_str(), SETTINGS_FILTER, path);
+    SetCurrentDirectory(HostPath(startDirectory).c_str());
+    return chosen;
 }
 
 } // namespace
@@ -104,10 +134,11 @@ bool GameWW2::LoadGame(const char* path)
         return false;
     }
     char line[LINE_SIZE] = {};
+    int lines = 0;
+    while (lines < 3 && file->gets(line, LINE_SIZE))
+        lines++;
     int savedLevel = -1;
-    for (int i = 0; i < 3 && file->gets(line, LINE_SIZE); i++) {
-    }
-    if (sscanf(line, "level: %d", &savedLevel) != 1 || savedLevel != levelNumber) {
+    if (lines < 3 || sscanf(line, "level: %d", &savedLevel) != 1 || savedLevel != levelNumber) {
         DebugWarning("savegame <%s> is not one of level %d: not loaded\n", path, levelNumber);
         FileSystem::Instance()->Close(file);
         return false;
@@ -120,19 +151,23 @@ bool GameWW2::LoadGame(const char* path)
 
 void GameWW2::RetireSpawnedElements()
 {
-    World* world = RenderWare::Instance()->GetWorld();
-    for (GameElement* element : elements) {
-        if (!(element->GetStatusFlags() & GameElement::SPAWNED))
-            continue;
-        if (world)
-            world->RemoveRenderObject(element);
-        sideList.erase(std::remove(sideList.begin(), sideList.end(), element), sideList.end());
-        retired.push_back(element);
-    }
-    elements.erase(
-        std::remove_if(elements.begin(), elements.end(),
-                       [](GameElement* element) { return (element->GetStatusFlags() & GameElement::SPAWNED) != 0; }),
-        elements.end());
+    std::vector<GameElement*> spawned;
+    for (GameElement* element : elements)
+        if (element->GetStatusFlags() & GameElement::SPAWNED)
+            spawned.push_back(element);
+    for (GameElement* element : spawned)
+        Retire(element);
+}
+
+void GameWW2::Retire(GameElement* element)
+{
+    if (World* world = RenderWare::Instance()->GetWorld())
+        world->RemoveRenderObject(element);
+    std::erase(sideList, element);
+    std::erase(elements, element);
+    // A deleted object must not stay named.
+    Cast::Instance()->Remove(element);
+    retired.push_back(element);
 }
 
 void GameWW2::DeleteRetiredElements()
@@ -179,7 +214,7 @@ bool GameWW2::CreateElementFromClassName(const char* classText, const char* name
 
 void GameWW2::LoadSettings(const char* fileName)
 {
-    String path = projectPath + FormatString("settings\\level%02d\\", levelNumber) + fileName;
+    String path = SettingsFolder(levelNumber) + fileName;
     File* file = FileSystem::Instance()->OpenReadText(path.c_str());
     if (!file)
         return;
@@ -202,4 +237,74 @@ void GameWW2::LoadSettings(const char* fileName)
             SetLoadingPercent(loadingPercent + BAR_STEP);
     }
     FileSystem::Instance()->Close(file);
+}
+
+void GameWW2::SaveSettings(const char* fileName)
+{
+    String folder = SettingsFolder(levelNumber);
+    String path = folder + fileName;
+    // The old file keeps its content under the dated name; an existing backup is never replaced.
+    String backup = folder + "settings " + BackupDate() + ".txt";
+    FileUtil::LinkFile(path.c_str(), backup.c_str());
+    bool saved = FileUtil::ReplaceFile(path.c_str(), [](File* file) {
+        AsciiSerializer serializer(file, true);
+        Cast* cast = Cast::Instance();
+        for (int i = 0; i < cast->GetMemberCount(); i++) {
+            CastMember* member = cast->GetMember(i);
+            String name = member->GetName();
+            file->printf("%s %s\n", SEPARATOR, name.c_str());
+            file->printf("%s\n", member->IsDynamic() ? DYNAMIC_OBJECT_START : OBJECT_START);
+            serializer.Value(name.c_str(), member->GetObject());
+        }
+        return true;
+    });
+    if (!saved)
+        DebugError("could not write the level settings <%s>\n", path.c_str());
+}
+
+bool GameWW2::SaveObject(const char* path, Object* object, const char* name)
+{
+    if (!object) {
+        DebugWarning("no object to save into <%s>\n", path);
+        return false;
+    }
+    bool saved = FileUtil::ReplaceFile(path, [object, name](File* file) {
+        AsciiSerializer serializer(file, true);
+        serializer.Value(name ? name : "", object);
+        return true;
+    });
+    if (!saved)
+        DebugError("could not write the settings file <%s>\n", path);
+    return saved;
+}
+
+void GameWW2::LoadObject(const char* path, Object* object)
+{
+    if (!object)
+        return;
+    File* file = FileSystem::Instance()->OpenReadText(path);
+    if (!file)
+        return;
+    AsciiSerializer serializer(file, false);
+    serializer.Value("***BADHACK***", object);
+    FileSystem::Instance()->Close(file);
+}
+
+void GameWW2::SetFileChooser(FileChooser chooser)
+{
+    fileChooser = std::move(chooser);
+}
+
+void GameWW2::ExportObject(Object* object, const char* label)
+{
+    String path;
+    if (ChooseFile(true, label, path))
+        SaveObject(path.c_str(), object, label);
+}
+
+void GameWW2::ImportObject(Object* object, const char* label)
+{
+    String path;
+    if (ChooseFile(false, label, path))
+        LoadObject(path.c_str(), object);
 }

@@ -15,6 +15,7 @@
 #include "game/CharacterPlayerControl.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
+#include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "platform/gfx/Image.h"
@@ -103,10 +104,9 @@ bool GameWW2::Update(float dt)
         return true;
     if (IsOn("quicksave"))
         QuickSave();
-    if (IsOn("quickload")) {
+    // Only a quicksave of this level loads, and only a load is shown.
+    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt"))
         hud->AddMessage("quick load", MESSAGE_SECONDS);
-        LoadGame("Savegames\\quicksave.txt");
-    }
     if (Player::Instance()->health <= 0.0f)
         MessageServer::Instance()->Send(MessageServer::BROADCAST,
                                         MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
@@ -119,6 +119,7 @@ bool GameWW2::Update(float dt)
         PerformanceTimer levelTimer("levellogic_update");
         level->Update(dt);
     }
+    ProjectileManager::Instance()->Update(dt);
     for (GameElement* element : sideList)
         element->Update(dt);
     UpdateStatusLine(dt);

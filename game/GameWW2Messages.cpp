@@ -1,8 +1,10 @@
 #include "game/GameWW2.h"
 
 #include "engine/Cast.h"
+#include "engine/Debug.h"
 #include "engine/Factories.h"
 #include "engine/GameElement.h"
+#include "engine/Globals.h"
 #include "engine/InputController.h"
 #include "engine/Matrix3.h"
 #include "engine/MessageServer.h"
@@ -10,11 +12,13 @@
 #include "engine/WW2Parameters.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/HudWW2.h"
+#include "game/Player.h"
 #include "game/WW2Level.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 #include "sound/Voice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -74,6 +78,23 @@ int Id(const char* name)
 void Broadcast(const char* name, const char* data)
 {
     MessageServer::Instance()->Send(MessageServer::BROADCAST, Id(name), data);
+}
+
+const char* const TEMP_SETTINGS = "__temp__.txt";
+
+// The label edit's record: the tree item and the edited text.
+struct EditedLabel {
+    void* item;
+    const char* text;
+};
+
+CastMember* MemberOf(const Object* object)
+{
+    Cast* cast = Cast::Instance();
+    for (int i = 0; i < cast->GetMemberCount(); i++)
+        if (cast->GetMember(i)->GetObject() == object)
+            return cast->GetMember(i);
+    return nullptr;
 }
 
 } // namespace
@@ -212,4 +233,104 @@ GameElement* GameWW2::CreateElement(const char* className, const char* name, boo
     element->SetPosition(*renderWare->GetCameraPosition() +
                          *renderWare->GetCameraOrientation() * Vector3(0.0f, 0.0f, CREATE_DISTANCE));
     return element;
+}
+
+int GameWW2::Command(const char* name, void* argument, void* data)
+{
+    Object* object = static_cast<Object*>(argument);
+    const char* label = static_cast<const char*>(data);
+    // The objects browser is the editor's; until it exists there is nothing to show or select.
+    if (strcmp(name, "show objectsettings") == 0)
+        return 0;
+    if (strcmp(name, "load settings") == 0) {
+        LoadSettings("settings.txt");
+        return 0;
+    }
+    if (strcmp(name, "save settings") == 0) {
+        SaveSettings("settings.txt");
+        return 0;
+    }
+    if (strcmp(name, "import settings") == 0) {
+        ImportObject(object, label);
+        return 0;
+    }
+    if (strcmp(name, "export settings") == 0) {
+        ExportObject(object, label);
+        return 0;
+    }
+    if (strcmp(name, "create game element") == 0) {
+        if (argument)
+            CreateElement(static_cast<const char*>(argument), nullptr, false);
+        return 0;
+    }
+    if (strcmp(name, "delete object") == 0) {
+        if (auto* element = dynamic_cast<GameElement*>(object))
+            DeleteObject(element);
+        else
+            DebugMessageBox("only game elements!");
+        return 0;
+    }
+    if (strcmp(name, "rename object") == 0) {
+        const auto* edited = static_cast<const EditedLabel*>(data);
+        return edited && edited->text && RenameObject(object, edited->text) ? 1 : 0;
+    }
+    if (strcmp(name, "paste settings") == 0) {
+        LoadObject(TEMP_SETTINGS, object);
+        return 0;
+    }
+    if (strcmp(name, "copy settings") == 0) {
+        SaveObject(TEMP_SETTINGS, object, label);
+        return 0;
+    }
+    if (strcmp(name, "select gameelement") == 0)
+        return 0;
+    if (strcmp(name, "reload text") == 0) {
+        TextManager::Instance()->Clear();
+        TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
+        return 0;
+    }
+    if (strcmp(name, "reset") == 0)
+        Reset();
+    return 0;
+}
+
+void GameWW2::DeleteObject(GameElement* element)
+{
+    if (std::find(elements.begin(), elements.end(), element) != elements.end())
+        Retire(element);
+    else
+        Cast::Instance()->Remove(element);
+}
+
+bool GameWW2::RenameObject(Object* object, const char* newLabel)
+{
+    CastMember* member = MemberOf(object);
+    if (!member) {
+        DebugError("rename object: the object has no name to change\n");
+        return false;
+    }
+    String name = member->GetName();
+    size_t bar = name.rfind('|');
+    String newName = (bar == String::npos ? String() : name.substr(0, bar + 1)) + newLabel;
+    Object* named = Cast::Instance()->Find(newName.c_str());
+    if (named && named != object) {
+        DebugMessageBox("name not unique");
+        return false;
+    }
+    member->SetName(newName.c_str());
+    return true;
+}
+
+void GameWW2::Reset()
+{
+    for (GameElement* element : elements)
+        element->Reset();
+    level->Restart();
+    Player::Instance()->Reset();
+    cutsceneRunning = false;
+    cutsceneTime = 0.0f;
+    cutsceneNumber = 0;
+    guardsState = 0;
+    bossCar = false;
+    waypoint = 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Color.h"
+#include "engine/Rect.h"
 #include "engine/RenderObject.h"
 #include "engine/String.h"
 #include "engine/Vector3.h"
@@ -28,8 +30,11 @@ public:
     explicit HudWW2(int type);
 
     const char* GetClassName() const override { return "HudWW2"; }
+    // The ten drawing steps, back to front.
     void Render() override;
     void Update(float dt) override;
+    // The timed messages in the top left corner; other states draw them too.
+    void DrawMessages();
 
     void AddMessage(const char* text, float seconds);
     // A hit from the position: the marker in the next slot, and two frames of red flash.
@@ -58,6 +63,21 @@ public:
     float explosionFlashIntensity = 0.0f;
 
 private:
+    void DrawExplosionOverlay();
+    void DrawHitFlash();
+    void DrawSniperScope();
+    void DrawCrosshair();
+    void DrawHealth();
+    void DrawAmmo();
+    void DrawCompass();
+    void DrawWeaponList();
+    void DrawHitMarkers();
+    void DrawHitMarker(float angle, float intensity);
+    // A rectangle of the 512 x 512 HUD image (in texels) drawn into the screen rectangle.
+    void DrawHudRect(const Rect& texels, const Rect& screen, const Color& colour);
+    // A whole-screen image added to the screen, or multiplying it, drawn with states of its own.
+    void DrawScreenImage(Texture* texture, const Rect& uvRect, const Color& colour, bool multiply);
+
     Texture* hudTexture = nullptr;
     Texture* sniperTexture = nullptr;
     Texture* overlayTexture = nullptr;

@@ -13,6 +13,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
+#include "game/ProjectileManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -394,7 +395,9 @@ void WW2Level5::Render()
 
 void WW2Level5::DrawBesideWorld()
 {
-    game->GetRenderEngine()->Render();
+    RenderEngine* engine = game->GetRenderEngine();
+    ProjectileManager::Instance()->Render(*engine);
+    engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();
 }

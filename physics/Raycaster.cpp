@@ -16,7 +16,7 @@ constexpr int MAX_PASSED_MESHES = 20;
 
 } // namespace
 
-bool Raycaster::CastRay(const Vector3& from, const Vector3& to, RaycastResult& result)
+bool Raycaster::CastRay(const Vector3& from, const Vector3& to, RaycastResult& result, bool hitPhantoms)
 {
     phys::World* world = HavokEngine::Instance()->GetWorld();
     Vector3 start = from;
@@ -28,6 +28,7 @@ bool Raycaster::CastRay(const Vector3& from, const Vector3& to, RaycastResult& r
         phys::RayInput input;
         input.from = ToKit(start);
         input.to = ToKit(to);
+        input.hitPhantoms = hitPhantoms;
         hit = phys::RayHit();
         hasHit = world->CastRay(input, hit);
         bool passThrough = hasHit && EntityHasProperty(hit.collidable, PROPERTY_LEVEL_COLLISION);

@@ -22,8 +22,9 @@ class Raycaster : public Singleton<Raycaster>
 public:
     // The closest hit on the segment that is not a level collision mesh (property 16385): the cast goes on
     // through those, 21 casts at most. False without a hit, without a physics world, or when the rest of the
-    // segment is shorter than 0.0001; the result is then untouched.
-    bool CastRay(const Vector3& from, const Vector3& to, RaycastResult& result);
+    // segment is shorter than 0.0001; the result is then untouched. Without hitPhantoms the cast also passes
+    // through phantoms (a character's phantom is larger than the character).
+    bool CastRay(const Vector3& from, const Vector3& to, RaycastResult& result, bool hitPhantoms = true);
     // Where along the segment (0 at from, 1 at to) the first triangle of the current render world that the
     // line test reports lies; not necessarily the nearest. -1 without a crossing or without a world.
     float IntersectRenderWorld(const Vector3& from, const Vector3& to);

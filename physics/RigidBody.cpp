@@ -108,6 +108,11 @@ intptr_t EntityGetProperty(const phys::Collidable* entity, int32_t key)
     return entity ? entity->GetProperty(key) : 0;
 }
 
+Object* EntityGetOwner(const phys::Collidable* entity)
+{
+    return reinterpret_cast<Object*>(EntityGetProperty(entity, PROPERTY_OWNER));
+}
+
 void EntitySetLinearVelocity(phys::Body* body, const Vector3& velocity)
 {
     body->SetLinearVelocity(ToKit(velocity));

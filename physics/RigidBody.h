@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+class Object;
+
 // The kit's construction record of a rigid body, with the game's defaults: friction 0.5, restitution 0.4,
 // angular damping 0.05, no motion until a factory sets one.
 using RigidBodyInfo = phys::BodyInfo;
 
 // Keys of the integer properties on kit bodies and phantoms.
-constexpr int32_t PROPERTY_OWNER = 8448;            // the owning GameElement (the player control on its phantom)
+constexpr int32_t PROPERTY_OWNER = 8448;            // the owning Object: an element, or the player control
 constexpr int32_t PROPERTY_NOT_PUSHED = 8464;       // explosions and the character do not push the body
 constexpr int32_t PROPERTY_PLAYER_CAR = 8738;       // a hit counts as a hit on the player
 constexpr int32_t PROPERTY_LEVEL_COLLISION = 16385; // ray casts pass through the body
@@ -66,5 +68,7 @@ private:
 // The same on a bare kit collidable (a ray hit, a contact): properties of bodies and phantoms alike.
 bool EntityHasProperty(const phys::Collidable* entity, int32_t key);
 intptr_t EntityGetProperty(const phys::Collidable* entity, int32_t key); // 0 when absent
+// The owner property holds an Object* (an element, or the player control on its phantom); null when absent.
+Object* EntityGetOwner(const phys::Collidable* entity);
 void EntitySetLinearVelocity(phys::Body* body, const Vector3& velocity);
 void EntityApplyForceAtPoint(phys::Body* body, const Vector3& force, const Vector3& worldPoint);

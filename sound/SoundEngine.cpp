@@ -80,6 +80,14 @@ void SoundEngine::RemoveAllVoices()
     }
 }
 
+int SoundEngine::GetVoiceCount(const char* name) const
+{
+    int count = 0;
+    for (const Entry& entry : voices)
+        count += entry.voice->GetName() == name ? 1 : 0;
+    return count;
+}
+
 Voice3D* SoundEngine::Play3D(const char* effect, const Vector3* position)
 {
     if (!enabled) {

@@ -41,6 +41,8 @@ public:
     bool RemoveVoice(Voice* voice); // deletes it
     void RemoveAllVoices();
     int GetVoiceCount() const { return int(voices.size()); }
+    // The voices of that name.
+    int GetVoiceCount(const char* name) const;
 
     // A one-shot positional voice (owned by the engine), or null when the effect has no sound.
     Voice3D* Play3D(const char* effect, const Vector3* position);

@@ -14,6 +14,7 @@ namespace
 std::vector<Vertex3D> transformed;
 Matrix transformedMatrix;
 bool hasMatrix = false;
+Im2D::Observer observer2D = nullptr;
 
 bool DrawTransformed(Primitive primitive, const uint16_t* indices, int indexCount)
 {
@@ -57,6 +58,9 @@ bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int c
     if (!vertices || (indexCount > 0 && !indices)) {
         return false;
     }
+    if (observer2D) {
+        observer2D(vertices, count);
+    }
     Renderer::Batch batch;
     batch.primitive = primitive;
     batch.vertices = vertices;
@@ -65,6 +69,11 @@ bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int c
     batch.indexCount = indexCount;
     batch.screenSpace = true;
     return Renderer::Draw(batch);
+}
+
+void SetObserver(Observer observer)
+{
+    observer2D = observer;
 }
 
 } // namespace Im2D

@@ -44,6 +44,10 @@ bool RenderPrimitive(Primitive primitive, const Vertex2D* vertices, int count);
 bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int count, const uint16_t* indices,
                             int indexCount);
 
+// Test seam: sees the vertices of every 2D batch before it is drawn, while the batch's render states are set.
+using Observer = void (*)(const Vertex2D* vertices, int count);
+void SetObserver(Observer observer);
+
 } // namespace Im2D
 
 namespace Im3D

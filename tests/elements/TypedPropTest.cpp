@@ -1,4 +1,3 @@
-#include "elements/BulletHitInfo.h"
 #include "elements/CampBed.h"
 #include "elements/Fence.h"
 #include "elements/Sandbags.h"
@@ -9,6 +8,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Globals.h"
 #include "engine/MessageServer.h"
+#include "game/BulletHitInfo.h"
 #include "platform/gfx/Clump.h"
 #include "platform/phys/World.h"
 #include "render/Clump.h"

@@ -146,7 +146,7 @@ TEST(GameElement, DisplayRangeUsesTheViewDistanceWhenItsOwnIsZero)
     SetCameraDistanceFunction(nullptr);
 }
 
-TEST(GameElement, ActivateGroupEnablesAndShowsOnlyItsGroup)
+TEST(GameElement, ActivateGroupEnablesAndShowsOnlyItsGroupForThisRun)
 {
     int activateGroup = MessageServer::Instance()->GetMessageId("activate group");
     struct Case {
@@ -162,9 +162,12 @@ TEST(GameElement, ActivateGroupEnablesAndShowsOnlyItsGroup)
     for (const Case& c : cases) {
         Prop prop;
         prop.SetFlags(0);
+        prop.SetStatusFlags(0);
         prop.SetGroup(c.group);
         EXPECT_EQ(prop.OnMessage(c.message, c.text), 0);
-        EXPECT_EQ(prop.GetFlags(), c.flags) << (c.text ? c.text : "null");
+        EXPECT_EQ(prop.GetStatusFlags(), c.flags) << (c.text ? c.text : "null");
+        // The settings the editor saves stay as they were.
+        EXPECT_EQ(prop.GetFlags(), 0);
     }
 }
 

@@ -108,6 +108,8 @@ TEST_F(KuebelwagenTest, StandsOnItsWheelsAndDrivesForward)
 // Full lock each way, and back to straight in a third of a second; the wheel's animation time follows.
 TEST_F(KuebelwagenTest, SteeringWheelTurnsWithTheSteeringInput)
 {
+    ASSERT_EQ(car->GetSteeringWheel()->GetAnimationCount(), 1) << "the wheel's turn plays on its skeleton";
+    EXPECT_FLOAT_EQ(car->GetSteeringWheel()->GetDuration(), 1.0f);
     struct Case {
         float steering;
         float seconds;

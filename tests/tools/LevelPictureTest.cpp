@@ -1,6 +1,7 @@
 #include "LevelSceneTest.h"
 
 #include "engine/Color.h"
+#include "engine/Globals.h"
 #include "engine/MathConstants.h"
 #include "engine/Quaternion.h"
 #include "engine/Serializer.h"
@@ -89,7 +90,10 @@ TEST_F(LevelPictureTest, TheLevelSeenFromTheStartReadsAsAPlace)
     ASSERT_TRUE(ReadSettingsBlock(5, "Fog", fog));
     ASSERT_TRUE(ReadSettingsBlock(5, "Skydome fog", skyFog));
     EXPECT_TRUE(fog.enable);
-    // The real control reads its block and stands at eye height above the road.
+    // The real control reads its block and stands at eye height above the road; it loads its weapons from the
+    // folders the play state sets.
+    projectPath = "game\\";
+    qualityName = "High";
     HavokEngine::Instance()->Init();
     auto player = std::make_unique<CharacterPlayerControl>();
     ASSERT_TRUE(ReadSettingsBlock(5, "Player Control", *player));

@@ -38,12 +38,14 @@ std::string FolderOf(const std::string& name)
     return name.substr(0, name.rfind('\\') + 1);
 }
 
-// Where the game looks for a model's textures: the level's quality folder, the weapon's own folder, or
-// the soldiers' folder followed by the MP40's.
+// Where the game looks for a model's textures: the level's quality folder, the props' quality folder, the
+// weapon's own folder, or the soldiers' folder followed by the MP40's.
 std::string TexturePathOf(const std::string& name)
 {
-    if (name.rfind("game\\level05\\", 0) == 0)
-        return "game\\level05\\texturesHigh\\";
+    if (name.rfind("game\\level", 0) == 0)
+        return name.substr(0, strlen("game\\levelNN\\")) + "texturesHigh\\";
+    if (name.rfind("game\\items\\", 0) == 0)
+        return "game\\items\\texturesHigh\\";
     if (name.rfind("game\\characters\\", 0) == 0)
         return SOLDIER_TEXTURES;
     return FolderOf(name);
@@ -79,11 +81,11 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             EXPECT_TRUE(clump.LoadClump(name.c_str(), TexturePathOf(name).c_str())) << name;
             ASSERT_NE(clump.GetRwClump(), nullptr) << name;
             EXPECT_FALSE(clump.GetRwClump()->GetAtomics()[0]->GetGeometry()->triangles.empty()) << name;
-            if (name.find("player_collision") == std::string::npos) {
+            if (name.find("collision") == std::string::npos) {
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
-        } else if (EndsWith(name, ".anm")) {
+        } else if (EndsWith(name, ".anm") && name.rfind("game\\characters\\", 0) == 0) {
             EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
             ASSERT_EQ(figure.GetAnimationCount(), animations) << name;
@@ -92,8 +94,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
         }
     }
     EXPECT_EQ(worlds, 1);
-    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3);
+    // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models, five props,
+    // the car's four.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 4);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);

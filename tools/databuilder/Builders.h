@@ -18,6 +18,8 @@ bool BuildLevelWorld(GameDirectory& directory);
 bool BuildPlayerCollision(GameDirectory& directory);
 bool BuildTrees(GameDirectory& directory);
 bool BuildSkyDome(GameDirectory& directory);
+// The static props the level settings place, with their textures.
+bool BuildProps(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
 // The balancing block of every level's settings.
 void AddGameSettings(LevelSettings& settings);

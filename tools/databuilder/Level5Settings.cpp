@@ -1,5 +1,6 @@
 // The demo level's own blocks in "settings\level05\settings.txt": the camera's clip planes, the sun and the
-// ambient lights, the haze, the free camera, the player's start and the fourteen weapons with their muzzles.
+// ambient lights, the haze, the free camera, the player's start, the fourteen weapons with their muzzles, and a
+// road barrier and a wall ahead of the start.
 // Objects the renderer already has list themselves; for the player's control and weapons, stand-ins list
 // the same values in the same layout.
 #include "tools/databuilder/Builders.h"
@@ -9,6 +10,7 @@
 
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
+#include "physics/hkCharacterController.h"
 #include "render/Fog.h"
 #include "render/FreeCameraControl.h"
 #include "render/Light.h"
@@ -22,16 +24,23 @@ namespace
 constexpr int LEVEL = 5;
 constexpr int LIGHTS_FLAGS = Light::DYNAMIC_LIGHTING | Light::LIGHT_WORLD | Light::LIGHT_ATOMICS;
 constexpr float EYE_HEIGHT = 1.7f;
+constexpr float PROP_AHEAD = 12.0f;
+constexpr float PROP_SIDE = 4.0f;
 
 Vector3 ToVector3(const gfx::Vector& v)
 {
     return {v.x, v.y, v.z};
 }
 
-// The on-foot player control's settings.
+// The on-foot player control's settings, with its character controller's.
 class PlayerControlListing : public Object
 {
 public:
+    PlayerControlListing() : controller(new hkCharacterController(CharacterControllerInfo())) {}
+    ~PlayerControlListing() override { controller->RemoveReference(); }
+    PlayerControlListing(const PlayerControlListing&) = delete;
+    PlayerControlListing& operator=(const PlayerControlListing&) = delete;
+
     const char* GetClassName() const override { return "CharacterPlayerControl"; }
 
     void Serialize(Serializer* serializer, const char* name) override
@@ -52,6 +61,7 @@ public:
         serializer->Value("Jump Height", &jumpHeight);
         serializer->Value("Player Offset Y", &eyeOffset);
         serializer->Value("Player Size", &playerSize);
+        serializer->Value("controller", controller);
         serializer->EndSection();
     }
 
@@ -66,6 +76,30 @@ public:
     float jumpHeight = 1.0f;
     float eyeOffset = 0.8f;
     Vector3 playerSize{0.5f, 1.6f, 0.5f};
+    hkCharacterController* controller;
+};
+
+// A static prop the settings create by its class: where it stands.
+class PropListing : public Object
+{
+public:
+    PropListing(const char* className, const gfx::Vector& ground) : className(className), position(ToVector3(ground)) {}
+
+    const char* GetClassName() const override { return className; }
+
+    void Serialize(Serializer* serializer, const char* name) override
+    {
+        serializer->BeginSection(className, name);
+        serializer->Value("Start Position", &position);
+        serializer->Value("Start Rotation", &rotation);
+        serializer->Value("Start Hit Points", &hitPoints);
+        serializer->EndSection();
+    }
+
+    const char* className;
+    Vector3 position;
+    Quaternion rotation;
+    float hitPoints = 10000.0f;
 };
 
 // A weapon in the player's hand: where it sits in the view and how it fires.
@@ -216,4 +250,12 @@ void AddLevel5Settings(LevelSettings& settings)
     settings.Add(LEVEL, "Player Control", player);
     for (int index = 0; index < WeaponShapes::COUNT; ++index)
         settings.Add(LEVEL, String("Player Weapons|") + WeaponShapes::Name(index), Weapon(index));
+    // Ahead of the start on either side of the road, out of the line of sight along it.
+    const gfx::Vector ground = Village::Start();
+    settings.Add(
+        LEVEL, "Game Elements|Barrier_1",
+        std::make_shared<PropListing>("Barrier", Village::OnGround(ground.x + PROP_SIDE, ground.z + PROP_AHEAD)), true);
+    settings.Add(LEVEL, "Game Elements|Wall_1",
+                 std::make_shared<PropListing>("Wall", Village::OnGround(ground.x - PROP_SIDE, ground.z + PROP_AHEAD)),
+                 true);
 }

@@ -33,6 +33,7 @@ int Build(const char* folder)
     ok = BuildPlayerCollision(directory) && ok;
     ok = BuildTrees(directory) && ok;
     ok = BuildSkyDome(directory) && ok;
+    ok = BuildProps(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
     ok = BuildWeapons(directory) && ok;

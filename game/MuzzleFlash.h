@@ -1,0 +1,11 @@
+#pragma once
+
+#include "render/Billboard.h"
+
+// The fire at a gun's muzzle: a billboard that its owner shows for a few drawn frames. A pool of them
+// remembers which are taken through the shown flag.
+class MuzzleFlash : public Billboard
+{
+public:
+    bool shown = false;
+};

@@ -1,0 +1,138 @@
+// The editor's commands on the play state, as MainProgram forwards them.
+#include "engine/Cast.h"
+#include "engine/GameElement.h"
+#include "engine/MainProgram.h"
+#include "engine/MessageServer.h"
+#include "engine/TextManager.h"
+#include "game/GameSettings.h"
+#include "game/GameWW2.h"
+#include "physics/HavokEngine.h"
+#include "platform/phys/World.h"
+#include "render/RenderWare.h"
+#include "tests/game/PlayStateFixture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+// What a label edit hands over: the tree item and the new text.
+struct EditedLabel {
+    void* item;
+    const char* text;
+};
+
+// On level 3, which starts empty: no element was named by the counter before.
+class GameWW2CommandsTest : public PlayStateFixture
+{
+protected:
+    int Level() const override { return 3; }
+
+    static int Command(const char* name, void* argument = nullptr, void* data = nullptr)
+    {
+        return MainProgram::Instance()->Command(name, argument, data);
+    }
+
+    static GameElement* Named(const char* name) { return dynamic_cast<GameElement*>(Cast::Instance()->Find(name)); }
+    static String NameOf(const Object* object)
+    {
+        Cast* cast = Cast::Instance();
+        for (int i = 0; i < cast->GetMemberCount(); i++)
+            if (cast->GetMember(i)->GetObject() == object)
+                return cast->GetMember(i)->GetName();
+        return String();
+    }
+
+    int Occurrences(const std::string& line) const
+    {
+        std::vector<std::string> lines = game->Directory().LogLines();
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&line](const std::string& text) { return text.find(line) != std::string::npos; }));
+    }
+
+    static size_t Bodies() { return HavokEngine::Instance()->GetWorld()->GetBodies().size(); }
+};
+
+} // namespace
+
+TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
+{
+    // Transient elements do not count.
+    MessageServer* server = MessageServer::Instance();
+    ASSERT_NE(server->SendTo(play, server->GetMessageId("create element"), "Barrier"), 0);
+    EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
+    GameElement* first = play->GetElements().back();
+    EXPECT_EQ(Command("create game element", const_cast<char*>("Barrier")), 0);
+    GameElement* second = play->GetElements().back();
+    // The counter goes on from the elements the level's settings created.
+    int number = 0;
+    ASSERT_EQ(sscanf(NameOf(first).c_str(), "Game Elements|Barrier_%d", &number), 1) << NameOf(first);
+    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
+    // Ten units in front of the camera.
+    EXPECT_NEAR((*first->GetPosition() - *RenderWare::Instance()->GetCameraPosition()).Length(), 10.0f, 0.01f);
+
+    // A new name keeps the group; a taken one is refused.
+    EditedLabel label{nullptr, "Bridge Barrier"};
+    EXPECT_EQ(Command("rename object", first, &label), 1);
+    EXPECT_EQ(Named("Game Elements|Bridge Barrier"), first);
+    EXPECT_EQ(Named(FormatString("Game Elements|Barrier_%d", number).c_str()), nullptr);
+    EXPECT_EQ(Command("rename object", second, &label), 0);
+    EXPECT_EQ(Occurrences("name not unique"), 1);
+    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
+    // The same name again is no clash with itself.
+    EXPECT_EQ(Command("rename object", first, &label), 1);
+}
+
+TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
+{
+    Command("create game element", const_cast<char*>("Barrier"));
+    GameElement* barrier = Named("Game Elements|Barrier_1");
+    ASSERT_NE(barrier, nullptr);
+    // Its body enters the world at its reset.
+    barrier->Reset();
+    int members = Cast::Instance()->GetMemberCount();
+    size_t bodies = Bodies();
+
+    Command("delete object", GameSettings::Instance(), const_cast<char*>("Game Settings"));
+    EXPECT_EQ(Occurrences("only game elements!"), 1);
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
+
+    Command("delete object", barrier, const_cast<char*>("Game Elements|Barrier_1"));
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members - 1);
+    EXPECT_EQ(std::find(play->GetElements().begin(), play->GetElements().end(), barrier), play->GetElements().end());
+    // Deleted at the end of the next update, which takes its body out of the physics world.
+    game->Frames(1);
+    EXPECT_EQ(Bodies(), bodies - 1);
+}
+
+TEST_F(GameWW2CommandsTest, ResetStartsTheLevelsCourseAgain)
+{
+    Command("create game element", const_cast<char*>("Barrier"));
+    GameElement* barrier = Named("Game Elements|Barrier_1");
+    ASSERT_NE(barrier, nullptr);
+    size_t bodies = Bodies();
+    Broadcast("next waypoint", "4");
+    Broadcast("activate guards");
+    Broadcast("cutscene");
+    ASSERT_TRUE(play->IsCutsceneRunning());
+
+    EXPECT_EQ(Command("reset"), 0);
+    EXPECT_EQ(play->waypoint, 1);
+    EXPECT_EQ(play->GetGuardsState(), 0);
+    EXPECT_FALSE(play->IsCutsceneRunning());
+    EXPECT_EQ(play->GetCutsceneNumber(), 0);
+    // The new barrier's reset put its body into the world.
+    EXPECT_EQ(Bodies(), bodies + 1);
+}
+
+TEST_F(GameWW2CommandsTest, TextReloadsAndUnknownCommandsDoNothing)
+{
+    std::string failed = TextManager::Instance()->GetText(100, 0);
+    EXPECT_EQ(Command("reload text"), 0);
+    EXPECT_EQ(TextManager::Instance()->GetText(100, 0), failed);
+    int members = Cast::Instance()->GetMemberCount();
+    for (const char* name : {"show objectsettings", "select gameelement", "clone object", "no such command"})
+        EXPECT_EQ(Command(name, GameSettings::Instance(), const_cast<char*>("Game Settings")), 0) << name;
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
+}

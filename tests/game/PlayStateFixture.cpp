@@ -1,0 +1,60 @@
+#include "tests/game/PlayStateFixture.h"
+
+#include "engine/MessageServer.h"
+#include "engine/WW2Parameters.h"
+#include "game/GameWW2.h"
+
+#include <filesystem>
+#include <set>
+
+void PlayStateFixture::SetUp()
+{
+    if (!std::filesystem::exists(DEMO_GAME_DIRECTORY "/data/data.dat"))
+        GTEST_SKIP() << "no demo game directory at " DEMO_GAME_DIRECTORY;
+    game = std::make_unique<GameHarness>("WW2", DemoCopy{Level()});
+    if (VideoMode() != 1) {
+        WW2Parameters* options = WW2Parameters::Instance();
+        int previous = options->videoMode;
+        options->videoMode = VideoMode();
+        ASSERT_TRUE(options->Save((game->Directory().Path() / "options.txt").c_str()));
+        options->videoMode = previous;
+    }
+    if (!game->Start())
+        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    play = GameWW2::Current();
+    ASSERT_NE(play, nullptr);
+    game->Tap("Space");
+}
+
+void PlayStateFixture::TearDown()
+{
+    game.reset();
+}
+
+MessageRecorder::MessageRecorder()
+{
+    SetListenerId(MessageServer::Instance()->RegisterListener(this));
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    MessageServer::Instance()->UnregisterListener(this);
+}
+
+intptr_t MessageRecorder::OnMessage(int message, const void* data)
+{
+    // Only these carry text; the data of others may be anything.
+    static const std::set<std::string> TEXT_MESSAGES = {"message", "status text", "next waypoint", "activate group",
+                                                        "create element"};
+    String name;
+    MessageServer::Instance()->GetMessageName(message, &name);
+    bool text = data && TEXT_MESSAGES.count(name) != 0;
+    sent.push_back(text ? name + ": " + static_cast<const char*>(data) : std::string(name));
+    return 0;
+}
+
+void Broadcast(const char* name, const char* data)
+{
+    MessageServer* server = MessageServer::Instance();
+    server->Send(MessageServer::BROADCAST, server->GetMessageId(name), data);
+}

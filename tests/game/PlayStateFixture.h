@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/MessageListener.h"
+#include "tests/e2e/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameWW2;
+
+// The game linked into the test on a copy of the demo game directory, entered straight into the play state
+// of a level and past its start screen. The game starts once per process, as CTest runs the tests.
+class PlayStateFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The level the configuration names; options.txt, when wanted, is written before the start.
+    virtual int Level() const { return 5; }
+    virtual int VideoMode() const { return 1; }
+
+    std::unique_ptr<GameHarness> game;
+    GameWW2* play = nullptr;
+};
+
+// Every message sent to all listeners while it is registered, by name, with its text.
+class MessageRecorder : public MessageListener
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    intptr_t OnMessage(int message, const void* data) override;
+    // "name" or "name: text".
+    std::vector<std::string> sent;
+};
+
+// The message to every listener, as level data sends it.
+void Broadcast(const char* name, const char* data = nullptr);

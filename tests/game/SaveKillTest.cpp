@@ -1,0 +1,91 @@
+// A child of the running level 5 writes the play state's files over old ones and is killed at each moment of
+// the replace: every file is then the old one or the new one, byte for byte.
+#include "engine/Cast.h"
+#include "engine/FileUtil.h"
+#include "game/GameSettings.h"
+#include "game/GameWW2.h"
+#include "tests/game/PlayStateFixture.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using FileUtil::ReplaceMoment;
+
+ReplaceMoment killAt = ReplaceMoment::BeforeFirstByte;
+
+void KillAtTheMoment(const char* /*name*/, ReplaceMoment moment)
+{
+    if (moment == killAt)
+        raise(SIGKILL);
+}
+
+// The save in a child process that kills itself at the moment; its wait status.
+int SaveKilledAt(ReplaceMoment moment, const std::function<void()>& save)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        killAt = moment;
+        FileUtil::SetReplaceHook(KillAtTheMoment);
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+class SaveKillTest : public PlayStateFixture
+{
+protected:
+    std::string Read(const std::string& name) const { return game->Directory().ReadFile(name); }
+    void Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(game->Directory().Path() / name, std::ios::binary) << text;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    const struct {
+        const char* file; // as the test reads it
+        std::function<void()> save;
+    } files[] = {
+        {"Savegames/quicksave.txt", [this] { play->SaveGame("Savegames\\quicksave.txt"); }},
+        {"game/settings/level05/settings.txt", [this] { play->SaveSettings("settings.txt"); }},
+        {"__temp__.txt", [this] { play->SaveObject("__temp__.txt", GameSettings::Instance(), "Game Settings"); }},
+    };
+    const struct {
+        const char* what;
+        ReplaceMoment moment;
+        bool replaced;
+    } moments[] = {
+        {"before the first byte", ReplaceMoment::BeforeFirstByte, false},
+        {"mid-file", ReplaceMoment::MidFile, false},
+        {"before the rename", ReplaceMoment::BeforeRename, false},
+        {"after the rename", ReplaceMoment::AfterRename, true},
+    };
+    const std::string oldBytes = "old contents\n";
+    for (const auto& file : files) {
+        file.save();
+        const std::string newBytes = Read(file.file);
+        ASSERT_GT(newBytes.size(), oldBytes.size()) << file.file;
+        for (const auto& moment : moments) {
+            SCOPED_TRACE(std::string(file.file) + ", " + moment.what);
+            Write(file.file, oldBytes);
+            int status = SaveKilledAt(moment.moment, file.save);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            EXPECT_EQ(Read(file.file), moment.replaced ? newBytes : oldBytes);
+        }
+    }
+}
