@@ -4,7 +4,13 @@
 #include "engine/MathConstants.h"
 #include "engine/Matrix3.h"
 #include "engine/Serializer.h"
-#include "render/Billboard.h"
+#include "game/MuzzleFlash.h"
+#include "game/Player.h"
+#include "game/PlayerControl.h"
+#include "game/ProjectileInfo.h"
+#include "game/ProjectileManager.h"
+#include "platform/gfx/Camera.h"
+#include "render/Camera.h"
 #include "render/RenderWare.h"
 #include "render/TextureManager.h"
 #include "sound/SoundEngine.h"
@@ -15,6 +21,8 @@ namespace
 constexpr float DEFAULT_ROTATION_LIMIT = 0.5235988f; // 30 degrees
 constexpr float SIDE_TURN = 20.0f * PI / 180.0f;     // the gun sits beside the driver
 constexpr float FLASH_TIME = 0.05f;
+constexpr float BULLET_SPEED = 120.0f;
+constexpr float BULLET_LIFETIME = 1.5f;
 
 Quaternion CameraRotation()
 {
@@ -27,7 +35,7 @@ Quaternion CameraRotation()
 
 KuebelwagenMachinegun::KuebelwagenMachinegun(RenderObject* model)
     : gunModel(model), rotationLimitX(DEFAULT_ROTATION_LIMIT), rotationLimitY(DEFAULT_ROTATION_LIMIT),
-      flash(std::make_unique<Billboard>())
+      flash(std::make_unique<MuzzleFlash>())
 {
     String folder = projectPath + "Misc\\" + qualityName + "\\GunFire\\";
     Texture* texture = TextureManager::Instance()->CreateTexture((folder + "Gun_Fire.bmp").c_str(),
@@ -133,9 +141,37 @@ bool KuebelwagenMachinegun::Fire(bool /*pressed*/)
     timer = fireDelay;
     state = FIRING;
     SoundEngine::Instance()->Play3D("weapon shoot mg42", &position);
+    ShootAlongTheCursorRay();
     flashTime = FLASH_TIME;
     recoilTimer = recoilDelay;
     return true;
+}
+
+// The bullet flies from a unit in front of the eye along the view ray through the cursor, wherever the gun
+// itself points.
+void KuebelwagenMachinegun::ShootAlongTheCursorRay()
+{
+    Camera* camera = RenderWare::Instance()->GetCamera();
+    gfx::Vector start;
+    gfx::Vector end;
+    if (!camera || !camera->GetRwCamera() ||
+        !camera->GetRwCamera()->GetPixelRay(cursorPixelX, cursorPixelY, start, end))
+        return;
+    Vector3 from(start.x, start.y, start.z);
+    Vector3 direction = Vector3(end.x, end.y, end.z) - from;
+    direction.Normalize();
+    ProjectileInfo shot;
+    shot.viewPosition = from + direction;
+    shot.viewDirection = direction;
+    shot.muzzlePosition = shot.viewPosition;
+    shot.muzzleDirection = direction;
+    shot.converge = true;
+    shot.speed = BULLET_SPEED;
+    shot.lifetime = BULLET_LIFETIME;
+    shot.tracer = false;
+    shot.damage = bulletDamage;
+    shot.shooter = Player::Instance()->GetControl();
+    ProjectileManager::Instance()->AddBullet(shot);
 }
 
 bool KuebelwagenMachinegun::StartReload()

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Billboard;
+class MuzzleFlash;
 
 // The car's mounted machine gun: it turns within its limits towards the mouse cursor, fires along the camera
 // ray through the cursor and reloads endlessly. Its pose is the car's, set by the car's control.
@@ -45,6 +45,7 @@ public:
 private:
     void CountDown(float dt);
     void Aim(float dt);
+    void ShootAlongTheCursorRay();
 
     int state = READY;
     Vector3 muzzlePosition;
@@ -62,6 +63,6 @@ private:
     float recoilTimer = 0.0f;
     float timer = 0.0f;
     float bulletDamage = 10.0f;
-    std::unique_ptr<Billboard> flash;
+    std::unique_ptr<MuzzleFlash> flash;
     float flashTime = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/MathConstants.h"
 #include "game/KuebelwagenMachinegun.h"
+#include "game/ProjectileManager.h"
 #include "render/Camera.h"
 #include "render/Clump.h"
 #include "render/Frame.h"
@@ -22,11 +23,13 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Frame(RenderWare::Instance()->GetCamera()->GetFrame()).SetRotation(QUATERNION_IDENTITY);
+        ProjectileManager::Instance()->Init();
         gun = std::make_unique<KuebelwagenMachinegun>(&model);
     }
 
     void TearDown() override
     {
+        ProjectileManager::Instance()->Exit();
         gun.reset();
         CarTest::TearDown();
     }
@@ -67,6 +70,28 @@ TEST_F(KuebelwagenMachinegunTest, AtMostOneRoundPerUpdate)
 {
     EXPECT_EQ(HoldFire(1.0f, 0.1f), 10) << "a long frame still fires only once";
     EXPECT_EQ(HoldFire(0.25f, 0.01f), 5) << "short frames wait out the fire delay";
+}
+
+// The gun points 20 degrees aside, its bullets fly along the view ray through the cursor.
+TEST_F(KuebelwagenMachinegunTest, BulletsFollowTheRayThroughTheCursor)
+{
+    gun->cursorPixelX = WIDTH / 2.0f;
+    gun->cursorPixelY = HEIGHT / 2.0f;
+    gun->Update(0.0f);
+    ASSERT_TRUE(gun->Fire(true));
+    const Bullet* shot = nullptr;
+    for (const Bullet& bullet : ProjectileManager::Instance()->GetBullets())
+        if (bullet.lifetime > 0.0f)
+            shot = &bullet;
+    ASSERT_NE(shot, nullptr);
+    Vector3 direction = shot->GetVelocity();
+    EXPECT_NEAR(direction.Length(), 120.0f, 0.01f);
+    direction.Normalize();
+    EXPECT_NEAR(direction.z, 1.0f, 1e-3f) << "straight ahead of the camera";
+    EXPECT_NEAR(shot->lifetime, 1.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(shot->damage, 10.0f);
+    EXPECT_FALSE(shot->tracer);
+    EXPECT_LT(Yaw(), -19.0f);
 }
 
 TEST_F(KuebelwagenMachinegunTest, ReloadStartsOnlyOnAPartClip)
