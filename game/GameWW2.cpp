@@ -17,6 +17,7 @@
 #include "game/InputMapperGameWW2.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
+#include "game/WW2Level4.h"
 #include "game/WW2Level5.h"
 #include "game/WW2Level6.h"
 #include "physics/HavokEngine.h"
@@ -70,6 +71,8 @@ int HudType(int level)
 WW2Level* CreateLevel(int level)
 {
     switch (level) {
+    case 4:
+        return new WW2Level4;
     case 6:
         return new WW2Level6;
     default:

@@ -1,11 +1,8 @@
 #include "game/KuebelwagenPlayerControl.h"
 
 #include "engine/InputController.h"
-#include "engine/MessageServer.h"
 #include "engine/Serializer.h"
-#include "game/BulletHitInfo.h"
-#include "game/GameWW2.h"
-#include "game/HudWW2.h"
+#include "game/EngineVoice.h"
 #include "game/Kuebelwagen.h"
 #include "game/KuebelwagenMachinegun.h"
 #include "game/Player.h"
@@ -15,7 +12,6 @@
 #include "render/Camera.h"
 #include "render/Frame.h"
 #include "render/RenderWare.h"
-#include "sound/SoundEngine.h"
 #include "sound/Voice3D.h"
 
 #include <algorithm>
@@ -25,7 +21,6 @@ namespace
 
 constexpr int ENGINE_IDLE_HZ = 22500;
 constexpr float ENGINE_PITCH_PER_KMH = 0.0066667f;
-constexpr float HIT_MARKER_DISTANCE = 20.0f;
 const Vector3 HIT_CENTRE_OFFSET(0.0f, 2.0f, 0.0f);
 constexpr float HIT_HEIGHT = 5.0f;
 constexpr float HIT_RADIUS = 0.8f;
@@ -52,14 +47,7 @@ Camera* CurrentCamera()
 KuebelwagenPlayerControl::KuebelwagenPlayerControl(Kuebelwagen* car, KuebelwagenMachinegun* gun) : car(car), gun(gun)
 {
     position = VECTOR3_ZERO;
-    SoundEngine* sound = SoundEngine::Instance();
-    engineVoice = new Voice3D;
-    engineVoice->SetName("motor kuebelwagen");
-    engineVoice->SetEffect(sound->FindFx("motor kuebelwagen"));
-    if (!sound->AddVoice(engineVoice)) {
-        delete engineVoice;
-        engineVoice = nullptr;
-    }
+    engineVoice = AddEngineVoice("motor kuebelwagen", VECTOR3_ZERO);
 }
 
 int KuebelwagenPlayerControl::EngineFrequency(float speedKmh)
@@ -188,16 +176,5 @@ void KuebelwagenPlayerControl::PlaceChassis()
 
 intptr_t KuebelwagenPlayerControl::OnMessage(int message, const void* data)
 {
-    MessageServer* server = MessageServer::Instance();
-    Player* player = Player::Instance();
-    if (message == server->GetMessageId("bullet hit") && data) {
-        const BulletHitInfo* hit = static_cast<const BulletHitInfo*>(data);
-        if (HudWW2* hud = GameWW2::Current() ? GameWW2::Current()->GetHud() : nullptr)
-            hud->AddHitMarker(hit->point - hit->direction * HIT_MARKER_DISTANCE);
-        player->TakeDamage(hit->damage);
-    } else if (message == server->GetMessageId("damage") && data) {
-        // The divisor cancels: explosions hurt the driver in full.
-        player->TakeDamage(*static_cast<const float*>(data) * player->damageDivisor);
-    }
-    return 0;
+    return OnVehicleMessage(message, data);
 }

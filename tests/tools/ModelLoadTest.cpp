@@ -95,8 +95,8 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     }
     EXPECT_EQ(worlds, 1);
     // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models, five props,
-    // the car's four.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 4);
+    // the car's four, the tank's three.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 4 + 3);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);

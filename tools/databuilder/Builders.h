@@ -29,6 +29,8 @@ bool BuildWeapons(GameDirectory& directory);
 bool BuildSoldiers(GameDirectory& directory);
 bool BuildSoldierAnimations(GameDirectory& directory);
 bool BuildRagdoll(GameDirectory& directory);
-// The vehicles: the player's car in level 6 with its settings.
+// The vehicles: the player's car in level 6 and tank in level 4 with its route, and their settings.
 bool BuildKuebelwagen(GameDirectory& directory);
 void AddLevel6Settings(LevelSettings& settings);
+bool BuildPlayerTank(GameDirectory& directory);
+void AddLevel4Settings(LevelSettings& settings);

@@ -42,6 +42,8 @@ int Build(const char* folder)
     ok = BuildRagdoll(directory) && ok;
     ok = BuildKuebelwagen(directory) && ok;
     AddLevel6Settings(settings);
+    ok = BuildPlayerTank(directory) && ok;
+    AddLevel4Settings(settings);
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;
