@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/InputMapper.h"
+#include "engine/Serializer.h"
 #include "engine/String.h"
 #include "engine/Vector3.h"
+#include "game/PlayerControl.h"
 #include "physics/RigidBody.h"
 #include "tests/game/DemoGameTest.h"
 
@@ -18,6 +20,18 @@ std::string WriteSettings(Object& object, const char* name);
 void ReadSettings(Object& object, const char* name, const std::string& text);
 // The value text after the key on its line.
 void ReplaceValue(std::string& text, const char* key, const char* value);
+
+// A control's savegame state as a listing of its own.
+class StateListing : public Object
+{
+public:
+    explicit StateListing(PlayerControl* control) : control(control) {}
+    const char* GetClassName() const override { return "StateListing"; }
+    void Serialize(Serializer* serializer, const char* name) override { control->SerializeState(serializer, name); }
+
+private:
+    PlayerControl* control;
+};
 
 // Named input values a test holds, ahead of every other mapper.
 class HeldInput : public InputMapper

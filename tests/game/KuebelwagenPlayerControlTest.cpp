@@ -20,18 +20,6 @@ namespace
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-// A control's savegame state as a listing of its own.
-class StateListing : public Object
-{
-public:
-    explicit StateListing(PlayerControl* control) : control(control) {}
-    const char* GetClassName() const override { return "StateListing"; }
-    void Serialize(Serializer* serializer, const char* name) override { control->SerializeState(serializer, name); }
-
-private:
-    PlayerControl* control;
-};
-
 class KuebelwagenPlayerControlTest : public CarTest
 {
 protected:
