@@ -1,5 +1,6 @@
 #include "game/GameWW2.h"
 
+#include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
@@ -11,6 +12,7 @@
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GameEffects.h"
 #include "game/GameSettings.h"
 #include "game/HudWW2.h"
@@ -148,6 +150,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ExplosionManager::Instance()->Init();
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
@@ -162,6 +165,7 @@ bool GameWW2::Init()
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
     RegisterGameEffects();
+    PowerUp::LoadTexture();
 
     level = CreateLevel(levelNumber);
     level->Load(this);
@@ -300,7 +304,9 @@ bool GameWW2::Exit()
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
     ProjectileManager::Instance()->Exit();
+    ExplosionManager::Instance()->Exit();
 
+    PowerUp::UnloadTexture();
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;
     loadingFill = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
 #include "game/CharacterPlayerControl.h"
+#include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
@@ -397,6 +398,7 @@ void WW2Level5::DrawBesideWorld()
 {
     RenderEngine* engine = game->GetRenderEngine();
     ProjectileManager::Instance()->Render(*engine);
+    ExplosionManager::Instance()->Render(engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();

@@ -32,7 +32,7 @@ int OrderingTable::GetBucketIndex(float distance) const
 
 void OrderingTable::Insert(RenderObject* object, float distance)
 {
-    buckets[GetBucketIndex(distance)]->Add(object);
+    buckets[GetBucketIndex(distance)]->Append(object);
 }
 
 void OrderingTable::Clear()

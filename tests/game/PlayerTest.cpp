@@ -7,6 +7,9 @@
 #include "physics/Raycaster.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
+#include "platform/phys/Phantom.h"
+#include "platform/phys/Shape.h"
+#include "platform/phys/World.h"
 #include "sound/SoundEngine.h"
 #include "sound/SoundFxInfo.h"
 
@@ -172,5 +175,14 @@ TEST_F(PlayerTest, LineOfSightStopsAtWallsButNotAtThePlayersCar)
     wall->SetProperty(PROPERTY_PLAYER_CAR, 1);
     EXPECT_TRUE(player->LineOfSight({0, 1, -10}, {0, 1, 10}));
     HavokEngine::Instance()->RemoveRigidBody(wall.get());
+
+    // The character's phantom around the end of the line is the player himself.
+    phys::BoxShape* box = phys::BoxShape::Create({0.4f, 1.0f, 0.4f, 0.0f});
+    phys::ShapePhantom* phantom = phys::ShapePhantom::Create(box, {{0, 1, 9.5f, 0}, {}});
+    HavokEngine::Instance()->GetWorld()->AddPhantom(phantom);
+    EXPECT_TRUE(player->LineOfSight({0, 1, -10}, {0, 1, 10}));
+    HavokEngine::Instance()->GetWorld()->RemovePhantom(phantom);
+    phantom->RemoveReference();
+    box->RemoveReference();
     HavokEngine::Instance()->Exit();
 }

@@ -65,6 +65,12 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // Every figure shares the one skeleton, so each animation plays on any of them.
     AnimatedClump figure;
     ASSERT_TRUE(figure.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff", SOLDIER_TEXTURES));
+    // The crate's splinters fly apart on a hierarchy of their own.
+    AnimatedClump splinters;
+    ASSERT_TRUE(splinters.LoadClump("game\\items\\objects\\Holzkiste_zersplitter.dff", "game\\items\\texturesHigh\\"));
+    // The plane flies its one bone round its circle.
+    AnimatedClump plane;
+    ASSERT_TRUE(plane.LoadClump("game\\items\\objects\\me109.dff", "game\\items\\texturesHigh\\"));
     int worlds = 0;
     int models = 0;
     int animations = 0;
@@ -85,6 +91,14 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
+        } else if (name == "game\\items\\objects\\me109.anm") {
+            EXPECT_TRUE(plane.AddAnimation(name.c_str()));
+            EXPECT_GT(plane.GetDuration(), 1.0f);
+        } else if (EndsWith(name, ".anm") && name.rfind("game\\items\\", 0) == 0) {
+            EXPECT_TRUE(splinters.AddAnimation(name.c_str())) << name;
+            splinters.SetAnimation(splinters.GetAnimationCount() - 1);
+            EXPECT_GT(splinters.GetDuration(), 0.3f) << name;
+            EXPECT_LE(splinters.GetDuration(), 1.0f) << name;
         } else if (EndsWith(name, ".anm") && name.rfind("game\\characters\\", 0) == 0) {
             EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
@@ -95,8 +109,12 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     }
     EXPECT_EQ(worlds, 1);
     // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models, five props,
-    // the car's four, the tank's three.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 4 + 3);
+    // four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14 weapons and 11
+    // ammunition boxes at two qualities and 2 health kits; the plane and its flight; the car's four models, the
+    // tank's three.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 10 + 2 * 25 + 2 + 1 + 4 + 3);
+    EXPECT_EQ(splinters.GetAnimationCount(), 3);
+    EXPECT_EQ(plane.GetAnimationCount(), 1);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);

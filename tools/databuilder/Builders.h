@@ -21,6 +21,11 @@ bool BuildSkyDome(GameDirectory& directory);
 // The static props the level settings place, with their textures.
 bool BuildProps(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
+// The crates, barrels and sandbags with their splinters and textures; the roadblock, fire, fog and chimney
+// smoke of the demo level, and the smoke's picture.
+bool BuildDestructibles(GameDirectory& directory);
+bool BuildSmokePicture(GameDirectory& directory);
+void AddLevel5Props(LevelSettings& settings);
 // The balancing block of every level's settings.
 void AddGameSettings(LevelSettings& settings);
 
@@ -29,6 +34,12 @@ bool BuildWeapons(GameDirectory& directory);
 bool BuildSoldiers(GameDirectory& directory);
 bool BuildSoldierAnimations(GameDirectory& directory);
 bool BuildRagdoll(GameDirectory& directory);
+// The weapons, ammunition boxes and health kits that lie in the levels as pick-ups.
+bool BuildItems(GameDirectory& directory);
+// The plane circling above the village.
+bool BuildPlane(GameDirectory& directory);
+// The demo level's game elements: the waypoints with the goal, the pick-ups, the soldiers and the plane.
+void AddLevel5Elements(LevelSettings& settings);
 // The vehicles: the player's car in level 6 and tank in level 4 with its route, and their settings.
 bool BuildKuebelwagen(GameDirectory& directory);
 void AddLevel6Settings(LevelSettings& settings);

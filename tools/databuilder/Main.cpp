@@ -36,10 +36,16 @@ int Build(const char* folder)
     ok = BuildProps(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
+    AddLevel5Props(settings);
+    AddLevel5Elements(settings);
+    ok = BuildDestructibles(directory) && ok;
+    ok = BuildSmokePicture(directory) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
     ok = BuildRagdoll(directory) && ok;
+    ok = BuildItems(directory) && ok;
+    ok = BuildPlane(directory) && ok;
     ok = BuildKuebelwagen(directory) && ok;
     AddLevel6Settings(settings);
     ok = BuildPlayerTank(directory) && ok;
