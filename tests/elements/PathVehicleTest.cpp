@@ -1,5 +1,6 @@
-#include "elements/Truck.h"
 #include "elements/Debris.h"
+#include "elements/Tank.h"
+#include "elements/Truck.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/Cast.h"
 #include "engine/FileSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/MessageServer.h"
 #include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
+#include "game/ProjectileManager.h"
 #include "platform/gfx/Clump.h"
 #include "render/Clump.h"
 #include "tests/physics/PhysicsTest.h"
@@ -70,7 +72,7 @@ public:
     std::vector<std::string> texts;
 };
 
-// Trucks on a level without ground, their models boxes, in a live explosion manager.
+// Trucks and tanks on a level without ground, their models boxes, in live explosion and projectile managers.
 class TruckTest : public PhysicsTest
 {
 protected:
@@ -86,17 +88,22 @@ protected:
               "Truppentransporter_F", "Truppentransporter_ohne_Verdeck_F"})
             WriteModel(kind, {Face(1.0f, 0.0f, 0.0f), Face(1.0f, 2.0f, 0.0f)});
         WriteModel("bossbenz_kaputt", {Block(0.4f, -1.0f), Block(0.4f, 1.0f)});
+        for (const char* part : {"Panzer_Tiger", "Panzer_Tiger_Turm", "Panzer_Tiger_Rohr", "Panzer_Tiger_kaputt2",
+                                 "Panzer_Tiger_kollision"})
+            WriteModel(part, {Face(1.5f, 0.0f, 0.0f), Face(1.5f, 2.0f, 0.0f)});
         ExplosionManager::Instance()->Init();
+        ProjectileManager::Instance()->Init();
     }
 
     void TearDown() override
     {
+        ProjectileManager::Instance()->Exit();
         ExplosionManager::Instance()->Exit();
         Cast::Instance()->Clear();
         PhysicsTest::TearDown();
     }
 
-    static void Read(Truck& truck, const std::string& text)
+    static void Read(GameElement& truck, const std::string& text)
     {
         std::ofstream("listing.txt", std::ios::binary) << text;
         File* file = FileSystem::Instance()->OpenReadText("listing.txt");
@@ -105,7 +112,7 @@ protected:
         FileSystem::Instance()->Close(file);
     }
 
-    static std::string Write(Truck& truck, bool state)
+    static std::string Write(GameElement& truck, bool state)
     {
         {
             File* file = FileSystem::Instance()->OpenWriteText("written.txt");
@@ -117,7 +124,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    static void ReadState(Truck& truck, const std::string& text)
+    static void ReadState(GameElement& truck, const std::string& text)
     {
         std::ofstream("state.txt", std::ios::binary) << text;
         File* file = FileSystem::Instance()->OpenReadText("state.txt");
@@ -127,17 +134,18 @@ protected:
     }
 
     // A straight route of two 50-unit legs along +x from the start, driving, with the commands.
-    static std::string Listing(int type, const std::string& commands, int commandCount, int startState = 1)
+    static std::string Listing(int type, const std::string& commands, int commandCount, int startState = 1,
+                               const char* section = "Truck")
     {
-        return FormatString("[Truck] \"t\"\n{\n\"Start State\" %d\n\"type\" %d\n\"command count\" %d\n", startState,
-                            type, commandCount)
+        return FormatString("[%s] \"t\"\n{\n\"Start State\" %d\n\"type\" %d\n\"command count\" %d\n", section,
+                            startState, type, commandCount)
                    .c_str() +
                commands +
                "[patrol path] \"Unknown\"\n{\n\"count\" 3\n\"point 0000\" 0 0 0\n\"point 0001\" 50 0 0\n"
                "\"point 0002\" 100 0 0\n}\n}\n";
     }
 
-    static void Frames(Truck& truck, int count, float dt = 1.0f / 60.0f)
+    static void Frames(GameElement& truck, int count, float dt = 1.0f / 60.0f)
     {
         for (int i = 0; i < count; ++i)
             truck.Update(dt);
@@ -293,6 +301,82 @@ TEST_F(TruckTest, SettingsAndStateRoundTrip)
     Truck copy;
     Read(copy, settings);
     EXPECT_EQ(Write(copy, false), settings);
+    ReadState(copy, state);
+    EXPECT_EQ(WithoutNegativeZeros(Write(copy, true)), WithoutNegativeZeros(state));
+}
+
+class TankTest : public TruckTest
+{
+protected:
+    static std::string TankListing(const std::string& commands, int commandCount)
+    {
+        return Listing(0, commands, commandCount, 1, "Tank");
+    }
+};
+
+TEST_F(TankTest, ExactlyZeroHitPointsLeaveItAlive)
+{
+    Tank tank;
+    EXPECT_EQ(tank.GetBody()->GetEntity()->GetWorld(), nullptr) << "out of the world until its settings are read";
+    Read(tank, TankListing("", 0));
+    EXPECT_NE(tank.GetBody()->GetEntity()->GetWorld(), nullptr);
+    ASSERT_FLOAT_EQ(tank.GetHitPoints(), 500.0f);
+    float damage = 125.0f;
+    EXPECT_EQ(MessageServer::Instance()->SendTo(&tank, Id("damage"), &damage), 0) << "four times 125: exactly 0";
+    EXPECT_FALSE(tank.IsDamaged());
+    BulletHitInfo hit{Vector3(0, 1, 0), Vector3(0, 0, 1), 4.0f};
+    EXPECT_EQ(MessageServer::Instance()->SendTo(&tank, Id("bullet hit"), &hit), 1) << "a quarter of 4 destroys it";
+    EXPECT_TRUE(tank.IsDamaged());
+    EXPECT_EQ(tank.GetState(), PathVehicle::DESTROYED);
+    EXPECT_EQ(MessageServer::Instance()->SendTo(&tank, Id("bullet hit"), &hit), 0) << "dust only";
+    EXPECT_FLOAT_EQ(tank.GetHitPoints(), -1.0f);
+}
+
+// Six seconds of firing at the player, one rocket per shot delay of 4 s, the first as soon as it is aligned.
+TEST_F(TankTest, FiresAtThePlayerOncePerShotDelay)
+{
+    Tank tank;
+    Read(tank, TankListing("[Command] \"command 0 \"\n{\n\"command\" 1\n\"index\" 0\n\"data\" 0\n}\n"
+                           "[Command] \"command 1 \"\n{\n\"command\" 3\n\"index\" 0\n\"data\" 6\n}\n",
+                           2));
+    tank.SetPosition(Vector3(0.0f, 0.0f, 60.0f));
+    Frames(tank, 1);
+    EXPECT_FLOAT_EQ(tank.GetDriveSpeed(), 0.0f) << "speed 0 at waypoint 0 at once";
+    EXPECT_GT(tank.GetShootTimer(), 5.9f);
+    Frames(tank, 359);
+    int rockets = 0;
+    for (const auto& rocket : ProjectileManager::Instance()->GetRockets())
+        rockets += rocket ? 1 : 0;
+    EXPECT_EQ(rockets, 2);
+    EXPECT_LE(tank.GetShootTimer(), 0.0f);
+}
+
+TEST_F(TankTest, WithoutAnAnimationTheHullStaysAtTimeZero)
+{
+    Tank tank;
+    Read(tank, TankListing("", 0));
+    Frames(tank, 30);
+    EXPECT_EQ(tank.GetAnimationPosition(), 0.0f);
+    EXPECT_GT(tank.GetPosition()->x, 5.0f) << "it drives on all the same";
+}
+
+TEST_F(TankTest, BadSettingsKeepWhatTheTankHad)
+{
+    Tank tank;
+    Read(tank,
+         TankListing("[Command] \"command 0 \"\n{\n\"command\" 3\n\"index\" 1\n\"target name\" \"gate\"\n}\n", 1));
+    Read(tank, "[Tank] \"t\"\n{\n\"type\" 3\n\"command count\" -1\n}\n");
+    ASSERT_EQ(tank.GetCommands().size(), 1u);
+    EXPECT_EQ(tank.GetCommands()[0].targetName, "gate");
+    std::string settings = Write(tank, false);
+    EXPECT_NE(settings.find("\"type\" 0"), std::string::npos);
+    tank.SetPosition(Vector3(500.0f, 0.0f, 500.0f)); // out of the way of the copy's route
+    Tank copy;
+    Read(copy, settings);
+    EXPECT_EQ(Write(copy, false), settings);
+    Frames(tank, 40);
+    std::string state = Write(tank, true);
+    EXPECT_NE(state.find("\"String targetName\""), std::string::npos);
     ReadState(copy, state);
     EXPECT_EQ(WithoutNegativeZeros(Write(copy, true)), WithoutNegativeZeros(state));
 }
