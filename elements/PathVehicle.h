@@ -31,6 +31,7 @@ public:
     virtual const Quaternion& GetStartRotation() const { return startRotation; }
 
     PatrolPath& GetPatrolPath() { return patrolPath; }
+    void SetStartState(int newStartState) { startState = newStartState; }
     RigidBody* GetBody() const { return body; }
     int GetState() const { return state; }
     float GetHitPoints() const { return hitPoints; }

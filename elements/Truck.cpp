@@ -139,6 +139,12 @@ void Truck::Serialize(Serializer* serializer, const char* name)
         RebuildAfterReading();
 }
 
+void Truck::SetType(int kind)
+{
+    if (IsValidKind(kind))
+        type = kind;
+}
+
 void Truck::ListCommands(Serializer* serializer)
 {
     commands.resize(size_t(ListCommandCount(serializer, int(commands.size()))));

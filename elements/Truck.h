@@ -46,6 +46,8 @@ public:
 
     void TakeDamage(float amount);
     int GetType() const { return type; }
+    // Kinds outside the table are refused. The body is built for the kind at the next settings read.
+    void SetType(int kind);
     Debris* GetDebris() const { return debris.get(); }
     std::vector<TruckCommand>& GetCommands() { return commands; }
     // The model drawn now.

@@ -71,6 +71,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // The plane flies its one bone round its circle.
     AnimatedClump plane;
     ASSERT_TRUE(plane.LoadClump("game\\items\\objects\\me109.dff", "game\\items\\texturesHigh\\"));
+    // The Tiger rocks its one bone on its tracks for at least six seconds.
+    AnimatedClump tiger;
+    ASSERT_TRUE(tiger.LoadClump("game\\items\\objects\\Panzer_Tiger.dff", "game\\items\\texturesHigh\\"));
     int worlds = 0;
     int models = 0;
     int animations = 0;
@@ -91,6 +94,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
+        } else if (name == "game\\items\\objects\\panzer_tiger.anm") {
+            EXPECT_TRUE(tiger.AddAnimation(name.c_str()));
+            EXPECT_GE(tiger.GetDuration(), 6.0f);
         } else if (name == "game\\items\\objects\\me109.anm") {
             EXPECT_TRUE(plane.AddAnimation(name.c_str()));
             EXPECT_GT(plane.GetDuration(), 1.0f);
@@ -111,8 +117,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // 28 weapons and the thrown grenade at two qualities, 44 figures, the level's three models, five props,
     // four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14 weapons and 11
     // ammunition boxes at two qualities and 2 health kits; the plane and its flight; the car's four models, the
-    // tank's three.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 10 + 2 * 25 + 2 + 1 + 4 + 3);
+    // player tank's three; the Tiger's five, the ten trucks and the boss car's wreck.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 + 5 + 10 + 2 * 25 + 2 + 1 + 4 + 3 + 5 + 11);
+    EXPECT_EQ(tiger.GetAnimationCount(), 1);
     EXPECT_EQ(splinters.GetAnimationCount(), 3);
     EXPECT_EQ(plane.GetAnimationCount(), 1);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);

@@ -44,4 +44,6 @@ void AddLevel5Elements(LevelSettings& settings);
 bool BuildKuebelwagen(GameDirectory& directory);
 void AddLevel6Settings(LevelSettings& settings);
 bool BuildPlayerTank(GameDirectory& directory);
+// The enemy tank and the trucks with their wrecks.
+bool BuildEnemyVehicles(GameDirectory& directory);
 void AddLevel4Settings(LevelSettings& settings);

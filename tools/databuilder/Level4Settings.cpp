@@ -4,6 +4,8 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 
+#include "elements/Tank.h"
+#include "elements/Truck.h"
 #include "engine/MathConstants.h"
 #include "engine/Object.h"
 #include "engine/Serializer.h"
@@ -110,10 +112,59 @@ public:
     std::vector<Entry> speeds{{0.0f, 25.0f}, {0.1f, 45.0f}, {0.8f, 30.0f}};
 };
 
+// Where the ride starts: the route's first point, on the circle of 120 about the middle.
+const Vector3 RIDE_START(120.0f, 0.0f, 0.0f);
+
+template <class Vehicle> void Route(Vehicle& vehicle, const Vector3& start, std::initializer_list<Vector3> offsets)
+{
+    vehicle.SetPosition(start);
+    PatrolPath& path = vehicle.GetPatrolPath();
+    path.SetSnapToGround(false);
+    for (const Vector3& offset : offsets)
+        path.AddPoint(start + offset);
+    path.SetSnapToGround(true);
+}
+
+// The Tiger drives across the ride's way from the first frame and fires at the player for 20 s at its second
+// waypoint.
+std::shared_ptr<Tank> EnemyTank()
+{
+    auto tank = std::make_shared<Tank>();
+    tank->SetStartState(PathVehicle::DRIVING);
+    Route(*tank, RIDE_START + Vector3(60.0f, 0.0f, -40.0f),
+          {Vector3(0.0f, 0.0f, 80.0f), Vector3(-20.0f, 0.0f, 120.0f), Vector3(0.0f, 0.0f, 0.0f)});
+    tank->GetCommands().push_back({0, Tank::SET_SPEED, 6.0f, ""});
+    tank->GetCommands().push_back({1, Tank::SHOOT_TARGET, 20.0f, ""});
+    return tank;
+}
+
+// A convoy truck on the road ahead from the first frame, and one parked in the gunner's view at the start.
+std::shared_ptr<Truck> ConvoyTruck()
+{
+    auto truck = std::make_shared<Truck>();
+    truck->SetType(1);
+    truck->SetStartState(PathVehicle::DRIVING);
+    Route(*truck, RIDE_START + Vector3(-30.0f, 0.0f, 30.0f),
+          {Vector3(-60.0f, 0.0f, 40.0f), Vector3(-100.0f, 0.0f, 100.0f), Vector3(0.0f, 0.0f, 0.0f)});
+    truck->GetCommands().push_back({0, Truck::SET_SPEED, 8.0f, "", "", ""});
+    return truck;
+}
+
+std::shared_ptr<Truck> ParkedTruck()
+{
+    auto truck = std::make_shared<Truck>();
+    truck->SetType(8);
+    truck->SetPosition(RIDE_START + Vector3(25.0f, 0.0f, 0.0f));
+    return truck;
+}
+
 } // namespace
 
 void AddLevel4Settings(LevelSettings& settings)
 {
     settings.Add(LEVEL, "Tank", std::make_shared<TankListing>());
     settings.Add(LEVEL, "Player Control", std::make_shared<ControlListing>());
+    settings.Add(LEVEL, "Game Elements|tank_tiger", EnemyTank(), true);
+    settings.Add(LEVEL, "Game Elements|truck_convoy", ConvoyTruck(), true);
+    settings.Add(LEVEL, "Game Elements|truck_parked", ParkedTruck(), true);
 }

@@ -4,6 +4,8 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 
+#include "elements/Truck.h"
+#include "engine/MathConstants.h"
 #include "engine/Serializer.h"
 #include "physics/Vehicle.h"
 
@@ -110,10 +112,43 @@ std::shared_ptr<Object> Control()
     return control;
 }
 
+// The car starts here, facing +x.
+const Vector3 CAR_START(-513.4305f, 0.0f, -164.22522f);
+
+// A troop truck parked across the car's way, 25 units ahead of it.
+std::shared_ptr<Truck> ParkedTruck()
+{
+    auto truck = std::make_shared<Truck>();
+    truck->SetType(0);
+    truck->SetPosition(CAR_START + Vector3(25.0f, 0.0f, 0.0f));
+    truck->SetRotation(Quaternion(HALF_PI, VECTOR3_Y));
+    return truck;
+}
+
+// A field car driving a loop beside the start from the first frame, waiting a moment at its second corner.
+std::shared_ptr<Truck> Patrol()
+{
+    auto car = std::make_shared<Truck>();
+    car->SetType(4);
+    car->SetStartState(PathVehicle::DRIVING);
+    Vector3 corner = CAR_START + Vector3(10.0f, 0.0f, 30.0f);
+    car->SetPosition(corner);
+    PatrolPath& path = car->GetPatrolPath();
+    path.SetSnapToGround(false);
+    for (const Vector3& offset : {Vector3(40.0f, 0.0f, 0.0f), Vector3(40.0f, 0.0f, 40.0f), Vector3(0.0f, 0.0f, 40.0f),
+                                  Vector3(0.0f, 0.0f, 0.0f)})
+        path.AddPoint(corner + offset);
+    path.SetSnapToGround(true);
+    car->GetCommands().push_back({1, Truck::WAIT, 2.0f, "", "", ""});
+    return car;
+}
+
 } // namespace
 
 void AddLevel6Settings(LevelSettings& settings)
 {
     settings.Add(LEVEL, "Kuebelwagen", Car());
     settings.Add(LEVEL, "Player Control", Control());
+    settings.Add(LEVEL, "Game Elements|truck_parked", ParkedTruck(), true);
+    settings.Add(LEVEL, "Game Elements|truck_patrol", Patrol(), true);
 }

@@ -49,6 +49,7 @@ int Build(const char* folder)
     ok = BuildKuebelwagen(directory) && ok;
     AddLevel6Settings(settings);
     ok = BuildPlayerTank(directory) && ok;
+    ok = BuildEnemyVehicles(directory) && ok;
     AddLevel4Settings(settings);
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
