@@ -125,16 +125,16 @@ template <class Vehicle> void Route(Vehicle& vehicle, const Vector3& start, std:
     path.SetSnapToGround(true);
 }
 
-// The Tiger drives across the ride's way from the first frame and fires at the player for 20 s at its second
-// waypoint.
+// The Tiger drives slowly ahead on the ride's way from the first frame, firing back at the player for its first
+// 30 s.
 std::shared_ptr<Tank> EnemyTank()
 {
     auto tank = std::make_shared<Tank>();
     tank->SetStartState(PathVehicle::DRIVING);
-    Route(*tank, RIDE_START + Vector3(60.0f, 0.0f, -40.0f),
-          {Vector3(0.0f, 0.0f, 80.0f), Vector3(-20.0f, 0.0f, 120.0f), Vector3(0.0f, 0.0f, 0.0f)});
+    Route(*tank, RIDE_START + Vector3(2.0f, 0.0f, 60.0f),
+          {Vector3(0.0f, 0.0f, 60.0f), Vector3(-40.0f, 0.0f, 100.0f), Vector3(0.0f, 0.0f, 0.0f)});
     tank->GetCommands().push_back({0, Tank::SET_SPEED, 6.0f, ""});
-    tank->GetCommands().push_back({1, Tank::SHOOT_TARGET, 20.0f, ""});
+    tank->GetCommands().push_back({0, Tank::SHOOT_TARGET, 30.0f, ""});
     return tank;
 }
 

@@ -1,0 +1,154 @@
+// The vehicles in their levels: the car of level 6 and the tank ride of level 4, played with the keyboard and the
+// mouse through the window system.
+#include "elements/Tank.h"
+#include "elements/Truck.h"
+#include "engine/Cast.h"
+#include "engine/GameElement.h"
+#include "game/Kuebelwagen.h"
+#include "game/KuebelwagenMachinegun.h"
+#include "game/KuebelwagenPlayerControl.h"
+#include "game/Player.h"
+#include "game/PlayerTank.h"
+#include "game/TankMachinegun.h"
+#include "game/TankPlayerControl.h"
+#include "game/WW2Level4.h"
+#include "game/WW2Level6.h"
+#include "physics/Raycaster.h"
+#include "physics/RigidBody.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+#include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/ScreenCapture.h"
+#include "tests/e2e/PlayTest.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+
+template <class T> T* Named(const char* name)
+{
+    return dynamic_cast<T*>(Cast::Instance()->Find(name));
+}
+
+bool GroundBelow(const Vector3& point)
+{
+    RaycastResult hit;
+    return Raycaster::Instance()->CastRay(point + Vector3(0.0f, 20.0f, 0.0f), point - Vector3(0.0f, 50.0f, 0.0f), hit);
+}
+
+void WritePicture(const char* name)
+{
+    std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
+    std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/levels/") + name).c_str()));
+}
+
+class VehiclePlayTest : public PlayTest
+{
+protected:
+    explicit VehiclePlayTest(int level) : PlayTest("WW2", level) {}
+
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RECT client;
+        GetClientRect(game.Window(), client);
+        SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);
+        game.Frames(2);
+        game.Tap("Space");
+        game.Frames(10);
+    }
+
+    void Hold(const char* key, int frames)
+    {
+        game.KeyDown(key);
+        game.Frames(frames);
+        game.KeyUp(key);
+        game.Frames(1);
+    }
+};
+
+class CarPlayTest : public VehiclePlayTest
+{
+protected:
+    CarPlayTest() : VehiclePlayTest(6) {}
+};
+
+class TankPlayTest : public VehiclePlayTest
+{
+protected:
+    TankPlayTest() : VehiclePlayTest(4) {}
+};
+
+// Up drives the car 25 units into the parked truck, which the ramming destroys at the price of one live
+// truck: 160 through the level's divisor of 10. A held button empties the clip and the gun reloads.
+TEST_F(CarPlayTest, CarDrivesRamsATruckAndFires)
+{
+    auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    if (!GroundBelow(WW2Level6::CAR_START_POSITION + Vector3(0.0f, 0.0f, 6.0f)))
+        GTEST_SKIP() << "level 6 has no ground at the car's start in this build's data";
+    Kuebelwagen* car = level->GetCar();
+    auto* truck = Named<Truck>("Game Elements|truck_parked");
+    ASSERT_NE(truck, nullptr);
+    Vector3 start = *car->GetPosition();
+    EXPECT_LT((start - WW2Level6::CAR_START_POSITION).Length(), 1.0f);
+    EXPECT_EQ(Player::Instance()->health, 100.0f);
+
+    Hold("Up", 240);
+    EXPECT_GT((*car->GetPosition() - start).Length(), 10.0f);
+    EXPECT_NE(truck->GetStatusFlags() & GameElement::DESTROYED, 0) << "rammed";
+    EXPECT_FLOAT_EQ(Player::Instance()->health, 84.0f);
+    WritePicture("level06-drive.png");
+
+    KuebelwagenMachinegun* gun = level->GetMachinegun();
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    int lowest = gun->GetAmmo();
+    for (int frame = 0; frame < 240 && gun->GetState() != PlayerWeapon::RELOADING; ++frame) {
+        game.Frames(1);
+        lowest = std::min(lowest, gun->GetAmmo());
+    }
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(gun->GetState(), PlayerWeapon::RELOADING);
+    game.Frames(70);
+    EXPECT_EQ(gun->GetAmmo(), 50);
+    EXPECT_EQ(gun->GetState(), PlayerWeapon::READY);
+}
+
+// The ride goes on along the route by itself, and the Tiger's rockets find the rider.
+TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
+{
+    auto* level = dynamic_cast<WW2Level4*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    auto* control = dynamic_cast<TankPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->HasPath());
+    EXPECT_NE(Named<Tank>("Game Elements|tank_tiger"), nullptr);
+    EXPECT_NE(Cast::Instance()->Find("Tank"), nullptr);
+    EXPECT_EQ(Cast::Instance()->Find("Lensflares"), nullptr);
+    Vector3 start = *level->GetTank()->GetPosition();
+    float health = Player::Instance()->health;
+    for (int second = 0; second < 20 && Player::Instance()->health >= health; ++second)
+        game.Frames(60);
+    EXPECT_GT(control->GetPathPosition(), 0.0f);
+    EXPECT_GT((*level->GetTank()->GetPosition() - start).Length(), 1.0f);
+    EXPECT_LT(Player::Instance()->health, health) << "a rocket of the Tiger hit";
+
+    TankMachinegun* gun = level->GetTank()->GetMachinegun();
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    game.Frames(30);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    EXPECT_LT(gun->GetAmmo(), 50) << "the turret gun fires while the button is held";
+    WritePicture("level04-ride.png");
+}
+
+} // namespace
