@@ -9,6 +9,7 @@
 #include "game/KuebelwagenPlayerControl.h"
 #include "game/Player.h"
 #include "game/PlayerTank.h"
+#include "game/ProjectileManager.h"
 #include "game/TankMachinegun.h"
 #include "game/TankPlayerControl.h"
 #include "game/WW2Level4.h"
@@ -22,6 +23,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "render/World.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <filesystem>
@@ -124,6 +126,28 @@ TEST_F(CarPlayTest, CarDrivesRamsATruckAndFires)
     EXPECT_EQ(gun->GetState(), PlayerWeapon::READY);
 }
 
+// Five lights, two of them named "Ambient Light2"; the editor's reset brings a moving car back to its start at rest.
+TEST_F(CarPlayTest, LevelSixLightsItsWorldAndRestartsTheCarAtItsStart)
+{
+    auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    int named = 0;
+    for (int i = 0; i < Cast::Instance()->GetMemberCount(); ++i)
+        named += Cast::Instance()->GetMember(i)->GetName() == "Ambient Light2" ? 1 : 0;
+    EXPECT_EQ(named, 2);
+    ASSERT_NE(RenderWare::Instance()->GetWorld(), nullptr);
+    EXPECT_EQ(RenderWare::Instance()->GetWorld()->GetLights().size(), 5u);
+    EXPECT_EQ(Cast::Instance()->Find("Kuebelwagen"), level->GetCar());
+
+    RigidBody* chassis = level->GetCar()->GetChassis();
+    chassis->SetLinearVelocity(Vector3(5.0f, 0.0f, 0.0f));
+    game.Frames(30);
+    Play()->Command("reset", nullptr, nullptr);
+    EXPECT_LT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 1e-3f);
+    EXPECT_EQ(chassis->GetLinearVelocity().Length(), 0.0f);
+    EXPECT_EQ(chassis->GetAngularVelocity().Length(), 0.0f);
+}
+
 // The ride goes on along the route by itself, and the Tiger's rockets find the rider.
 TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
 {
@@ -148,6 +172,20 @@ TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
     game.Frames(30);
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
     EXPECT_LT(gun->GetAmmo(), 50) << "the turret gun fires while the button is held";
+
+    // Here the level moves the projectiles once more after the play state: two steps a frame.
+    Bullet* bullet = nullptr;
+    for (Bullet& candidate : ProjectileManager::Instance()->GetBullets())
+        if (candidate.lifetime > 0.5f)
+            bullet = &candidate;
+    ASSERT_NE(bullet, nullptr);
+    Vector3 before = *bullet->GetPosition();
+    float lifetime = bullet->lifetime;
+    game.Frames(1);
+    ASSERT_GT(bullet->lifetime, 0.0f) << "still in flight";
+    float seconds = lifetime - bullet->lifetime;
+    EXPECT_NEAR(seconds, 2.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR((*bullet->GetPosition() - before).Length(), 120.0f * seconds, 1.0f);
     WritePicture("level04-ride.png");
 }
 
