@@ -136,6 +136,52 @@ void PathVehicle::Drive(float dt, Vector3& direction)
     patrolPath.PositionAt(patrolPathPosition, position, direction);
 }
 
+void PathVehicle::MoveBodyAlongRoute(const Quaternion& turn)
+{
+    body->Activate();
+    body->SetRotation(turn);
+    body->SetPosition(position);
+    int segment = patrolPath.SegmentAt(patrolPathPosition);
+    if (segment == patrolPathIndex)
+        return;
+    patrolPathIndex = segment;
+    RunCommandsAt(segment);
+}
+
+bool PathVehicle::RunDrivingCommand(int command, int waypoint, float data)
+{
+    if (command == 0) {
+        timer = data;
+        state = WAITING;
+    } else if (command == 1) {
+        targetDriveSpeed = data;
+        if (waypoint == 0)
+            driveSpeed = data;
+    }
+    return command == 0 || command == 1;
+}
+
+void PathVehicle::Wait(float dt)
+{
+    timer -= dt;
+    if (timer < 0.0f)
+        state = DRIVING;
+}
+
+void PathVehicle::ListCommandKind(Serializer* serializer, int& command, int kinds)
+{
+    int listed = command;
+    serializer->Value("command", &listed);
+    if (listed == command)
+        return;
+    if (listed >= 0 && listed < kinds) {
+        command = listed;
+        serializer->Hint("changed", "");
+    } else {
+        DebugWarning("%s: command %d out of range 0..%d, kept %d\n", GetClassName(), listed, kinds - 1, command);
+    }
+}
+
 float PathVehicle::HeadingAlong(const Vector3& direction)
 {
     return std::atan2(direction.x, direction.z) + HALF_PI;

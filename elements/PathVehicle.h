@@ -59,6 +59,16 @@ protected:
     // of the segment; then, on entering a segment, runs its commands.
     void Drive(float dt, Vector3& direction);
     virtual void RunCommandsAt(int waypoint) = 0;
+    // The body to the vehicle's place on the route, turned; and, on entering a new segment, its commands.
+    void MoveBodyAlongRoute(const Quaternion& turn);
+    // The two commands every vehicle has, 0 wait and 1 set speed (full speed at once at waypoint 0); false for
+    // any other kind.
+    bool RunDrivingCommand(int command, int waypoint, float data);
+    // Counts the wait down; drives on below 0.
+    void Wait(float dt);
+    // "command" of a waypoint command: a kind out of range is refused with a warning, a new one gives the hint
+    // "changed".
+    void ListCommandKind(Serializer* serializer, int& command, int kinds);
     // The heading of the models, which face their local -X, along the direction.
     static float HeadingAlong(const Vector3& direction);
     // The 30 delayed explosions about the vehicle and the big one towards the camera.

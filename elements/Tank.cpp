@@ -121,16 +121,7 @@ void Tank::ListCommands(Serializer* serializer)
         TankCommand& command = commands[i];
         serializer->BeginSection("Command", FormatString("command %d ", int(i)).c_str());
         serializer->Hint(COMMAND_HINT, "");
-        int listed = command.command;
-        serializer->Value("command", &listed);
-        if (listed != command.command) {
-            if (listed >= 0 && listed < COMMAND_COUNT) {
-                command.command = listed;
-                serializer->Hint("changed", "");
-            } else {
-                DebugWarning("Tank: command %d out of range, kept %d\n", listed, command.command);
-            }
-        }
+        ListCommandKind(serializer, command.command, COMMAND_COUNT);
         serializer->Value("index", &command.index);
         if (command.command == SET_TURRET_ANGLE)
             serializer->Hint("angle", "");
@@ -179,19 +170,10 @@ void Tank::Update(float dt)
             Drive(dt, direction);
             float heading = HeadingAlong(direction);
             angleY = angleY == NO_HEADING ? heading : LerpAngle(angleY, heading, TURN_RATE * dt);
-            body->Activate();
-            body->SetRotation(Quaternion(angleY, VECTOR3_Y));
-            body->SetPosition(position);
-            int segment = patrolPath.SegmentAt(patrolPathPosition);
-            if (segment != patrolPathIndex) {
-                patrolPathIndex = segment;
-                RunCommandsAt(segment);
-            }
+            MoveBodyAlongRoute(Quaternion(angleY, VECTOR3_Y));
             DriveTracks(dt);
         } else if (state == WAITING) {
-            timer -= dt;
-            if (timer < 0.0f)
-                state = DRIVING;
+            Wait(dt);
         } else if (state == DESTROYED) {
             wreck->SetPosition(position);
             wreck->SetRotation(rotation);
@@ -219,16 +201,9 @@ void Tank::DriveTracks(float dt)
 void Tank::RunCommandsAt(int waypoint)
 {
     for (const TankCommand& command : commands) {
-        if (command.index != waypoint)
+        if (command.index != waypoint || RunDrivingCommand(command.command, waypoint, command.data))
             continue;
-        if (command.command == WAIT) {
-            timer = command.data;
-            state = WAITING;
-        } else if (command.command == SET_SPEED) {
-            targetDriveSpeed = command.data;
-            if (waypoint == 0)
-                driveSpeed = command.data;
-        } else if (command.command == SET_TURRET_ANGLE) {
+        if (command.command == SET_TURRET_ANGLE) {
             destTurretAngleY = command.data;
         } else if (command.command == SHOOT_TARGET) {
             shootTimer = command.data;

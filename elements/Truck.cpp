@@ -152,16 +152,7 @@ void Truck::ListCommands(Serializer* serializer)
         TruckCommand& command = commands[i];
         serializer->BeginSection("Command", FormatString("command %d ", int(i)).c_str());
         serializer->Hint(COMMAND_HINT, "");
-        int listed = command.command;
-        serializer->Value("command", &listed);
-        if (listed != command.command) {
-            if (listed >= 0 && listed < COMMAND_COUNT) {
-                command.command = listed;
-                serializer->Hint("changed", "");
-            } else {
-                DebugWarning("Truck: command %d out of range, kept %d\n", listed, command.command);
-            }
-        }
+        ListCommandKind(serializer, command.command, COMMAND_COUNT);
         serializer->Value("index", &command.index);
         if (command.command == MESSAGE) {
             serializer->Value("message", &command.message);
@@ -213,18 +204,9 @@ void Truck::Update(float dt)
             FollowGround();
             float heading = HeadingAlong(direction);
             angleY = angleY == NO_HEADING ? heading : LerpAngle(angleY, heading, HEADING_EASING);
-            body->Activate();
-            body->SetRotation(groundOrientation * Quaternion(angleY, VECTOR3_Y));
-            body->SetPosition(position);
-            int segment = patrolPath.SegmentAt(patrolPathPosition);
-            if (segment != patrolPathIndex) {
-                patrolPathIndex = segment;
-                RunCommandsAt(segment);
-            }
+            MoveBodyAlongRoute(groundOrientation * Quaternion(angleY, VECTOR3_Y));
         } else if (state == WAITING) {
-            timer -= dt;
-            if (timer < 0.0f)
-                state = DRIVING;
+            Wait(dt);
         }
     }
     position = body->GetPosition();
@@ -258,18 +240,10 @@ void Truck::FollowGround()
 void Truck::RunCommandsAt(int waypoint)
 {
     for (const TruckCommand& command : commands) {
-        if (command.index != waypoint)
+        if (command.index != waypoint || RunDrivingCommand(command.command, waypoint, command.data))
             continue;
-        if (command.command == WAIT) {
-            timer = command.data;
-            state = WAITING;
-        } else if (command.command == SET_SPEED) {
-            targetDriveSpeed = command.data;
-            if (waypoint == 0)
-                driveSpeed = command.data;
-        } else if (command.command == MESSAGE) {
+        if (command.command == MESSAGE)
             SendMessage(command);
-        }
     }
 }
 

@@ -218,8 +218,9 @@ TEST_F(TruckTest, AMessageCommandReachesItsRecipientsOrEverybody)
         Frames(truck, 1);
         EXPECT_EQ(first.texts.size(), c.first) << c.recipient;
         EXPECT_EQ(second.texts.size(), c.second) << c.recipient;
-        if (!second.texts.empty())
+        if (!second.texts.empty()) {
             EXPECT_EQ(second.texts[0], "7");
+        }
     }
     MessageServer::Instance()->UnregisterListener(&second);
 }
