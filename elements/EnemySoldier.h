@@ -91,6 +91,7 @@ public:
     void SetStartActive(bool active) { startActive = active; }
     void SetPatrolEnd(int end) { patrolEnd = end; }
     void SetShootingDistance(float distance) { shootingDistance = distance; }
+    float GetShootingDistance() const { return shootingDistance; }
     void SetActivationDistance(float distance) { activationDistance = distance; }
     void SetOnGround(bool ground) { onGround = ground; }
     int GetPowerUp() const { return powerUp; }

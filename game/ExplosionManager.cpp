@@ -162,6 +162,7 @@ bool ExplosionManager::Init()
     delete orderingTable;
     orderingTable = new OrderingTable(BUCKET_COUNT, NEAREST_DISTANCE, FARTHEST_DISTANCE);
     muzzleFlashes.clear();
+    shownFlashes = 0;
     for (int i = 0; i < MUZZLE_FLASH_COUNT; i++) {
         auto flash = std::make_unique<MuzzleFlash>();
         flash->Init(textures[EFFECT_MUZZLE_FIRE], SOURCE, ADDITIVE);
@@ -180,6 +181,7 @@ bool ExplosionManager::Exit()
     effects.clear();
     damageAreas.clear();
     muzzleFlashes.clear();
+    shownFlashes = 0;
     delete orderingTable;
     orderingTable = nullptr;
     for (Texture*& texture : textures)
@@ -253,6 +255,7 @@ void ExplosionManager::AddMuzzleFlash(const Vector3& position, float size)
         flash->SetPosition(position);
         flash->SetSize(size);
         flash->shown = true;
+        shownFlashes++;
         return;
     }
 }
@@ -260,9 +263,10 @@ void ExplosionManager::AddMuzzleFlash(const Vector3& position, float size)
 void ExplosionManager::Update(float dt)
 {
     UpdateEffects(dt);
-    for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes)
-        if (flash->shown)
-            flash->Update(dt);
+    if (shownFlashes > 0)
+        for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes)
+            if (flash->shown)
+                flash->Update(dt);
     UpdateDamageAreas(dt);
 }
 
@@ -311,11 +315,13 @@ void ExplosionManager::Render(RenderEngine* renderEngine)
         if (effect->delay <= 0.0f)
             orderingTable->Insert(&effect->billboard, effect->billboard.GetCameraDistance());
     // A flash shows for the one drawn frame after it was asked for.
-    for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes) {
+    for (size_t i = 0; i < muzzleFlashes.size() && shownFlashes > 0; i++) {
+        MuzzleFlash* flash = muzzleFlashes[i].get();
         if (!flash->shown)
             continue;
-        orderingTable->Insert(flash.get(), flash->GetCameraDistance());
+        orderingTable->Insert(flash, flash->GetCameraDistance());
         flash->shown = false;
+        shownFlashes--;
     }
     renderEngine->Add(orderingTable);
 }

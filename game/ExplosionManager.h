@@ -91,6 +91,7 @@ private:
     std::vector<std::unique_ptr<ExplosionEffect>> effects;
     std::vector<DamageArea> damageAreas;
     std::vector<std::unique_ptr<MuzzleFlash>> muzzleFlashes;
+    int shownFlashes = 0; // spares the walks over the pool in frames without flashes
 };
 
 // The HUD flash of a ground explosion at the offset from the camera: the cosine to the view direction,

@@ -3,6 +3,7 @@
 #include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/EditorHost.h"
 #include "engine/Factories.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
@@ -182,6 +183,8 @@ bool GameWW2::Init()
     CreateVoices();
     WarmUpPhysics();
     initialised = true;
+    if (EditorHost* editor = GetEditorHost())
+        editor->OpenObjectsBrowser();
 
     if (options->savegameToLoad.empty()) {
         SaveGame("Savegames\\autosave.txt");
@@ -284,6 +287,9 @@ void GameWW2::DrawLoadingBar(bool present)
 bool GameWW2::Exit()
 {
     initialised = false;
+    // The browser's dialogs go before the objects they edit.
+    if (EditorHost* editor = GetEditorHost())
+        editor->CloseObjectsBrowser();
     if (level) {
         level->Unload();
         delete level;

@@ -1,6 +1,7 @@
 // The demo's level 5 in the running play state: the player's explosives against the roadblock ahead of the
 // start, grenades thrown short and far, and the fire beside the road.
 #include "elements/Crate.h"
+#include "elements/EnemySoldier.h"
 #include "elements/Fire.h"
 #include "elements/OilBarrel.h"
 #include "engine/Cast.h"
@@ -37,6 +38,9 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        // The level's soldiers wait far beyond the view, where they neither move nor shoot.
+        for (EnemySoldier* soldier : ElementsOf<EnemySoldier>())
+            soldier->SetPosition(Vector3(190.0f, 40.0f, 190.0f));
         RECT client;
         GetClientRect(game.Window(), client);
         SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);

@@ -12,6 +12,7 @@
 #include "platform/phys/World.h"
 #include "sound/SoundEngine.h"
 #include "sound/SoundFxInfo.h"
+#include "tests/game/OnFootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,6 @@
 
 namespace
 {
-
-// A control that stands still at a point and is hit by a cylinder like the one on foot.
-class StandingControl : public PlayerControl
-{
-public:
-    bool Activate() override { return true; }
-    bool Deactivate() override { return true; }
-    void Reset() override {}
-    void Render() override {}
-    void Update(float) override {}
-    void ApplyCamera(Frame&) override {}
-    bool HitTest(const Vector3& from, const Vector3& to, RaycastResult* out) override
-    {
-        return HitTestCylinder(from, to, position, 2.0f, 0.3f, out);
-    }
-    bool OnInput(float) override { return true; }
-    intptr_t OnMessage(int, const void*) override { return 0; }
-};
 
 class PlayerTest : public testing::Test
 {
@@ -122,7 +105,7 @@ TEST_F(PlayerTest, HitSoundsComeAtMostEveryThreeSeconds)
 TEST_F(PlayerTest, PositionFollowsTheControlAndStaysWhenItGoes)
 {
     EXPECT_EQ(player->GetControl(), nullptr);
-    StandingControl control;
+    FakeControl control;
     control.SetPosition({3.0f, 2.0f, 1.0f});
     player->SetControl(&control);
     EXPECT_EQ(player->GetPosition()->x, 3.0f);
@@ -133,7 +116,7 @@ TEST_F(PlayerTest, PositionFollowsTheControlAndStaysWhenItGoes)
 
 TEST_F(PlayerTest, CylinderHitTestTakesTheFirstCrossing)
 {
-    StandingControl control;
+    FakeControl control;
     control.SetPosition({0.0f, 1.0f, 0.0f});
     struct Case {
         Vector3 from;

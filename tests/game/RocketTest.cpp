@@ -3,7 +3,11 @@
 #include "engine/MathConstants.h"
 #include "engine/WW2Parameters.h"
 #include "game/ExplosionManager.h"
+#include "physics/Raycaster.h"
 #include "physics/RigidBodyFactory.h"
+#include "platform/phys/Phantom.h"
+#include "platform/phys/Shape.h"
+#include "platform/phys/World.h"
 #include "tests/game/RecordingPlayerControl.h"
 #include "tests/physics/PhysicsTest.h"
 
@@ -140,4 +144,22 @@ TEST_F(RocketTest, AConvergingRocketIsPulledTowardsTheLineOfSight)
     straight.converge = true;
     straight.Update(0.1f);
     EXPECT_NEAR(straight.GetVelocity().z, 10.0f, 1e-5f);
+}
+
+// The character's phantom is larger than the character: a rocket fired while running, which the phantom
+// catches up with, must not go off at its shooter.
+TEST_F(RocketTest, ARocketPassesThroughPhantomsOfTheWorld)
+{
+    phys::BoxShape* box = phys::BoxShape::Create({1.0f, 1.0f, 1.0f, 0.0f});
+    phys::ShapePhantom* phantom = phys::ShapePhantom::Create(box, {{0.0f, 0.0f, 3.0f, 0.0f}, {}});
+    box->RemoveReference();
+    HavokEngine::Instance()->GetWorld()->AddPhantom(phantom);
+    RaycastResult hit;
+    ASSERT_TRUE(Raycaster::Instance()->CastRay(Vector3(0, 0, 0), Vector3(0, 0, 10), hit))
+        << "rays that stop at phantoms";
+    Rocket rocket = Launched(Vector3(0, 0, 0), Vector3(0, 0, 50), 0.2f);
+    FlyOut(rocket);
+    EXPECT_EQ(Count(EFFECT_TANK_EXPLOSION), 0u);
+    HavokEngine::Instance()->GetWorld()->RemovePhantom(phantom);
+    phantom->RemoveReference();
 }

@@ -10,6 +10,7 @@ bool BuildFonts(GameDirectory& directory);
 bool BuildHudTextures(GameDirectory& directory);
 bool BuildEffectSheets(GameDirectory& directory);
 bool BuildPictures(GameDirectory& directory);
+bool BuildEditorIcons(GameDirectory& directory);
 bool BuildSounds(GameDirectory& directory, LevelSettings& settings);
 
 // The demo level (level 5): its textures, world, invisible walls, trees and sky.

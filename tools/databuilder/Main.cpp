@@ -27,6 +27,7 @@ int Build(const char* folder)
     ok = BuildHudTextures(directory) && ok;
     ok = BuildEffectSheets(directory) && ok;
     ok = BuildPictures(directory) && ok;
+    ok = BuildEditorIcons(directory) && ok;
     ok = BuildSounds(directory, settings) && ok;
     ok = BuildLevelTextures(directory) && ok;
     ok = BuildLevelWorld(directory) && ok;
