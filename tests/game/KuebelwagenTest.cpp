@@ -1,8 +1,11 @@
 #include "tests/game/CarTest.h"
 
+#include "elements/Truck.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
+#include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
+#include "game/ExplosionManager.h"
 #include "game/Kuebelwagen.h"
 #include "game/Player.h"
 #include "physics/HavokEngine.h"
@@ -190,6 +193,25 @@ TEST_F(KuebelwagenTest, AnOwnerThatIsNoElementIsSkipped)
     car->GetChassis()->SetLinearVelocity(Vector3(0.0f, 0.0f, 8.0f));
     Drive(1.5f, 0.0f, -1.0f);
     EXPECT_FLOAT_EQ(Player::Instance()->health, 100.0f);
+}
+
+// The level-6 scene on flat ground: the car drives into a parked troop truck, which the ramming destroys at the
+// price of one live truck through the level's divisor.
+TEST_F(KuebelwagenTest, RammingDestroysAParkedTruck)
+{
+    ExplosionManager::Instance()->Init();
+    Player::Instance()->damageDivisor = 10.0f;
+    {
+        Truck truck;
+        truck.SetPosition(Vector3(0.0f, 0.0f, 25.0f));
+        truck.SetRotation(Quaternion(HALF_PI, VECTOR3_Y));
+        truck.Update(FRAME);
+        Drive(4.0f, 0.0f, -1.0f);
+        EXPECT_EQ(truck.GetState(), PathVehicle::DESTROYED);
+        EXPECT_FLOAT_EQ(Player::Instance()->health, 84.0f);
+        EXPECT_GT(car->GetPosition()->z, 10.0f);
+    }
+    ExplosionManager::Instance()->Exit();
 }
 
 TEST_F(KuebelwagenTest, ExitTwiceUnregistersOnce)
