@@ -26,6 +26,8 @@
 #include "render/World.h"
 #include "tests/e2e/PlayTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -187,6 +189,59 @@ TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
     EXPECT_NEAR(seconds, 2.0f / 60.0f, 1e-4f);
     EXPECT_NEAR((*bullet->GetPosition() - before).Length(), 120.0f * seconds, 1.0f);
     WritePicture("level04-ride.png");
+}
+
+// The gunner turns the view onto the parked truck with the mouse and holds the trigger until it burns.
+TEST_F(TankPlayTest, TheTurretGunDestroysATruck)
+{
+    auto* control = dynamic_cast<TankPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    auto* truck = Named<Truck>("Game Elements|truck_parked");
+    ASSERT_NE(truck, nullptr);
+    RECT client;
+    GetClientRect(game.Window(), client);
+    int x = client.right / 2;
+    int y = client.bottom / 2;
+    // How far a pixel of mouse movement turns the view.
+    float yawBefore = control->GetAngleY();
+    SyntheticMouseMove(game.Window(), x + 20, y);
+    game.Frames(1);
+    float yawPerPixel = (control->GetAngleY() - yawBefore) / 20.0f;
+    ASSERT_NE(yawPerPixel, 0.0f);
+    SyntheticMouseMove(game.Window(), x + 20, y + 20);
+    game.Frames(1);
+    SyntheticMouseMove(game.Window(), x + 20, y);
+    game.Frames(1);
+    float pitchPerPixel = -yawPerPixel;
+    float pitchBefore = control->GetAngleX();
+    SyntheticMouseMove(game.Window(), x + 20, y + 20);
+    game.Frames(1);
+    if (control->GetAngleX() != pitchBefore)
+        pitchPerPixel = (control->GetAngleX() - pitchBefore) / 20.0f;
+    x += 20;
+    y += 20;
+    TankMachinegun* gun = dynamic_cast<TankMachinegun*>(control->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    int shots = 0;
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    for (int frame = 0; frame < 900 && truck->GetState() != PathVehicle::DESTROYED; ++frame) {
+        int ammo = gun->GetAmmo();
+        Vector3 toTruck = *truck->GetPosition() + Vector3(0.0f, 1.2f, 0.0f) - *control->GetPosition();
+        Vector3 local = control->GetRotation()->Inverse().Rotate(toTruck);
+        float yaw = std::atan2(local.x, local.z);
+        float pitch = -std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
+        int dx = int(std::lround((yaw - control->GetAngleY()) / yawPerPixel));
+        int dy = int(std::lround((pitch - control->GetAngleX()) / pitchPerPixel));
+        x += std::clamp(dx, -30, 30);
+        y += std::clamp(dy, -30, 30);
+        SyntheticMouseMove(game.Window(), x, y);
+        game.Frames(1);
+        shots += gun->GetAmmo() < ammo ? ammo - gun->GetAmmo() : 0;
+    }
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    EXPECT_EQ(truck->GetState(), PathVehicle::DESTROYED);
+    EXPECT_GE(shots, 40) << "200 hit points at half of 10 a bullet";
+    EXPECT_NE(truck->GetStatusFlags() & GameElement::DESTROYED, 0);
 }
 
 } // namespace
