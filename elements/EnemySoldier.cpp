@@ -257,7 +257,10 @@ void EnemySoldier::SetRotation(const Quaternion& newRotation)
 void EnemySoldier::Serialize(Serializer* serializer, const char* name)
 {
     serializer->BeginSection("EnemySoldier", name);
+    // Its listing resets as it is read, and the listing ends with another reset: only that one may drop.
+    loading = serializer->IsReading();
     GameElement::Serialize(serializer, name);
+    loading = false;
     serializer->Hint(TYPE_HINT, "");
     serializer->Value("Soldier Type", &soldierType);
     serializer->Hint(STATE_HINT, "");

@@ -12,9 +12,9 @@ class BoxShape;
 }
 
 // The computer-controlled infantryman of 44 types: eight factions of five weapon kinds (types 0 to 19 the
-// enemy, 20 to 39 friendly), three cut-scene figures and the boss. Soldiers of a type share one loaded model
-// and one copy of each animation; each soldier animates a clone of its own from its first update in display
-// range, stands on a physics box, spots, fights and dies as a ragdoll that drops its power-up.
+// enemy, 20 to 39 friends), three cut-scene figures (friends too) and the boss. Soldiers of a type share one
+// loaded model and one copy of each animation; each soldier animates a clone of its own from its first update
+// in display range, stands on a physics box, spots, fights and dies as a ragdoll that drops its power-up.
 class EnemySoldier : public GameElement
 {
 public:
@@ -196,6 +196,7 @@ private:
     int levelNumber = 0;
     bool runOver = false;
     Shot lastShot;
-    // While a savegame is read the reset replays no death: the saved drop comes back from its own block.
+    // While a savegame is read the reset replays no death: the saved drop comes back from its own block. The
+    // same while the settings listing resets before its values are read.
     bool loading = false;
 };

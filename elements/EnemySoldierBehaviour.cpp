@@ -6,6 +6,7 @@
 #include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
+#include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
 #include "physics/HavokEngine.h"
@@ -42,6 +43,10 @@ constexpr float CHARGE_SECONDS = 3.0f;
 constexpr float FIRE_SECONDS = 2.0f;
 constexpr float LEVEL3_RANGE = 30.0f;
 constexpr uint32_t SIGHT_LINE = 0xFFFFFFFF;
+constexpr float EXPLODE_RADIUS = 10.0f;
+constexpr float EXPLODE_STRENGTH = 400.0f;
+constexpr int GROUND_EXPLOSION = 4;
+constexpr float EXPLODE_EFFECT_SIZE = 4.5f;
 
 int MessageId(const char* name)
 {
@@ -130,9 +135,13 @@ void EnemySoldier::SetState(int newState)
         break;
     case EXPLODE:
         TakeDamage(9999.0f);
-        // The blast and its effect come with the explosion manager.
+        ExplosionManager::Instance()->Blast(position, EXPLODE_RADIUS, EXPLODE_STRENGTH);
+        ExplosionManager::Instance()->AddEffect(GROUND_EXPLOSION, position + Vector3(0.0f, 2.25f, 0.0f),
+                                                EXPLODE_EFFECT_SIZE);
         SoundEngine::Instance()->Play3D("explosion limonka", &position);
-        state = DEAD;
+        // A friend survives the blast but ends dead all the same: its body leaves the world too.
+        if (state != DEAD)
+            SetState(DEAD);
         return;
     case THROWING:
         lastState = state;

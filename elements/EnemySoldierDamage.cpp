@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Serializer.h"
 #include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"
@@ -23,6 +24,8 @@ namespace
 
 constexpr float SOLDIER_PI = 3.1415925f;
 constexpr float RUN_OVER = 7777.0f;
+constexpr int BLOOD = 3;
+constexpr float BLOOD_SIZE = 0.2f;
 constexpr float HEAD_STANDING = 1.5f;
 constexpr float HEAD_KNEELING = 1.0f;
 constexpr float HEAD_SHOT_FACTOR = 5.0f;
@@ -67,6 +70,7 @@ float EnemySoldier::GetRagdollLimit() const
 void EnemySoldier::OnHit(const void* hitRecord)
 {
     const BulletHitInfo& hit = *static_cast<const BulletHitInfo*>(hitRecord);
+    ExplosionManager::Instance()->AddEffect(BLOOD, hit.point, BLOOD_SIZE);
     float height = hit.point.y - position.y;
     bool headShot = state == KNEELING ? height >= HEAD_KNEELING : state != LYING && height >= HEAD_STANDING;
     TakeDamage(headShot ? hit.damage * HEAD_SHOT_FACTOR : hit.damage);

@@ -3,6 +3,7 @@
 // shrinks while the player stands still.
 #include "elements/EnemySoldier.h"
 #include "engine/Random.h"
+#include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
 #include "game/ProjectileInfo.h"
@@ -19,6 +20,10 @@ namespace
 constexpr float SPREAD_SCALE = 0.00025f;
 constexpr float SPREAD_SHRINK = 0.6f;
 constexpr float SOLDIER_PI = 3.1415925f;
+constexpr float MUZZLE_FLASH_SIZE = 0.5f;
+constexpr int LAUNCH_BLAST = 0; // the large explosion sheet
+constexpr float LAUNCH_BLAST_SIZE = 0.25f;
+constexpr int STICK_GRENADE = 1;
 const char* const SHOT_SOUNDS[3] = {"enemy shoot smg", "enemy shoot mg", "enemy shoot sniper"};
 
 } // namespace
@@ -67,6 +72,7 @@ void EnemySoldier::FireBullet()
     info.damage = GameSettings::Instance()->GetSoldierDamage(soldierType);
     info.shooter = this;
     ProjectileManager::Instance()->AddBullet(info);
+    ExplosionManager::Instance()->AddMuzzleFlash(muzzle, MUZZLE_FLASH_SIZE);
     lastPlayerPosition = player;
 }
 
@@ -76,6 +82,15 @@ void EnemySoldier::FireRocket()
     Vector3 muzzle = Muzzle(true);
     Vector3 player = *Player::Instance()->GetPosition();
     lastShot = {muzzle, AimAt(muzzle, player - Vector3(0.0f, 0.2f, 0.0f)), ROCKET_SPEED, ROCKET_LIFETIME};
+    ProjectileInfo info;
+    info.muzzlePosition = muzzle;
+    info.muzzleDirection = lastShot.direction;
+    info.speed = ROCKET_SPEED;
+    info.lifetime = ROCKET_LIFETIME;
+    info.damage = GameSettings::Instance()->GetSoldierDamage(soldierType);
+    info.shooter = this;
+    ProjectileManager::Instance()->AddRocket(info);
+    ExplosionManager::Instance()->AddEffect(LAUNCH_BLAST, muzzle, LAUNCH_BLAST_SIZE);
     lastPlayerPosition = player;
 }
 
@@ -88,4 +103,13 @@ void EnemySoldier::ThrowGrenade()
     Vector3 direction = r.Rotate(Vector3(0.0f, std::cos(elevation), std::sin(elevation)));
     float k = std::clamp((distance - 6.0f) * 0.11111111f, 0.0f, 1.0f);
     lastShot = {p + r.Rotate(Vector3(0.3f, 2.0f, 0.2f)), direction, 5.0f + 6.0f * k, GRENADE_FUSE};
+    GrenadeInfo info;
+    info.position = lastShot.origin;
+    info.direction = direction;
+    info.rotation = r;
+    info.speed = lastShot.speed;
+    info.fuse = GRENADE_FUSE;
+    info.kind = STICK_GRENADE;
+    info.damage = GameSettings::Instance()->GetSoldierDamage(soldierType);
+    ProjectileManager::Instance()->AddGrenade(info);
 }

@@ -7,6 +7,8 @@
 #include "engine/MessageServer.h"
 #include "engine/Serializer.h"
 #include "engine/TextManager.h"
+#include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
 #include "render/Billboard.h"
@@ -75,6 +77,7 @@ constexpr float SPIN = PI * 45.0f / 180.0f; // radians per second
 constexpr int TAKEN_TEXT = 1500;
 constexpr int REFUSED_TEXT = 1800;
 constexpr int UNUSABLE_TEXT = 1850;
+constexpr int DUST = 1;
 constexpr float DUST_SIZE = 0.6f;
 
 // Shared by every power-up from the first construction to the last destruction.
@@ -305,9 +308,11 @@ void PowerUp::SetType(int kind)
     Reset();
 }
 
-intptr_t PowerUp::OnMessage(int message, const void* /*data*/)
+intptr_t PowerUp::OnMessage(int message, const void* data)
 {
     if (message == RESET_GAME)
         Reset();
+    else if (message == BULLET_HIT && data)
+        ExplosionManager::Instance()->AddEffect(DUST, static_cast<const BulletHitInfo*>(data)->point, DUST_SIZE);
     return 0;
 }

@@ -34,7 +34,7 @@ public:
     void Reset() override;
     // Reading moves it to the saved pose, which becomes its start pose.
     void SerializeState(Serializer* serializer, const char* name) override;
-    // "resetgame"; every other message is ignored. Always 0.
+    // "resetgame", and "bullet hit" raises dust where it struck. Always 0.
     intptr_t OnMessage(int message, const void* data) override;
 
     // Shows the kind's model and resets; a kind outside 0..32 is reported and changes nothing.

@@ -403,7 +403,9 @@ void RunDueTimers(int64_t nowMs)
             timer.dueMs = nowMs + timer.periodMs;
         }
     }
-    for (auto [window, timerId] : due) {
+    for (const auto& entry : due) {
+        uint64_t window = entry.first;
+        int timerId = entry.second;
         bool running = std::any_of(TheRecords().timers.begin(), TheRecords().timers.end(),
                                    [&](const Timer& timer) { return timer.window == window && timer.id == timerId; });
         if (CWnd* target = CWnd::FromSerial(window); target && running) {

@@ -3,7 +3,9 @@
 #include "elements/EnemySoldier.h"
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
+#include "engine/AsciiSerializer.h"
 #include "engine/Cast.h"
+#include "engine/FileSystem.h"
 #include "engine/MessageServer.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
@@ -118,6 +120,22 @@ TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
     Picture("soldier_aim.png");
 }
 
+TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryFiring)
+{
+    game.SetFrameLength(0.1);
+    game.Frames(60);
+    game.Tap("F7");
+    game.Frames(2);
+    std::string save = game.Directory().ReadFile("Savegames/quicksave.txt");
+    size_t hitpoints = save.find("\"hitpoints\" ");
+    ASSERT_NE(hitpoints, std::string::npos);
+    EXPECT_LT(std::stof(save.substr(hitpoints + 12)), 100.0f);
+    // The sentry is the first soldier the level lists.
+    size_t subState = save.find("\"subState\" ", save.find("[EnemySoldier]"));
+    ASSERT_NE(subState, std::string::npos);
+    EXPECT_EQ(std::stoi(save.substr(subState + 11)), 2);
+}
+
 TEST_F(SoldierPlayTest, StandingUntilDeadLosesTheMission)
 {
     game.SetFrameLength(0.05);
@@ -159,12 +177,20 @@ TEST_F(SoldierPlayTest, TheShotSentryFallsAsARagdollAndItsKitHealsTheWoundedPlay
     EXPECT_EQ(Player::Instance()->health, 100.0f);
 }
 
-TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
+TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
+    // A soldier that explodes at every reset: loading resets it without a second drop.
+    auto* bomber = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
+    ASSERT_NE(bomber, nullptr);
+    bomber->SetPowerUp(28);
+    bomber->SetStartState(EnemySoldier::EXPLODE);
+    bomber->SetPosition(sentry->GetStartPosition() + Vector3(0.0f, 0.0f, 30.0f));
+    ASSERT_EQ(bomber->GetState(), EnemySoldier::DEAD);
     ShootDown(*sentry);
     ASSERT_EQ(sentry->GetState(), EnemySoldier::DEAD);
+    ASSERT_EQ(Drops().size(), 2u);
     game.Tap("F7");
     game.Frames(5);
     game.Tap("F8");
@@ -173,7 +199,61 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheSentryDeadAndItsDropSingle)
     ASSERT_NE(sentry, nullptr);
     EXPECT_EQ(sentry->GetState(), EnemySoldier::DEAD);
     EXPECT_EQ(sentry->GetRagdoll(), nullptr);
-    EXPECT_EQ(Drops().size(), 1u);
+    EXPECT_EQ(bomber->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(bomber->GetRagdoll(), nullptr);
+    std::vector<PowerUp*> drops = Drops();
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_NE(drops[0]->GetType(), drops[1]->GetType());
+}
+
+TEST_F(SoldierPlayTest, ReadingTheSettingsOfASoldierThatExplodesDropsOneKit)
+{
+    auto* bomber = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
+    ASSERT_NE(bomber, nullptr);
+    bomber->SetPowerUp(28);
+    bomber->SetStartState(EnemySoldier::EXPLODE);
+    bomber->SetPosition(*Player::Instance()->GetPosition() + Vector3(0.0f, 0.0f, 40.0f));
+    ASSERT_EQ(Drops().size(), 1u);
+    File* file = FileSystem::Instance()->OpenWriteText("bomber.txt");
+    {
+        AsciiSerializer writer(file, true);
+        bomber->Serialize(&writer, "bomber");
+    }
+    FileSystem::Instance()->Close(file);
+    file = FileSystem::Instance()->OpenReadText("bomber.txt");
+    {
+        AsciiSerializer reader(file, false);
+        bomber->Serialize(&reader, "bomber");
+    }
+    FileSystem::Instance()->Close(file);
+    EXPECT_EQ(Drops().size(), 2u) << "one more, from the reset that ends the listing";
+}
+
+TEST_F(SoldierPlayTest, OneGrenadeKillsTwoSoldiersAndBothLeaveTheirKits)
+{
+    Vector3 place = *Player::Instance()->GetPosition() + Vector3(0.0f, -1.7f, 12.0f);
+    EnemySoldier* soldiers[2];
+    for (int i = 0; i < 2; ++i) {
+        soldiers[i] = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
+        ASSERT_NE(soldiers[i], nullptr);
+        soldiers[i]->SetPowerUp(18);
+        soldiers[i]->SetPosition(place + Vector3(i * 1.0f - 0.5f, 0.0f, 0.0f));
+    }
+    game.Frames(2);
+    GrenadeInfo grenade;
+    grenade.position = place + Vector3(0.0f, 0.3f, 0.0f);
+    grenade.speed = 0.0f;
+    grenade.fuse = 0.1f;
+    grenade.kind = 1;
+    grenade.damage = 2000.0f;
+    ProjectileManager::Instance()->AddGrenade(grenade);
+    game.Frames(30);
+    EXPECT_EQ(soldiers[0]->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(soldiers[1]->GetState(), EnemySoldier::DEAD);
+    size_t bigKits = 0;
+    for (PowerUp* drop : Drops())
+        bigKits += drop->GetType() == 18;
+    EXPECT_EQ(bigKits, 2u);
 }
 
 TEST_F(SoldierPlayTest, AHitOnTheFriendShowsItsTextOnce)
@@ -209,4 +289,35 @@ TEST_F(SoldierPlayTest, ReachingTheGoalWinsAndTheMenuFollowsFourSecondsLater)
     game.Frames(5);
     EXPECT_EQ(StandInMenu::inits, menus + 1);
     EXPECT_NE(Play(), play);
+}
+
+namespace
+{
+
+// Level 7 keeps the player on its roofs out of the areas on the ground below.
+class LevelSevenAreaTest : public PlayTest
+{
+protected:
+    LevelSevenAreaTest() : PlayTest("WW2", 7) {}
+};
+
+} // namespace
+
+TEST_F(LevelSevenAreaTest, APlayerAboveFourIsOutsideAnAreaBelowThree)
+{
+    game.Tap("Space");
+    game.Frames(2);
+    auto* area = dynamic_cast<TargetArea*>(Play()->CreateElement("TargetArea", nullptr, false));
+    ASSERT_NE(area, nullptr);
+    area->SetSnapToGround(false);
+    area->SetPosition(Vector3(0.0f, 2.9f, 0.0f));
+    struct Case {
+        float height;
+        bool inside;
+    } cases[] = {{4.1f, false}, {4.0f, true}, {-20.0f, true}};
+    for (const Case& c : cases) {
+        Player::Instance()->GetControl()->SetPosition(Vector3(0.0f, c.height, 0.0f));
+        area->Update(0.02f);
+        EXPECT_EQ(area->IsPlayerInside(), c.inside) << c.height;
+    }
 }

@@ -4,8 +4,10 @@
 #include "engine/Globals.h"
 #include "engine/WW2Parameters.h"
 #include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
 #include "game/ProjectileManager.h"
+#include "game/Rocket.h"
 #include "physics/RagdollTest.h"
 #include "physics/RigidBody.h"
 #include "platform/os/MessageBox.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -25,6 +28,7 @@ namespace
 constexpr int SMG = 0;
 constexpr int SNIPER_OFFICER = 7;
 constexpr int GRENADIER = 3;
+constexpr int BAZOOKA_TROOPER = 4;
 constexpr int GI_SMG = 25;
 
 // Soldiers with the demo's figures and animations, the player standing far away.
@@ -34,7 +38,10 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
+        if (!std::filesystem::exists(DEMO_ARCHIVE))
+            GTEST_SKIP() << "no demo game directory";
         FileSystem::Instance()->LoadDataFile(DEMO_ARCHIVE);
+        archiveLoaded = true;
         InstallRwFileInterface();
         projectPath = "game\\";
         texturePath = "texturesHigh\\";
@@ -47,8 +54,13 @@ protected:
 
     void TearDown() override
     {
-        RestoreRwFileInterface();
-        FileSystem::Instance()->CloseDataFile();
+        // Blood, blasts and shots stay with the managers, which outlive the test.
+        ExplosionManager::Instance()->Exit();
+        ProjectileManager::Instance()->Exit();
+        if (archiveLoaded) {
+            RestoreRwFileInterface();
+            FileSystem::Instance()->CloseDataFile();
+        }
         PhysicsTest::TearDown();
     }
 
@@ -91,6 +103,7 @@ protected:
     }
 
     StubPlayerControl player;
+    bool archiveLoaded = false;
 };
 
 } // namespace
@@ -344,7 +357,9 @@ TEST_F(EnemySoldierTest, AGrenadierThrowsHarderFromFurtherAway)
         float distance;
         float speed;
     } cases[] = {{3.0f, 5.0f}, {10.5f, 8.0f}, {20.0f, 11.0f}};
+    ProjectileManager::Instance()->Init();
     for (const Case& c : cases) {
+        size_t grenades = ProjectileManager::Instance()->GetGrenades().size();
         auto soldier = Soldier(GRENADIER);
         soldier->SetShootingDistance(30.0f);
         player.SetPosition(Vector3(0.0f, 0.0f, c.distance));
@@ -352,7 +367,43 @@ TEST_F(EnemySoldierTest, AGrenadierThrowsHarderFromFurtherAway)
         EXPECT_NEAR(soldier->GetLastShot().speed, c.speed, 1e-3f) << c.distance;
         EXPECT_EQ(soldier->GetLastShot().lifetime, EnemySoldier::GRENADE_FUSE);
         EXPECT_GT(soldier->GetLastShot().direction.y, 0.6f);
+        EXPECT_GT(ProjectileManager::Instance()->GetGrenades().size(), grenades) << "a stick grenade flies";
     }
+}
+
+TEST_F(EnemySoldierTest, ABazookaSoldierFiresRocketsAtSpeed50BehindALaunchBlast)
+{
+    ProjectileManager::Instance()->Init();
+    auto soldier = Soldier(BAZOOKA_TROOPER, EnemySoldier::LYING);
+    player.SetPosition(Vector3(0.0f, 0.0f, 15.0f));
+    for (int update = 0; update < 40 && ProjectileManager::Instance()->GetRockets().empty(); ++update)
+        soldier->Update(0.1f);
+    ASSERT_FALSE(ProjectileManager::Instance()->GetRockets().empty());
+    const Rocket& rocket = *ProjectileManager::Instance()->GetRockets().front();
+    EXPECT_NEAR(rocket.GetVelocity().Length(), 50.0f, 1e-3f);
+    EXPECT_EQ(rocket.shooter, soldier.get());
+    bool blast = false;
+    for (const auto& effect : ExplosionManager::Instance()->GetEffects())
+        blast = blast || (effect->type == 0 && std::fabs(effect->size - 0.25f) < 1e-6f);
+    EXPECT_TRUE(blast);
+    // Lying, it fires from its standing muzzle: there is no lying one for rockets.
+    Vector3 standing =
+        *soldier->GetPosition() + soldier->GetRotation()->Rotate(GameSettings::Instance()->muzzleOffsets.Get(
+                                      GameSettings::MuzzleOffsets::STANDING, BAZOOKA_TROOPER));
+    EXPECT_NEAR((soldier->GetLastShot().origin - standing).Length(), 0.0f, 1e-4f);
+}
+
+TEST_F(EnemySoldierTest, OneExplosionKillsTwoSoldiersStandingTogether)
+{
+    auto first = Soldier(SMG);
+    auto second = Soldier(SMG);
+    second->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    StepSeconds(0.1f);
+    ExplosionManager::Instance()->ApplyDamage(Vector3(0.5f, 0.5f, 0.0f), 10.0f, 1000.0f);
+    EXPECT_EQ(first->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(second->GetState(), EnemySoldier::DEAD);
+    EXPECT_EQ(first->GetBody()->GetEntity()->GetWorld(), nullptr);
+    EXPECT_EQ(second->GetBody()->GetEntity()->GetWorld(), nullptr);
 }
 
 TEST_F(EnemySoldierTest, TheAimErrorShrinksWhileThePlayerStandsAndResetsWhenHeMoves)
@@ -390,13 +441,17 @@ TEST_F(EnemySoldierTest, BulletsLeaveTheMuzzleForThePlayerAtSpeed80WithTheTypesD
     EXPECT_GT(flying->GetVelocity().z, 79.0f);
     EXPECT_NEAR(flying->lifetime, 0.6f, 1e-6f);
     EXPECT_EQ(flying->damage, GameSettings::Instance()->GetSoldierDamage(SMG));
-    ProjectileManager::Instance()->Exit();
 }
 
 TEST_F(EnemySoldierTest, AStartStateOfExplodeDiesAtEveryResetAndLeavesNoBodyInTheWorld)
 {
     auto soldier = Soldier(SMG, EnemySoldier::EXPLODE);
     EXPECT_EQ(soldier->GetState(), EnemySoldier::DEAD);
+    bool groundExplosion = false;
+    for (const auto& effect : ExplosionManager::Instance()->GetEffects())
+        groundExplosion = groundExplosion ||
+                          (effect->type == 4 && effect->size == 4.5f && std::fabs(effect->position.y - 2.25f) < 1e-5f);
+    EXPECT_TRUE(groundExplosion);
     EXPECT_NE(soldier->GetRagdoll(), nullptr);
     EXPECT_EQ(soldier->GetBody()->GetEntity()->GetWorld(), nullptr);
     soldier->Reset();

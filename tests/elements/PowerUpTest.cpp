@@ -113,8 +113,9 @@ TEST_F(PowerUpTest, OfferedWithinOnePointFiveInThreeDimensions)
         player.SetPosition(c.player);
         powerUp->Update(0.02f);
         ASSERT_EQ(player.offers.size(), c.offers) << c.player.x << " " << c.player.y;
-        if (c.offers)
+        if (c.offers) {
             EXPECT_EQ(player.offers[0], 28);
+        }
     }
 }
 
