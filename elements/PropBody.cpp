@@ -30,10 +30,14 @@ RigidBody* CreatePropBody(Clump* clump, GameElement* owner, float mass)
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
     GetClumpMesh(clump, vertices, triangles);
+    return CreatePropBody(vertices, clump ? clump->GetFileName().c_str() : "", owner, mass);
+}
+
+RigidBody* CreatePropBody(const std::vector<Vector3>& vertices, const char* modelName, GameElement* owner, float mass)
+{
     RigidBody* body = RigidBodyFactory::CreateConvex(vertices, mass);
     if (!body) {
-        DebugWarning("prop model \"%s\" spans no volume: a small box stands in for its body\n",
-                     clump ? clump->GetFileName().c_str() : "");
+        DebugWarning("prop model \"%s\" spans no volume: a small box stands in for its body\n", modelName);
         Vector3 size(FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE);
         body = RigidBodyFactory::CreateBox(Centre(vertices), size, mass);
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Vector3.h"
+
+#include <vector>
+
 class Clump;
 class GameElement;
 class RigidBody;
@@ -9,3 +13,5 @@ class RigidBody;
 // whose points span no volume (the placeholder of an unreadable file, a flat model) gets a small box at the
 // points' centre instead, so that every prop has a body that bullets can find.
 RigidBody* CreatePropBody(Clump* clump, GameElement* owner, float mass = 50.0f);
+// The same around points of the model's own, already placed; the name goes into the warning.
+RigidBody* CreatePropBody(const std::vector<Vector3>& points, const char* modelName, GameElement* owner, float mass);

@@ -3,6 +3,7 @@
 #include "engine/CameraDistance.h"
 #include "engine/MessageServer.h"
 #include "engine/Serializer.h"
+#include "engine/WW2Parameters.h"
 
 #include <cstdio>
 
@@ -10,9 +11,6 @@ namespace
 {
 
 const int ACTIVATE_GROUP = MessageServer::Instance()->GetMessageId("activate group");
-
-// The options' view distance, until the player options exist.
-constexpr float VIEW_DISTANCE = 100.0f;
 
 } // namespace
 
@@ -39,7 +37,7 @@ void GameElement::Reset()
 // Measures from the element's own position, not through the overridable GetCameraDistance.
 bool GameElement::IsInDisplayRange(float factor)
 {
-    float limit = displayDistance != 0 ? static_cast<float>(displayDistance) : VIEW_DISTANCE;
+    float limit = displayDistance != 0 ? static_cast<float>(displayDistance) : WW2Parameters::Instance()->viewDistance;
     return GetDistanceToCamera(position) <= limit * factor;
 }
 

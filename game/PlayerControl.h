@@ -39,6 +39,9 @@ protected:
     // The shared activation: input and the mouse.
     bool ActivateInput();
     bool DeactivateInput();
+    // The messages of a vehicle's crew: "bullet hit", marked on the HUD 20 units back along the shot, and "damage"
+    // taken in full, the level's divisor cancelled.
+    static intptr_t OnVehicleMessage(int message, const void* data);
     // The hit test of an upright capped cylinder centred at the point.
     static bool HitTestCylinder(const Vector3& from, const Vector3& to, const Vector3& centre, float height,
                                 float radius, RaycastResult* out);

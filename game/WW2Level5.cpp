@@ -160,7 +160,11 @@ void WW2Level5::CreateSceneObjects()
     fog = CreateFog(owned, "Fog");
     if (variant.rain)
         CreateRain();
+    CreateFreeCamera();
+}
 
+void WW2Level5::CreateFreeCamera()
+{
     if (CameraControl* freeCamera = CameraControlFactory::Instance()->Create("FreeCameraControl")) {
         game->GetCameraControls().push_back(freeCamera);
         Cast::Instance()->Add(freeCamera, "Free Camera", false);
@@ -291,11 +295,7 @@ void WW2Level5::Render()
     if (lake)
         lake->Render();
     DrawTrees();
-    ProjectileManager::Instance()->Render(*engine);
-    ExplosionManager::Instance()->Render(engine);
-    engine->Render();
-    for (GameElement* element : game->GetSideList())
-        element->Render();
+    DrawBesideWorld();
     if (rain)
         rain->Render();
 
@@ -303,7 +303,21 @@ void WW2Level5::Render()
 
     playerControl->Render();
     lensflares->Render();
+    DrawHud();
+}
 
+void WW2Level5::DrawBesideWorld()
+{
+    RenderEngine* engine = game->GetRenderEngine();
+    ProjectileManager::Instance()->Render(*engine);
+    ExplosionManager::Instance()->Render(engine);
+    engine->Render();
+    for (GameElement* element : game->GetSideList())
+        element->Render();
+}
+
+void WW2Level5::DrawHud()
+{
     HudWW2* hud = game->GetHud();
     if (PlayerWeapon* weapon = playerControl->GetWeapon()) {
         hud->ammoRight = weapon->GetAmmo();

@@ -41,10 +41,15 @@ protected:
     void LoadPlayerCollision();
     void CreateLights();
     void CreateSceneObjects();
+    void CreateFreeCamera();
     void CreateRain();
     void CreateLake();
     void CreatePlayerControl();
     void DrawTrees();
+    // Projectiles, explosions and the elements beside the world, after the world.
+    void DrawBesideWorld();
+    // The HUD with the counts of the control's weapon.
+    void DrawHud();
     void FreeMeshArrays();
 
     WW2LevelVariant& variant;

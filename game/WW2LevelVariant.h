@@ -28,8 +28,9 @@ namespace WW2LevelVariants
 
 extern WW2LevelVariant LEVEL2;
 extern WW2LevelVariant LEVEL3;
-extern WW2LevelVariant LEVEL3;
+extern WW2LevelVariant LEVEL4;
 extern WW2LevelVariant LEVEL5;
+extern WW2LevelVariant LEVEL6;
 extern WW2LevelVariant LEVEL7;
 extern WW2LevelVariant LEVEL8;
 extern WW2LevelVariant LEVEL9;

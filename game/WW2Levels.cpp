@@ -2,7 +2,9 @@
 #include "game/WW2Level.h"
 #include "game/WW2Level1.h"
 #include "game/WW2Level3.h"
+#include "game/WW2Level4.h"
 #include "game/WW2Level5.h"
+#include "game/WW2Level6.h"
 #include "game/WW2Level7.h"
 
 WW2Level* CreateWW2Level(int number)
@@ -14,6 +16,10 @@ WW2Level* CreateWW2Level(int number)
         return new WW2Level1;
     case 3:
         return new WW2Level3;
+    case 4:
+        return new WW2Level4;
+    case 6:
+        return new WW2Level6;
     case 7:
         return new WW2Level7;
     case 8:

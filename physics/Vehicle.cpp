@@ -17,7 +17,6 @@ namespace
 
 const char* const WATCH_GROUP = "Car";
 const Vector3 BUILD_POSITION(115.6f, 0.9f, -89.33f);
-constexpr float WHEEL_BODY_MASS = 1.0f;
 constexpr float MS_TO_KMH = 3.6f;
 
 const char* const BLUEPRINT_NAMES[] = {
@@ -111,8 +110,6 @@ void Vehicle::ApplyChassisSettings()
     chassis->SetCenterOfMass(centerOfMass);
     chassis->SetFriction(friction);
     chassis->SetRestitution(restitution);
-    for (int i = 0; i < VEHICLE_WHEEL_COUNT; ++i)
-        wheelBodies[i].reset(RigidBodyFactory::CreateSphere(VECTOR3_ZERO, wheelsBP.radius[i], WHEEL_BODY_MASS));
 }
 
 void Vehicle::Build()
@@ -150,8 +147,6 @@ void Vehicle::Destroy()
         if (phys::World* world = chassisEntity->GetWorld())
             world->RemoveBody(chassisEntity);
     }
-    for (std::unique_ptr<RigidBody>& wheel : wheelBodies)
-        wheel.reset();
 }
 
 void Vehicle::Rebuild()

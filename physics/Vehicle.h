@@ -4,8 +4,6 @@
 #include "engine/Vector3.h"
 #include "physics/VehicleBlueprints.h"
 
-#include <memory>
-
 class RigidBody;
 class VehicleAction;
 
@@ -53,7 +51,8 @@ public:
     // Null while the car is not built.
     phys::RaycastVehicle* GetKitVehicle() const;
     phys::VehicleInput* GetDriverInput() const;
-    RigidBody* GetWheelBody(int wheel) const { return wheelBodies[wheel].get(); }
+    // The "Velocity KMH" watch: the chassis' speed at the last update.
+    float GetSpeedKmh() const { return speedKmh; }
 
     WheelsBP wheelsBP;
     ChassisBP chassisBP;
@@ -78,8 +77,7 @@ private:
 
     RigidBody* chassis = nullptr;
     phys::Body* chassisEntity = nullptr; // one reference held
-    std::unique_ptr<RigidBody> wheelBodies[VEHICLE_WHEEL_COUNT];
-    VehicleAction* action = nullptr; // one reference held; the world holds another while the car is in it
+    VehicleAction* action = nullptr;     // one reference held; the world holds another while the car is in it
     bool changed = false;
     Vector3 centerOfMass;
     float friction = 0.5f;

@@ -5,6 +5,12 @@
 #include "physics/KitVector.h"
 #include "platform/phys/RaycastVehicle.h"
 
+const phys::VehicleInfo& KitVehicleDefaults()
+{
+    static const phys::VehicleInfo defaults;
+    return defaults;
+}
+
 namespace
 {
 

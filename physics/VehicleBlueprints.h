@@ -2,19 +2,18 @@
 
 #include "engine/HavokVector4.h"
 #include "engine/Object.h"
+#include "platform/phys/RaycastVehicle.h"
 
 #include <cstdint>
-
-namespace phys
-{
-struct VehicleInfo;
-} // namespace phys
 
 // Per-wheel values are kept for wheels 0 front left, 1 front right, 2 rear left, 3 rear right. Settings list
 // one value per axle, the front value being wheel 0's and the rear value wheel 2's; after every listing wheel 1
 // takes wheel 0's value and wheel 3 wheel 2's, so the two wheels of an axle always agree.
 constexpr int VEHICLE_WHEEL_COUNT = 4;
 constexpr int VEHICLE_GEAR_COUNT = 4;
+
+// The vehicle kit's own description of a car, whose values the blueprints start from.
+const phys::VehicleInfo& KitVehicleDefaults();
 
 // The settings of one component of a car. A listing that reads values marks the blueprint changed, whether or
 // not a value differs, so that the car is rebuilt from all its blueprints.
@@ -59,7 +58,7 @@ public:
     const char* GetClassName() const override { return "ChassisBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float mass = 750.0f;
+    float mass = KitVehicleDefaults().chassisMass;
     // One of twelve arrangements of the chassis' right, up and forward axes; 6 is x right, y up, z forward.
     int8_t coordinateSystem = 6;
 };
@@ -71,8 +70,8 @@ public:
     const char* GetClassName() const override { return "SteeringBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float maxSteeringAngle = 0.314f;
-    float maxSpeedFullSteeringAngle = 58.0f;
+    float maxSteeringAngle = KitVehicleDefaults().maxSteeringAngle;
+    float maxSpeedFullSteeringAngle = KitVehicleDefaults().maxSpeedFullSteeringAngle;
     bool steers[VEHICLE_WHEEL_COUNT] = {true, true, false, false};
 };
 
@@ -83,16 +82,16 @@ public:
     const char* GetClassName() const override { return "EngineBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float minRpm = 1000.0f;
-    float optRpm = 5500.0f;
-    float maxRpm = 7500.0f;
-    float torque = 500.0f;
-    float torqueFactorAtMinRpm = 0.8f;
-    float torqueFactorAtMaxRpm = 0.8f;
-    float resistanceFactorAtMinRpm = 0.05f;
-    float resistanceFactorAtOptRpm = 0.1f;
-    float resistanceFactorAtMaxRpm = 0.3f;
-    float clutchSlipRpm = 2000.0f;
+    float minRpm = KitVehicleDefaults().minRpm;
+    float optRpm = KitVehicleDefaults().optRpm;
+    float maxRpm = KitVehicleDefaults().maxRpm;
+    float torque = KitVehicleDefaults().torque;
+    float torqueFactorAtMinRpm = KitVehicleDefaults().torqueFactorAtMinRpm;
+    float torqueFactorAtMaxRpm = KitVehicleDefaults().torqueFactorAtMaxRpm;
+    float resistanceFactorAtMinRpm = KitVehicleDefaults().resistanceFactorAtMinRpm;
+    float resistanceFactorAtOptRpm = KitVehicleDefaults().resistanceFactorAtOptRpm;
+    float resistanceFactorAtMaxRpm = KitVehicleDefaults().resistanceFactorAtMaxRpm;
+    float clutchSlipRpm = KitVehicleDefaults().clutchSlipRpm;
 };
 
 class TransmissionBP : public VehicleBlueprint
@@ -102,11 +101,11 @@ public:
     const char* GetClassName() const override { return "TransmissionBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float downshiftRpm = 3500.0f;
-    float reverseGearRatio = 1.0f;
-    float upshiftRpm = 7250.0f;
-    float primaryTransmissionRatio = 5.5f;
-    float clutchDelayTime = 0.0f;
+    float downshiftRpm = KitVehicleDefaults().downshiftRpm;
+    float reverseGearRatio = KitVehicleDefaults().reverseGearRatio;
+    float upshiftRpm = KitVehicleDefaults().upshiftRpm;
+    float primaryTransmissionRatio = KitVehicleDefaults().primaryTransmissionRatio;
+    float clutchDelayTime = KitVehicleDefaults().clutchDelayTime;
     float gearRatios[VEHICLE_GEAR_COUNT] = {2.0f, 1.5f, 1.0f, 0.75f};
     // Each wheel's share of the engine torque; the four sum to 1.
     float torqueRatio[VEHICLE_WHEEL_COUNT] = {0.2f, 0.2f, 0.3f, 0.3f};
@@ -122,7 +121,7 @@ public:
     float maxBrakingTorque[VEHICLE_WHEEL_COUNT] = {1500.0f, 1500.0f, 1500.0f, 1500.0f};
     bool handbrake[VEHICLE_WHEEL_COUNT] = {false, false, true, true};
     float minPedalToBlock[VEHICLE_WHEEL_COUNT] = {0.9f, 0.9f, 0.9f, 0.9f};
-    float minTimeToBlock = 1000.0f;
+    float minTimeToBlock = KitVehicleDefaults().minTimeToBlock;
 
 private:
     void SerializeAxle(Serializer* serializer, const char* title, int wheel);
@@ -158,10 +157,10 @@ public:
     const char* GetClassName() const override { return "AerodynamicsBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float airDensity = 1.3f;
-    float frontalArea = 1.0f;
-    float dragCoefficient = 0.7f;
-    float liftCoefficient = -0.3f;
+    float airDensity = KitVehicleDefaults().airDensity;
+    float frontalArea = KitVehicleDefaults().frontalArea;
+    float dragCoefficient = KitVehicleDefaults().dragCoefficient;
+    float liftCoefficient = KitVehicleDefaults().liftCoefficient;
     HavokVector4 extraGravity = {0.0f, -5.0f, 0.0f, 0.0f};
 };
 
@@ -172,9 +171,9 @@ public:
     const char* GetClassName() const override { return "AngularVelocityDamperBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float normalSpinDamping = 1.0f;
-    float collisionSpinDamping = 0.0f;
-    float collisionThreshold = 4.0f;
+    float normalSpinDamping = KitVehicleDefaults().normalSpinDamping;
+    float collisionSpinDamping = KitVehicleDefaults().collisionSpinDamping;
+    float collisionThreshold = KitVehicleDefaults().collisionThreshold;
 };
 
 // The pitch, yaw and extra torque factors have no counterpart in the vehicle kit: they are kept and listed.
@@ -185,14 +184,14 @@ public:
     const char* GetClassName() const override { return "RaycastVehicleBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float frictionEqualizer = 0.5f;
-    float torqueRollFactor = 0.25f;
+    float frictionEqualizer = KitVehicleDefaults().frictionEqualizer;
+    float torqueRollFactor = KitVehicleDefaults().torqueRollFactor;
     float torquePitchFactor = 0.5f;
     float torqueYawFactor = 0.35f;
     float extraTorqueFactor = -0.5f;
-    float chassisUnitInertiaYaw = 1.0f;
-    float chassisUnitInertiaRoll = 0.4f;
-    float chassisUnitInertiaPitch = 1.0f;
+    float chassisUnitInertiaYaw = KitVehicleDefaults().unitInertiaYaw;
+    float chassisUnitInertiaRoll = KitVehicleDefaults().unitInertiaRoll;
+    float chassisUnitInertiaPitch = KitVehicleDefaults().unitInertiaPitch;
 };
 
 // Skid marks are never drawn: these values are kept and listed only.
@@ -215,8 +214,8 @@ public:
     const char* GetClassName() const override { return "DriverInputBP"; }
     void Apply(phys::VehicleInfo& info) const override;
 
-    float slopeChangePointX = 0.7f;
-    float initialSlope = 0.5f;
-    float deadZone = 0.0f;
-    bool autoReverse = true;
+    float slopeChangePointX = KitVehicleDefaults().slopeChangePointX;
+    float initialSlope = KitVehicleDefaults().initialSlope;
+    float deadZone = KitVehicleDefaults().deadZone;
+    bool autoReverse = KitVehicleDefaults().autoReverse;
 };

@@ -138,11 +138,13 @@ TEST_F(GameWW2Test, LevelsChooseTheirHudDivisorAndVoices)
         int level;
         int hudType;
         float divisor;
-        int voices; // the sound engine's: music, ambient (level 1: its three ambiences) and the cutscene voices
+        // the sound engine's: music, ambient (level 1: its three ambiences), the cutscene voices, the player
+        // vehicle's engine, and the enemy vehicles' (a tank one, a truck two)
+        int voices;
         int cutsceneSlots;
     };
-    const Case cases[] = {{1, 1, 1.0f, 4, 0},  {3, 1, 1.0f, 5, 3}, {4, 2, 4.0f, 2, 0},
-                          {6, 3, 10.0f, 2, 0}, {8, 1, 1.0f, 3, 1}, {12, 1, 1.0f, 2, 0}};
+    const Case cases[] = {{1, 1, 1.0f, 4, 0},  {3, 1, 1.0f, 5, 3}, {4, 2, 4.0f, 8, 0},
+                          {6, 3, 10.0f, 7, 0}, {8, 1, 1.0f, 3, 1}, {12, 1, 1.0f, 2, 0}};
     ASSERT_TRUE(SoundEngine::Instance()->IsEnabled()) << "the dummy audio device plays";
     for (const Case& c : cases) {
         GameWW2* play = StartLevel(c.level);

@@ -4,6 +4,7 @@
 #include "engine/MessageServer.h"
 #include "engine/Serializer.h"
 #include "engine/String.h"
+#include "engine/WW2Parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,15 @@ TEST(GameElement, DisplayRangeUsesTheViewDistanceWhenItsOwnIsZero)
         prop.SetDisplayDistance(c.displayDistance);
         EXPECT_EQ(prop.IsInDisplayRange(c.factor), c.inRange) << c.x << " " << c.displayDistance << " " << c.factor;
     }
+    // The options' view distance, when the player chose another.
+    float chosen = WW2Parameters::Instance()->viewDistance;
+    WW2Parameters::Instance()->viewDistance = 300.0f;
+    Prop far;
+    far.SetPosition(Vector3(250.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(far.IsInDisplayRange(1.0f));
+    far.SetDisplayDistance(200);
+    EXPECT_FALSE(far.IsInDisplayRange(1.0f));
+    WW2Parameters::Instance()->viewDistance = chosen;
     SetCameraDistanceFunction(nullptr);
 }
 

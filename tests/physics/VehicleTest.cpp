@@ -209,13 +209,12 @@ TEST_F(VehicleTest, TheCarWatchesLiveAsLongAsTheCar)
 
 TEST_F(VehicleTest, TheCarSettlesOnItsWheels)
 {
+    size_t bodiesBefore = HavokEngine::Instance()->GetWorld()->GetBodies().size();
     BuildCar();
     EXPECT_EQ(chassis->GetPosition().x, 115.6f);
     EXPECT_EQ(chassis->GetPosition().z, -89.33f);
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_NE(car->GetWheelBody(i), nullptr);
-        EXPECT_EQ(car->GetWheelBody(i)->GetEntity()->GetWorld(), nullptr) << "wheel bodies stay out of the world";
-    }
+    EXPECT_EQ(HavokEngine::Instance()->GetWorld()->GetBodies().size(), bodiesBefore + 1)
+        << "the wheels are rays: the chassis is the car's only body";
     car->Update(0.0f);
     EXPECT_EQ(WatchFloat("Velocity KMH"), 0.0f);
     EXPECT_EQ(WatchInt("Gear"), 1);

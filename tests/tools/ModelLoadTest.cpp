@@ -71,6 +71,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // The plane flies its one bone round its circle.
     AnimatedClump plane;
     ASSERT_TRUE(plane.LoadClump("game\\items\\objects\\me109.dff", "game\\items\\texturesHigh\\"));
+    // The Tiger rocks its one bone on its tracks for at least six seconds.
+    AnimatedClump tiger;
+    ASSERT_TRUE(tiger.LoadClump("game\\items\\objects\\Panzer_Tiger.dff", "game\\items\\texturesHigh\\"));
     int worlds = 0;
     int models = 0;
     int animations = 0;
@@ -88,10 +91,13 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             ASSERT_NE(clump.GetRwClump(), nullptr) << name;
             EXPECT_FALSE(clump.GetRwClump()->GetAtomics()[0]->GetGeometry()->triangles.empty()) << name;
             // The walls are never drawn; the lake's colour is in its vertices.
-            if (name.find("player_collision") == std::string::npos && name.find("see.dff") == std::string::npos) {
+            if (name.find("collision") == std::string::npos && name.find("see.dff") == std::string::npos) {
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
+        } else if (name == "game\\items\\objects\\panzer_tiger.anm") {
+            EXPECT_TRUE(tiger.AddAnimation(name.c_str()));
+            EXPECT_GE(tiger.GetDuration(), 6.0f);
         } else if (name == "game\\items\\objects\\me109.anm") {
             EXPECT_TRUE(plane.AddAnimation(name.c_str()));
             EXPECT_GT(plane.GetDuration(), 1.0f);
@@ -100,7 +106,7 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
             splinters.SetAnimation(splinters.GetAnimationCount() - 1);
             EXPECT_GT(splinters.GetDuration(), 0.3f) << name;
             EXPECT_LE(splinters.GetDuration(), 1.0f) << name;
-        } else if (EndsWith(name, ".anm") && name.find("flugzeug_propeller") == std::string::npos) {
+        } else if (EndsWith(name, ".anm") && name.rfind("game\\characters\\", 0) == 0) {
             EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
             ASSERT_EQ(figure.GetAnimationCount(), animations) << name;
@@ -113,8 +119,10 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake,
     // five props, four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14
     // weapons and 11 ammunition boxes at two qualities and 2 health kits; the plane and its flight; level 1's
-    // cabin and propeller and the arrow at two qualities.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 10 + 2 * 25 + 2 + 1 + 2 + 2);
+    // cabin and propeller and the arrow at two qualities; the car's four models, the player tank's three; the
+    // Tiger's five, the ten trucks and the boss car's wreck.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 10 + 2 * 25 + 2 + 1 + 2 + 2 + 4 + 3 + 5 + 11);
+    EXPECT_EQ(tiger.GetAnimationCount(), 1);
     EXPECT_EQ(splinters.GetAnimationCount(), 3);
     EXPECT_EQ(plane.GetAnimationCount(), 1);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);

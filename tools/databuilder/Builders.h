@@ -45,3 +45,10 @@ bool BuildItems(GameDirectory& directory);
 bool BuildPlane(GameDirectory& directory);
 // The demo level's game elements: the waypoints with the goal, the pick-ups, the soldiers and the plane.
 void AddLevel5Elements(LevelSettings& settings);
+// The vehicles: the player's car in level 6 and tank in level 4 with its route, and their settings.
+bool BuildKuebelwagen(GameDirectory& directory);
+void AddLevel6Settings(LevelSettings& settings);
+bool BuildPlayerTank(GameDirectory& directory);
+// The enemy tank and the trucks with their wrecks.
+bool BuildEnemyVehicles(GameDirectory& directory);
+void AddLevel4Settings(LevelSettings& settings);

@@ -280,7 +280,9 @@ void AddStandardLevelSettings(LevelSettings& settings, int level, const Lighting
     settings.Add(level, "Skydome Ambient Light", AmbientOf(Color(1.0f, 1.0f, 1.0f), 1.0f, false));
     settings.Add(level, "Skydome fog", FogOf(false, lighting.fog, 0.0f));
     AddWorldBlocks(settings, level, lighting, "", "Fog", "Free Camera", foot);
-    settings.Add(level, "Player Control", OnFoot(foot));
+    // The tank and car levels list the control of their vehicle instead.
+    if (level != 4 && level != 6)
+        settings.Add(level, "Player Control", OnFoot(foot));
     AddWeapons(settings, level);
 }
 

@@ -49,6 +49,11 @@ int Build(const char* folder)
     ok = BuildRagdoll(directory) && ok;
     ok = BuildItems(directory) && ok;
     ok = BuildPlane(directory) && ok;
+    ok = BuildKuebelwagen(directory) && ok;
+    AddLevel6Settings(settings);
+    ok = BuildPlayerTank(directory) && ok;
+    ok = BuildEnemyVehicles(directory) && ok;
+    AddLevel4Settings(settings);
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;

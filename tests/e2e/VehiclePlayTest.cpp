@@ -1,0 +1,247 @@
+// The vehicles in their levels: the car of level 6 and the tank ride of level 4, played with the keyboard and the
+// mouse through the window system.
+#include "elements/Tank.h"
+#include "elements/Truck.h"
+#include "engine/Cast.h"
+#include "engine/GameElement.h"
+#include "game/Kuebelwagen.h"
+#include "game/KuebelwagenMachinegun.h"
+#include "game/KuebelwagenPlayerControl.h"
+#include "game/Player.h"
+#include "game/PlayerTank.h"
+#include "game/ProjectileManager.h"
+#include "game/TankMachinegun.h"
+#include "game/TankPlayerControl.h"
+#include "game/WW2Level4.h"
+#include "game/WW2Level6.h"
+#include "physics/Raycaster.h"
+#include "physics/RigidBody.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
+#include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/ScreenCapture.h"
+#include "render/World.h"
+#include "tests/e2e/PlayTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+
+template <class T> T* Named(const char* name)
+{
+    return dynamic_cast<T*>(Cast::Instance()->Find(name));
+}
+
+bool GroundBelow(const Vector3& point)
+{
+    RaycastResult hit;
+    return Raycaster::Instance()->CastRay(point + Vector3(0.0f, 20.0f, 0.0f), point - Vector3(0.0f, 50.0f, 0.0f), hit);
+}
+
+void WritePicture(const char* name)
+{
+    std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
+    std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/levels/") + name).c_str()));
+}
+
+class VehiclePlayTest : public PlayTest
+{
+protected:
+    explicit VehiclePlayTest(int level) : PlayTest("WW2", level) {}
+
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RECT client;
+        GetClientRect(game.Window(), client);
+        SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);
+        game.Frames(2);
+        game.Tap("Space");
+        game.Frames(10);
+    }
+
+    void Hold(const char* key, int frames)
+    {
+        game.KeyDown(key);
+        game.Frames(frames);
+        game.KeyUp(key);
+        game.Frames(1);
+    }
+};
+
+class CarPlayTest : public VehiclePlayTest
+{
+protected:
+    CarPlayTest() : VehiclePlayTest(6) {}
+};
+
+class TankPlayTest : public VehiclePlayTest
+{
+protected:
+    TankPlayTest() : VehiclePlayTest(4) {}
+};
+
+// Up drives the car 25 units into the parked truck, which the ramming destroys at the price of one live
+// truck: 160 through the level's divisor of 10. A held button empties the clip and the gun reloads.
+TEST_F(CarPlayTest, CarDrivesRamsATruckAndFires)
+{
+    auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    if (!GroundBelow(WW2Level6::CAR_START_POSITION + Vector3(0.0f, 0.0f, 6.0f)))
+        GTEST_SKIP() << "level 6 has no ground at the car's start in this build's data";
+    Kuebelwagen* car = level->GetCar();
+    auto* truck = Named<Truck>("Game Elements|truck_parked");
+    ASSERT_NE(truck, nullptr);
+    Vector3 start = *car->GetPosition();
+    EXPECT_LT((start - WW2Level6::CAR_START_POSITION).Length(), 1.0f);
+    EXPECT_EQ(Player::Instance()->health, 100.0f);
+
+    Hold("Up", 240);
+    EXPECT_GT((*car->GetPosition() - start).Length(), 10.0f);
+    EXPECT_NE(truck->GetStatusFlags() & GameElement::DESTROYED, 0) << "rammed";
+    EXPECT_FLOAT_EQ(Player::Instance()->health, 84.0f);
+    WritePicture("level06-drive.png");
+
+    KuebelwagenMachinegun* gun = level->GetMachinegun();
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    int lowest = gun->GetAmmo();
+    for (int frame = 0; frame < 240 && gun->GetState() != PlayerWeapon::RELOADING; ++frame) {
+        game.Frames(1);
+        lowest = std::min(lowest, gun->GetAmmo());
+    }
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(gun->GetState(), PlayerWeapon::RELOADING);
+    game.Frames(70);
+    EXPECT_EQ(gun->GetAmmo(), 50);
+    EXPECT_EQ(gun->GetState(), PlayerWeapon::READY);
+}
+
+// Five lights, two of them named "Ambient Light2"; the editor's reset brings a moving car back to its start at rest.
+TEST_F(CarPlayTest, LevelSixLightsItsWorldAndRestartsTheCarAtItsStart)
+{
+    auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    int named = 0;
+    for (int i = 0; i < Cast::Instance()->GetMemberCount(); ++i)
+        named += Cast::Instance()->GetMember(i)->GetName() == "Ambient Light2" ? 1 : 0;
+    EXPECT_EQ(named, 2);
+    ASSERT_NE(RenderWare::Instance()->GetWorld(), nullptr);
+    EXPECT_EQ(RenderWare::Instance()->GetWorld()->GetLights().size(), 5u);
+    EXPECT_EQ(Cast::Instance()->Find("Kuebelwagen"), level->GetCar());
+
+    RigidBody* chassis = level->GetCar()->GetChassis();
+    chassis->SetLinearVelocity(Vector3(5.0f, 0.0f, 0.0f));
+    game.Frames(30);
+    Play()->Command("reset", nullptr, nullptr);
+    EXPECT_LT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 1e-3f);
+    EXPECT_EQ(chassis->GetLinearVelocity().Length(), 0.0f);
+    EXPECT_EQ(chassis->GetAngularVelocity().Length(), 0.0f);
+}
+
+// The ride goes on along the route by itself, and the Tiger's rockets find the rider.
+TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
+{
+    auto* level = dynamic_cast<WW2Level4*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    auto* control = dynamic_cast<TankPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->HasPath());
+    EXPECT_NE(Named<Tank>("Game Elements|tank_tiger"), nullptr);
+    EXPECT_NE(Cast::Instance()->Find("Tank"), nullptr);
+    EXPECT_EQ(Cast::Instance()->Find("Lensflares"), nullptr);
+    Vector3 start = *level->GetTank()->GetPosition();
+    float health = Player::Instance()->health;
+    for (int second = 0; second < 20 && Player::Instance()->health >= health; ++second)
+        game.Frames(60);
+    EXPECT_GT(control->GetPathPosition(), 0.0f);
+    EXPECT_GT((*level->GetTank()->GetPosition() - start).Length(), 1.0f);
+    EXPECT_LT(Player::Instance()->health, health) << "a rocket of the Tiger hit";
+
+    TankMachinegun* gun = level->GetTank()->GetMachinegun();
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    game.Frames(30);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    EXPECT_LT(gun->GetAmmo(), 50) << "the turret gun fires while the button is held";
+
+    // Here the level moves the projectiles once more after the play state: two steps a frame.
+    Bullet* bullet = nullptr;
+    for (Bullet& candidate : ProjectileManager::Instance()->GetBullets())
+        if (candidate.lifetime > 0.5f)
+            bullet = &candidate;
+    ASSERT_NE(bullet, nullptr);
+    Vector3 before = *bullet->GetPosition();
+    float lifetime = bullet->lifetime;
+    game.Frames(1);
+    ASSERT_GT(bullet->lifetime, 0.0f) << "still in flight";
+    float seconds = lifetime - bullet->lifetime;
+    EXPECT_NEAR(seconds, 2.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR((*bullet->GetPosition() - before).Length(), 120.0f * seconds, 1.0f);
+    WritePicture("level04-ride.png");
+}
+
+// The gunner turns the view onto the parked truck with the mouse and holds the trigger until it burns.
+TEST_F(TankPlayTest, TheTurretGunDestroysATruck)
+{
+    auto* control = dynamic_cast<TankPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    auto* truck = Named<Truck>("Game Elements|truck_parked");
+    ASSERT_NE(truck, nullptr);
+    RECT client;
+    GetClientRect(game.Window(), client);
+    int x = client.right / 2;
+    int y = client.bottom / 2;
+    // How far a pixel of mouse movement turns the view.
+    float yawBefore = control->GetAngleY();
+    SyntheticMouseMove(game.Window(), x + 20, y);
+    game.Frames(1);
+    float yawPerPixel = (control->GetAngleY() - yawBefore) / 20.0f;
+    ASSERT_NE(yawPerPixel, 0.0f);
+    SyntheticMouseMove(game.Window(), x + 20, y + 20);
+    game.Frames(1);
+    SyntheticMouseMove(game.Window(), x + 20, y);
+    game.Frames(1);
+    float pitchPerPixel = -yawPerPixel;
+    float pitchBefore = control->GetAngleX();
+    SyntheticMouseMove(game.Window(), x + 20, y + 20);
+    game.Frames(1);
+    if (control->GetAngleX() != pitchBefore)
+        pitchPerPixel = (control->GetAngleX() - pitchBefore) / 20.0f;
+    x += 20;
+    y += 20;
+    TankMachinegun* gun = dynamic_cast<TankMachinegun*>(control->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    int shots = 0;
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    for (int frame = 0; frame < 900 && truck->GetState() != PathVehicle::DESTROYED; ++frame) {
+        int ammo = gun->GetAmmo();
+        Vector3 toTruck = *truck->GetPosition() + Vector3(0.0f, 1.2f, 0.0f) - *control->GetPosition();
+        Vector3 local = control->GetRotation()->Inverse().Rotate(toTruck);
+        float yaw = std::atan2(local.x, local.z);
+        float pitch = -std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
+        int dx = int(std::lround((yaw - control->GetAngleY()) / yawPerPixel));
+        int dy = int(std::lround((pitch - control->GetAngleX()) / pitchPerPixel));
+        x += std::clamp(dx, -30, 30);
+        y += std::clamp(dy, -30, 30);
+        SyntheticMouseMove(game.Window(), x, y);
+        game.Frames(1);
+        shots += gun->GetAmmo() < ammo ? ammo - gun->GetAmmo() : 0;
+    }
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    EXPECT_EQ(truck->GetState(), PathVehicle::DESTROYED);
+    EXPECT_GE(shots, 40) << "200 hit points at half of 10 a bullet";
+    EXPECT_NE(truck->GetStatusFlags() & GameElement::DESTROYED, 0);
+}
+
+} // namespace
