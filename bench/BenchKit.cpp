@@ -7,6 +7,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 unsigned LinkGlProgram(const char* vertexSource, const char* fragmentSource)
@@ -23,10 +26,10 @@ unsigned LinkGlProgram(const char* vertexSource, const char* fragmentSource)
     return program;
 }
 
-void BeginGlFrame(unsigned framebuffer, int size, unsigned program)
+void BeginGlFrame(unsigned framebuffer, int width, int height, unsigned program)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, size, size);
+    glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -77,4 +80,32 @@ void AddBenchFloor(phys::World* world, const BenchFloor& floor)
     tree->RemoveReference();
     AddBenchBody(world, shape, {0, 0, 0, 0}, 0.0f);
     shape->RemoveReference();
+}
+
+BenchGameDirectory::BenchGameDirectory(const std::filesystem::path& demo, const std::string& project, int level)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return;
+    path = pattern;
+    // Only what the build wrote: a run of the demo leaves options, savegames and a log beside it.
+    std::error_code error;
+    for (const char* folder : {"data", "game"})
+        if (!error)
+            std::filesystem::copy(demo / folder, path / folder, std::filesystem::copy_options::recursive, error);
+    if (error) {
+        std::filesystem::remove_all(path, error);
+        path.clear();
+        return;
+    }
+    std::filesystem::create_directories(path / "Savegames");
+    std::ofstream(path / "data" / "config.txt")
+        << "Project " << project << "\r\nProjectPath game\\\r\nlevel " << level << "\r\nfastLoading 0\r\n";
+}
+
+BenchGameDirectory::~BenchGameDirectory()
+{
+    std::error_code ignored;
+    if (!path.empty())
+        std::filesystem::remove_all(path, ignored);
 }

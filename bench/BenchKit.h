@@ -5,7 +5,9 @@
 #include "platform/gfx/Raster.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace phys
@@ -19,8 +21,8 @@ struct Vector4;
 
 // Compiles and links a vertex and a fragment shader for a bare OpenGL baseline.
 unsigned LinkGlProgram(const char* vertexSource, const char* fragmentSource);
-// Clears a square framebuffer to opaque black, depth test on, no blending, drawing with the program.
-void BeginGlFrame(unsigned framebuffer, int size, unsigned program);
+// Clears a framebuffer to opaque black, depth test on, no blending, drawing with the program.
+void BeginGlFrame(unsigned framebuffer, int width, int height, unsigned program);
 
 // A square camera at the origin looking along +z (view window 1, near 0.1, far 100) on rasters of
 // its own.
@@ -53,3 +55,22 @@ struct BenchFloor {
 void AddBenchBody(phys::World* world, phys::Shape* shape, const phys::Vector4& position, float mass);
 // Adds the floor as a fixed mesh body; the floor must outlive the world.
 void AddBenchFloor(phys::World* world, const BenchFloor& floor);
+
+// What the whole-game benchmarks share.
+
+// A temporary copy of the demo game directory's data and project folders, its configuration naming the
+// project and the level. Removed with all it holds when destroyed; the path is empty when it could not
+// be made.
+class BenchGameDirectory
+{
+public:
+    BenchGameDirectory(const std::filesystem::path& demo, const std::string& project, int level);
+    ~BenchGameDirectory();
+    BenchGameDirectory(const BenchGameDirectory&) = delete;
+    BenchGameDirectory& operator=(const BenchGameDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};

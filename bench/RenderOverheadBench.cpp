@@ -75,7 +75,7 @@ public:
 
     void Draw(const std::vector<gfx::Vertex3D>& vertices)
     {
-        BeginGlFrame(framebuffer, SIZE, program);
+        BeginGlFrame(framebuffer, SIZE, SIZE, program);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);

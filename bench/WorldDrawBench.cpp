@@ -145,7 +145,7 @@ public:
 
     void Draw()
     {
-        BeginGlFrame(framebuffer, SIZE, program);
+        BeginGlFrame(framebuffer, SIZE, SIZE, program);
         for (const Sector& sector : sectors) {
             glBindVertexArray(sector.vertexArray);
             glDrawElements(GL_TRIANGLES, sector.indexCount, GL_UNSIGNED_SHORT, nullptr);

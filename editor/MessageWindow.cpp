@@ -1,14 +1,59 @@
 #include "editor/MessageWindow.h"
 
-void CMessageWindow::AddMessage(const char* text)
+#include "editor/ToolWindowSize.h"
+#include "engine/Debug.h"
+#include "platform/app/Controls.h"
+
+namespace
 {
-    String line(text);
-    if (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    lines.push_back(line);
+
+constexpr size_t MESSAGE_LIMIT = 4095;
+
+const DialogTemplate MESSAGES = {"Messages",
+                                 350,
+                                 246,
+                                 true,
+                                 {{CMessageWindow::ID_CLEAR, DialogControl::PUSH, "Clear", 7, 225, 50, 14},
+                                  {CMessageWindow::ID_LIST, DialogControl::LIST_BOX, "", 7, 7, 336, 210}}};
+
+} // namespace
+
+CMessageWindow::CMessageWindow() : CDialog(MESSAGES) {}
+
+CListBox* CMessageWindow::GetList() const
+{
+    return Item<CListBox>(ID_LIST);
 }
 
-void CMessageWindow::Clear()
+void CMessageWindow::AddMessage(const char* text)
 {
-    lines.clear();
+    std::string line = std::string(text).substr(0, MESSAGE_LIMIT);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (CListBox* list = GetList())
+        list->SetCurSel(list->AddString(line));
+}
+
+bool CMessageWindow::OnCommand(int commandId, int code)
+{
+    if (commandId == ID_CLEAR && code == BN_CLICKED) {
+        GetList()->ResetContent();
+        return true;
+    }
+    return CDialog::OnCommand(commandId, code);
+}
+
+void CMessageWindow::OnClose()
+{
+    ShowWindow(false);
+    Debug::Instance()->SetMessageWindowShown(false);
+}
+
+void CMessageWindow::OnSize(int width, int height)
+{
+    POINT change = TakeSizeChange(width, height, lastWidth, lastHeight);
+    if (!GetList())
+        return;
+    GrowBy(GetList(), change.x, change.y);
+    MoveBy(GetDlgItem(ID_CLEAR), 0, change.y);
 }

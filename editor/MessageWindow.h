@@ -1,21 +1,27 @@
 #pragma once
 
-#include "engine/String.h"
+#include "platform/app/Dialog.h"
 
-#include <vector>
+class CListBox;
 
 // The messages window: every logged text as one list line, the last line selected.
-class CMessageWindow
+class CMessageWindow : public CDialog
 {
 public:
-    // Appends the text without one trailing newline.
-    void AddMessage(const char* text);
-    void Clear();
+    static constexpr int ID_CLEAR = 1005;
+    static constexpr int ID_LIST = 1006;
 
-    const std::vector<String>& GetLines() const { return lines; }
-    // The selected line, -1 when the list is empty.
-    int GetSelection() const { return static_cast<int>(lines.size()) - 1; }
+    CMessageWindow();
+
+    // Appends the text (at most 4095 characters) without one trailing newline and selects it.
+    void AddMessage(const char* text);
+    CListBox* GetList() const;
+
+    bool OnCommand(int commandId, int code) override;
+    void OnClose() override;
+    void OnSize(int width, int height) override;
 
 private:
-    std::vector<String> lines;
+    int lastWidth = 0;
+    int lastHeight = 0;
 };

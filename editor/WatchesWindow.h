@@ -1,29 +1,41 @@
 #pragma once
 
-#include "engine/String.h"
+#include "platform/app/Dialog.h"
 
-#include <vector>
+class CButton;
+class CComboBox;
+class CListBox;
 
-// The watches window: a list of groups, and the lines of the selected group's watches.
-class CWatchesWindow
+// The watches window: the lines of the selected group's watches in registration order; a refresh replaces
+// only the lines whose text changed. With "HUD" ticked every line also goes to the status text.
+class CWatchesWindow : public CDialog
 {
 public:
-    // The index of the named group, which is appended when it is new.
-    int AddGroup(const char* name);
-    void SelectGroup(int index) { selectedGroup = index; }
-    int GetSelectedGroup() const { return selectedGroup; }
-    const std::vector<String>& GetGroups() const { return groups; }
+    static constexpr int ID_GROUPS = 1007;
+    static constexpr int ID_LIST = 1008;
+    static constexpr int ID_UPDATE = 1009;
+    static constexpr int ID_LOCK = 1010;
+    static constexpr int ID_HUD = 1052;
 
-    // Refreshes the lines from the selected group's live values (a rebuild ends the same, as lines are only
-    // text). With the HUD box checked every line also goes to the status text.
+    CWatchesWindow();
+
+    // The item data of the group of that name, which is appended when it is new.
+    int AddGroup(const char* name);
     void UpdateWatches(bool rebuild);
-    const std::vector<String>& GetLines() const { return lines; }
-    void SetHud(bool on) { hud = on; }
-    bool IsHud() const { return hud; }
+    int GetSelectedGroup() const { return selectedGroup; }
+
+    CComboBox* GetGroups() const;
+    CListBox* GetList() const;
+    CButton* GetHud() const;
+    CButton* GetLock() const;
+
+    bool OnInitDialog() override;
+    bool OnCommand(int commandId, int code) override;
+    void OnClose() override;
+    void OnSize(int width, int height) override;
 
 private:
-    std::vector<String> groups;
+    int lastWidth = 0;
+    int lastHeight = 0;
     int selectedGroup = 0;
-    std::vector<String> lines;
-    bool hud = false;
 };

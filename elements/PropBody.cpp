@@ -13,7 +13,6 @@
 namespace
 {
 
-constexpr float PROP_MASS = 50.0f;
 constexpr float FALLBACK_BOX_SIZE = 0.1f;
 
 Vector3 Centre(const std::vector<Vector3>& points)
@@ -26,17 +25,17 @@ Vector3 Centre(const std::vector<Vector3>& points)
 
 } // namespace
 
-RigidBody* CreatePropBody(Clump* clump, GameElement* owner)
+RigidBody* CreatePropBody(Clump* clump, GameElement* owner, float mass)
 {
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
     GetClumpMesh(clump, vertices, triangles);
-    RigidBody* body = RigidBodyFactory::CreateConvex(vertices, PROP_MASS);
+    RigidBody* body = RigidBodyFactory::CreateConvex(vertices, mass);
     if (!body) {
         DebugWarning("prop model \"%s\" spans no volume: a small box stands in for its body\n",
                      clump ? clump->GetFileName().c_str() : "");
         Vector3 size(FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE, FALLBACK_BOX_SIZE);
-        body = RigidBodyFactory::CreateBox(Centre(vertices), size, PROP_MASS);
+        body = RigidBodyFactory::CreateBox(Centre(vertices), size, mass);
     }
     body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(owner)));
     body->GetEntity()->SetFilterInfo(phys::GroupFilter::CalcFilterInfo(LAYER_GAME_ELEMENTS, 0));

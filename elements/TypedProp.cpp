@@ -4,11 +4,17 @@
 #include "elements/PropBody.h"
 #include "engine/Debug.h"
 #include "engine/Globals.h"
+#include "engine/MessageServer.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "render/Clump.h"
 
 namespace
 {
+
+const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
+constexpr float DUST_SIZE = 0.6f;
 
 std::vector<Clump*> LoadModels(const std::vector<String>& modelFiles)
 {
@@ -69,6 +75,15 @@ TypedProp::~TypedProp()
 void TypedProp::CreateBody(Clump* model)
 {
     SetBody(CreatePropBody(model, this));
+}
+
+intptr_t TypedProp::OnMessage(int message, const void* data)
+{
+    if (message != BULLET_HIT)
+        return StaticProp::OnMessage(message, data);
+    if (data)
+        ExplosionManager::Instance()->AddEffect(EFFECT_DUST, static_cast<const BulletHitInfo*>(data)->point, DUST_SIZE);
+    return 0;
 }
 
 void TypedProp::SerializeSettings(Serializer* serializer, const char* sectionName, const char* name)

@@ -32,6 +32,8 @@ public:
 
     // Replaces the body by one built from the model, fixed and not yet in the world.
     void CreateBody(Clump* model);
+    // Besides the start-pose messages, "bullet hit" raises dust where the bullet struck. Always 0.
+    intptr_t OnMessage(int message, const void* data) override;
 
 protected:
     // The settings of the classes: one section named after the class; reading builds the body of the

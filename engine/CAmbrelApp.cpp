@@ -2,6 +2,7 @@
 
 #include "engine/DXInput.h"
 #include "engine/Debug.h"
+#include "engine/EditorHost.h"
 #include "engine/FileSystem.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
@@ -13,6 +14,8 @@
 #include "engine/WW2Parameters.h"
 #include "platform/os/CurrentDirectory.h"
 #include "platform/os/Cursor.h"
+#include "platform/os/HeapTuning.h"
+#include "platform/os/MessageQueue.h"
 #include "platform/os/Paint.h"
 #include "platform/os/SystemVersion.h"
 #include "platform/os/Window.h"
@@ -24,6 +27,11 @@ namespace
 {
 
 const char* const DASHES = "---------------------------------------------------\n";
+// The frame path ends with the same code as the render window's close.
+constexpr int QUIT_CODE = 123;
+
+// Set by the first Shutdown: the render window's close and the editor frame's destruction both call it.
+bool shutDown = false;
 
 const char* YesNo(int flags, int bit)
 {
@@ -37,6 +45,7 @@ InputMapperDefault* defaultInputMapper = nullptr;
 
 bool CAmbrelApp::InitInstance()
 {
+    KeepFreedHeapMemory();
     Debug::Instance()->Init();
     LogBanner();
 
@@ -48,12 +57,23 @@ bool CAmbrelApp::InitInstance()
     const ScreenSize& size = VIDEO_MODE_SIZES[WW2Parameters::Instance()->GetVideoMode()];
     renderWare->wantedWidth = size.width;
     renderWare->wantedHeight = size.height;
-    renderWare->fullScreen = true;
+    // The developer's switch to the editor: a frame with menus around the render window.
+    EditorHost* editor = GetEditorHost();
+    SettingsManager* config = SettingsManager::Instance();
+    bool windowed = editor && config->HasSetting("editor", nullptr) && config->GetInt("editor", nullptr) == 1;
+    renderWare->fullScreen = !windowed;
     // MainProgram::Init loads the configuration again.
     SettingsManager::Instance()->Clear();
+    shutDown = false;
 
-    renderWindow.Create(GetDesktopWindow());
-    SetMainWindow(renderWindow.GetHwnd());
+    HWND frame = renderWare->fullScreen ? nullptr : editor->CreateFrame(size.width, size.height);
+    if (frame) {
+        SetMainWindow(frame);
+    } else {
+        renderWare->fullScreen = true;
+        renderWindow.Create(GetDesktopWindow());
+        SetMainWindow(renderWindow.GetHwnd());
+    }
 
     InputController::Instance();
     DXInput::Instance()->Init(this, GetMainWindow());
@@ -69,7 +89,12 @@ bool CAmbrelApp::OnIdle(long)
 {
     Debug::Instance()->ClearStatus();
     Debug::Instance()->RefreshWatches();
+    EditorHost* editor = GetEditorHost();
+    if (editor && !RenderWare::Instance()->fullScreen)
+        editor->ReadControlPanel(gameSpeed, gamePaused, physicsEnabled);
     renderWindow.Update();
+    if (editor && !RenderWare::Instance()->fullScreen)
+        editor->OnFrameStep(renderWindow.RanUpdate());
     // Every idle call paints, also when the frame step found too little time passed.
     InvalidateRect(renderWindow.GetHwnd(), nullptr, false);
     return true;
@@ -119,6 +144,9 @@ void CAmbrelApp::LogProcessor()
 
 void Shutdown()
 {
+    if (shutDown)
+        return;
+    shutDown = true;
     DebugPrint("MainProgram::Instance()->Exit()\n");
     MainProgram::Instance()->Exit();
     DebugPrint("MainProgram::Instance()->Exit() ok\n");
@@ -133,4 +161,12 @@ void Shutdown()
     DebugPrint("renderWindow.Destroy() \n");
     renderWindow.Destroy();
     DebugPrint("renderWindow.Destroy() ok\n");
+}
+
+void ShutdownFromFrame()
+{
+    if (shutDown)
+        return;
+    Shutdown();
+    PostQuitMessage(QUIT_CODE);
 }

@@ -23,5 +23,7 @@ extern CAmbrelApp theApp;
 // The mapper of the mouse and keyboard channels, registered first; owned here.
 extern InputMapperDefault* defaultInputMapper;
 
-// Takes the services down in order; run by the render window's WM_CLOSE.
+// Takes the services down in order, once; run by the render window's WM_CLOSE.
 void Shutdown();
+// The editor frame's end: the shutdown, and the quit code the render window's close would post.
+void ShutdownFromFrame();

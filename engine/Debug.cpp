@@ -1,8 +1,6 @@
 #include "engine/Debug.h"
 
-#include "editor/MessageWindow.h"
-#include "editor/WatchEntry.h"
-#include "editor/WatchesWindow.h"
+#include "engine/DebugListener.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Path.h"
 
@@ -33,8 +31,8 @@ Debug::~Debug() = default;
 
 void Debug::Init()
 {
-    messageWindow = std::make_unique<CMessageWindow>();
-    watchesWindow = std::make_unique<CWatchesWindow>();
+    if (listener)
+        listener->OnDebugInit();
     messageWindowShown = false;
     watchesWindowShown = false;
     errorCount = 0;
@@ -72,8 +70,8 @@ void Debug::WriteLog(const char* text)
 void Debug::Print(const char* text)
 {
     WriteLog(text);
-    if (messageWindow)
-        messageWindow->AddMessage(text);
+    if (listener)
+        listener->OnLogLine(text);
 }
 
 void Debug::Error(const char* text)
@@ -115,7 +113,7 @@ void Debug::AddWatch(const char* name, bool* value, const char* group)
 
 int Debug::GroupIndex(const char* group)
 {
-    return watchesWindow ? watchesWindow->AddGroup(group) : 0;
+    return listener ? listener->OnWatchGroup(group) : 0;
 }
 
 void Debug::RemoveWatch(const void* value)
@@ -134,8 +132,8 @@ void Debug::RemoveWatches(const void* owner, size_t ownerSize)
 
 void Debug::RefreshWatches()
 {
-    if (watchesWindow && !watchesLocked)
-        watchesWindow->UpdateWatches(false);
+    if (listener && !watchesLocked)
+        listener->OnRefreshWatches();
 }
 
 // va_start has to run in the variadic function itself, so each entry point opens with this.

@@ -2,14 +2,12 @@
 
 #include "engine/Singleton.h"
 #include "engine/String.h"
+#include "engine/WatchEntry.h"
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
-class CMessageWindow;
-class CWatchesWindow;
-class WatchEntry;
+class DebugListener;
 
 // The diagnostic channel: the log file, the messages window, the per-frame status text and the watches.
 class Debug : public Singleton<Debug>
@@ -18,7 +16,9 @@ public:
     Debug();
     ~Debug() override;
 
-    // Creates the (hidden) windows, zeroes the counts and truncates the log.
+    // The listener hears every log line and watch change; null detaches it.
+    void SetListener(DebugListener* newListener) { listener = newListener; }
+    // Lets the listener make its (hidden) windows, zeroes the counts and truncates the log.
     void Init();
     // Stores the name and empties the file; false when it cannot be created (the name stays).
     bool SetLogFile(const char* name);
@@ -44,6 +44,7 @@ public:
     void RemoveWatches(const void* owner, size_t ownerSize);
     void RefreshWatches();
     const std::vector<WatchEntry>& GetWatches() const { return watches; }
+    std::vector<WatchEntry>& GetWatches() { return watches; }
 
     bool AreWatchesLocked() const { return watchesLocked; }
     void SetWatchesLocked(bool locked) { watchesLocked = locked; }
@@ -51,14 +52,11 @@ public:
     void SetMessageWindowShown(bool shown) { messageWindowShown = shown; }
     bool IsWatchesWindowShown() const { return watchesWindowShown; }
     void SetWatchesWindowShown(bool shown) { watchesWindowShown = shown; }
-    CMessageWindow* GetMessageWindow() const { return messageWindow.get(); }
-    CWatchesWindow* GetWatchesWindow() const { return watchesWindow.get(); }
 
 private:
     int GroupIndex(const char* group);
 
-    std::unique_ptr<CMessageWindow> messageWindow;
-    std::unique_ptr<CWatchesWindow> watchesWindow;
+    DebugListener* listener = nullptr;
     bool messageWindowShown = false;
     bool watchesWindowShown = false;
     int errorCount = 0;

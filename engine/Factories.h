@@ -5,7 +5,7 @@
 
 class Action;
 class CameraControl;
-class EditorProxy;
+class PositionEditorProxy;
 class GameElement;
 class GameState;
 class RenderObject;
@@ -34,6 +34,6 @@ class SampleLoaderFactory : public Factory<SampleLoader>, public Singleton<Sampl
 class SampleStreamFactory : public Factory<SampleStream>, public Singleton<SampleStreamFactory>
 {
 };
-class EditorProxyFactory : public Factory<EditorProxy>, public Singleton<EditorProxyFactory>
+class EditorProxyFactory : public Factory<PositionEditorProxy>, public Singleton<EditorProxyFactory>
 {
 };

@@ -22,7 +22,8 @@ public:
     // The run-time state for savegames; subclasses append their own section after this one.
     virtual void SerializeState(Serializer* serializer, const char* name);
 
-    // "activate group" with a text that starts with this element's group enables and shows it.
+    // "activate group" with a text that starts with this element's group enables and shows it for this run: the
+    // status flags change, so a Reset switches the group off again.
     intptr_t OnMessage(int message, const void* data) override;
 
     int GetFlags() const { return flags; }

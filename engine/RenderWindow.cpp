@@ -45,6 +45,7 @@ int64_t RenderWindow::frequency = 0;
 int64_t RenderWindow::lastAccepted = 0;
 float RenderWindow::frameRate = 0.0f;
 float RenderWindow::frameTime = 0.0f;
+bool RenderWindow::ranUpdate = false;
 
 bool RenderWindow::Create(HWND parent)
 {
@@ -88,6 +89,7 @@ bool RenderWindow::Destroy()
 
 bool RenderWindow::Update()
 {
+    ranUpdate = false;
     if (!alive)
         return false;
     if (firstFrame) {
@@ -123,6 +125,7 @@ bool RenderWindow::Update()
         CentreCursor();
 
     MainProgram::Instance()->Update(gamePaused ? 0.0f : dt * gameSpeed);
+    ranUpdate = true;
     InvalidateRect(window, nullptr, false);
     return true;
 }

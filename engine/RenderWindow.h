@@ -19,6 +19,8 @@ public:
     // The frame step; false while the window is not alive.
     bool Update();
     HWND GetHwnd() const { return window; }
+    // Whether the last frame step ran the game's update (a step under 5 ms does not).
+    bool RanUpdate() const { return ranUpdate; }
     bool IsAlive() const { return alive; }
 
     static LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -44,6 +46,7 @@ private:
     static int64_t lastAccepted;
     static float frameRate;
     static float frameTime;
+    static bool ranUpdate;
 };
 
 extern RenderWindow renderWindow;

@@ -32,6 +32,15 @@ bool SettingsManager::FindSetting(const char* name, const char* section, String&
     return false;
 }
 
+bool SettingsManager::HasSetting(const char* name, const char* section) const
+{
+    String line;
+    for (const auto& file : settings)
+        if (file->Find(line, name, section))
+            return true;
+    return false;
+}
+
 Tokenizer SettingsManager::GetTokens(const char* name, const char* section) const
 {
     String line;

@@ -19,6 +19,8 @@ public:
     bool LoadSettings(const char* fileName);
     void Clear();
     bool FindSetting(const char* name, const char* section, String& line) const;
+    // Whether a loaded file has the setting, without the warning of a failed lookup.
+    bool HasSetting(const char* name, const char* section) const;
     // The found line split at blanks and tabs; the first token is the setting's name.
     Tokenizer GetTokens(const char* name, const char* section) const;
     int GetInt(const char* name, const char* section) const;

@@ -15,6 +15,7 @@ public:
     void Split(const String& text, const char* delimiters);
 
     int GetCount() const { return static_cast<int>(tokens.size()); }
+    const std::vector<String>& GetTokens() const { return tokens; }
     int GetRemaining() const { return GetCount() - cursor; }
     void Skip(int n) { cursor += n; }
 

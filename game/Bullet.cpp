@@ -4,6 +4,7 @@
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
 #include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
 #include "game/ProjectileManager.h"
@@ -23,6 +24,7 @@ constexpr float MAX_TRACER_LENGTH = 2.0f;
 constexpr float TRACER_HALF_WIDTH = 0.0015f;
 constexpr uint32_t TRACER_COLOUR = 0x96FFFFFF;
 const char* const HIT_SOUNDS[] = {"bullet hit 1", "bullet hit 2", "bullet hit 3", "bullet hit 4"};
+constexpr float DUST_SIZE = 0.4f;
 
 const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
 
@@ -96,6 +98,8 @@ void Bullet::DeliverHit(const RaycastResult& hit, bool onPlayer)
             messages->SendTo(control, BULLET_HIT, &info);
     } else if (GameElement* element = dynamic_cast<GameElement*>(EntityGetOwner(hit.collidable))) {
         messages->SendTo(element, BULLET_HIT, &info);
+    } else {
+        ExplosionManager::Instance()->AddEffect(EFFECT_DUST, hit.point, DUST_SIZE);
     }
     SoundEngine::Instance()->Play3D(HIT_SOUNDS[RandomInt(int(std::size(HIT_SOUNDS)))], &position);
 }

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Serializer.h"
 #include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "game/GunWeapon.h"
@@ -54,6 +55,8 @@ constexpr int GRENADE_LAST = 12;
 
 // The weapon of each power-up code, in the alphabetical order of the names.
 const int POWER_UP_WEAPONS[CharacterPlayerControl::WEAPON_COUNT] = {13, 9, 11, 4, 2, 0, 3, 10, 5, 6, 1, 7, 12, 8};
+const char* const GROUP_KEYS[CharacterPlayerControl::GROUP_COUNT] = {
+    "change weapon 1", "change weapon 2", "change weapon 3", "change weapon 4", "change weapon 5"};
 constexpr int POWER_UP_AMMO = 19;
 constexpr int POWER_UP_SMALL_HEALTH = 17;
 constexpr int POWER_UP_LARGE_HEALTH = 18;
@@ -65,6 +68,16 @@ const int MINE = MessageServer::Instance()->GetMessageId("mine");
 const int PLAYER_SHAKE = MessageServer::Instance()->GetMessageId("player shake");
 
 PlayerWeaponFactory weaponFactory = CreatePlayerWeapon;
+
+// The mine goes off 4 units ahead of the view.
+void ExplodeMine(const Vector3& position)
+{
+    Vector3 at = position + *RenderWare::Instance()->GetCameraOrientation() * Vector3(0.0f, 0.0f, 4.0f);
+    ExplosionManager* explosions = ExplosionManager::Instance();
+    explosions->Blast(at, 10.0f, 400.0f);
+    explosions->AddDamageArea(at, 8.0f, 30.0f, 0.5f);
+    explosions->AddEffect(EFFECT_TANK_EXPLOSION, at, 5.0f);
+}
 
 bool IsOn(const char* action)
 {
@@ -371,11 +384,11 @@ void CharacterPlayerControl::Move(float dt)
     if (isLocked) {
         moveSideways = 0.0f;
         moveForward = 0.0f;
-    } else if (!controller || controller->IsOnGround()) {
+    } else if (controller->IsOnGround()) {
         moveForward = InputAxis("move forward", "move backward");
         moveSideways = InputAxis("strafe left", "strafe right");
     }
-    if (!controller || !HavokEngine::Instance()->GetWorld())
+    if (!HavokEngine::Instance()->GetWorld())
         return;
     if (!isLocked && IsOn("jump") && controller->Jump()) {
         PlayAt("player step 1", position);
@@ -416,7 +429,7 @@ void CharacterPlayerControl::SwitchByGroup()
         return;
     int target = -1;
     for (int group = 0; group < GROUP_COUNT; group++) {
-        if (!IsOn(FormatString("change weapon %d", group + 1).c_str()))
+        if (!IsOn(GROUP_KEYS[group]))
             continue;
         int start = weaponGroupStart[group];
         int size = weaponGroupSize[group];
@@ -567,6 +580,7 @@ intptr_t CharacterPlayerControl::OnMessage(int message, const void* data)
     if (message == POWER_UP)
         return TakePowerUp(int(reinterpret_cast<intptr_t>(data)));
     if (message == MINE) {
+        ExplodeMine(position);
         Player::Instance()->TakeDamage(MINE_DAMAGE);
         return 0;
     }

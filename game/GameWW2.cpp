@@ -1,7 +1,9 @@
 #include "game/GameWW2.h"
 
+#include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/EditorHost.h"
 #include "engine/Factories.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
@@ -11,6 +13,7 @@
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GameEffects.h"
 #include "game/GameSettings.h"
 #include "game/HudWW2.h"
@@ -133,6 +136,7 @@ bool GameWW2::Init()
     TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
     TextDisplay::Instance()->Init();
     HavokEngine::Instance()->Init();
+    ExplosionManager::Instance()->Init();
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
@@ -147,6 +151,7 @@ bool GameWW2::Init()
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
     RegisterGameEffects();
+    PowerUp::LoadTexture();
 
     level = CreateWW2Level(levelNumber);
     level->Load(this);
@@ -163,6 +168,8 @@ bool GameWW2::Init()
     CreateVoices();
     WarmUpPhysics();
     initialised = true;
+    if (EditorHost* editor = GetEditorHost())
+        editor->OpenObjectsBrowser();
 
     if (options->savegameToLoad.empty()) {
         SaveGame("Savegames\\autosave.txt");
@@ -265,6 +272,9 @@ void GameWW2::DrawLoadingBar(bool present)
 bool GameWW2::Exit()
 {
     initialised = false;
+    // The browser's dialogs go before the objects they edit.
+    if (EditorHost* editor = GetEditorHost())
+        editor->CloseObjectsBrowser();
     if (level) {
         level->Unload();
         delete level;
@@ -285,7 +295,9 @@ bool GameWW2::Exit()
     cameraControls.clear();
     MessageServer::Instance()->UnregisterListener(this);
     ProjectileManager::Instance()->Exit();
+    ExplosionManager::Instance()->Exit();
 
+    PowerUp::UnloadTexture();
     TextureManager::Instance()->Exit();
     loadingFrame = nullptr;
     loadingFill = nullptr;

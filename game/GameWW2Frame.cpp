@@ -13,6 +13,7 @@
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
 #include "game/CharacterPlayerControl.h"
+#include "game/ExplosionManager.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
@@ -120,8 +121,10 @@ bool GameWW2::Update(float dt)
         level->Update(dt);
     }
     ProjectileManager::Instance()->Update(dt);
-    for (GameElement* element : sideList)
-        element->Update(dt);
+    ExplosionManager::Instance()->Update(dt);
+    // A death in an update can drop a power-up into the list.
+    for (size_t i = 0; i < sideList.size(); ++i)
+        sideList[i]->Update(dt);
     UpdateStatusLine(dt);
     DebugStatus("next waypoint: %d\n", waypoint);
     UpdateCompass();

@@ -2,6 +2,7 @@
 
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/EditorHost.h"
 #include "engine/Factories.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
@@ -239,9 +240,12 @@ int GameWW2::Command(const char* name, void* argument, void* data)
 {
     Object* object = static_cast<Object*>(argument);
     const char* label = static_cast<const char*>(data);
-    // The objects browser is the editor's; until it exists there is nothing to show or select.
-    if (strcmp(name, "show objectsettings") == 0)
+    EditorHost* editor = GetEditorHost();
+    if (strcmp(name, "show objectsettings") == 0) {
+        if (editor)
+            editor->ShowObjectsBrowser();
         return 0;
+    }
     if (strcmp(name, "load settings") == 0) {
         LoadSettings("settings.txt");
         return 0;
@@ -259,8 +263,11 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         return 0;
     }
     if (strcmp(name, "create game element") == 0) {
-        if (argument)
-            CreateElement(static_cast<const char*>(argument), nullptr, false);
+        GameElement* created = argument ? CreateElement(static_cast<const char*>(argument), nullptr, false) : nullptr;
+        if (editor && created) {
+            editor->FillObjectsBrowser();
+            editor->SelectInObjectsBrowser(created);
+        }
         return 0;
     }
     if (strcmp(name, "delete object") == 0) {
@@ -268,6 +275,8 @@ int GameWW2::Command(const char* name, void* argument, void* data)
             DeleteObject(element);
         else
             DebugMessageBox("only game elements!");
+        if (editor)
+            editor->FillObjectsBrowser();
         return 0;
     }
     if (strcmp(name, "rename object") == 0) {
@@ -282,8 +291,11 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         SaveObject(TEMP_SETTINGS, object, label);
         return 0;
     }
-    if (strcmp(name, "select gameelement") == 0)
+    if (strcmp(name, "select gameelement") == 0) {
+        if (editor)
+            editor->SelectInObjectsBrowser(object);
         return 0;
+    }
     if (strcmp(name, "reload text") == 0) {
         TextManager::Instance()->Clear();
         TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());

@@ -59,8 +59,8 @@ GunWeapon::GunWeapon(Clump* model, int weaponType)
 
 GunWeapon::~GunWeapon()
 {
-    for (size_t i = 0; i < environmentMaterials.size(); i++)
-        environmentMaterials[i]->SetEnvironmentFrame(nullptr);
+    for (gfx::Material* material : environmentMaterials)
+        material->SetEnvironmentFrame(nullptr);
     for (gfx::Frame* frame : environmentFrames)
         delete frame;
     delete muzzleFlash;
@@ -210,19 +210,8 @@ void GunWeapon::Render()
 
 bool GunWeapon::Fire(bool pressed)
 {
-    if (timer > 0.0f || (!autofire && !pressed))
+    if (!StartShot(pressed, false))
         return false;
-    if (ammo == 0) {
-        if (pressed)
-            PlaySound("weapon empty %s");
-        return false;
-    }
-    PlaySound("weapon shoot %s");
-    ammo--;
-    timer = fireDelay;
-    state = FIRING;
-    if (GameWW2* game = GameWW2::Current())
-        MessageServer::Instance()->SendTo(game, MessageServer::Instance()->GetMessageId("fire"), nullptr);
     FireBullet();
     flashFrames = FLASH_FRAMES;
     PlaceFlash(0.0f);
@@ -275,6 +264,29 @@ float GunWeapon::GetReloadProgress()
 float GunWeapon::GetRecoilProgress()
 {
     return recoilDelay > 0.0f ? recoilTimer / recoilDelay : 0.0f;
+}
+
+bool GunWeapon::StartShot(bool pressed, bool clickWhileHeld)
+{
+    if (timer > 0.0f || (!autofire && !pressed))
+        return false;
+    if (ammo == 0) {
+        if (pressed || clickWhileHeld)
+            PlaySound("weapon empty %s");
+        return false;
+    }
+    PlaySound("weapon shoot %s");
+    ammo--;
+    timer = fireDelay;
+    state = FIRING;
+    SendFire();
+    return true;
+}
+
+void GunWeapon::SendFire()
+{
+    if (GameWW2* game = GameWW2::Current())
+        MessageServer::Instance()->SendTo(game, MessageServer::Instance()->GetMessageId("fire"), nullptr);
 }
 
 const char* GunWeapon::SoundName() const

@@ -57,6 +57,8 @@ public:
     int GetFlashFrames() const { return flashFrames; }
     MuzzleFlash* GetMuzzleFlash() const { return muzzleFlash; }
     Clump* GetModel() const { return model; }
+    // The model's reflecting materials, each given a frame of its own.
+    const std::vector<gfx::Material*>& GetEnvironmentMaterials() const { return environmentMaterials; }
     // The walking bob's phase, shared by every gun and never reset.
     static float bobPhase;
 
@@ -64,6 +66,12 @@ protected:
     // The table name in the sound names: "weapon shoot mp40".
     const char* SoundName() const;
     void PlaySound(const char* format);
+    // The common start of a shot: false while a delay runs, for a held button without autofire, or with an
+    // empty clip (which clicks on the press, or also while held). Otherwise the shot sound, one round, the
+    // fire delay and "fire" to the play state.
+    bool StartShot(bool pressed, bool clickWhileHeld);
+    // "fire" to the play state, when there is one.
+    void SendFire();
     void PlaceFlash(float dt);
 
     int state = READY;

@@ -7,6 +7,7 @@
 #include "game/PlayerControl.h"
 #include "physics/Raycaster.h"
 #include "physics/RigidBody.h"
+#include "platform/phys/Collidable.h"
 #include "sound/SoundEngine.h"
 
 namespace
@@ -81,7 +82,8 @@ bool Player::LineOfSight(const Vector3& from, const Vector3& to)
     RaycastResult result;
     if (!Raycaster::Instance()->CastRay(from, to, result))
         return true;
-    return EntityHasProperty(result.collidable, PROPERTY_PLAYER_CAR);
+    // The ray ends on the player's body, so it reaches the character's own phantom before anything else there.
+    return result.collidable->IsPhantom() || EntityHasProperty(result.collidable, PROPERTY_PLAYER_CAR);
 }
 
 void Player::Reset()

@@ -13,6 +13,10 @@ bool ProjectileManager::Init()
     dustTexture = textures->CreateTexture((projectPath + "Explosions\\dust.bmp").c_str(), nullptr);
     String tracers = projectPath + "misc\\" + qualityName + "\\tracers\\";
     tracerTexture = textures->CreateTexture((tracers + "tracer.bmp").c_str(), (tracers + "tracer_alpha.bmp").c_str());
+    // A grenade loads its model and textures when it is made: the texture manager holds them from now on.
+    delete new Rocket();
+    delete new Grenade(Grenade::LIMONKA);
+    delete new Grenade(Grenade::STICK);
     bullets.assign(BULLET_COUNT, Bullet());
     return true;
 }
@@ -21,6 +25,8 @@ bool ProjectileManager::Exit()
 {
     bullets.clear();
     bullets.shrink_to_fit();
+    rockets.clear();
+    grenades.clear();
     dustTexture = nullptr;
     tracerTexture = nullptr;
     return true;
@@ -47,11 +53,54 @@ bool ProjectileManager::AddBullet(const ProjectileInfo& info)
     return false;
 }
 
+bool ProjectileManager::AddRocket(const ProjectileInfo& info)
+{
+    auto rocket = std::make_unique<Rocket>();
+    rocket->SetPosition(info.muzzlePosition);
+    rocket->SetVelocity(info.muzzleDirection * info.speed);
+    rocket->SetViewPosition(info.viewPosition);
+    rocket->SetViewVelocity(info.viewDirection * info.speed);
+    rocket->converge = info.converge;
+    rocket->lifetime = info.lifetime;
+    rocket->damage = info.damage;
+    rocket->shooter = info.shooter;
+    rockets.push_back(std::move(rocket));
+    return true;
+}
+
+bool ProjectileManager::AddGrenade(const GrenadeInfo& info)
+{
+    auto grenade = std::make_unique<Grenade>(info.kind);
+    grenade->SetPosition(info.position);
+    grenade->SetRotation(info.rotation);
+    grenade->SetLinearVelocity(info.direction * info.speed);
+    grenade->SetAngularVelocity(info.rotation.Rotate(Vector3(10.0f, 0.0f, 0.0f)));
+    grenade->fuse = info.fuse;
+    grenade->damage = info.damage;
+    grenades.push_back(std::move(grenade));
+    return true;
+}
+
 void ProjectileManager::Update(float dt)
 {
     for (Bullet& bullet : bullets) {
         if (bullet.lifetime > 0.0f)
             bullet.Update(dt);
+    }
+    // Spent ones go in the pass of their last update.
+    for (size_t i = 0; i < rockets.size();) {
+        rockets[i]->Update(dt);
+        if (rockets[i]->lifetime <= 0.0f)
+            rockets.erase(rockets.begin() + long(i));
+        else
+            i++;
+    }
+    for (size_t i = 0; i < grenades.size();) {
+        grenades[i]->Update(dt);
+        if (grenades[i]->IsExploded())
+            grenades.erase(grenades.begin() + long(i));
+        else
+            i++;
     }
 }
 
@@ -61,4 +110,8 @@ void ProjectileManager::Render(RenderEngine& engine)
         if (bullet.lifetime > 0.0f)
             engine.Add(&bullet);
     }
+    for (const std::unique_ptr<Rocket>& rocket : rockets)
+        engine.Add(rocket.get());
+    for (const std::unique_ptr<Grenade>& grenade : grenades)
+        engine.Add(grenade.get());
 }

@@ -9,6 +9,7 @@
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
 #include "game/CharacterPlayerControl.h"
+#include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
 #include "game/LevelParts.h"
@@ -291,6 +292,7 @@ void WW2Level5::Render()
         lake->Render();
     DrawTrees();
     ProjectileManager::Instance()->Render(*engine);
+    ExplosionManager::Instance()->Render(engine);
     engine->Render();
     for (GameElement* element : game->GetSideList())
         element->Render();

@@ -10,6 +10,7 @@ OrderingTable::OrderingTable(int count, float minimum, float maximum)
     for (int i = 0; i < bucketCount; ++i) {
         buckets.push_back(new RenderObjectsList());
     }
+    firstUsed = bucketCount;
 }
 
 OrderingTable::~OrderingTable()
@@ -32,20 +33,26 @@ int OrderingTable::GetBucketIndex(float distance) const
 
 void OrderingTable::Insert(RenderObject* object, float distance)
 {
-    buckets[GetBucketIndex(distance)]->Add(object);
+    int index = GetBucketIndex(distance);
+    buckets[index]->Append(object);
+    firstUsed = std::min(firstUsed, index);
+    lastUsed = std::max(lastUsed, index);
 }
 
+// Only the buckets between the nearest and the farthest one filled hold anything.
 void OrderingTable::Clear()
 {
-    for (RenderObjectsList* bucket : buckets) {
-        bucket->RemoveAll();
+    for (int index = firstUsed; index <= lastUsed; ++index) {
+        buckets[index]->RemoveAll();
     }
+    firstUsed = bucketCount;
+    lastUsed = -1;
 }
 
 void OrderingTable::Render()
 {
-    for (auto bucket = buckets.rbegin(); bucket != buckets.rend(); ++bucket) {
-        (*bucket)->Render();
+    for (int index = lastUsed; index >= firstUsed; --index) {
+        buckets[index]->Render();
     }
 }
 

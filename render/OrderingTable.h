@@ -28,4 +28,7 @@ private:
     int bucketCount;
     float minimumDistance;
     float maximumDistance;
+    // The range of buckets filled since the last Clear; empty while first is past last.
+    int firstUsed;
+    int lastUsed = -1;
 };

@@ -189,19 +189,9 @@ bool ParticleSystem::Emit()
     particle->SetAnimSpeed(animSpeedEmitter.Emit());
     particle->SetStartColor(startColor);
     particle->SetEndColor(endColor);
-    float lifeTime = lifeTimeEmitter.Emit();
-    CheckLifeTime(lifeTime);
-    particle->SetLifeTime(lifeTime);
+    particle->SetLifeTime(lifeTimeEmitter.Emit());
     particles.push_back(particle);
     return true;
-}
-
-void ParticleSystem::CheckLifeTime(float lifeTime)
-{
-    if (lifeTime > 0.0f || lifeTimeReported)
-        return;
-    DebugWarning("ParticleSystem: life time %f is not positive, the particles die at once\n", lifeTime);
-    lifeTimeReported = true;
 }
 
 void ParticleSystem::Reset()

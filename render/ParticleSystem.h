@@ -72,7 +72,6 @@ private:
     void SerializeActions(Serializer* serializer);
     void CreateAction(Serializer* serializer, int type);
     void DeleteAction(Serializer* serializer, int index);
-    void CheckLifeTime(float lifeTime);
 
     float emissionAccumulator = 0.0f;
     float emitterSpeed = 1.0f;
@@ -94,5 +93,4 @@ private:
     // The editor keeps the combobox texts while the dialog shows them.
     String newActionList;
     String deleteActionList;
-    bool lifeTimeReported = false;
 };

@@ -22,6 +22,9 @@ public:
 
     // False for an object that is not a render object.
     bool Add(Object* object) override;
+    // The same for an object known to be one, without the type check: the ordering table fills its buckets
+    // with it every frame.
+    void Append(RenderObject* object) { objects.push_back(object); }
     // Takes out the first entry of the object; false when it is not in the list.
     bool Remove(Object* object) override;
     void RemoveAll() override;

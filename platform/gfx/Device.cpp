@@ -156,6 +156,9 @@ PixelRect GetPresentArea()
 void SwapBuffers()
 {
     if (window) {
+#ifdef GFX_HAS_OS_WINDOW
+        RunPresentHook(window);
+#endif
         SDL_GL_SwapWindow(window);
     }
 }

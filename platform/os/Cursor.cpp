@@ -63,6 +63,11 @@ int ShowCursor(bool show)
     return showCounter;
 }
 
+bool IsCursorShown()
+{
+    return showCounter >= 0;
+}
+
 bool SetCursorPos(int x, int y)
 {
     HWND window = ScreenWindow();

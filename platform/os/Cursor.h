@@ -8,6 +8,8 @@
 
 // Returns the new counter; the cursor is hidden while it is below 0. Starts at 0.
 int ShowCursor(bool show);
+// Whether the counter shows the cursor.
+bool IsCursorShown();
 bool SetCursorPos(int x, int y);
 bool GetCursorPos(POINT& point);
 // The standard arrow.

@@ -151,6 +151,27 @@ void TranslateWheel(const SDL_MouseWheelEvent& event)
     QueueMessage(KeyTarget(window), WM_MOUSEWHEEL, wParam, MakeLParam(screen.x, screen.y));
 }
 
+// Typed text arrives as one WM_CHAR per character, after the key's own messages.
+void TranslateText(const SDL_TextInputEvent& event)
+{
+    HWND window = WindowFromSdlId(event.windowID);
+    if (!window) {
+        return;
+    }
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(event.text);
+    while (*text) {
+        unsigned codePoint = *text++;
+        int following = codePoint >= 0xF0 ? 3 : codePoint >= 0xE0 ? 2 : codePoint >= 0xC0 ? 1 : 0;
+        if (following) {
+            codePoint &= 0x3F >> following;
+        }
+        for (; following > 0 && (*text & 0xC0) == 0x80; --following) {
+            codePoint = (codePoint << 6) | (*text++ & 0x3F);
+        }
+        QueueMessage(KeyTarget(window), WM_CHAR, WPARAM(codePoint), 1);
+    }
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
     HWND window = WindowFromSdlId(event.windowID);
@@ -166,9 +187,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // A desktop-covering window keeps its client size; its presentation scales instead.
-        if (!window->coversDesktop && (event.data1 != window->width || event.data2 != window->height)) {
+        if (!window->coversDesktop &&
+            (event.data1 != window->width || event.data2 - window->menuHeight != window->height)) {
             window->width = event.data1;
-            window->height = event.data2;
+            window->height = std::max(event.data2 - window->menuHeight, 0);
             QueueMessage(window, WM_SIZE, SIZE_RESTORED, MakeLParam(window->width, window->height));
         }
         InvalidateRect(window, nullptr, false);
@@ -212,6 +234,9 @@ void TranslatePendingEvents()
             break;
         case SDL_MOUSEWHEEL:
             TranslateWheel(event.wheel);
+            break;
+        case SDL_TEXTINPUT:
+            TranslateText(event.text);
             break;
         case SDL_WINDOWEVENT:
             TranslateWindowEvent(event.window);

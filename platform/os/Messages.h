@@ -19,8 +19,11 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
+// A typed character: wParam is its Unicode code point.
+constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -43,6 +46,9 @@ constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // One notch of a wheel; high-resolution wheels send fractions of it.
 constexpr int WHEEL_DELTA = 120;
+
+// WM_SYSCOMMAND wParam: the menu key.
+constexpr WPARAM SC_KEYMENU = 0xF100;
 
 // WM_SIZE wParam.
 constexpr WPARAM SIZE_RESTORED = 0;

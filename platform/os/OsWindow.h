@@ -26,6 +26,8 @@ struct OsWindow {
     int y = 0;
     int width = 0;
     int height = 0;
+    // A frame's menu strip: the SDL window shows it above the client area.
+    int menuHeight = 0;
     bool visible = false;
     // A desktop-covering pop-up presents its client area scaled into the SDL window.
     bool coversDesktop = false;

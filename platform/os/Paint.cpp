@@ -2,6 +2,7 @@
 
 #include "platform/os/Messages.h"
 #include "platform/os/OsWindow.h"
+#include "platform/os/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -48,6 +49,7 @@ bool FillGl(SDL_Window* sdl, const RECT& area, BrushColor color)
     clearColor(color.level, color.level, color.level, 1.0f);
     clear(colorBufferBit);
     disable(scissorTest);
+    RunPresentHook(sdl);
     SDL_GL_SwapWindow(sdl);
     return true;
 }

@@ -14,3 +14,5 @@ bool SdlWindowHasGl(HWND window);
 // Where the client area appears inside the SDL window, in SDL window coordinates: the whole window, or for a
 // desktop-covering pop-up its client size scaled to fit and centred.
 RECT SdlClientViewport(HWND window);
+// Draws the overlay of the present hook, if one is set, into the SDL window about to be presented.
+void RunPresentHook(SDL_Window* sdl);

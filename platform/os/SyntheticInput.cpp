@@ -70,6 +70,18 @@ bool SyntheticKeyUp(HWND window, const char* keyName)
     return PushKey(window, keyName, SDL_KEYUP, false);
 }
 
+void SyntheticText(HWND window, const char* text)
+{
+    if (!StartWindowSystem()) {
+        return;
+    }
+    SDL_Event event = {};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SdlIdOf(window);
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    SDL_PushEvent(&event);
+}
+
 void SyntheticMouseMove(HWND window, int x, int y)
 {
     if (!StartWindowSystem()) {

@@ -13,6 +13,8 @@ bool SyntheticKeyDown(HWND window, const char* keyName);
 // One auto-repeat of a held key.
 bool SyntheticKeyRepeat(HWND window, const char* keyName);
 bool SyntheticKeyUp(HWND window, const char* keyName);
+// Typed text (UTF-8), as the keyboard's text input delivers it: one WM_CHAR per character.
+void SyntheticText(HWND window, const char* text);
 void SyntheticMouseMove(HWND window, int x, int y);
 void SyntheticMouseButton(HWND window, SyntheticButton button, bool down, int clicks = 1);
 // Notches forward (positive) or back; fractions stand for a high-resolution wheel.

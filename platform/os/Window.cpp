@@ -4,6 +4,7 @@
 #include "platform/os/OsWindow.h"
 #include "platform/os/Paint.h"
 #include "platform/os/SdlWindow.h"
+#include "platform/os/VirtualKeys.h"
 
 #include <SDL.h>
 
@@ -56,7 +57,7 @@ void CreateSdlWindow(HWND window, const char* title)
         flags |= SDL_WINDOW_RESIZABLE;
     }
     int width = std::max(window->width, 1);
-    int height = std::max(window->height, 1);
+    int height = std::max(window->height + window->menuHeight, 1);
     window->sdl = SDL_CreateWindow(title ? title : "", window->x, window->y, width, height, flags | SDL_WINDOW_OPENGL);
     window->hasGl = window->sdl != nullptr;
     if (!window->sdl) {
@@ -99,7 +100,7 @@ void ApplyPlacement(HWND window, int x, int y, int width, int height)
     window->height = height;
     if (window->sdl && !window->coversDesktop) {
         SDL_SetWindowPosition(window->sdl, x, y);
-        SDL_SetWindowSize(window->sdl, std::max(width, 1), std::max(height, 1));
+        SDL_SetWindowSize(window->sdl, std::max(width, 1), std::max(height + window->menuHeight, 1));
     }
     if (resized) {
         SendSize(window);
@@ -146,6 +147,19 @@ HWND TopLevelOf(HWND window)
 RECT SdlClientViewport(HWND window)
 {
     RECT viewport{0, 0, window ? window->width : 0, window ? window->height : 0};
+    if (window && window->parent) {
+        // A child sits in its top-level window's client area.
+        RECT top = SdlClientViewport(TopLevelOf(window));
+        for (HWND w = window; w->parent; w = w->parent) {
+            top.left += w->x;
+            top.top += w->y;
+        }
+        return RECT{top.left, top.top, top.left + window->width, top.top + window->height};
+    }
+    if (window && !window->coversDesktop) {
+        viewport.top += window->menuHeight;
+        viewport.bottom += window->menuHeight;
+    }
     if (!window || !window->sdl || !window->coversDesktop || window->width <= 0 || window->height <= 0) {
         return viewport;
     }
@@ -337,6 +351,17 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     return true;
 }
 
+void SetMenuStripHeight(HWND window, int height)
+{
+    if (!IsLiveWindow(window) || window->parent) {
+        return;
+    }
+    // The strip comes off the top of the client area; the window keeps its size.
+    height = std::clamp(height, 0, window->height + window->menuHeight);
+    window->height += window->menuHeight - height;
+    window->menuHeight = height;
+}
+
 bool MoveWindow(HWND window, int x, int y, int width, int height)
 {
     if (!IsLiveWindow(window)) {
@@ -437,9 +462,15 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(window, message, wParam, lParam);
 }
 
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM)
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
+    case WM_SYSKEYUP:
+        // F10 is the menu key: it goes to the top-level window, whose menu takes the keyboard.
+        if (wParam == WPARAM(VK_F10)) {
+            SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;

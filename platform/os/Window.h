@@ -62,6 +62,9 @@ bool ShowWindow(HWND window, int command);
 // presented scaled into the screen. Sends WM_SIZE when the client size changes.
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, unsigned flags);
 bool MoveWindow(HWND window, int x, int y, int width, int height);
+// A top-level frame's menu strip, drawn by the frame above its client area: the strip comes off the top of
+// the client area and the window keeps its size. Later placements size the client area below it.
+void SetMenuStripHeight(HWND window, int height);
 bool SetWindowText(HWND window, const char* text);
 
 bool GetClientRect(HWND window, RECT& rect);
@@ -73,7 +76,8 @@ HWND SetFocus(HWND window);
 HWND GetFocus();
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Default handling: WM_CLOSE destroys the window, WM_PAINT validates it, WM_ERASEBKGND fills the class brush.
+// Default handling: WM_CLOSE destroys the window, WM_PAINT validates it, WM_ERASEBKGND fills the class brush,
+// the release of F10 sends WM_SYSCOMMAND SC_KEYMENU to the top-level window.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // High bit set while the key is down, as the key messages delivered so far tell.

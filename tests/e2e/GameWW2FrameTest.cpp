@@ -153,7 +153,9 @@ TEST_F(GameWW2FrameTest, TheCompassPointsAtTheLastWaypointOfItsNumber)
     };
     game.Frames(1);
     player = *Player::Instance()->GetPosition();
-    EXPECT_NEAR(hud->compassAngle, expected({0, 0, 0}), 1e-3f) << "no waypoint: the origin";
+    auto* level = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|waypoint_1"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_NEAR(hud->compassAngle, expected(*level->GetPosition()), 1e-3f) << "the level's first waypoint";
 
     GameElement* first = play->CreateElement("Barrier", "Game Elements|waypoint_1", false);
     GameElement* second = play->CreateElement("Barrier", "Game Elements|waypoint_1", false);

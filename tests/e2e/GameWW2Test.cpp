@@ -70,8 +70,8 @@ protected:
 
 TEST_F(GameWW2Test, LoadingBarStepsThroughInitAndFramesItsPlace)
 {
-    // Level 5's settings hold between 20 and 40 blocks: one step while they are read.
-    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0, 5, 15, 20, 30, 40, 50, 60, 65, 90, 100}));
+    // Level 5's settings hold 40 to 59 blocks: two steps while they are read.
+    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0, 5, 15, 20, 30, 40, 50, 60, 65, 70, 90, 100}));
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->GetWidth(), 800);

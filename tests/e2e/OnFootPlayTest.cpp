@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/GameElement.h"
 #include "engine/MathConstants.h"
+#include "engine/MessageServer.h"
 #include "game/BulletHitInfo.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GunWeapon.h"
@@ -16,6 +17,7 @@
 #include "physics/hkCharacterController.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Material.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
 #include "render/PrimaryCamera.h"
@@ -40,6 +42,9 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        // The sentry ahead would shoot at the player: these scenes count hits and health of their own.
+        if (auto* sentry = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|sentry")))
+            sentry->SetStatusFlags(sentry->GetStatusFlags() & ~GameElement::ENABLED);
         RECT client;
         GetClientRect(game.Window(), client);
         cursorX = client.right / 2;
@@ -166,10 +171,18 @@ TEST_F(OnFootPlayTest, TheMP40FiresAtItsDelayReloadsAndShowsItsFlash)
     int full = mp40->GetAmmoPerClip();
     int clips = mp40->GetClips();
     ASSERT_EQ(mp40->GetAmmo(), full);
+    // Its metal reflects in a frame of its own that stays put in the world.
+    ASSERT_EQ(mp40->GetEnvironmentMaterials().size(), 1u);
+    EXPECT_NE(mp40->GetEnvironmentMaterials()[0]->GetEnvironmentFrame(), nullptr);
 
-    // Held for a second: a round every fire delay.
+    // Held for a second: a round every fire delay. The first tells the play state, which alarms the guards.
+    MessageServer::Instance()->Send(MessageServer::BROADCAST,
+                                    MessageServer::Instance()->GetMessageId("activate guards"), nullptr);
+    ASSERT_EQ(Play()->GetGuardsState(), 1);
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
-    game.Frames(60);
+    game.Frames(1);
+    EXPECT_EQ(Play()->GetGuardsState(), 2);
+    game.Frames(59);
     EXPECT_NEAR(full - mp40->GetAmmo(), 1.0f / mp40->GetFireDelay(), 1.0f);
     EXPECT_EQ(HudOf()->ammoRight, mp40->GetAmmo());
     // The frame of a shot has drawn the first of its two flash frames.

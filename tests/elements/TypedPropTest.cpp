@@ -9,6 +9,7 @@
 #include "engine/Globals.h"
 #include "engine/MessageServer.h"
 #include "game/BulletHitInfo.h"
+#include "game/ExplosionManager.h"
 #include "platform/gfx/Clump.h"
 #include "platform/phys/World.h"
 #include "render/Clump.h"
@@ -195,7 +196,14 @@ TEST_F(TypedPropTest, MessagesMoveThemOnlyToTheirStartPose)
     bed->SetPosition({0, 10, 0});
     bed->Reset();
     BulletHitInfo hit{{0, 11, 0}, {1, 0, 0}, 1000.0f};
+    ExplosionManager::Instance()->Init();
     MessageServer::Instance()->SendTo(bed.get(), MessageServer::Instance()->GetMessageId("bullet hit"), &hit);
+    const auto& effects = ExplosionManager::Instance()->GetEffects();
+    ASSERT_EQ(effects.size(), 1u) << "dust where the bullet struck";
+    EXPECT_EQ(effects[0]->type, EFFECT_DUST);
+    EXPECT_EQ(effects[0]->size, 0.6f);
+    EXPECT_EQ(effects[0]->position.y, 11.0f);
+    ExplosionManager::Instance()->Exit();
     StepSeconds(0.5f);
     Vector3 at = bed->GetBody()->GetPosition();
     EXPECT_EQ(at.x, 0.0f);

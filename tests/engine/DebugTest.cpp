@@ -1,5 +1,7 @@
 #include "engine/Debug.h"
+#include "editor/DebugWindows.h"
 #include "editor/MessageWindow.h"
+#include "platform/app/Controls.h"
 #include "platform/os/MessageBox.h"
 #include "tests/engine/LogTest.h"
 
@@ -70,7 +72,10 @@ TEST_F(DebugTest, MessagesReachTheMessagesWindowWithoutTheirNewline)
 {
     DebugPrint("one\n");
     DebugError("two");
-    EXPECT_EQ(Debug::Instance()->GetMessageWindow()->GetLines(), (std::vector<String>{"one", "***ERROR: two"}));
+    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetText(0), "one");
+    EXPECT_EQ(list->GetText(1), "***ERROR: two");
 }
 
 TEST_F(DebugTest, MessageBoxIsLoggedThenShown)

@@ -168,6 +168,9 @@ TEST(GameElement, ActivateGroupEnablesAndShowsOnlyItsGroupForThisRun)
         EXPECT_EQ(prop.GetStatusFlags(), c.flags) << (c.text ? c.text : "null");
         // The settings the editor saves stay as they were.
         EXPECT_EQ(prop.GetFlags(), 0);
+        // A restart switches the group off again.
+        prop.Reset();
+        EXPECT_EQ(prop.GetStatusFlags(), 0);
     }
 }
 

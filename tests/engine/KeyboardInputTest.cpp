@@ -1,5 +1,5 @@
 #include "engine/KeyboardInput.h"
-#include "editor/WatchEntry.h"
+#include "engine/WatchEntry.h"
 #include "engine/Debug.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/RenderWindow.h"
-#include "editor/WatchEntry.h"
+#include "engine/WatchEntry.h"
 #include "engine/CAmbrelApp.h"
 #include "engine/Factories.h"
 #include "engine/GameState.h"

@@ -1,5 +1,6 @@
 #include "engine/GameElement.h"
 #include "engine/MessageServer.h"
+#include "game/ExplosionManager.h"
 #include "game/Player.h"
 #include "game/ProjectileInfo.h"
 #include "physics/RigidBodyFactory.h"
@@ -112,15 +113,16 @@ TEST_F(BulletTest, EachHitGoesToWhatItHitWithTheUnitDirection)
         bool ownShot;     // the player's control fired
         int playerHits;
         int targetHits;
+        size_t dust; // puffs where nothing that takes hits was hit
     };
     const Case cases[] = {
-        {"the player in the open", false, false, 0, false, 1, 0},
-        {"a wall just before the player: the player's hit wins", true, false, 0, false, 1, 0},
-        {"an element just before the player", true, true, 0, false, 1, 0},
-        {"an element, fired by the player", true, true, 0, true, 0, 1},
-        {"a bare wall, fired by the player", true, false, 0, true, 0, 0},
-        {"the player's car, fired by the player", true, false, PROPERTY_PLAYER_CAR, true, 1, 0},
-        {"the player, fired by the player", false, false, 0, true, 0, 0},
+        {"the player in the open", false, false, 0, false, 1, 0, 0},
+        {"a wall just before the player: the player's hit wins", true, false, 0, false, 1, 0, 0},
+        {"an element just before the player", true, true, 0, false, 1, 0, 0},
+        {"an element, fired by the player", true, true, 0, true, 0, 1, 0},
+        {"a bare wall, fired by the player", true, false, 0, true, 0, 0, 1},
+        {"the player's car, fired by the player", true, false, PROPERTY_PLAYER_CAR, true, 1, 0, 0},
+        {"the player, fired by the player", false, false, 0, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Debug::Instance()->Init();
@@ -132,9 +134,16 @@ TEST_F(BulletTest, EachHitGoesToWhatItHitWithTheUnitDirection)
         // Crossed in the same update as the player's cylinder (9.7 to 10.3) at dt 1/20, and nearer.
         if (c.wall)
             AddBox({0.0f, 1.0f, 10.5f}, c.owned ? &target : nullptr, c.property);
+        ExplosionManager::Instance()->Exit();
         ASSERT_TRUE(Fire(c.ownShot ? &control : nullptr));
         Fly(1.0f / 20.0f);
         EXPECT_EQ(int(control.hits.size()), c.playerHits) << c.what;
+        const auto& effects = ExplosionManager::Instance()->GetEffects();
+        ASSERT_EQ(effects.size(), c.dust) << c.what;
+        for (const auto& effect : effects) {
+            EXPECT_EQ(effect->type, EFFECT_DUST) << c.what;
+            EXPECT_EQ(effect->size, 0.4f) << c.what;
+        }
         EXPECT_EQ(int(target.hits.size()), c.targetHits) << c.what;
         for (const BulletHitInfo& hit : control.hits) {
             EXPECT_NEAR(hit.direction.z, 1.0f, 1e-5f) << c.what;
@@ -164,9 +173,11 @@ TEST_F(BulletTest, WithoutAControlOnlyTheWorldIsTested)
     HavokEngine::Instance()->Init();
     FakeControl other;
     AddBox({0.0f, 1.0f, 5.5f}, &other);
+    ExplosionManager::Instance()->Exit();
     ASSERT_TRUE(Fire(nullptr));
     Fly(1.0f / 60.0f);
     EXPECT_TRUE(other.messages.empty());
+    EXPECT_EQ(ExplosionManager::Instance()->GetEffects().size(), 1u) << "dust instead";
 }
 
 TEST_F(BulletTest, TheTracerIsAtMostTwoLongFromThePreviousPositionAndWaitsForTheFirstMove)

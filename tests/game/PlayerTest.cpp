@@ -7,8 +7,12 @@
 #include "physics/Raycaster.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
+#include "platform/phys/Phantom.h"
+#include "platform/phys/Shape.h"
+#include "platform/phys/World.h"
 #include "sound/SoundEngine.h"
 #include "sound/SoundFxInfo.h"
+#include "tests/game/OnFootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +20,6 @@
 
 namespace
 {
-
-// A control that stands still at a point and is hit by a cylinder like the one on foot.
-class StandingControl : public PlayerControl
-{
-public:
-    bool Activate() override { return true; }
-    bool Deactivate() override { return true; }
-    void Reset() override {}
-    void Render() override {}
-    void Update(float) override {}
-    void ApplyCamera(Frame&) override {}
-    bool HitTest(const Vector3& from, const Vector3& to, RaycastResult* out) override
-    {
-        return HitTestCylinder(from, to, position, 2.0f, 0.3f, out);
-    }
-    bool OnInput(float) override { return true; }
-    intptr_t OnMessage(int, const void*) override { return 0; }
-};
 
 class PlayerTest : public testing::Test
 {
@@ -119,7 +105,7 @@ TEST_F(PlayerTest, HitSoundsComeAtMostEveryThreeSeconds)
 TEST_F(PlayerTest, PositionFollowsTheControlAndStaysWhenItGoes)
 {
     EXPECT_EQ(player->GetControl(), nullptr);
-    StandingControl control;
+    FakeControl control;
     control.SetPosition({3.0f, 2.0f, 1.0f});
     player->SetControl(&control);
     EXPECT_EQ(player->GetPosition()->x, 3.0f);
@@ -130,7 +116,7 @@ TEST_F(PlayerTest, PositionFollowsTheControlAndStaysWhenItGoes)
 
 TEST_F(PlayerTest, CylinderHitTestTakesTheFirstCrossing)
 {
-    StandingControl control;
+    FakeControl control;
     control.SetPosition({0.0f, 1.0f, 0.0f});
     struct Case {
         Vector3 from;
@@ -172,5 +158,14 @@ TEST_F(PlayerTest, LineOfSightStopsAtWallsButNotAtThePlayersCar)
     wall->SetProperty(PROPERTY_PLAYER_CAR, 1);
     EXPECT_TRUE(player->LineOfSight({0, 1, -10}, {0, 1, 10}));
     HavokEngine::Instance()->RemoveRigidBody(wall.get());
+
+    // The character's phantom around the end of the line is the player himself.
+    phys::BoxShape* box = phys::BoxShape::Create({0.4f, 1.0f, 0.4f, 0.0f});
+    phys::ShapePhantom* phantom = phys::ShapePhantom::Create(box, {{0, 1, 9.5f, 0}, {}});
+    HavokEngine::Instance()->GetWorld()->AddPhantom(phantom);
+    EXPECT_TRUE(player->LineOfSight({0, 1, -10}, {0, 1, 10}));
+    HavokEngine::Instance()->GetWorld()->RemovePhantom(phantom);
+    phantom->RemoveReference();
+    box->RemoveReference();
     HavokEngine::Instance()->Exit();
 }

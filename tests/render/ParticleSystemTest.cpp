@@ -73,7 +73,7 @@ TEST_F(ParticleSystemTest, WithTheDefaultsEveryParticleDiesInTheUpdateThatEmitsI
 {
     system->SetEmitterSpeed(5.0f);
     EXPECT_EQ(LiveCounts(1.0f, 3), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(Occurrences("life time 0.000000 is not positive"), 1u) << "reported once";
+    EXPECT_EQ(Occurrences("life time"), 0u) << "the default is no fault";
 }
 
 TEST_F(ParticleSystemTest, NoMoreThanMaxParticlesLiveAndRefusedEmissionsAreNotMadeUpLater)

@@ -1,5 +1,5 @@
 #include "render/RenderWare.h"
-#include "editor/WatchEntry.h"
+#include "engine/WatchEntry.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/CameraDistance.h"
 #include "engine/Debug.h"

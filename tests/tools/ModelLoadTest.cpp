@@ -65,6 +65,12 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // Every figure shares the one skeleton, so each animation plays on any of them.
     AnimatedClump figure;
     ASSERT_TRUE(figure.LoadClump("game\\Characters\\SoldatTrooper\\SoldatTrooper_smg.dff", SOLDIER_TEXTURES));
+    // The crate's splinters fly apart on a hierarchy of their own.
+    AnimatedClump splinters;
+    ASSERT_TRUE(splinters.LoadClump("game\\items\\objects\\Holzkiste_zersplitter.dff", "game\\items\\texturesHigh\\"));
+    // The plane flies its one bone round its circle.
+    AnimatedClump plane;
+    ASSERT_TRUE(plane.LoadClump("game\\items\\objects\\me109.dff", "game\\items\\texturesHigh\\"));
     int worlds = 0;
     int models = 0;
     int animations = 0;
@@ -86,6 +92,14 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
                 EXPECT_GT(CountTextured(*clump.GetRwClump()), 0) << name;
             }
             ++models;
+        } else if (name == "game\\items\\objects\\me109.anm") {
+            EXPECT_TRUE(plane.AddAnimation(name.c_str()));
+            EXPECT_GT(plane.GetDuration(), 1.0f);
+        } else if (EndsWith(name, ".anm") && name.rfind("game\\items\\", 0) == 0) {
+            EXPECT_TRUE(splinters.AddAnimation(name.c_str())) << name;
+            splinters.SetAnimation(splinters.GetAnimationCount() - 1);
+            EXPECT_GT(splinters.GetDuration(), 0.3f) << name;
+            EXPECT_LE(splinters.GetDuration(), 1.0f) << name;
         } else if (EndsWith(name, ".anm") && name.find("flugzeug_propeller") == std::string::npos) {
             EXPECT_TRUE(figure.AddAnimation(name.c_str())) << name;
             ++animations;
@@ -97,8 +111,12 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // Each level's world and the ground world of level 1.
     EXPECT_EQ(worlds, 11);
     // 28 weapons and the thrown grenade at two qualities, 44 figures, three models per level and the lake,
-    // five props, level 1's cabin and propeller and the arrow at two qualities.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 2 + 2);
+    // five props, four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14 weapons
+    // and 11 ammunition boxes at two qualities and 2 health kits; the plane and its flight; level 1's cabin
+    // and propeller and the arrow at two qualities.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 10 + 2 * 25 + 2 + 1 + 2 + 2);
+    EXPECT_EQ(splinters.GetAnimationCount(), 3);
+    EXPECT_EQ(plane.GetAnimationCount(), 1);
     EXPECT_EQ(animations, 8 * 17 + 3 + 3);
     // The propeller turns on its own one-node hierarchy.
     AnimatedClump propeller;

@@ -10,6 +10,7 @@ bool BuildFonts(GameDirectory& directory);
 bool BuildHudTextures(GameDirectory& directory);
 bool BuildEffectSheets(GameDirectory& directory);
 bool BuildPictures(GameDirectory& directory);
+bool BuildEditorIcons(GameDirectory& directory);
 bool BuildSounds(GameDirectory& directory, LevelSettings& settings);
 
 // The demo level (level 5): its textures, world, invisible walls, trees and sky.
@@ -21,6 +22,11 @@ bool BuildSkyDome(GameDirectory& directory);
 // The static props the level settings place, with their textures.
 bool BuildProps(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
+// The crates, barrels and sandbags with their splinters and textures; the roadblock, fire, fog and chimney
+// smoke of the demo level, and the smoke's picture.
+bool BuildDestructibles(GameDirectory& directory);
+bool BuildSmokePicture(GameDirectory& directory);
+void AddLevel5Props(LevelSettings& settings);
 // The other nine levels, each a place of its own, with their settings.
 bool BuildPlaces(GameDirectory& directory, LevelSettings& settings);
 // Level 1's aircraft cabin and propeller, its cloud texture and the descent's arrow.
@@ -33,3 +39,9 @@ bool BuildWeapons(GameDirectory& directory);
 bool BuildSoldiers(GameDirectory& directory);
 bool BuildSoldierAnimations(GameDirectory& directory);
 bool BuildRagdoll(GameDirectory& directory);
+// The weapons, ammunition boxes and health kits that lie in the levels as pick-ups.
+bool BuildItems(GameDirectory& directory);
+// The plane circling above the village.
+bool BuildPlane(GameDirectory& directory);
+// The demo level's game elements: the waypoints with the goal, the pick-ups, the soldiers and the plane.
+void AddLevel5Elements(LevelSettings& settings);

@@ -73,15 +73,30 @@ bool GameDirectory::AddImage(const String& name, const gfx::Image& image)
 
 bool GameDirectory::AddWritten(const String& name, const std::function<bool(const char* path)>& write)
 {
+    std::vector<char> bytes;
+    if (!WriteThrough(name, write, bytes))
+        return Fail("write", name);
+    return AddArchived(name, bytes);
+}
+
+bool GameDirectory::WriteLooseImage(const String& name, const gfx::Image& image)
+{
+    std::vector<char> bytes;
+    if (!WriteThrough(
+            name, [&image](const char* path) { return gfx::WriteBmp(image, path); }, bytes))
+        return Fail("write", name);
+    return WriteLoose(name, std::string(bytes.begin(), bytes.end()));
+}
+
+bool GameDirectory::WriteThrough(const String& name, const std::function<bool(const char* path)>& write,
+                                 std::vector<char>& bytes)
+{
     // The extension stays, so that writers that choose their format by it choose right.
     size_t dot = name.rfind('.');
     std::string temporary = root + "/databuilder.tmp" + (dot == String::npos ? "" : name.substr(dot).c_str());
-    std::vector<char> bytes;
     bool written = write(temporary.c_str()) && ReadBytes(temporary, bytes);
     std::filesystem::remove(temporary);
-    if (!written)
-        return Fail("write", name);
-    return AddArchived(name, bytes);
+    return written;
 }
 
 bool GameDirectory::CreateFolder(const String& name)

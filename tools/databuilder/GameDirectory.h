@@ -29,6 +29,8 @@ public:
     bool AddWritten(const String& name, const std::function<bool(const char* path)>& write);
 
     bool WriteLoose(const String& name, const std::string& bytes);
+    // A loose bitmap, for files the game reads from the disk rather than the archive.
+    bool WriteLooseImage(const String& name, const gfx::Image& image);
     // A loose file written through the game's file layer: a temporary file that EndLoose renames.
     File* BeginLoose(const String& name);
     bool EndLoose(File* file, const String& name);
@@ -42,6 +44,8 @@ public:
 
 private:
     std::string HostName(const String& name) const;
+    // The bytes a writer puts into a temporary file of the name's extension.
+    bool WriteThrough(const String& name, const std::function<bool(const char* path)>& write, std::vector<char>& bytes);
     bool Fail(const char* what, const String& name);
 
     std::string root;

@@ -27,6 +27,7 @@ int Build(const char* folder)
     ok = BuildHudTextures(directory) && ok;
     ok = BuildEffectSheets(directory) && ok;
     ok = BuildPictures(directory) && ok;
+    ok = BuildEditorIcons(directory) && ok;
     ok = BuildSounds(directory, settings) && ok;
     ok = BuildLevelTextures(directory) && ok;
     ok = BuildLevelWorld(directory) && ok;
@@ -36,12 +37,18 @@ int Build(const char* folder)
     ok = BuildProps(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
+    AddLevel5Props(settings);
+    AddLevel5Elements(settings);
+    ok = BuildDestructibles(directory) && ok;
+    ok = BuildSmokePicture(directory) && ok;
     ok = BuildPlaces(directory, settings) && ok;
     ok = BuildLevel1Models(directory) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;
     ok = BuildSoldierAnimations(directory) && ok;
     ok = BuildRagdoll(directory) && ok;
+    ok = BuildItems(directory) && ok;
+    ok = BuildPlane(directory) && ok;
     ok = settings.Write(directory) && ok;
     ok = directory.Finish() && ok;
     return ok ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "tools/databuilder/PictureFiles.h"
 #include "tools/databuilder/WeaponShapes.h"
 
+#include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
 #include "platform/gfx/Material.h"
 
@@ -69,6 +70,7 @@ std::unique_ptr<gfx::Clump> WeaponModel(int index)
     metal->SetEnvironmentMap(nullptr, REFLECTION);
     metal->environmentName = REFLECTION_MAP;
     gfx::Clump* clump = SingleAtomicClump(GeometryOf(model, {metal, TexturedMaterial(WOOD)}));
+    clump->GetAtomics()[0]->SetMaterialEffects(true);
     return std::unique_ptr<gfx::Clump>(clump);
 }
 

@@ -1,0 +1,247 @@
+// Level 5 as the game plays it, in this process on a copy of the demo game directory with the manual clock:
+// past its start screen, each frame's update and drawing waited for, against the level's world drawn alone
+// through bare OpenGL from the same camera in the same run. The game starts once per process, so each size
+// runs in a process of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
+#include "bench/BareGlWorld.h"
+#include "bench/BenchKit.h"
+#include "engine/CAmbrelApp.h"
+#include "engine/RenderWindow.h"
+#include "engine/WW2Parameters.h"
+#include "game/GameWW2.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Raster.h"
+#include "platform/os/PerformanceCounter.h"
+#include "platform/os/SyntheticInput.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
+#include "render/World.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+struct BenchSize {
+    const char* name;
+    int videoMode; // the start-up's table of screen sizes
+};
+
+const BenchSize SIZES[] = {{"800x600", 1}, {"1024x768", 2}};
+const char* const SIZE_OPTION = "--size=";
+
+constexpr int LEVEL = 5;
+constexpr int WARM_UP_FRAMES = 60; // the player settles on the road, every cache is filled
+constexpr int MEASURED_FRAMES = 200;
+constexpr int64_t COUNTS_PER_SECOND = 1000000000;
+constexpr int64_t FRAME_COUNTS = COUNTS_PER_SECOND / 60;
+// Far from 0, so that no earlier reading of the real clock lies ahead of it.
+constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
+
+constexpr double RATIO_GOAL = 1.5;
+constexpr double UPDATE_PERCENT_GOAL = 10.0;
+constexpr double FPS_GOAL = 60.0;
+constexpr int FPS_GOAL_VIDEO_MODE = 1;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point start, Clock::time_point end)
+{
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// One frame as the message loop runs it: the idle call (the frame step and the game's update), then its
+// paint (the game's drawing, shown in the window).
+void Frame()
+{
+    AdvanceManualClock(FRAME_COUNTS);
+    theApp.RunFrames(1);
+}
+
+// Starts the game in the directory at the video mode and plays past the start screen; false when the play
+// state did not come up or still waits.
+bool StartLevel(int videoMode)
+{
+    WW2Parameters::Instance()->videoMode = videoMode;
+    if (!WW2Parameters::Instance()->Save("options.txt"))
+        return false;
+    UseManualClock(MANUAL_CLOCK_START);
+    theApp.InitInstance();
+    // The first idle call only takes the frame step's reference time.
+    theApp.RunFrames(1);
+    if (!GameWW2::Current())
+        return false;
+    SyntheticKeyDown(renderWindow.GetHwnd(), "Space");
+    Frame();
+    SyntheticKeyUp(renderWindow.GetHwnd(), "Space");
+    for (int frame = 0; frame < WARM_UP_FRAMES; frame++)
+        Frame();
+    return GameWW2::Current() && !GameWW2::Current()->IsAtStartScreen();
+}
+
+void StopGame()
+{
+    CloseRenderWindow();
+    theApp.PumpMessagesOnce();
+    UseRealClock();
+}
+
+std::string GoalLabel(double ratio, double updatePercent, double fps, bool withFps)
+{
+    auto verdict = [](bool met) { return met ? "met" : "missed"; };
+    char label[160];
+    int length =
+        std::snprintf(label, sizeof(label), "ratio <= %.1f %s, update < %.0f %% %s", RATIO_GOAL,
+                      verdict(ratio <= RATIO_GOAL), UPDATE_PERCENT_GOAL, verdict(updatePercent < UPDATE_PERCENT_GOAL));
+    if (withFps)
+        std::snprintf(label + length, sizeof(label) - length, ", %.0f fps %s", FPS_GOAL, verdict(fps >= FPS_GOAL));
+    return label;
+}
+
+struct FrameTimes {
+    double update = 0.0;
+    double render = 0.0;
+    double floor = 0.0;
+};
+
+void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoMode)
+{
+    double frames = double(state.iterations());
+    double frame = times.update + times.render;
+    if (frames == 0.0 || frame <= 0.0 || times.floor <= 0.0)
+        return;
+    double ratio = frame / times.floor;
+    double updatePercent = times.update * 100.0 / frame;
+    double fps = frames / frame;
+    state.counters["frame_ms"] = frame * 1000.0 / frames;
+    state.counters["update_ms"] = times.update * 1000.0 / frames;
+    state.counters["render_ms"] = times.render * 1000.0 / frames;
+    state.counters["floor_ms"] = times.floor * 1000.0 / frames;
+    state.counters["ratio"] = ratio;
+    state.counters["fps"] = fps;
+    state.counters["update_percent"] = updatePercent;
+    state.SetLabel(GoalLabel(ratio, updatePercent, fps, videoMode == FPS_GOAL_VIDEO_MODE));
+}
+
+// Each iteration is one frame of the game, its update and its drawing each waited for with glFinish, then
+// the world drawn alone through bare OpenGL, also waited for. The iteration's time is the game's frame.
+void LevelFiveFrame(benchmark::State& state, int videoMode)
+{
+    static bool started = false;
+    if (started) {
+        state.SkipWithError("the game starts once per process");
+        return;
+    }
+    started = true;
+    BenchGameDirectory directory(DEMO_GAME_DIRECTORY, "WW2", LEVEL);
+    if (directory.Path().empty()) {
+        state.SkipWithError("no copy of the demo game directory");
+        return;
+    }
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory.Path());
+    if (!StartLevel(videoMode)) {
+        state.SkipWithError("level 5 did not start and play");
+    } else {
+        const gfx::Camera& camera = *RenderWare::Instance()->GetPrimaryCamera()->GetRwCamera();
+        const gfx::Raster& target = *camera.GetFrameBuffer();
+        BareGlWorld floor(*RenderWare::Instance()->GetWorld()->GetRwWorld(), target.GetWidth(), target.GetHeight());
+        FrameTimes times;
+        for (auto _ : state) {
+            AdvanceManualClock(FRAME_COUNTS);
+            Clock::time_point start = Clock::now();
+            theApp.OnIdle(0);
+            glFinish();
+            Clock::time_point updated = Clock::now();
+            theApp.PumpMessagesOnce();
+            glFinish();
+            Clock::time_point rendered = Clock::now();
+            floor.Draw(camera);
+            glFinish();
+            Clock::time_point drawn = Clock::now();
+            times.update += SecondsBetween(start, updated);
+            times.render += SecondsBetween(updated, rendered);
+            times.floor += SecondsBetween(rendered, drawn);
+            state.SetIterationTime(SecondsBetween(start, rendered));
+        }
+        ReportCounters(state, times, videoMode);
+    }
+    StopGame();
+    std::filesystem::current_path(previous);
+}
+
+const BenchSize* FindSize(const char* name)
+{
+    for (const BenchSize& size : SIZES)
+        if (std::strcmp(size.name, name) == 0)
+            return &size;
+    return nullptr;
+}
+
+// This program again for each size, one after the other, with the same arguments; 0 when every run ended
+// with 0.
+int RunEachSize(int argc, char** argv)
+{
+    int result = 0;
+    for (const BenchSize& size : SIZES) {
+        std::string option = std::string(SIZE_OPTION) + size.name;
+        std::vector<char*> args(argv, argv + argc);
+        args.push_back(option.data());
+        args.push_back(nullptr);
+        std::fflush(stdout);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            result = 1;
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Headless unless told otherwise, with sound mixed as on a desktop.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<char*> args;
+    const char* sizeName = nullptr;
+    for (int i = 0; i < argc; i++) {
+        if (std::strncmp(argv[i], SIZE_OPTION, std::strlen(SIZE_OPTION)) == 0)
+            sizeName = argv[i] + std::strlen(SIZE_OPTION);
+        else
+            args.push_back(argv[i]);
+    }
+    if (!sizeName)
+        return RunEachSize(argc, argv);
+    const BenchSize* size = FindSize(sizeName);
+    if (!size) {
+        std::fprintf(stderr, "%s: --size is 800x600 or 1024x768\n", argv[0]);
+        return 2;
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RegisterBenchmark((std::string("LevelFiveFrame/") + size->name).c_str(), LevelFiveFrame, size->videoMode)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(MEASURED_FRAMES);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editor/WindowPosition.h"
+#include "platform/app/Dialog.h"
+
+class CButton;
+class CEdit;
+
+// The game's speed, pause, single steps and the physics switch, read by the idle call between frames.
+class CControlPanel : public CDialog
+{
+public:
+    static constexpr int ID_SPEED = 1037;
+    static constexpr int ID_STEP = 1040;
+    static constexpr int ID_PAUSE = 1041;
+    static constexpr int ID_PHYSICS = 1058;
+    // Above this the physics would step without end; a faster game is no use to anyone.
+    static constexpr float MAXIMUM_SPEED = 100.0f;
+
+    CControlPanel();
+
+    // False once when a step was asked for, so one frame runs; else the paused switch.
+    bool IsPaused() const;
+    // The speed field read as a finite number from 0 to 100; otherwise the last good speed.
+    float GetSpeed();
+    bool IsPhysicsEnabled() const;
+    // A step request is used up by a frame step that ran the game.
+    void OnFrameStep(bool ran);
+
+    bool OnInitDialog() override;
+    bool OnCommand(int commandId, int code) override;
+    void OnWindowPosChanged(int x, int y, int width, int height) override;
+
+private:
+    CButton* stepButton = nullptr;
+    CEdit* speedField = nullptr;
+    CButton* pauseButton = nullptr;
+    WindowPosition windowPosition;
+    CButton* physicsBox = nullptr;
+    bool paused = false;
+    float speed = 1.0f;
+    bool stepRequest = false;
+    bool restored = false;
+};

@@ -1,0 +1,88 @@
+// The editor's side of the windowed start: it makes the frame and reads its control panel.
+
+#include "editor/ControlPanel.h"
+#include "editor/MainFrame.h"
+#include "editor/ObjectSettingsDialog.h"
+#include "engine/EditorHost.h"
+#include "platform/os/Window.h"
+
+#include <memory>
+
+namespace
+{
+
+class EditorFrameHost : public EditorHost
+{
+public:
+    HWND CreateFrame(int width, int height) override
+    {
+        auto made = std::make_unique<CMainFrame>();
+        if (!made->LoadFrame("Veskaline: Dunmarrow", width, height))
+            return nullptr;
+        // Kept to the end of the process: its window goes with the process, after the renderer has stopped.
+        frame = made.release();
+        // Borders and caption belong to the window manager: the client area is the render size.
+        SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        ShowWindow(frame->GetSafeHwnd(), SW_SHOW);
+        return frame->GetSafeHwnd();
+    }
+
+    bool ReadControlPanel(float& speed, bool& paused, bool& physics) override
+    {
+        CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
+        if (!panel)
+            return false;
+        speed = panel->GetSpeed();
+        paused = panel->IsPaused();
+        physics = panel->IsPhysicsEnabled();
+        return true;
+    }
+
+    void OnFrameStep(bool ran) override
+    {
+        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+            panel->OnFrameStep(ran);
+    }
+
+    void OpenObjectsBrowser() override
+    {
+        browser = std::make_unique<CObjectSettingsDialog>();
+        browser->Create(nullptr);
+        browser->FillTree();
+    }
+
+    void CloseObjectsBrowser() override { browser.reset(); }
+
+    void ShowObjectsBrowser() override
+    {
+        if (!browser)
+            return;
+        browser->ShowWindow(true);
+        browser->BringWindowToTop();
+    }
+
+    void FillObjectsBrowser() override
+    {
+        if (browser)
+            browser->FillTree();
+    }
+
+    void SelectInObjectsBrowser(Object* object) override
+    {
+        if (browser)
+            browser->SelectObject(object);
+    }
+
+private:
+    CMainFrame* frame = nullptr;
+    std::unique_ptr<CObjectSettingsDialog> browser;
+};
+
+EditorFrameHost host;
+
+[[maybe_unused]] const bool attached = [] {
+    SetEditorHost(&host);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "editor/ObjectSettingsDialog.h"
+
+#include "editor/CreateGameElementDialog.h"
+#include "editor/InputDialog.h"
+#include "editor/InputDialogSerializer.h"
+#include "engine/Cast.h"
+#include "engine/Debug.h"
+#include "engine/MainProgram.h"
+#include "engine/Object.h"
+#include "engine/Tokenizer.h"
+#include "platform/os/Path.h"
+
+namespace
+{
+
+const DialogTemplate OBJECTS_BROWSER = {"Objects Browser", 200, 280, true, {}};
+
+constexpr int ICON_SIZE = 20;
+constexpr uint32_t ICON_MASK = 0x00FF00;
+constexpr int OVERLAY_ICON = 16;
+constexpr int FOLDER_IMAGE = 0;
+constexpr int OBJECT_IMAGE = 1;
+
+} // namespace
+
+SettingsDialogRecord::~SettingsDialogRecord()
+{
+    // The rows point into the serializer's entries: the dialog goes first.
+    dialog.reset();
+    serializer.reset();
+}
+
+CObjectSettingsDialog::CObjectSettingsDialog()
+    : CDialog(OBJECTS_BROWSER), windowPosition("Objects Browser", WINDOW_POSITIONS_KEY),
+      createDialog(std::make_unique<CCreateGameElementDialog>())
+{
+    browserMenu.LoadMenu(
+        {{"File",
+          {{"Load", ID_LOAD}, {"Save", ID_SAVE}, {"Import", ID_IMPORT}, {"Export", ID_EXPORT}, {"Close", ID_CLOSE}}},
+         {"Edit", {{"Create Folder", ID_CREATE_FOLDER}, {"Create Game Element", ID_CREATE_GAME_ELEMENT}}}});
+    SetMenu(&browserMenu);
+    createDialog->Create(nullptr);
+}
+
+CObjectSettingsDialog::~CObjectSettingsDialog()
+{
+    DestroyWindow();
+    createDialog.reset();
+}
+
+bool CObjectSettingsDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    tree.Create(this, ID_TREE, GetClientRect());
+    LoadIcons();
+    SetWindowPos(0, 0, 0, 0, WND_NOSIZE);
+    windowPosition.Restore(this);
+    restored = true;
+    return true;
+}
+
+void CObjectSettingsDialog::LoadIcons()
+{
+    imageList.Create(ICON_SIZE, ICON_SIZE);
+    iconBitmaps.clear();
+    for (int number = 0;; ++number) {
+        CBitmap bitmap;
+        if (!bitmap.LoadFromFile(HostPath(FormatString("data\\icons\\icon%02d.bmp", number)), ICON_SIZE, ICON_SIZE))
+            break;
+        imageList.Add(bitmap, ICON_MASK);
+        iconBitmaps.push_back(std::move(bitmap));
+    }
+    imageList.SetOverlayImage(OVERLAY_ICON, 1);
+    tree.SetImageList(imageList.GetImageCount() > 0 ? &imageList : nullptr);
+}
+
+void CObjectSettingsDialog::FillTree()
+{
+    tree.DeleteAllItems();
+    Cast* cast = Cast::Instance();
+    for (int i = 0; i < cast->GetMemberCount(); ++i) {
+        CastMember* member = cast->GetMember(i);
+        String name = member->GetName();
+        size_t bar = name.find('|');
+        HTREEITEM item = bar == String::npos
+                             ? InsertItem("", name, OBJECT_IMAGE, member->GetObject())
+                             : InsertItem(name.substr(0, bar), name.substr(bar + 1), OBJECT_IMAGE, member->GetObject());
+        tree.SetItemState(item, member->IsDynamic() ? IndexToOverlayMask(1) : 0, TVIS_OVERLAYMASK);
+    }
+}
+
+HTREEITEM CObjectSettingsDialog::InsertItem(const String& folderPath, const String& text, int image, Object* object)
+{
+    HTREEITEM item = tree.InsertItem(text, image, image, FindOrCreateFolder(folderPath));
+    tree.SetItemData(item, reinterpret_cast<intptr_t>(object));
+    return item;
+}
+
+HTREEITEM CObjectSettingsDialog::FindOrCreateFolder(const String& path)
+{
+    HTREEITEM parent = TVI_ROOT;
+    // The names at every "|", empty parts dropped.
+    Tokenizer names(path, "|");
+    for (const String& name : names.GetTokens()) {
+        HTREEITEM found = tree.GetChildItem(parent);
+        while (found && tree.GetItemText(found) != name)
+            found = tree.GetNextSiblingItem(found);
+        parent = found ? found : tree.InsertItem(name, FOLDER_IMAGE, FOLDER_IMAGE, parent);
+    }
+    return parent;
+}
+
+void CObjectSettingsDialog::SelectObject(Object* object)
+{
+    HTREEITEM item = tree.GetRootItem();
+    while (item) {
+        if (tree.GetItemData(item) == reinterpret_cast<intptr_t>(object)) {
+            tree.SelectItem(item);
+            tree.EnsureVisible(item);
+            return;
+        }
+        if (HTREEITEM child = tree.GetChildItem(item)) {
+            item = child;
+            continue;
+        }
+        while (item && !tree.GetNextSiblingItem(item))
+            item = tree.GetParentItem(item);
+        item = item ? tree.GetNextSiblingItem(item) : nullptr;
+    }
+}
+
+void CObjectSettingsDialog::OpenSettings(Object* object, const char* name, CInputDialog* opener)
+{
+    String title = name;
+    auto earlier = settingsDialogs.end();
+    SettingsDialogRecord* parent = nullptr;
+    for (auto it = settingsDialogs.begin(); it != settingsDialogs.end(); ++it) {
+        if ((*it)->object == object)
+            earlier = it;
+        if (opener && (*it)->dialog.get() == opener)
+            parent = it->get();
+    }
+
+    auto record = std::make_unique<SettingsDialogRecord>();
+    record->browser = this;
+    record->object = object;
+    record->name = title;
+    record->dialog = std::make_unique<CInputDialog>();
+    record->dialog->Create(nullptr);
+    record->dialog->SetWindowText(title);
+    record->serializer = std::make_unique<InputDialogSerializer>(record->dialog.get());
+    record->serializer->SetWriting(true);
+    object->Serialize(record->serializer.get(), title.c_str());
+    record->dialog->SetApplyCallback(ApplySettings, record.get());
+    record->dialog->SetOwner(this);
+    record->dialog->ShowWindow(true);
+    record->dialog->BringWindowToTop();
+
+    if (earlier == settingsDialogs.end()) {
+        record->parent = parent;
+        settingsDialogs.push_back(std::move(record));
+        return;
+    }
+    RECT old = (*earlier)->dialog->GetWindowRect();
+    record->parent = (*earlier)->parent;
+    record->dialog->SetWindowPos(old.left, old.top, 0, 0, WND_NOSIZE | WND_NOZORDER);
+    settingsDialogs.insert(earlier, std::move(record));
+    CloseRecord(earlier);
+}
+
+void CObjectSettingsDialog::CloseRecord(std::list<std::unique_ptr<SettingsDialogRecord>>::iterator record)
+{
+    SettingsDialogRecord* closing = record->get();
+    closing->dialog->DestroyWindow();
+    SettingsDialogRecord* released = record->release();
+    settingsDialogs.erase(record);
+    // The record may be the one whose apply is running: it goes once the event is handled.
+    DeleteAfterDispatch([released] { delete released; });
+    for (auto it = settingsDialogs.begin(); it != settingsDialogs.end();) {
+        auto next = std::next(it);
+        if ((*it)->parent == closing) {
+            CloseRecord(it);
+            next = settingsDialogs.begin();
+        }
+        it = next;
+    }
+}
+
+void CObjectSettingsDialog::ApplySettings(void* userData)
+{
+    auto* record = static_cast<SettingsDialogRecord*>(userData);
+    record->serializer->SetWriting(false);
+    record->serializer->Rewind();
+    record->object->Serialize(record->serializer.get(), "Unknown");
+    if (record->serializer->HasChanged()) {
+        String name = record->name;
+        record->browser->OpenSettings(record->object, name.c_str());
+    }
+}
+
+void CObjectSettingsDialog::SendWithSelection(const char* command)
+{
+    Object* object = tree.GetSelectedObject();
+    // A folder is no object: it counts as nothing selected.
+    if (!object) {
+        DebugMessageBox("Nothing selected");
+        return;
+    }
+    std::string text = tree.GetItemText(tree.GetSelectedItem());
+    MainProgram::Instance()->Command(command, object, text.data());
+}
+
+bool CObjectSettingsDialog::OnCommand(int commandId, int code)
+{
+    switch (commandId) {
+    case ID_LOAD:
+        MainProgram::Instance()->Command("load settings", nullptr, nullptr);
+        return true;
+    case ID_SAVE:
+        MainProgram::Instance()->Command("save settings", nullptr, nullptr);
+        return true;
+    case ID_IMPORT:
+        SendWithSelection("import settings");
+        return true;
+    case ID_EXPORT:
+        SendWithSelection("export settings");
+        return true;
+    case ID_CLOSE:
+        ShowWindow(false);
+        return true;
+    case ID_CREATE_FOLDER:
+        FindOrCreateFolder("New Folder");
+        return true;
+    case ID_CREATE_GAME_ELEMENT:
+        createDialog->ShowWindow(true);
+        createDialog->BringWindowToTop();
+        return true;
+    default:
+        return CDialog::OnCommand(commandId, code);
+    }
+}
+
+bool CObjectSettingsDialog::OnNotify(int idArg, NMHDR* header)
+{
+    if (idArg != ID_TREE || header->code != NM_DBLCLK)
+        return CDialog::OnNotify(idArg, header);
+    HTREEITEM item = tree.GetSelectedItem();
+    if (Object* object = tree.GetSelectedObject())
+        OpenSettings(object, tree.GetItemText(item).c_str());
+    return true;
+}
+
+void CObjectSettingsDialog::OnWindowPosChanged(int x, int y, int width, int height)
+{
+    if (!restored)
+        return;
+    windowPosition.Update(x, y, width, height);
+    windowPosition.Save();
+}
+
+void CObjectSettingsDialog::OnSize(int width, int height)
+{
+    if (tree.IsCreated())
+        tree.SetWindowPos(0, 0, width, height, WND_NOZORDER);
+}
+
+void CObjectSettingsDialog::OnDestroy()
+{
+    iconBitmaps.clear();
+    while (!settingsDialogs.empty())
+        CloseRecord(settingsDialogs.begin());
+    imageList.Create(ICON_SIZE, ICON_SIZE);
+    restored = false;
+}

@@ -1,0 +1,18 @@
+#include "engine/EditorHost.h"
+
+namespace
+{
+
+EditorHost* editorHost = nullptr;
+
+} // namespace
+
+void SetEditorHost(EditorHost* host)
+{
+    editorHost = host;
+}
+
+EditorHost* GetEditorHost()
+{
+    return editorHost;
+}

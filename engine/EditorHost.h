@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+
+class Object;
+
+// The editor as start-up, the idle call and the play state see it: it makes the frame of the windowed start,
+// reads its control panel between frames and keeps the objects browser. The editor attaches one at start-up;
+// without it the game starts full screen and has no browser.
+class EditorHost
+{
+public:
+    virtual ~EditorHost() = default;
+    // Makes and shows the frame whose client area is the render size, with the render window as its
+    // child; the frame's window, or null.
+    virtual HWND CreateFrame(int width, int height) = 0;
+    // The control panel's speed, pause switch and physics switch; false while no panel exists.
+    virtual bool ReadControlPanel(float& speed, bool& paused, bool& physics) = 0;
+    // The frame step ran (ran true) or skipped an update: a requested single step is used up only by one
+    // that ran.
+    virtual void OnFrameStep(bool ran) = 0;
+
+    // The objects browser over the Cast, which the play state keeps from its Init to its Exit: made hidden
+    // and filled, shown on request, filled again after the Cast changed, closed with its dialogs.
+    virtual void OpenObjectsBrowser() = 0;
+    virtual void CloseObjectsBrowser() = 0;
+    virtual void ShowObjectsBrowser() = 0;
+    virtual void FillObjectsBrowser() = 0;
+    virtual void SelectInObjectsBrowser(Object* object) = 0;
+};
+
+void SetEditorHost(EditorHost* host);
+EditorHost* GetEditorHost();

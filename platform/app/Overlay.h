@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CFrameWnd;
+
+// The framework's drawing: every visible top-level window, its controls and the frame's menu bar, drawn
+// with Dear ImGui over the frame's picture just before it is presented. Input comes from the frame's window
+// messages; the user's actions are recorded as events and run after the pass.
+namespace Overlay
+{
+
+// With a frame, the overlay draws into its window before every present; without one (tests) it only
+// builds frames.
+bool Start(CFrameWnd* frame);
+void Stop();
+bool IsRunning();
+
+// Pointer messages in the frame window's pixels (menu bar included).
+void Pointer(UINT message, int x, int y);
+void Wheel(float notches);
+void Key(int virtualKey, bool down);
+void Char(unsigned codePoint);
+// The pointer was over one of the overlay's windows or the menu at the last frame, or it holds a press
+// that began there.
+bool WantsMouse();
+
+// One frame: the waiting input is applied (one press or release per frame), every window is drawn and its
+// events are queued. The present hook follows it with OpenGL drawing.
+void BuildFrame(int width, int height, float seconds);
+
+// Test seam: the next picture presented with the overlay, read back as RGBA rows from the top.
+using PictureReceiver = std::function<void(int width, int height, const std::vector<uint8_t>& rgba)>;
+void CaptureNextPicture(PictureReceiver receiver);
+
+} // namespace Overlay
