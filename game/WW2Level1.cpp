@@ -1,5 +1,6 @@
 #include "game/WW2Level1.h"
 
+#include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
@@ -48,7 +49,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using namespace LevelParts;
 
@@ -603,8 +603,8 @@ int WW2Level1::CountActivePowerUps() const
 {
     int count = 0;
     for (GameElement* element : game->GetElements())
-        if (strcmp(element->GetClassName(), "PowerUp") == 0 && (element->GetStatusFlags() & GameElement::ENABLED))
-            count++;
+        if (auto* powerUp = dynamic_cast<PowerUp*>(element))
+            count += powerUp->IsActive() ? 1 : 0;
     return count;
 }
 

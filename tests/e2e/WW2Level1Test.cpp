@@ -1,6 +1,7 @@
 // Level 1 in the running play state: the cabin's timeline, the jump, the descent, the ground world and
 // the landing, the arrow and the savegames of each phase.
 #include "game/WW2Level1.h"
+#include "elements/PowerUp.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GameWW2.h"
 #include "game/ParachutePlayerControl.h"
@@ -167,6 +168,30 @@ TEST_F(WW2Level1Test, BelowTheCloudsTheGroundWorldTakesOverAndThePlayerLandsOnFo
     EXPECT_LT(Level()->GetGroundControl()->GetPosition()->y, 8.0f);
     EXPECT_GT(Level()->GetGroundControl()->GetPosition()->y, -1.0f);
     Picture("level01_landed.png");
+}
+
+TEST_F(WW2Level1Test, TakingTheLastSupplyDropAfterTheLandingCompletesTheMission)
+{
+    Jump();
+    EnterGroundWorld();
+    Land();
+    game.Frames(2);
+    std::vector<PowerUp*> drops;
+    for (GameElement* element : Play()->GetElements())
+        if (auto* drop = dynamic_cast<PowerUp*>(element))
+            drops.push_back(drop);
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(recorder.Count("mission completed"), 0) << "the drops lie there at the landing";
+    for (PowerUp* drop : drops) {
+        Level()->GetGroundControl()->SetPosition(*drop->GetPosition() + Vector3(0.0f, 1.0f, 0.0f));
+        game.Frames(3);
+        EXPECT_FALSE(drop->IsActive());
+    }
+    game.Frames(2);
+    EXPECT_EQ(recorder.Count("message 102"), 1);
+    ASSERT_EQ(recorder.Count("mission completed"), 1);
+    auto text = std::find(recorder.heard.begin(), recorder.heard.end(), "message 102");
+    EXPECT_EQ(*(text + 1), "mission completed") << "the text first";
 }
 
 TEST_F(WW2Level1Test, ASavegameOfEachPhaseRestoresItsControlWorldAndPhase)

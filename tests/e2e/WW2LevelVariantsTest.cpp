@@ -1,5 +1,7 @@
 // The plain levels 2, 5, 8, 9 and 10 in the running play state: the standard level with the differences of
 // each variant.
+#include "engine/Cast.h"
+#include "engine/GameElement.h"
 #include "engine/MainProgram.h"
 #include "engine/MathConstants.h"
 #include "engine/WW2Parameters.h"
@@ -109,6 +111,24 @@ TEST_P(WW2LevelVariantsTest, OnlyLevelTwoRainsAroundThePlayer)
     game.Frames(1);
     EXPECT_NEAR(rain->GetPosition()->x, control->GetPosition()->x, 0.5f);
     EXPECT_NEAR(rain->GetPosition()->z, control->GetPosition()->z, 0.5f);
+}
+
+TEST_P(WW2LevelVariantsTest, TheRouteThroughTheSettlementEndsInTheGoal)
+{
+    if (GetParam().level == 5 || GetParam().level == 3 || GetParam().level == 7 || GetParam().level == 8)
+        GTEST_SKIP() << "a mission of its own";
+    Object* first = Cast::Instance()->Find("Game Elements|waypoint_1");
+    Object* goal = Cast::Instance()->Find("Game Elements|waypoint_2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(goal, nullptr);
+    game.Tap("Space");
+    PlayerControl* control = Level()->GetPlayerControl();
+    for (Object* waypoint : {first, goal}) {
+        control->SetPosition(*dynamic_cast<GameElement*>(waypoint)->GetPosition() + Vector3(0.0f, 1.7f, 0.0f));
+        game.Frames(3);
+    }
+    EXPECT_EQ(Play()->waypoint, 2);
+    EXPECT_EQ(WW2Parameters::Instance()->menuResult, 1) << "won";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainLevels, WW2LevelVariantsTest, testing::ValuesIn(VARIANTS),

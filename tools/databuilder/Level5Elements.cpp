@@ -3,6 +3,7 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/Village.h"
+#include "tools/databuilder/WaypointArea.h"
 
 #include "elements/BackgroundAnimation.h"
 #include "elements/EnemySoldier.h"
@@ -38,29 +39,13 @@ Vector3 ToVector3(const gfx::Vector& v)
     return {v.x, v.y, v.z};
 }
 
-// Entering an area points the compass on, or at the last one wins; either way the area then switches off.
-std::shared_ptr<TargetArea> Waypoint(const gfx::Vector& centre, int number, bool goal)
-{
-    auto area = std::make_shared<TargetArea>();
-    area->SetSnapToGround(false);
-    area->SetPosition(ToVector3(centre));
-    area->SetSnapToGround(true);
-    area->SetRadius(WAYPOINT_RADIUS);
-    if (goal)
-        area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "mission completed", "", ""});
-    else
-        area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "next waypoint", FormatString("%d", number + 1), ""});
-    area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "deactivate", "", "me"});
-    return area;
-}
-
 void AddWaypoints(LevelSettings& settings)
 {
     std::vector<gfx::Vector> points = Village::Waypoints();
     for (size_t i = 0; i < points.size(); ++i) {
         int number = int(i) + 1;
         settings.Add(LEVEL, FormatString("Game Elements|waypoint_%d", number),
-                     Waypoint(points[i], number, i + 1 == points.size()), true);
+                     WaypointArea(points[i], number, i + 1 == points.size()), true);
     }
 }
 
@@ -141,6 +126,21 @@ void AddSoldiers(LevelSettings& settings)
 }
 
 } // namespace
+
+std::shared_ptr<TargetArea> WaypointArea(const gfx::Vector& centre, int number, bool goal)
+{
+    auto area = std::make_shared<TargetArea>();
+    area->SetSnapToGround(false);
+    area->SetPosition(Vector3(centre.x, centre.y, centre.z));
+    area->SetSnapToGround(true);
+    area->SetRadius(WAYPOINT_RADIUS);
+    if (goal)
+        area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "mission completed", "", ""});
+    else
+        area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "next waypoint", FormatString("%d", number + 1), ""});
+    area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "deactivate", "", "me"});
+    return area;
+}
 
 void AddLevel5Elements(LevelSettings& settings)
 {

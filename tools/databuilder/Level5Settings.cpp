@@ -9,6 +9,7 @@
 #include "tools/databuilder/Village.h"
 #include "tools/databuilder/WeaponShapes.h"
 
+#include "elements/PowerUp.h"
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
 #include "game/ParachutePlayerControl.h"
@@ -29,6 +30,9 @@ constexpr float EYE_HEIGHT = 1.7f;
 // The parachute sinks through the sky in about 20 s and lands from the ground world's 80 in 5 s.
 constexpr float FLIGHT_FALL_SPEED = 200.0f;
 constexpr float GROUND_FALL_SPEED = 15.0f;
+constexpr int SUPPLY_DROPS = 2;
+constexpr int SUPPLY_KIND = 5; // a pistol: level 1 takes any weapon
+const Vector3 SUPPLY_OFFSETS[SUPPLY_DROPS] = {{4.0f, 0.5f, 5.0f}, {-5.0f, 0.5f, 7.0f}};
 constexpr float PROP_AHEAD = 12.0f;
 constexpr float PROP_SIDE = 4.0f;
 
@@ -301,6 +305,13 @@ void AddFlightSettings(LevelSettings& settings, const Lighting& sky, const Light
     flight->SetFallSpeeds(FLIGHT_FALL_SPEED, GROUND_FALL_SPEED);
     settings.Add(level, "Player Control Flight", flight);
     AddWeapons(settings, level);
+    // The supply drops a few metres from the landing point: the mission ends when the last is taken.
+    for (int i = 0; i < SUPPLY_DROPS; i++) {
+        auto drop = std::make_shared<PowerUp>();
+        drop->SetType(SUPPLY_KIND);
+        drop->SetPosition(ToVector3(landing) + SUPPLY_OFFSETS[i]);
+        settings.Add(level, FormatString("Game Elements|supply_%d", i + 1), drop, true);
+    }
 }
 
 void AddLevel5Settings(LevelSettings& settings)

@@ -7,12 +7,16 @@
 #include "tools/databuilder/ModelFiles.h"
 #include "tools/databuilder/Places.h"
 #include "tools/databuilder/Terrain.h"
+#include "tools/databuilder/WaypointArea.h"
+
+#include "elements/TargetArea.h"
 
 #include "platform/gfx/Clump.h"
 #include "platform/gfx/World.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -26,6 +30,7 @@ constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
 constexpr int LAKE_CELLS = 48;
 constexpr int FLIGHT_LEVEL = 1;
+const int ROUTED_LEVELS[] = {2, 9, 10};
 // Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
 const gfx::Vector CABIN_FLOOR{-56.0f, 4970.0f, -39.0f};
 const gfx::Vector LANDING{-43.938168f, 0.0f, 66.642097f};
@@ -93,6 +98,17 @@ bool WriteLake(GameDirectory& directory, const Places::Place& place)
     return WriteClump(directory, LevelTextures::LevelFolder(place.level) + "objects\\see.dff", *lake);
 }
 
+// The plain missions lead through the settlement to its far end, which wins them.
+void AddRoute(LevelSettings& settings, const Places::Place& place)
+{
+    float far = place.town.z + Places::StreetHalfLength(place) - 4.0f;
+    const gfx::Vector route[2] = {Places::OnGround(place, place.town.x, place.town.z),
+                                  Places::OnGround(place, place.town.x, far)};
+    for (int i = 0; i < 2; i++)
+        settings.Add(place.level, FormatString("Game Elements|waypoint_%d", i + 1),
+                     WaypointArea(route[i], i + 1, i == 1), true);
+}
+
 bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places::Place& place)
 {
     String folder = LevelTextures::LevelFolder(place.level);
@@ -109,6 +125,8 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
                           Places::OnGround(Places::DropZone(), LANDING.x, LANDING.z));
     else
         AddStandardLevelSettings(settings, place.level, place.lighting, Places::Start(place));
+    if (std::find(std::begin(ROUTED_LEVELS), std::end(ROUTED_LEVELS), place.level) != std::end(ROUTED_LEVELS))
+        AddRoute(settings, place);
     return ok;
 }
 

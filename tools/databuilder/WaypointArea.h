@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/gfx/Vector.h"
+
+#include <memory>
+
+class TargetArea;
+
+// A trigger area the compass leads to, number n of a level's route: entering it points the compass on to
+// n + 1, or, at the goal, wins the mission; either way the area then switches off.
+std::shared_ptr<TargetArea> WaypointArea(const gfx::Vector& centre, int number, bool goal);
