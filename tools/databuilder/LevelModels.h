@@ -36,5 +36,5 @@ extern const SkyLook SUMMER_SKY;
 // edge of the ground "objects\player_collision.dff".
 bool WriteTrees(GameDirectory& directory, const String& levelFolder, const std::vector<gfx::Vector>& feet,
                 const Foliage& foliage);
-bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look);
+bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look, bool upright);
 bool WritePlayerCollision(GameDirectory& directory, const String& levelFolder, float halfSize);

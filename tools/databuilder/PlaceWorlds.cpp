@@ -116,7 +116,8 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     ok = LevelTextures::WriteBuildingTextures(directory, folder) && ok;
     ok = WritePlaceWorld(directory, place, "objects\\level.bsp") && ok;
     ok = WriteTrees(directory, folder, Places::Trees(place), place.climate->foliage) && ok;
-    ok = WriteSkyDome(directory, folder, place.sky) && ok;
+    // The tank level turns its dome only about the vertical.
+    ok = WriteSkyDome(directory, folder, place.sky, place.level == 4) && ok;
     ok = WritePlayerCollision(directory, folder, place.halfSize) && ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;

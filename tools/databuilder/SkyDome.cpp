@@ -1,6 +1,7 @@
 // The sky dome "objects\skydome.dff" and its texture "himmel.bmp": a dome of 200 units seen from inside,
-// reaching a little below the horizon, prelit white so that it shows its texture unchanged. The level
-// stands it up with a quarter turn about x, which brings its -z axis to the zenith.
+// reaching a little below the horizon, prelit white so that it shows its texture unchanged. Most levels
+// stand it up with a quarter turn about x, which brings its -z axis to the zenith; the tank level turns it
+// only about its height, so its dome is written upright.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/Canvas.h"
 #include "tools/databuilder/LevelModels.h"
@@ -47,7 +48,7 @@ gfx::Vector DomePoint(float bearing, float elevation)
             -std::sin(elevation * DEGREES) * RADIUS};
 }
 
-Mesh Dome()
+Mesh Dome(bool upright)
 {
     Mesh mesh;
     mesh.prelit = 0xffffffff;
@@ -65,8 +66,12 @@ Mesh Dome()
             mesh.Corners(a, b, c, d, uv);
         }
     }
-    for (gfx::Vertex3D& vertex : mesh.vertices)
+    for (gfx::Vertex3D& vertex : mesh.vertices) {
+        // The quarter turn about x the other levels give it at run time, made here.
+        if (upright)
+            vertex.position = {vertex.position.x, -vertex.position.z, vertex.position.y};
         vertex.normal = gfx::Normalize(vertex.position * -1.0f);
+    }
     return mesh;
 }
 
@@ -75,15 +80,15 @@ Mesh Dome()
 const SkyLook SUMMER_SKY{
     {0.30f, 0.48f, 0.78f, 1}, {0.78f, 0.84f, 0.90f, 1}, {0.96f, 0.96f, 0.95f, 1}, {0.70f, 0.74f, 0.72f, 1}, 0.0f};
 
-bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look)
+bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look, bool upright)
 {
     bool ok = LevelTextures::WriteTo(directory, levelFolder, SKY_TEXTURE,
                                      [&look](float u, float v) { return SkyTexel(u, v, look); });
-    std::unique_ptr<gfx::Clump> dome(SingleAtomicClump(GeometryOf(Dome(), {TexturedMaterial(SKY_TEXTURE)})));
+    std::unique_ptr<gfx::Clump> dome(SingleAtomicClump(GeometryOf(Dome(upright), {TexturedMaterial(SKY_TEXTURE)})));
     return WriteClump(directory, levelFolder + "objects\\skydome.dff", *dome) && ok;
 }
 
 bool BuildSkyDome(GameDirectory& directory)
 {
-    return WriteSkyDome(directory, LevelTextures::LEVEL_FOLDER, SUMMER_SKY);
+    return WriteSkyDome(directory, LevelTextures::LEVEL_FOLDER, SUMMER_SKY, false);
 }
