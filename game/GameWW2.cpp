@@ -304,7 +304,10 @@ bool GameWW2::Exit()
     Cast::Instance()->Clear();
     DestroyShaderPipelines();
     SoundEngine::Instance()->Clear();
-    ReleaseVoices();
+    // The sound engine deleted the voices with its own.
+    for (Voice*& voice : voices)
+        voice = nullptr;
+    ForgetPausePicture();
     SampleManager::Instance()->RemoveAllSamples();
     HavokEngine::Instance()->Exit();
     TextManager::Instance()->Clear();
@@ -324,11 +327,8 @@ void GameWW2::DeleteOwnedObjects()
     levelObjects.clear();
 }
 
-void GameWW2::ReleaseVoices()
+void GameWW2::ForgetPausePicture()
 {
-    // The sound engine deleted them with its voices.
-    for (Voice*& voice : voices)
-        voice = nullptr;
     WW2Parameters* options = WW2Parameters::Instance();
     delete options->pausePicture;
     options->pausePicture = nullptr;

@@ -123,7 +123,8 @@ private:
     void WarmUpPhysics();
     void SetLoadingPercent(float percent);
     void DeleteOwnedObjects();
-    void ReleaseVoices();
+    // Destroys the picture a pause kept for the savegame thumbnail.
+    void ForgetPausePicture();
     // Frame steps.
     void Pause();
     void Resume();

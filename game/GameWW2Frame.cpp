@@ -15,6 +15,7 @@
 #include "game/CharacterPlayerControl.h"
 #include "game/ExplosionManager.h"
 #include "game/HudWW2.h"
+#include "game/LevelParts.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
@@ -183,13 +184,10 @@ void GameWW2::WriteThumbnail(const gfx::Image* thumbnail, const char* path)
 void GameWW2::Pause()
 {
     paused = true;
+    ForgetPausePicture();
     WW2Parameters* options = WW2Parameters::Instance();
-    delete options->pausePicture;
     options->pausePicture = CaptureThumbnail();
-    if (activeCamera >= 1 && activeCamera <= int(cameraControls.size()))
-        cameraControls[activeCamera - 1]->Deactivate();
-    else if (PlayerControl* control = level->GetPlayerControl())
-        control->Deactivate();
+    LevelParts::DeactivateView(this, level->GetPlayerControl(), activeCamera);
     options->inGame = true;
     options->menuResult = 0;
     MainProgram::Instance()->PushState("GameWW2Menu");
@@ -197,10 +195,7 @@ void GameWW2::Pause()
 
 void GameWW2::Resume()
 {
-    if (activeCamera >= 1 && activeCamera <= int(cameraControls.size()))
-        cameraControls[activeCamera - 1]->Activate();
-    else if (PlayerControl* control = level->GetPlayerControl())
-        control->Activate();
+    LevelParts::ActivateView(this, level->GetPlayerControl(), activeCamera);
     WW2Parameters* options = WW2Parameters::Instance();
     int result = options->menuResult;
     if (result == 1 || result == 3) {
@@ -216,8 +211,7 @@ void GameWW2::Resume()
     }
     options->menuResult = 0;
     paused = false;
-    delete options->pausePicture;
-    options->pausePicture = nullptr;
+    ForgetPausePicture();
 }
 
 void GameWW2::SetStatusText(const char* text, float seconds)

@@ -68,8 +68,9 @@ TEST_P(CutsceneTest, SubtitlesShowInTheFrameThatReachesThemAndTheEndFollows)
             EXPECT_FLOAT_EQ(play->GetStatusTime(), 4.0f);
             next++;
         }
-        if (time <= cutscene.end)
+        if (time <= cutscene.end) {
             EXPECT_FALSE(Sent("cutscene end")) << "at " << time << " s";
+        }
     }
     EXPECT_EQ(next, cutscene.subtitles.size());
     EXPECT_EQ(recorder.sent, cutscene.endMessages);
