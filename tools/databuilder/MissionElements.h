@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/gfx/Vector.h"
+
+#include <memory>
+
+class EnemySoldier;
+class TargetArea;
+
+// A trigger area that sends its message to every listener when the player enters it, then switches off:
+// "mission failed" where a level is lost, "cutscene" where its closing scene starts.
+std::shared_ptr<TargetArea> MissionArea(const gfx::Vector& centre, float radius, const char* message);
+
+// A soldier of the given type with its model, standing at the feet's place facing -z, towards the starts
+// of the levels, which lie to the south.
+std::shared_ptr<EnemySoldier> SoldierAt(int type, const gfx::Vector& feet, int startState);
