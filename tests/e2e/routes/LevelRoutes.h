@@ -1,0 +1,17 @@
+#pragma once
+
+class PlayDriver;
+
+// Each plays its level from the start screen (it presses Space itself) to the level's own win, through the
+// keys and the mouse alone; false when the player could not get there.
+bool PlayLevel01(PlayDriver& play);
+bool PlayLevel02(PlayDriver& play);
+bool PlayLevel05(PlayDriver& play);
+bool PlayLevel08(PlayDriver& play);
+bool PlayLevel09(PlayDriver& play);
+bool PlayLevel10(PlayDriver& play);
+
+// The route of the level, or false for a level without one.
+bool PlayLevel(int level, PlayDriver& play);
+// Whether the level has a route.
+bool HasRoute(int level);
