@@ -5,7 +5,6 @@
 #include "engine/String.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GameWW2.h"
-#include "game/Player.h"
 #include "physics/Raycaster.h"
 
 #include <cmath>
@@ -17,7 +16,9 @@ namespace
 {
 
 constexpr float STRETCH_SECONDS = 0.5f;
-constexpr float FIGHT_SECONDS = 20.0f;
+constexpr float BURST_SECONDS = 0.25f;
+constexpr float CLOSE = 12.0f;
+constexpr int MOST_MISSES = 6;
 constexpr float STANDING_CHEST = 1.2f;
 constexpr float LOW_CHEST = 0.6f;
 constexpr float WAYPOINT_WITHIN = 2.0f;
@@ -68,12 +69,23 @@ EnemySoldier* EnemyInSight(float distance)
 bool FightEnemiesInSight(PlayDriver& play, float distance, float maxSeconds)
 {
     float left = maxSeconds;
+    int misses = 0;
     while (EnemySoldier* enemy = EnemyInSight(distance)) {
         if (left <= 0.0f)
             return false;
-        float fight = std::fmin(left, FIGHT_SECONDS);
-        play.FireAt([enemy] { return Chest(*enemy); }, [enemy] { return !Standing(*enemy); }, fight);
-        left -= fight;
+        // When the bursts keep missing, closer first.
+        if (misses >= MOST_MISSES) {
+            play.WalkTo(Chest(*enemy), CLOSE, STRETCH_SECONDS);
+            left -= STRETCH_SECONDS;
+            misses = 0;
+            continue;
+        }
+        // A careful aim before every short burst: at range a rough one misses.
+        float hitPoints = enemy->GetHitPoints();
+        play.AimAt(Chest(*enemy));
+        play.FireAt([enemy] { return Chest(*enemy); }, [enemy] { return !Standing(*enemy); }, BURST_SECONDS);
+        left -= BURST_SECONDS;
+        misses = enemy->GetHitPoints() < hitPoints ? 0 : misses + 1;
     }
     return true;
 }
