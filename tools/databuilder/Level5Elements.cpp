@@ -19,7 +19,6 @@ namespace
 {
 
 constexpr int LEVEL = 5;
-constexpr float WAYPOINT_RADIUS = 6.0f;
 constexpr float PICKUP_HEIGHT = 0.6f;
 constexpr int AMMO_MP40 = 28;
 constexpr int HEALTH_BIG = 18;
@@ -33,8 +32,6 @@ constexpr int GI_TYPE = 20;         // "G1 SMG", a friend
 constexpr float SENTRY_SIDE = 6.0f; // to the east of the road
 constexpr float SENTRY_AHEAD = 25.0f;
 constexpr int HOUSE = 4;
-constexpr float LOSS_BEHIND = 30.0f; // the start
-constexpr float LOSS_RADIUS = 10.0f;
 
 Vector3 ToVector3(const gfx::Vector& v)
 {
@@ -131,8 +128,7 @@ void AddLevel5Elements(LevelSettings& settings)
     AddWaypoints(settings);
     AddSoldiers(settings);
     // The road back south leaves the village: taking it gives the mission up.
-    settings.Add(LEVEL, "Game Elements|way_out",
-                 MissionArea(RoadPoint(Village::Start().z - LOSS_BEHIND), LOSS_RADIUS, "mission failed"), true);
+    settings.Add(LEVEL, "Game Elements|way_out", WayOut(RoadPoint(Village::Start().z - WAY_OUT_BEHIND)), true);
     settings.Add(LEVEL, "Game Elements|powerup_ammo", PickUp(-2.0f, 12.0f, AMMO_MP40), true);
     settings.Add(LEVEL, "Game Elements|powerup_health", PickUp(2.0f, 16.0f, HEALTH_BIG), true);
     auto plane = std::make_shared<BackgroundAnimation>();

@@ -4,6 +4,13 @@
 #include "elements/TargetArea.h"
 #include "engine/MathConstants.h"
 
+namespace
+{
+
+constexpr float WAY_OUT_RADIUS = 10.0f;
+
+} // namespace
+
 std::shared_ptr<TargetArea> MissionArea(const gfx::Vector& centre, float radius, const char* message)
 {
     auto area = std::make_shared<TargetArea>();
@@ -14,6 +21,11 @@ std::shared_ptr<TargetArea> MissionArea(const gfx::Vector& centre, float radius,
     area->GetTriggers().push_back({TargetAreaTrigger::ENTER, message, "", ""});
     area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "deactivate", "", "me"});
     return area;
+}
+
+std::shared_ptr<TargetArea> WayOut(const gfx::Vector& centre)
+{
+    return MissionArea(centre, WAY_OUT_RADIUS, "mission failed");
 }
 
 std::shared_ptr<EnemySoldier> SoldierAt(int type, const gfx::Vector& feet, int startState)

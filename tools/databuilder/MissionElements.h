@@ -11,6 +11,10 @@ class TargetArea;
 // "mission failed" where a level is lost, "cutscene" where its closing scene starts.
 std::shared_ptr<TargetArea> MissionArea(const gfx::Vector& centre, float radius, const char* message);
 
+// How far behind a level's start its way out lies: the loss area across the way back.
+constexpr float WAY_OUT_BEHIND = 55.0f;
+std::shared_ptr<TargetArea> WayOut(const gfx::Vector& centre);
+
 // A soldier of the given type with its model, standing at the feet's place facing -z, towards the starts
 // of the levels, which lie to the south.
 std::shared_ptr<EnemySoldier> SoldierAt(int type, const gfx::Vector& feet, int startState);

@@ -35,9 +35,6 @@ constexpr int FLIGHT_LEVEL = 1;
 const int ROUTED_LEVELS[] = {2, 8, 9, 10};
 // Level 8 ends in its closing scene at the end of the route.
 constexpr int CUTSCENE_LEVEL = 8;
-constexpr float GOAL_RADIUS = 6.0f;
-constexpr float LOSS_BEHIND = 30.0f; // the start
-constexpr float LOSS_RADIUS = 10.0f;
 constexpr int GUARD_TYPE = 0; // Soldat Trooper SMG
 // Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
 const gfx::Vector CABIN_FLOOR{-56.0f, 4970.0f, -39.0f};
@@ -114,13 +111,13 @@ void AddRoute(LevelSettings& settings, const Places::Place& place)
     gfx::Vector goal = Places::OnGround(place, place.town.x, far);
     settings.Add(place.level, "Game Elements|waypoint_1",
                  WaypointArea(Places::OnGround(place, place.town.x, place.town.z), 1, false), true);
-    settings.Add(
-        place.level, "Game Elements|waypoint_2",
-        place.level == CUTSCENE_LEVEL ? MissionArea(goal, GOAL_RADIUS, "cutscene") : WaypointArea(goal, 2, true), true);
+    settings.Add(place.level, "Game Elements|waypoint_2",
+                 place.level == CUTSCENE_LEVEL ? MissionArea(goal, WAYPOINT_RADIUS, "cutscene")
+                                               : WaypointArea(goal, 2, true),
+                 true);
     gfx::Vector start = Places::Start(place);
     settings.Add(place.level, "Game Elements|way_out",
-                 MissionArea(Places::OnGround(place, start.x, start.z - LOSS_BEHIND), LOSS_RADIUS, "mission failed"),
-                 true);
+                 WayOut(Places::OnGround(place, start.x, start.z - WAY_OUT_BEHIND)), true);
 }
 
 // The outpost's guards along its street: one at its entrance, one between the houses, one by the goal.
