@@ -25,6 +25,19 @@ float Across(const Vector3& a, const Vector3& b)
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+float DistanceToRoute(const Vector3& point, PatrolPath& route)
+{
+    float nearest = 1e9f;
+    for (int i = 0; i + 1 < route.GetPointCount(); i++) {
+        Vector3 from = route.GetPoint(i);
+        Vector3 along = route.GetPoint(i + 1) - from;
+        float length2 = along.Dot(along);
+        float f = length2 > 0.0f ? std::clamp((point - from).Dot(along) / length2, 0.0f, 1.0f) : 0.0f;
+        nearest = std::min(nearest, (from + along * f - point).Length());
+    }
+    return nearest;
+}
+
 bool Sends(TargetArea& area, const char* message)
 {
     for (const TargetAreaTrigger& trigger : area.GetTriggers())
@@ -54,8 +67,8 @@ protected:
     }
 };
 
-// The ride enters the goal before half a lap, and each Tiger's route comes within rocket range of the ride
-// before it ends: the level can be lost.
+// The ride enters the goal before half a lap, and the Tiger's way keeps within its rockets' reach of the ride
+// all the way there: the level can be lost.
 TEST_F(RideGoalsTest, TheTankRidesIntoTheGoalUnderTheTigersFire)
 {
     TargetArea goal;
@@ -75,23 +88,18 @@ TEST_F(RideGoalsTest, TheTankRidesIntoTheGoalUnderTheTigersFire)
     EXPECT_GT(reached, 0.02f) << "not at the start";
     EXPECT_LT(reached, 0.5f);
 
-    for (const char* name : {"Game Elements|tank_tiger", "Game Elements|tank_tiger_goal"}) {
-        Tank tiger;
-        ASSERT_TRUE(ReadSettingsBlock(4, name, tiger)) << name;
-        EXPECT_TRUE(std::any_of(tiger.GetCommands().begin(), tiger.GetCommands().end(),
-                                [](const Tank::TankCommand& command) { return command.command == Tank::SHOOT_TARGET; }))
-            << name;
-        float nearest = 1e9f;
-        PatrolPath& path = tiger.GetPatrolPath();
-        for (float t = 0.0f; t < reached; t += RIDE_STEP) {
-            Vector3 point;
-            Vector3 tangent;
-            ride.FindPosition(t, point, tangent);
-            for (int i = 0; i < path.GetPointCount(); i++)
-                nearest = std::min(nearest, (path.GetPoint(i) - point).Length());
-        }
-        EXPECT_LT(nearest, ROCKET_RANGE) << name;
+    Tank tiger;
+    ASSERT_TRUE(ReadSettingsBlock(4, "Game Elements|tank_tiger", tiger));
+    EXPECT_TRUE(std::any_of(tiger.GetCommands().begin(), tiger.GetCommands().end(),
+                            [](const Tank::TankCommand& command) { return command.command == Tank::SHOOT_TARGET; }));
+    float farthest = 0.0f;
+    for (float t = 0.0f; t < reached; t += RIDE_STEP) {
+        Vector3 point;
+        Vector3 tangent;
+        ride.FindPosition(t, point, tangent);
+        farthest = std::max(farthest, DistanceToRoute(point, tiger.GetPatrolPath()));
     }
+    EXPECT_LT(farthest, ROCKET_RANGE) << "the Tiger's way stays within reach of the whole ride";
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
 }

@@ -50,7 +50,8 @@ public:
     float fireDelay = 0.05f;
     float reloadDelay = 1.0f;
     float recoilDelay = 0.2f;
-    float bulletDamage = 10.0f;
+    // Twice a rifle's: a Tiger's 500 hit points take a hundred hits at its quarter, about two belts.
+    float bulletDamage = 20.0f;
 };
 
 class TankListing : public Object
@@ -121,15 +122,20 @@ public:
 constexpr float RIDE_RADIUS = 120.0f;
 constexpr float GOAL_ANGLE = 1.15f; // radians
 constexpr float GOAL_RADIUS = 8.0f;
-// Long enough that a Tiger fires for as long as it lives.
+// The Tiger keeps outside the ride, level with the rider from the start to the goal and within its rockets'
+// reach of 100, and fires for as long as it lives.
+constexpr float TIGER_RADIUS = 135.0f;
+constexpr float TIGER_FROM = 0.5f; // radians
+constexpr float TIGER_TO = 1.3f;
+constexpr float TIGER_SPEED = 2.5f;
 constexpr float SHOOTING_SECONDS = 600.0f;
 
-Vector3 OnRide(float angle)
+Vector3 Around(float radius, float angle)
 {
-    return Vector3(RIDE_RADIUS * std::cos(angle), 0.0f, RIDE_RADIUS * std::sin(angle));
+    return Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
 }
 
-const Vector3 RIDE_START = OnRide(0.0f);
+const Vector3 RIDE_START = Around(RIDE_RADIUS, 0.0f);
 
 template <class Vehicle> void Route(Vehicle& vehicle, const Vector3& start, std::initializer_list<Vector3> offsets)
 {
@@ -141,28 +147,16 @@ template <class Vehicle> void Route(Vehicle& vehicle, const Vector3& start, std:
     path.SetSnapToGround(true);
 }
 
-// A Tiger driving slowly on its loop beside the ride from the first frame, firing at the player all the way.
-std::shared_ptr<Tank> Tiger(const Vector3& start, std::initializer_list<Vector3> offsets, float speed)
+// The Tiger drives to and fro beside the ride from the first frame.
+std::shared_ptr<Tank> Tiger()
 {
     auto tank = std::make_shared<Tank>();
     tank->SetStartState(PathVehicle::DRIVING);
-    Route(*tank, start, offsets);
-    tank->GetCommands().push_back({0, Tank::SET_SPEED, speed, ""});
+    Vector3 from = Around(TIGER_RADIUS, TIGER_FROM);
+    Route(*tank, from, {Around(TIGER_RADIUS, TIGER_TO) - from, Vector3(0.0f, 0.0f, 0.0f)});
+    tank->GetCommands().push_back({0, Tank::SET_SPEED, TIGER_SPEED, ""});
     tank->GetCommands().push_back({0, Tank::SHOOT_TARGET, SHOOTING_SECONDS, ""});
     return tank;
-}
-
-// The first Tiger comes out ahead on the right at the start; the second waits by the goal.
-std::shared_ptr<Tank> LeadTiger()
-{
-    return Tiger(RIDE_START + Vector3(2.0f, 0.0f, 60.0f),
-                 {Vector3(0.0f, 0.0f, 60.0f), Vector3(-40.0f, 0.0f, 100.0f), Vector3(0.0f, 0.0f, 0.0f)}, 6.0f);
-}
-
-std::shared_ptr<Tank> GoalTiger()
-{
-    Vector3 goal = OnRide(GOAL_ANGLE);
-    return Tiger(goal * 1.5f, {Vector3(-30.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f)}, 3.0f);
 }
 
 // A convoy truck on the road ahead from the first frame, and one parked in the gunner's view at the start.
@@ -189,7 +183,7 @@ std::shared_ptr<Truck> ParkedTruck()
 std::shared_ptr<TargetArea> Goal()
 {
     const Places::Place& steppe = Places::Of(LEVEL);
-    Vector3 goal = OnRide(GOAL_ANGLE);
+    Vector3 goal = Around(RIDE_RADIUS, GOAL_ANGLE);
     std::shared_ptr<TargetArea> area = WaypointArea(Places::OnGround(steppe, goal.x, goal.z), 1, true);
     area->SetRadius(GOAL_RADIUS);
     return area;
@@ -201,8 +195,7 @@ void AddLevel4Settings(LevelSettings& settings)
 {
     settings.Add(LEVEL, "Tank", std::make_shared<TankListing>());
     settings.Add(LEVEL, "Player Control", std::make_shared<ControlListing>());
-    settings.Add(LEVEL, "Game Elements|tank_tiger", LeadTiger(), true);
-    settings.Add(LEVEL, "Game Elements|tank_tiger_goal", GoalTiger(), true);
+    settings.Add(LEVEL, "Game Elements|tank_tiger", Tiger(), true);
     settings.Add(LEVEL, "Game Elements|truck_convoy", ConvoyTruck(), true);
     settings.Add(LEVEL, "Game Elements|truck_parked", ParkedTruck(), true);
     settings.Add(LEVEL, "Game Elements|area_goal", Goal(), true);
