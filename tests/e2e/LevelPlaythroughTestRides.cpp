@@ -1,4 +1,5 @@
-// The two rides played to their wins: the tank of level 4 and the car of level 6.
+// The two rides played to their wins: the tank of level 4 and the car of level 6, which also wins at the end of
+// its street.
 #include "tests/e2e/PlayDriver.h"
 #include "tests/e2e/routes/LevelRoutes.h"
 
@@ -35,4 +36,9 @@ TEST(LevelPlaythroughTest, Level04Win)
 TEST(LevelPlaythroughTest, Level06Win)
 {
     ExpectWinWithoutErrors(6, PlayLevel06, "level06");
+}
+
+TEST(LevelPlaythroughTest, Level06WinAtTheGoal)
+{
+    ExpectWinWithoutErrors(6, PlayLevel06ToTheGoal, "level06_goal");
 }

@@ -1,9 +1,11 @@
 // Level 6, the car: the driver takes the street south to the boss car, which flees when the car comes near,
-// and follows it round the houses with the cursor on it and the gun firing, until it breaks apart.
+// and follows it round the houses with the cursor on it and the gun firing, until it breaks apart. The other
+// way to the win is up the street to its north end.
 #include "tests/e2e/routes/LevelRoutes.h"
 
 #include "elements/Truck.h"
 #include "engine/Cast.h"
+#include "engine/GameElement.h"
 #include "engine/MathConstants.h"
 #include "game/GameWW2.h"
 #include "game/Kuebelwagen.h"
@@ -23,7 +25,7 @@
 namespace
 {
 
-constexpr int DRIVE_FRAMES = 120 * 60;
+constexpr int DRIVE_SECONDS = 60;
 constexpr float APPROACH_KMH = 20.0f;
 constexpr float CHASE_KMH = 35.0f;
 constexpr float FOLLOW_KMH = 20.0f;
@@ -145,6 +147,17 @@ private:
     Trigger trigger;
 };
 
+// Drives toward the point until the condition holds; false when it did not in time.
+bool DriveUntil(PlayDriver& play, Chauffeur& chauffeur, const Vector3& point, const PlayDriver::Condition& done)
+{
+    return play.RunUntil(
+        [&] {
+            chauffeur.DriveToward(point, APPROACH_KMH);
+            return done();
+        },
+        DRIVE_SECONDS);
+}
+
 } // namespace
 
 bool PlayLevel06(PlayDriver& play)
@@ -153,17 +166,12 @@ bool PlayLevel06(PlayDriver& play)
     Chauffeur chauffeur(play.Game());
     Gunner gunner(play);
     Truck* boss = BossCar();
-    if (!boss || !Car())
-        return false;
-    int frame = 0;
     // Down the street to the boss car, which starts when the car comes near.
-    Vector3 waiting = *boss->GetPosition();
-    for (; frame < DRIVE_FRAMES && boss->GetState() == PathVehicle::PARKING; frame++) {
-        chauffeur.DriveToward(waiting, APPROACH_KMH);
-        play.Frames(1);
-    }
+    if (!boss || !Car() ||
+        !DriveUntil(play, chauffeur, *boss->GetPosition(), [boss] { return boss->GetState() != PathVehicle::PARKING; }))
+        return false;
     // After it, the cursor on it and the gun firing while it is.
-    for (; frame < DRIVE_FRAMES && !PlayDriver::Won(); frame++) {
+    for (int frame = 0; frame < DRIVE_SECONDS * 60 && !PlayDriver::Won(); frame++) {
         Vector3 target = *boss->GetPosition();
         float distance = (target - *Car()->GetPosition()).Length();
         chauffeur.DriveToward(target, distance > FAR ? CHASE_KMH : distance > NEAR ? FOLLOW_KMH : 0.0f);
@@ -171,4 +179,12 @@ bool PlayLevel06(PlayDriver& play)
         gunner.SetFiring(aimed && boss->GetState() != PathVehicle::DESTROYED);
     }
     return PlayDriver::Won();
+}
+
+bool PlayLevel06ToTheGoal(PlayDriver& play)
+{
+    play.Begin();
+    Chauffeur chauffeur(play.Game());
+    auto* goal = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|area_goal"));
+    return goal && Car() && DriveUntil(play, chauffeur, *goal->GetPosition(), PlayDriver::Won);
 }

@@ -6,3 +6,5 @@ class PlayDriver;
 // mouse alone; true when the mission was won.
 bool PlayLevel04(PlayDriver& play);
 bool PlayLevel06(PlayDriver& play);
+// Level 6's other way to its win: up the street to its far end.
+bool PlayLevel06ToTheGoal(PlayDriver& play);
