@@ -1,5 +1,5 @@
 // Level 4, the tank ride: the tank rides its route by itself. The gunner turns the view with the mouse onto the
-// nearest Tiger (they fire back), else onto the nearest truck, and holds the trigger while the aim is on it,
+// Tiger, which fires back, else onto the nearest truck in sight, and holds the trigger while the aim is on it,
 // until the ride reaches its goal.
 #include "tests/e2e/routes/LevelRoutes.h"
 
@@ -7,6 +7,7 @@
 #include "elements/Tank.h"
 #include "engine/Cast.h"
 #include "engine/MathConstants.h"
+#include "engine/WW2Parameters.h"
 #include "game/Player.h"
 #include "game/TankPlayerControl.h"
 #include "tests/e2e/PlayDriver.h"
@@ -19,7 +20,6 @@ namespace
 {
 
 constexpr int RIDE_FRAMES = 150 * 60;
-constexpr float RANGE = 160.0f;
 const Vector3 AIM_HEIGHT(0.0f, 1.2f, 0.0f); // the middle of a hull
 constexpr float HALF_HULL = 1.0f;           // what the aim may miss by, at the target
 constexpr int MOST_PIXELS = 30;
@@ -30,18 +30,19 @@ TankPlayerControl* Rider()
     return dynamic_cast<TankPlayerControl*>(Player::Instance()->GetControl());
 }
 
-// The nearest enemy vehicle still whole within range, a Tiger before any truck.
+// The nearest enemy vehicle still whole within sight (the view distance), a Tiger before any truck.
 PathVehicle* NextTarget(const Vector3& eye)
 {
+    const float sight = WW2Parameters::Instance()->viewDistance;
     PathVehicle* best = nullptr;
-    float bestScore = RANGE * 2.0f;
+    float bestScore = sight * 2.0f;
     for (int i = 0; i < Cast::Instance()->GetMemberCount(); i++) {
         auto* vehicle = dynamic_cast<PathVehicle*>(Cast::Instance()->GetMember(i)->GetObject());
         if (!vehicle || vehicle->GetState() == PathVehicle::DESTROYED)
             continue;
         float distance = (*vehicle->GetPosition() - eye).Length();
-        float score = distance + (dynamic_cast<Tank*>(vehicle) ? 0.0f : RANGE);
-        if (distance < RANGE && score < bestScore) {
+        float score = distance + (dynamic_cast<Tank*>(vehicle) ? 0.0f : sight);
+        if (distance < sight && score < bestScore) {
             best = vehicle;
             bestScore = score;
         }
