@@ -9,7 +9,8 @@ struct Route {
 };
 
 const Route ROUTES[] = {
-    {1, PlayLevel01}, {2, PlayLevel02}, {5, PlayLevel05}, {8, PlayLevel08}, {9, PlayLevel09}, {10, PlayLevel10},
+    {1, PlayLevel01}, {2, PlayLevel02}, {4, PlayLevel04}, {5, PlayLevel05},
+    {6, PlayLevel06}, {8, PlayLevel08}, {9, PlayLevel09}, {10, PlayLevel10},
 };
 
 const Route* Find(int level)
