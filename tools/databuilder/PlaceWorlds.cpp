@@ -77,7 +77,7 @@ bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const
     for (int z = 0; z < sectors.GetTileCount(); ++z)
         for (int x = 0; x < sectors.GetTileCount(); ++x)
             AddTerrain(sectors.Tile(x, z), height, sectors.TileStart(x), sectors.TileStart(z), sectors.TileSize(),
-                       CELLS, GRASS);
+                       CELLS, GRASS, place.groundRepeat);
     AddStreet(sectors, place);
     for (const Village::House& house : Places::Houses(place)) {
         float doorSide = house.centre.x > place.town.x ? -1.0f : 1.0f;

@@ -36,6 +36,9 @@ struct Place {
     float lakeRadius;
     SkyLook sky;
     Lighting lighting;
+    // Units per repeat of the ground's texture: seen from far above, the pattern must not be finer than a
+    // pixel or it flickers.
+    float groundRepeat = 8.0f;
 };
 
 const std::vector<Place>& All();
