@@ -231,6 +231,7 @@ GLuint vertexBuffer = 0;
 GLuint indexBuffer = 0;
 GLuint sampler = 0;
 Uniforms uniforms;
+DrawListener drawListener = nullptr;
 
 GLuint Compile(GLenum kind, int features, const char* body)
 {
@@ -424,11 +425,13 @@ void ApplyTexture(const Raster* raster)
     glUniform1i(uniforms.image, 0);
 }
 
-void ApplyBlending(const Raster* raster)
+// True when it blends.
+bool ApplyBlending(const Raster* raster)
 {
     bool vertexAlpha = GetRenderState(RenderState::VertexAlpha) != 0;
     // Blending is on when the vertices carry alpha or the texture has transparent texels.
-    if (vertexAlpha || (raster && raster->HasAlpha())) {
+    bool blended = vertexAlpha || (raster && raster->HasAlpha());
+    if (blended) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(GetRenderState(RenderState::SourceBlend)),
                     BlendFactor(GetRenderState(RenderState::DestBlend)));
@@ -437,6 +440,7 @@ void ApplyBlending(const Raster* raster)
     }
     glUniform1i(uniforms.alphaFunction, int(GetRenderState(RenderState::AlphaFunction)));
     glUniform1f(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
+    return blended;
 }
 
 void ApplyFog(const Camera& camera)
@@ -451,7 +455,7 @@ void ApplyFog(const Camera& camera)
 
 // Camera space to clip space: x along right goes to the left of the view, y along up to the top,
 // which is row 0 of the raster and -1 on the device.
-void ApplyProjection(const Camera& camera, const Matrix* model)
+void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
 {
     Matrix toCamera = model ? *model * camera.GetWorldToCamera() : camera.GetWorldToCamera();
     float nearClip = camera.GetDrawNearClip();
@@ -461,7 +465,6 @@ void ApplyProjection(const Camera& camera, const Matrix* model)
     float sx = -1.0f / camera.GetViewWindowX();
     float sy = -1.0f / camera.GetViewWindowY();
     const Vector* columns[] = {&toCamera.right, &toCamera.up, &toCamera.at, &toCamera.pos};
-    float clip[16];
     for (int i = 0; i < 4; ++i) {
         float w = i == 3 ? 1.0f : 0.0f;
         const Vector& c = *columns[i];
@@ -532,7 +535,8 @@ const Raster* TextureOf(const Batch& batch)
     return texture ? texture->GetRaster() : nullptr;
 }
 
-void ApplySceneBlending(const Shading& shading, const Raster* raster)
+// True when it blends.
+bool ApplySceneBlending(const Shading& shading, const Raster* raster)
 {
     bool translucent =
         shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
@@ -542,6 +546,20 @@ void ApplySceneBlending(const Shading& shading, const Raster* raster)
     } else {
         glDisable(GL_BLEND);
     }
+    return translucent;
+}
+
+void Report(const Batch& batch, const Raster* raster, bool blended, const float* modelToClip)
+{
+    DrawnBatch drawn;
+    drawn.batch = &batch;
+    drawn.modelToClip = modelToClip;
+    drawn.texture = IsTexture(raster) ? raster->GetTexture() : 0;
+    drawn.blended = blended;
+    drawn.depthTest = GetRenderState(RenderState::ZTest) != 0;
+    drawn.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
+    drawn.cullMode = GetRenderState(RenderState::CullMode);
+    drawListener(drawn);
 }
 
 void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data, GLenum usage)
@@ -767,19 +785,20 @@ bool Draw(const Batch& batch)
     uniforms = program->uniforms;
     ApplyDepthAndCulling();
     ApplyTexture(raster);
-    ApplyBlending(raster);
+    bool blended = ApplyBlending(raster);
     if (batch.shading) {
-        ApplySceneBlending(*batch.shading, raster);
+        blended = ApplySceneBlending(*batch.shading, raster);
     }
     ApplyShading(batch.shading, *camera, batch.model);
     if (features & FOG) {
         ApplyFog(*camera);
     }
+    float clip[16];
     if (batch.screenSpace) {
         glUniform2f(uniforms.targetSize, float(camera->GetFrameBuffer()->GetWidth()),
                     float(camera->GetFrameBuffer()->GetHeight()));
     } else {
-        ApplyProjection(*camera, batch.model);
+        ApplyProjection(*camera, batch.model, clip);
     }
     glBindVertexArray(vertexArray);
     BindBuffers(batch);
@@ -791,7 +810,15 @@ bool Draw(const Batch& batch)
     }
     glBindVertexArray(0);
     Count(batch);
+    if (drawListener) {
+        Report(batch, raster, blended, batch.screenSpace ? nullptr : clip);
+    }
     return true;
+}
+
+void SetDrawListener(DrawListener listener)
+{
+    drawListener = listener;
 }
 
 } // namespace gfx::Renderer
