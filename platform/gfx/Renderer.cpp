@@ -25,6 +25,8 @@ namespace
 
 // One program text; each draw picks the variant compiled with only the features it uses, since
 // software rasterisers pay for every instruction per vertex and every interpolated output per fragment.
+// The fog type, the alpha comparison and the light count are compiled in as well: a software rasteriser
+// runs every side of a branch on a uniform, and a loop of a known length unrolls.
 enum Feature {
     SCREEN_SPACE = 1,
     TEXTURED = 2,
@@ -41,6 +43,16 @@ enum Feature {
 const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST",     "FOG", "SHADED", "ENVIRONMENT",
                                "FLAT",         "LIT",      "OPAQUE_VERTICES"};
 
+// A variant's key: the feature bits, then the values compiled in, each in bits of its own.
+struct Constant {
+    const char* name;
+    int feature; // the value counts only with the feature
+    int shift;
+    int mask;
+};
+const Constant CONSTANTS[] = {
+    {"FOG_TYPE", FOG, 9, 3}, {"ALPHA_FUNCTION", ALPHA_TEST, 11, 15}, {"LIGHT_COUNT", LIT, 15, 15}};
+
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
@@ -51,7 +63,6 @@ uniform mat4 modelToClip;
 uniform vec4 modelToDepth;
 uniform mat3 modelToWorldNormal;
 uniform vec3 ambientLight;
-uniform int lightCount;
 uniform vec3 lightDirections[8];
 uniform vec3 lightColours[8];
 uniform vec4 materialColour;
@@ -93,7 +104,7 @@ void main()
     vec3 n = normalize(modelToWorldNormal * normal);
 #endif
 #ifdef LIT
-    for (int i = 0; i < lightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         light += lightColours[i] * surfaceDiffuse * max(dot(n, -lightDirections[i]), 0.0);
     }
 #endif
@@ -134,9 +145,7 @@ in vec2 environmentUv;
 uniform sampler2D image;
 uniform sampler2D environmentImage;
 uniform float environmentCoefficient;
-uniform int alphaFunction;
 uniform float alphaReference;
-uniform int fogType;
 uniform float fogStart;
 uniform float fogEnd;
 uniform float fogDensity;
@@ -147,27 +156,39 @@ out vec4 fragment;
 bool PassesAlphaTest(float alpha)
 {
     float a = floor(alpha * 255.0 + 0.5);
-    switch (alphaFunction) {
-    case 1: return false;
-    case 2: return a < alphaReference;
-    case 3: return a == alphaReference;
-    case 4: return a <= alphaReference;
-    case 5: return a > alphaReference;
-    case 6: return a != alphaReference;
-    case 7: return a >= alphaReference;
-    default: return true;
-    }
+#if ALPHA_FUNCTION == 1
+    return false;
+#elif ALPHA_FUNCTION == 2
+    return a < alphaReference;
+#elif ALPHA_FUNCTION == 3
+    return a == alphaReference;
+#elif ALPHA_FUNCTION == 4
+    return a <= alphaReference;
+#elif ALPHA_FUNCTION == 5
+    return a > alphaReference;
+#elif ALPHA_FUNCTION == 6
+    return a != alphaReference;
+#elif ALPHA_FUNCTION == 7
+    return a >= alphaReference;
+#else
+    return true;
+#endif
 }
 #endif
 
 #ifdef FOG
 float FogFactor()
 {
-    if (fogType == 1) {
-        return clamp((fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6), 0.0, 1.0);
-    }
+#if FOG_TYPE == 1
+    return clamp((fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6), 0.0, 1.0);
+#else
     float d = fogDensity * max(viewDepth, 0.0);
-    return fogType == 2 ? exp(-d) : exp(-d * d);
+#if FOG_TYPE == 2
+    return exp(-d);
+#else
+    return exp(-d * d);
+#endif
+#endif
 }
 #endif
 
@@ -197,10 +218,9 @@ void main()
 
 // Uniforms a variant lacks have location -1, which the uniform calls ignore.
 struct Uniforms {
-    GLint targetSize, modelToClip, modelToDepth, image, alphaFunction, alphaReference, fogType, fogStart, fogEnd,
-        fogDensity, fogColour, modelToWorldNormal, ambientLight, lightCount, lightDirections, lightColours,
-        materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV, modelTranslation, cameraPosition,
-        worldToEnvironment, environmentImage, environmentCoefficient;
+    GLint targetSize, modelToClip, modelToDepth, image, alphaReference, fogStart, fogEnd, fogDensity, fogColour,
+        modelToWorldNormal, ambientLight, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse,
+        uvRowU, uvRowV, modelTranslation, cameraPosition, worldToEnvironment, environmentImage, environmentCoefficient;
 };
 
 struct Program {
@@ -233,12 +253,18 @@ GLuint sampler = 0;
 Uniforms uniforms;
 DrawListener drawListener = nullptr;
 
-GLuint Compile(GLenum kind, int features, const char* body)
+GLuint Compile(GLenum kind, int key, const char* body)
 {
     std::string source = "#version 330 core\n";
     for (int bit = 0; bit < int(std::size(FEATURE_NAMES)); ++bit) {
-        if (features & (1 << bit)) {
+        if (key & (1 << bit)) {
             source += std::string("#define ") + FEATURE_NAMES[bit] + "\n";
+        }
+    }
+    for (const Constant& constant : CONSTANTS) {
+        if (key & constant.feature) {
+            source += std::string("#define ") + constant.name + " " +
+                      std::to_string((key >> constant.shift) & constant.mask) + "\n";
         }
     }
     source += body;
@@ -251,16 +277,16 @@ GLuint Compile(GLenum kind, int features, const char* body)
     if (!ok) {
         char log[1024];
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        LogError("renderer: shader variant %d does not compile: %s", features, log);
+        LogError("renderer: shader variant %d does not compile: %s", key, log);
     }
     return shader;
 }
 
-Program Link(int features)
+Program Link(int key)
 {
     Program program;
-    GLuint vertex = Compile(GL_VERTEX_SHADER, features, VERTEX_SHADER);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, features, FRAGMENT_SHADER);
+    GLuint vertex = Compile(GL_VERTEX_SHADER, key, VERTEX_SHADER);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, key, FRAGMENT_SHADER);
     program.id = glCreateProgram();
     glAttachShader(program.id, vertex);
     glAttachShader(program.id, fragment);
@@ -270,7 +296,7 @@ Program Link(int features)
     GLint ok = 0;
     glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        LogError("renderer: shader variant %d does not link", features);
+        LogError("renderer: shader variant %d does not link", key);
         glDeleteProgram(program.id);
         program.id = 0;
         return program;
@@ -282,16 +308,13 @@ Program Link(int features)
     u.modelToClip = at("modelToClip");
     u.modelToDepth = at("modelToDepth");
     u.image = at("image");
-    u.alphaFunction = at("alphaFunction");
     u.alphaReference = at("alphaReference");
-    u.fogType = at("fogType");
     u.fogStart = at("fogStart");
     u.fogEnd = at("fogEnd");
     u.fogDensity = at("fogDensity");
     u.fogColour = at("fogColour");
     u.modelToWorldNormal = at("modelToWorldNormal");
     u.ambientLight = at("ambientLight");
-    u.lightCount = at("lightCount");
     u.lightDirections = at("lightDirections");
     u.lightColours = at("lightColours");
     u.materialColour = at("materialColour");
@@ -307,12 +330,12 @@ Program Link(int features)
     return program;
 }
 
-// The variant for the features, linked on first use; null when it cannot be built.
-const Program* Select(int features)
+// The variant of the key, linked on first use; null when it cannot be built.
+const Program* Select(int key)
 {
-    auto found = programs.find(features);
+    auto found = programs.find(key);
     if (found == programs.end()) {
-        found = programs.emplace(features, Link(features)).first;
+        found = programs.emplace(key, Link(key)).first;
     }
     return found->second.id ? &found->second : nullptr;
 }
@@ -438,14 +461,12 @@ bool ApplyBlending(const Raster* raster)
     } else {
         glDisable(GL_BLEND);
     }
-    glUniform1i(uniforms.alphaFunction, int(GetRenderState(RenderState::AlphaFunction)));
     glUniform1f(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
     return blended;
 }
 
 void ApplyFog(const Camera& camera)
 {
-    glUniform1i(uniforms.fogType, int(GetRenderState(RenderState::FogType)));
     glUniform1f(uniforms.fogStart, camera.GetFogDistance());
     glUniform1f(uniforms.fogEnd, camera.GetDrawFarClip());
     glUniform1f(uniforms.fogDensity, FloatOf(GetRenderState(RenderState::FogDensity)));
@@ -513,7 +534,6 @@ void ApplyShading(const Shading* shading, const Camera& camera, const Matrix* mo
     ApplyEnvironment(material, camera, toWorld);
     const LightSet& lights = *shading->lights;
     glUniform3f(uniforms.ambientLight, lights.ambient.red, lights.ambient.green, lights.ambient.blue);
-    glUniform1i(uniforms.lightCount, lights.count);
     glUniform3fv(uniforms.lightDirections, lights.count, &lights.directions[0].x);
     glUniform3fv(uniforms.lightColours, lights.count, &lights.colours[0].red);
     Rgba c = material.colour;
@@ -640,6 +660,20 @@ int FeaturesOf(const Batch& batch, const Raster* raster)
         }
     }
     return features;
+}
+
+// The features and the values compiled in with them.
+int VariantKeyOf(const Batch& batch, int features)
+{
+    int values[] = {int(GetRenderState(RenderState::FogType)), int(GetRenderState(RenderState::AlphaFunction)),
+                    batch.shading ? batch.shading->lights->count : 0};
+    int key = features;
+    for (size_t i = 0; i < std::size(CONSTANTS); ++i) {
+        if (features & CONSTANTS[i].feature) {
+            key |= (values[i] & CONSTANTS[i].mask) << CONSTANTS[i].shift;
+        }
+    }
+    return key;
 }
 
 bool IndicesFit(const Batch& batch)
@@ -777,7 +811,7 @@ bool Draw(const Batch& batch)
     }
     const Raster* raster = TextureOf(batch);
     int features = FeaturesOf(batch, raster);
-    const Program* program = Select(features);
+    const Program* program = Select(VariantKeyOf(batch, features));
     if (!program) {
         return false;
     }
