@@ -73,12 +73,7 @@ Image* Image::Create(int width, int height, int depth)
 
 Rgba Image::GetPixel(int x, int y) const
 {
-    return PixelAt(size_t(y) * size_t(width) + size_t(x));
-}
-
-Rgba Image::PixelAt(size_t index) const
-{
-    const uint8_t* p = &pixels[index * size_t(depth / 8)];
+    const uint8_t* p = &pixels[size_t(y) * GetStride() + size_t(x) * (depth / 8)];
     switch (depth) {
     case 8:
         return palette[*p];
@@ -128,9 +123,19 @@ Image* Image::ConvertTo32() const
         return copy;
     }
     size_t count = size_t(width) * size_t(height);
+    const uint8_t* from = pixels.data();
     uint8_t* to = copy->pixels.data();
+    if (depth == 24) {
+        for (size_t i = 0; i < count; ++i, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+        return copy;
+    }
     for (size_t i = 0; i < count; ++i, to += 4) {
-        Rgba c = PixelAt(i);
+        const Rgba& c = palette[from[i]];
         to[0] = c.r;
         to[1] = c.g;
         to[2] = c.b;
@@ -150,9 +155,17 @@ bool Image::ApplyMask(const Image& mask)
         *this = std::move(*converted);
     }
     size_t count = size_t(width) * size_t(height);
-    for (size_t i = 0; i < count; ++i) {
-        Rgba m = mask.PixelAt(i);
-        pixels[4 * i + 3] = uint8_t((m.r + m.g + m.b) / 3);
+    if (mask.depth == 8) {
+        for (size_t i = 0; i < count; ++i) {
+            const Rgba& m = mask.palette[mask.pixels[i]];
+            pixels[4 * i + 3] = uint8_t((m.r + m.g + m.b) / 3);
+        }
+        return true;
+    }
+    size_t step = size_t(mask.depth / 8);
+    const uint8_t* m = mask.pixels.data();
+    for (size_t i = 0; i < count; ++i, m += step) {
+        pixels[4 * i + 3] = uint8_t((m[0] + m[1] + m[2]) / 3);
     }
     return true;
 }

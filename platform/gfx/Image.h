@@ -2,7 +2,6 @@
 
 #include "platform/gfx/Vector.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,8 +55,6 @@ public:
 
 private:
     Image(int width, int height, int depth);
-    // The pixel at the index of the packed rows.
-    Rgba PixelAt(size_t index) const;
 
     int width;
     int height;
