@@ -20,7 +20,7 @@ namespace
 {
 
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
-constexpr uint32_t FORMAT_VERSION = 1;
+constexpr uint32_t FORMAT_VERSION = 2;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
 
 int buildCount = 0;
@@ -48,10 +48,18 @@ struct Bounds {
     float quantization[3];
 };
 
+// FNV-1a over 64-bit words, then over the bytes left: a level's mesh and tree run to megabytes, and any one
+// changed word still changes the result.
 uint64_t Hash(const void* data, size_t size, uint64_t hash = 14695981039346656037ull)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i)
+    size_t words = size / sizeof(uint64_t);
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    for (size_t i = words * sizeof(uint64_t); i < size; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
