@@ -112,6 +112,7 @@ void BareGlFrame::CreateFramebuffer()
 
 void BareGlFrame::Record()
 {
+    frameNumber++;
     calls.clear();
     vertexBytes.clear();
     indices.clear();
@@ -154,24 +155,36 @@ void BareGlFrame::Add(const gfx::Renderer::DrawnBatch& drawn)
     calls.push_back(call);
 }
 
-// Static vertices go to the device once per key and version, as the kit keeps them.
+// Vertices that keep their version from one frame to the next go to the device once, as the kit keeps them. A
+// new version (a pose, drawn once) is copied once for all the parts drawn with it in this frame.
 void BareGlFrame::KeepCached(Call& call, const gfx::Renderer::DrawnBatch& drawn)
 {
     const gfx::Renderer::Batch& batch = *drawn.batch;
-    call.cacheKey = batch.cacheKey;
-    call.cachePart = batch.cachePart;
     Cached& entry = cache[batch.cacheKey];
-    if (!entry.vertexBuffer)
-        glGenBuffers(1, &entry.vertexBuffer);
     bool changed = entry.version != batch.cacheVersion || entry.vertices != batch.vertices ||
                    entry.vertexCount != batch.vertexCount;
     if (changed) {
-        glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexSize(batch.screenSpace) * batch.vertexCount), batch.vertices,
-                     GL_STATIC_DRAW);
         entry.version = batch.cacheVersion;
         entry.vertices = batch.vertices;
         entry.vertexCount = batch.vertexCount;
+        entry.uploaded = false;
+        entry.copiedFrame = frameNumber;
+        entry.copiedOffset = CopyVertices(batch);
+    }
+    if (entry.copiedFrame == frameNumber) {
+        call.vertexOffset = entry.copiedOffset;
+        CopyIndices(call, batch);
+        return;
+    }
+    call.cacheKey = batch.cacheKey;
+    call.cachePart = batch.cachePart;
+    if (!entry.vertexBuffer)
+        glGenBuffers(1, &entry.vertexBuffer);
+    if (!entry.uploaded) {
+        glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexSize(batch.screenSpace) * batch.vertexCount), batch.vertices,
+                     GL_STATIC_DRAW);
+        entry.uploaded = true;
         std::fill(entry.indexCounts.begin(), entry.indexCounts.end(), -1);
     }
     if (!batch.indices)
@@ -196,11 +209,20 @@ void BareGlFrame::KeepCached(Call& call, const gfx::Renderer::DrawnBatch& drawn)
 // Vertices drawn once are copied: they may not outlive the draw.
 void BareGlFrame::CopyStreamed(Call& call, const gfx::Renderer::DrawnBatch& drawn)
 {
-    const gfx::Renderer::Batch& batch = *drawn.batch;
-    size_t bytes = VertexSize(batch.screenSpace) * batch.vertexCount;
-    call.vertexOffset = vertexBytes.size();
+    call.vertexOffset = CopyVertices(*drawn.batch);
+    CopyIndices(call, *drawn.batch);
+}
+
+size_t BareGlFrame::CopyVertices(const gfx::Renderer::Batch& batch)
+{
+    size_t offset = vertexBytes.size();
     const uint8_t* vertices = static_cast<const uint8_t*>(batch.vertices);
-    vertexBytes.insert(vertexBytes.end(), vertices, vertices + bytes);
+    vertexBytes.insert(vertexBytes.end(), vertices, vertices + VertexSize(batch.screenSpace) * batch.vertexCount);
+    return offset;
+}
+
+void BareGlFrame::CopyIndices(Call& call, const gfx::Renderer::Batch& batch)
+{
     call.indexOffset = indices.size();
     if (batch.indices)
         indices.insert(indices.end(), batch.indices, batch.indices + batch.indexCount);

@@ -7,8 +7,9 @@
 
 namespace gfx::Renderer
 {
+struct Batch;
 struct DrawnBatch;
-}
+} // namespace gfx::Renderer
 
 // The triangles a frame of the kit drew, recorded as it draws them and drawn again through bare OpenGL with
 // a minimal shader: each draw's texture alone (a white texel without one), its blending, depth and culling,
@@ -52,6 +53,9 @@ private:
         int version = -1;
         const void* vertices = nullptr;
         int vertexCount = 0;
+        bool uploaded = false;
+        int copiedFrame = -1; // the frame whose copies hold this version
+        size_t copiedOffset = 0;
         std::vector<unsigned> indexBuffers;
         std::vector<int> indexCounts;
     };
@@ -60,6 +64,8 @@ private:
     void Add(const gfx::Renderer::DrawnBatch& drawn);
     void KeepCached(Call& call, const gfx::Renderer::DrawnBatch& drawn);
     void CopyStreamed(Call& call, const gfx::Renderer::DrawnBatch& drawn);
+    size_t CopyVertices(const gfx::Renderer::Batch& batch);
+    void CopyIndices(Call& call, const gfx::Renderer::Batch& batch);
     void CreateFramebuffer();
     void ApplyStates(const Call& call);
     void DrawCall(const Call& call);
@@ -81,4 +87,5 @@ private:
     std::vector<uint16_t> indices;
     std::map<const void*, Cached> cache;
     int triangles = 0;
+    int frameNumber = 0;
 };
