@@ -61,6 +61,8 @@ layout(location = 3) in vec3 normal;
 uniform vec2 targetSize;
 uniform mat4 modelToClip;
 uniform vec4 modelToDepth;
+uniform float fogStart;
+uniform float fogEnd;
 uniform mat3 modelToWorldNormal;
 uniform vec3 ambientLight;
 uniform vec3 lightDirections[8];
@@ -81,7 +83,9 @@ out vec4 vertexColour;
 out vec2 vertexUv;
 #endif
 #ifdef FOG
-out float viewDepth;
+// Linear fog's factor before clamping, which is linear in the depth and so interpolates as the depth does;
+// the view depth for the other fog types.
+out float fogInput;
 #endif
 #ifdef ENVIRONMENT
 out vec2 environmentUv;
@@ -96,7 +100,12 @@ void main()
     gl_Position = modelToClip * vec4(position, 1.0);
 #endif
 #ifdef FOG
-    viewDepth = dot(modelToDepth, vec4(position, 1.0));
+    float viewDepth = dot(modelToDepth, vec4(position, 1.0));
+#if FOG_TYPE == 1
+    fogInput = (fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6);
+#else
+    fogInput = viewDepth;
+#endif
 #endif
 #ifdef SHADED
     vec3 light = colour.rgb + ambientLight * surfaceAmbient;
@@ -137,7 +146,7 @@ in vec4 vertexColour;
 in vec2 vertexUv;
 #endif
 #ifdef FOG
-in float viewDepth;
+in float fogInput;
 #endif
 #ifdef ENVIRONMENT
 in vec2 environmentUv;
@@ -146,8 +155,6 @@ uniform sampler2D image;
 uniform sampler2D environmentImage;
 uniform float environmentCoefficient;
 uniform float alphaReference;
-uniform float fogStart;
-uniform float fogEnd;
 uniform float fogDensity;
 uniform vec3 fogColour;
 out vec4 fragment;
@@ -180,9 +187,9 @@ bool PassesAlphaTest(float alpha)
 float FogFactor()
 {
 #if FOG_TYPE == 1
-    return clamp((fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6), 0.0, 1.0);
+    return clamp(fogInput, 0.0, 1.0);
 #else
-    float d = fogDensity * max(viewDepth, 0.0);
+    float d = fogDensity * max(fogInput, 0.0);
 #if FOG_TYPE == 2
     return exp(-d);
 #else
