@@ -54,6 +54,8 @@ const ArchiveEntry* FileSystem::FindEntry(const char* name) const
 
 File* FileSystem::Open(const char* name, const char* mode)
 {
+    if (openListener)
+        openListener(name, mode);
     if (archive && mode[0] == 'r') {
         if (const ArchiveEntry* entry = FindEntry(name))
             return new DataFile(archive, entry->offset, entry->size);

@@ -29,8 +29,13 @@ public:
     File* OpenWriteText(const char* name) { return Open(name, "w"); }
     bool Close(File* file);
 
+    // Sees the name and mode of every open, opened or not; null stops it. For measuring what a load reads.
+    using OpenListener = void (*)(const char* name, const char* mode);
+    void SetOpenListener(OpenListener listener) { openListener = listener; }
+
 private:
     FILE* archive = nullptr;
     unsigned char header[ARCHIVE_HEADER_SIZE] = {};
     std::vector<ArchiveEntry> directory;
+    OpenListener openListener = nullptr;
 };

@@ -64,6 +64,8 @@ phys::MeshTree* LoadOrBuildTree(const phys::MeshData& mesh, const String& cacheN
         DebugWarning("RigidBodyFactory: cache <%s> not used (%s), rebuilding\n", path.c_str(), error.c_str());
     }
     phys::MeshTree* tree = phys::MeshTree::Build(mesh);
+    // The level folders of a game directory may all lie in the archive: the cache needs one on the disk.
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (tree && !tree->Save(path, error))
         DebugPrint("RigidBodyFactory: cache <%s> not written (%s)\n", path.c_str(), error.c_str());
     return tree;

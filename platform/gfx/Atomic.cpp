@@ -7,6 +7,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Skin.h"
 
+#include <climits>
 #include <vector>
 
 namespace gfx
@@ -17,6 +18,8 @@ namespace
 // Reused by every skinned draw, so that posing allocates only when a model outgrows them.
 std::vector<Matrix> bones;
 std::vector<Vertex3D> posed;
+// Each pose is a version of the posed vertices: they go to the device once for all the runs of its atomic.
+int posedVersion = 0;
 
 // Poses the vertices on the CPU into posed: each is the weighted sum of its bones' placements in world space.
 void PoseVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& hierarchy)
@@ -92,7 +95,10 @@ bool Atomic::Render() const
     const Skin* skin = geometry->GetSkin();
     if (skin && skinHierarchy) {
         PoseVertices(*geometry, *skin, *skinHierarchy);
+        posedVersion = (posedVersion + 1) & INT_MAX;
         mesh.vertices = &posed;
+        mesh.cacheKey = &posed;
+        mesh.cacheVersion = posedVersion;
         return Renderer::DrawMesh(mesh);
     }
     Matrix model = frame ? frame->GetWorld() : Matrix();

@@ -141,8 +141,11 @@ void ReadRows(const std::vector<unsigned char>& bytes, const Layout& layout, Ima
             if (layout.bits == 8) {
                 target[x] = source[x];
             } else if (layout.bits == 24) {
+                // Stored blue, green, red.
                 const unsigned char* p = source + 3 * x;
-                image.SetPixel(x, y, {p[2], p[1], p[0], 255});
+                target[3 * x] = p[2];
+                target[3 * x + 1] = p[1];
+                target[3 * x + 2] = p[0];
             } else {
                 uint32_t p = uint32_t(source[4 * x]) | uint32_t(source[4 * x + 1]) << 8 |
                              uint32_t(source[4 * x + 2]) << 16 | uint32_t(source[4 * x + 3]) << 24;

@@ -98,13 +98,18 @@ void Image::SetPixel(int x, int y, const Rgba& colour)
     }
 }
 
+// Textures are read by the hundred at every level start: these walk the packed pixels once, by depth.
 bool Image::HasTransparency() const
 {
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (GetPixel(x, y).a != 255) {
-                return true;
-            }
+    if (depth == 24) {
+        return false;
+    }
+    if (depth == 8) {
+        return std::any_of(pixels.begin(), pixels.end(), [this](uint8_t index) { return palette[index].a != 255; });
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) {
+            return true;
         }
     }
     return false;
@@ -113,10 +118,28 @@ bool Image::HasTransparency() const
 Image* Image::ConvertTo32() const
 {
     Image* copy = new Image(width, height, 32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            copy->SetPixel(x, y, GetPixel(x, y));
+    if (depth == 32) {
+        copy->pixels = pixels;
+        return copy;
+    }
+    size_t count = size_t(width) * size_t(height);
+    const uint8_t* from = pixels.data();
+    uint8_t* to = copy->pixels.data();
+    if (depth == 24) {
+        for (size_t i = 0; i < count; ++i, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
         }
+        return copy;
+    }
+    for (size_t i = 0; i < count; ++i, to += 4) {
+        const Rgba& c = palette[from[i]];
+        to[0] = c.r;
+        to[1] = c.g;
+        to[2] = c.b;
+        to[3] = c.a;
     }
     return copy;
 }
@@ -131,13 +154,18 @@ bool Image::ApplyMask(const Image& mask)
         std::unique_ptr<Image> converted(ConvertTo32());
         *this = std::move(*converted);
     }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            Rgba m = mask.GetPixel(x, y);
-            Rgba p = GetPixel(x, y);
-            p.a = uint8_t((m.r + m.g + m.b) / 3);
-            SetPixel(x, y, p);
+    size_t count = size_t(width) * size_t(height);
+    if (mask.depth == 8) {
+        for (size_t i = 0; i < count; ++i) {
+            const Rgba& m = mask.palette[mask.pixels[i]];
+            pixels[4 * i + 3] = uint8_t((m.r + m.g + m.b) / 3);
         }
+        return true;
+    }
+    size_t step = size_t(mask.depth / 8);
+    const uint8_t* m = mask.pixels.data();
+    for (size_t i = 0; i < count; ++i, m += step) {
+        pixels[4 * i + 3] = uint8_t((m[0] + m[1] + m[2]) / 3);
     }
     return true;
 }

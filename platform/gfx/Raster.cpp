@@ -142,10 +142,11 @@ bool Raster::SetFromImage(const Image& image)
                  width, height);
         return false;
     }
-    std::unique_ptr<Image> rgba(image.ConvertTo32());
+    std::unique_ptr<Image> converted(image.GetDepth() == 32 ? nullptr : image.ConvertTo32());
+    const Image& rgba = converted ? *converted : image;
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->GetPixels());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.GetPixels());
     if (HasMipmaps()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         glGenerateMipmap(GL_TEXTURE_2D);

@@ -25,6 +25,8 @@ namespace
 
 // One program text; each draw picks the variant compiled with only the features it uses, since
 // software rasterisers pay for every instruction per vertex and every interpolated output per fragment.
+// The fog type, the alpha comparison and the light count are compiled in as well: a software rasteriser
+// runs every side of a branch on a uniform, and a loop of a known length unrolls.
 enum Feature {
     SCREEN_SPACE = 1,
     TEXTURED = 2,
@@ -41,6 +43,16 @@ enum Feature {
 const char* FEATURE_NAMES[] = {"SCREEN_SPACE", "TEXTURED", "ALPHA_TEST",     "FOG", "SHADED", "ENVIRONMENT",
                                "FLAT",         "LIT",      "OPAQUE_VERTICES"};
 
+// A variant's key: the feature bits, then the values compiled in, each in bits of its own.
+struct Constant {
+    const char* name;
+    int feature; // the value counts only with the feature
+    int shift;
+    int mask;
+};
+const Constant CONSTANTS[] = {
+    {"FOG_TYPE", FOG, 9, 3}, {"ALPHA_FUNCTION", ALPHA_TEST, 11, 15}, {"LIGHT_COUNT", LIT, 15, 15}};
+
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
@@ -49,9 +61,10 @@ layout(location = 3) in vec3 normal;
 uniform vec2 targetSize;
 uniform mat4 modelToClip;
 uniform vec4 modelToDepth;
+uniform float fogStart;
+uniform float fogEnd;
 uniform mat3 modelToWorldNormal;
 uniform vec3 ambientLight;
-uniform int lightCount;
 uniform vec3 lightDirections[8];
 uniform vec3 lightColours[8];
 uniform vec4 materialColour;
@@ -70,7 +83,9 @@ out vec4 vertexColour;
 out vec2 vertexUv;
 #endif
 #ifdef FOG
-out float viewDepth;
+// Linear fog's factor before clamping, which is linear in the depth and so interpolates as the depth does;
+// the view depth for the other fog types.
+out float fogInput;
 #endif
 #ifdef ENVIRONMENT
 out vec2 environmentUv;
@@ -85,7 +100,12 @@ void main()
     gl_Position = modelToClip * vec4(position, 1.0);
 #endif
 #ifdef FOG
-    viewDepth = dot(modelToDepth, vec4(position, 1.0));
+    float viewDepth = dot(modelToDepth, vec4(position, 1.0));
+#if FOG_TYPE == 1
+    fogInput = (fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6);
+#else
+    fogInput = viewDepth;
+#endif
 #endif
 #ifdef SHADED
     vec3 light = colour.rgb + ambientLight * surfaceAmbient;
@@ -93,7 +113,7 @@ void main()
     vec3 n = normalize(modelToWorldNormal * normal);
 #endif
 #ifdef LIT
-    for (int i = 0; i < lightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         light += lightColours[i] * surfaceDiffuse * max(dot(n, -lightDirections[i]), 0.0);
     }
 #endif
@@ -126,7 +146,7 @@ in vec4 vertexColour;
 in vec2 vertexUv;
 #endif
 #ifdef FOG
-in float viewDepth;
+in float fogInput;
 #endif
 #ifdef ENVIRONMENT
 in vec2 environmentUv;
@@ -134,11 +154,7 @@ in vec2 environmentUv;
 uniform sampler2D image;
 uniform sampler2D environmentImage;
 uniform float environmentCoefficient;
-uniform int alphaFunction;
 uniform float alphaReference;
-uniform int fogType;
-uniform float fogStart;
-uniform float fogEnd;
 uniform float fogDensity;
 uniform vec3 fogColour;
 out vec4 fragment;
@@ -147,27 +163,39 @@ out vec4 fragment;
 bool PassesAlphaTest(float alpha)
 {
     float a = floor(alpha * 255.0 + 0.5);
-    switch (alphaFunction) {
-    case 1: return false;
-    case 2: return a < alphaReference;
-    case 3: return a == alphaReference;
-    case 4: return a <= alphaReference;
-    case 5: return a > alphaReference;
-    case 6: return a != alphaReference;
-    case 7: return a >= alphaReference;
-    default: return true;
-    }
+#if ALPHA_FUNCTION == 1
+    return false;
+#elif ALPHA_FUNCTION == 2
+    return a < alphaReference;
+#elif ALPHA_FUNCTION == 3
+    return a == alphaReference;
+#elif ALPHA_FUNCTION == 4
+    return a <= alphaReference;
+#elif ALPHA_FUNCTION == 5
+    return a > alphaReference;
+#elif ALPHA_FUNCTION == 6
+    return a != alphaReference;
+#elif ALPHA_FUNCTION == 7
+    return a >= alphaReference;
+#else
+    return true;
+#endif
 }
 #endif
 
 #ifdef FOG
 float FogFactor()
 {
-    if (fogType == 1) {
-        return clamp((fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6), 0.0, 1.0);
-    }
-    float d = fogDensity * max(viewDepth, 0.0);
-    return fogType == 2 ? exp(-d) : exp(-d * d);
+#if FOG_TYPE == 1
+    return clamp(fogInput, 0.0, 1.0);
+#else
+    float d = fogDensity * max(fogInput, 0.0);
+#if FOG_TYPE == 2
+    return exp(-d);
+#else
+    return exp(-d * d);
+#endif
+#endif
 }
 #endif
 
@@ -197,10 +225,9 @@ void main()
 
 // Uniforms a variant lacks have location -1, which the uniform calls ignore.
 struct Uniforms {
-    GLint targetSize, modelToClip, modelToDepth, image, alphaFunction, alphaReference, fogType, fogStart, fogEnd,
-        fogDensity, fogColour, modelToWorldNormal, ambientLight, lightCount, lightDirections, lightColours,
-        materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV, modelTranslation, cameraPosition,
-        worldToEnvironment, environmentImage, environmentCoefficient;
+    GLint targetSize, modelToClip, modelToDepth, image, alphaReference, fogStart, fogEnd, fogDensity, fogColour,
+        modelToWorldNormal, ambientLight, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse,
+        uvRowU, uvRowV, modelTranslation, cameraPosition, worldToEnvironment, environmentImage, environmentCoefficient;
 };
 
 struct Program {
@@ -231,13 +258,20 @@ GLuint vertexBuffer = 0;
 GLuint indexBuffer = 0;
 GLuint sampler = 0;
 Uniforms uniforms;
+DrawListener drawListener = nullptr;
 
-GLuint Compile(GLenum kind, int features, const char* body)
+GLuint Compile(GLenum kind, int key, const char* body)
 {
     std::string source = "#version 330 core\n";
     for (int bit = 0; bit < int(std::size(FEATURE_NAMES)); ++bit) {
-        if (features & (1 << bit)) {
+        if (key & (1 << bit)) {
             source += std::string("#define ") + FEATURE_NAMES[bit] + "\n";
+        }
+    }
+    for (const Constant& constant : CONSTANTS) {
+        if (key & constant.feature) {
+            source += std::string("#define ") + constant.name + " " +
+                      std::to_string((key >> constant.shift) & constant.mask) + "\n";
         }
     }
     source += body;
@@ -250,16 +284,16 @@ GLuint Compile(GLenum kind, int features, const char* body)
     if (!ok) {
         char log[1024];
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        LogError("renderer: shader variant %d does not compile: %s", features, log);
+        LogError("renderer: shader variant %d does not compile: %s", key, log);
     }
     return shader;
 }
 
-Program Link(int features)
+Program Link(int key)
 {
     Program program;
-    GLuint vertex = Compile(GL_VERTEX_SHADER, features, VERTEX_SHADER);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, features, FRAGMENT_SHADER);
+    GLuint vertex = Compile(GL_VERTEX_SHADER, key, VERTEX_SHADER);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, key, FRAGMENT_SHADER);
     program.id = glCreateProgram();
     glAttachShader(program.id, vertex);
     glAttachShader(program.id, fragment);
@@ -269,7 +303,7 @@ Program Link(int features)
     GLint ok = 0;
     glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        LogError("renderer: shader variant %d does not link", features);
+        LogError("renderer: shader variant %d does not link", key);
         glDeleteProgram(program.id);
         program.id = 0;
         return program;
@@ -281,16 +315,13 @@ Program Link(int features)
     u.modelToClip = at("modelToClip");
     u.modelToDepth = at("modelToDepth");
     u.image = at("image");
-    u.alphaFunction = at("alphaFunction");
     u.alphaReference = at("alphaReference");
-    u.fogType = at("fogType");
     u.fogStart = at("fogStart");
     u.fogEnd = at("fogEnd");
     u.fogDensity = at("fogDensity");
     u.fogColour = at("fogColour");
     u.modelToWorldNormal = at("modelToWorldNormal");
     u.ambientLight = at("ambientLight");
-    u.lightCount = at("lightCount");
     u.lightDirections = at("lightDirections");
     u.lightColours = at("lightColours");
     u.materialColour = at("materialColour");
@@ -306,12 +337,12 @@ Program Link(int features)
     return program;
 }
 
-// The variant for the features, linked on first use; null when it cannot be built.
-const Program* Select(int features)
+// The variant of the key, linked on first use; null when it cannot be built.
+const Program* Select(int key)
 {
-    auto found = programs.find(features);
+    auto found = programs.find(key);
     if (found == programs.end()) {
-        found = programs.emplace(features, Link(features)).first;
+        found = programs.emplace(key, Link(key)).first;
     }
     return found->second.id ? &found->second : nullptr;
 }
@@ -424,24 +455,25 @@ void ApplyTexture(const Raster* raster)
     glUniform1i(uniforms.image, 0);
 }
 
-void ApplyBlending(const Raster* raster)
+// True when it blends.
+bool ApplyBlending(const Raster* raster)
 {
     bool vertexAlpha = GetRenderState(RenderState::VertexAlpha) != 0;
     // Blending is on when the vertices carry alpha or the texture has transparent texels.
-    if (vertexAlpha || (raster && raster->HasAlpha())) {
+    bool blended = vertexAlpha || (raster && raster->HasAlpha());
+    if (blended) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(GetRenderState(RenderState::SourceBlend)),
                     BlendFactor(GetRenderState(RenderState::DestBlend)));
     } else {
         glDisable(GL_BLEND);
     }
-    glUniform1i(uniforms.alphaFunction, int(GetRenderState(RenderState::AlphaFunction)));
     glUniform1f(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
+    return blended;
 }
 
 void ApplyFog(const Camera& camera)
 {
-    glUniform1i(uniforms.fogType, int(GetRenderState(RenderState::FogType)));
     glUniform1f(uniforms.fogStart, camera.GetFogDistance());
     glUniform1f(uniforms.fogEnd, camera.GetDrawFarClip());
     glUniform1f(uniforms.fogDensity, FloatOf(GetRenderState(RenderState::FogDensity)));
@@ -451,7 +483,7 @@ void ApplyFog(const Camera& camera)
 
 // Camera space to clip space: x along right goes to the left of the view, y along up to the top,
 // which is row 0 of the raster and -1 on the device.
-void ApplyProjection(const Camera& camera, const Matrix* model)
+void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
 {
     Matrix toCamera = model ? *model * camera.GetWorldToCamera() : camera.GetWorldToCamera();
     float nearClip = camera.GetDrawNearClip();
@@ -461,7 +493,6 @@ void ApplyProjection(const Camera& camera, const Matrix* model)
     float sx = -1.0f / camera.GetViewWindowX();
     float sy = -1.0f / camera.GetViewWindowY();
     const Vector* columns[] = {&toCamera.right, &toCamera.up, &toCamera.at, &toCamera.pos};
-    float clip[16];
     for (int i = 0; i < 4; ++i) {
         float w = i == 3 ? 1.0f : 0.0f;
         const Vector& c = *columns[i];
@@ -510,7 +541,6 @@ void ApplyShading(const Shading* shading, const Camera& camera, const Matrix* mo
     ApplyEnvironment(material, camera, toWorld);
     const LightSet& lights = *shading->lights;
     glUniform3f(uniforms.ambientLight, lights.ambient.red, lights.ambient.green, lights.ambient.blue);
-    glUniform1i(uniforms.lightCount, lights.count);
     glUniform3fv(uniforms.lightDirections, lights.count, &lights.directions[0].x);
     glUniform3fv(uniforms.lightColours, lights.count, &lights.colours[0].red);
     Rgba c = material.colour;
@@ -532,7 +562,8 @@ const Raster* TextureOf(const Batch& batch)
     return texture ? texture->GetRaster() : nullptr;
 }
 
-void ApplySceneBlending(const Shading& shading, const Raster* raster)
+// True when it blends.
+bool ApplySceneBlending(const Shading& shading, const Raster* raster)
 {
     bool translucent =
         shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
@@ -542,6 +573,20 @@ void ApplySceneBlending(const Shading& shading, const Raster* raster)
     } else {
         glDisable(GL_BLEND);
     }
+    return translucent;
+}
+
+void Report(const Batch& batch, const Raster* raster, bool blended, const float* modelToClip)
+{
+    DrawnBatch drawn;
+    drawn.batch = &batch;
+    drawn.modelToClip = modelToClip;
+    drawn.texture = IsTexture(raster) ? raster->GetTexture() : 0;
+    drawn.blended = blended;
+    drawn.depthTest = GetRenderState(RenderState::ZTest) != 0;
+    drawn.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
+    drawn.cullMode = GetRenderState(RenderState::CullMode);
+    drawListener(drawn);
 }
 
 void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data, GLenum usage)
@@ -622,6 +667,20 @@ int FeaturesOf(const Batch& batch, const Raster* raster)
         }
     }
     return features;
+}
+
+// The features and the values compiled in with them.
+int VariantKeyOf(const Batch& batch, int features)
+{
+    int values[] = {int(GetRenderState(RenderState::FogType)), int(GetRenderState(RenderState::AlphaFunction)),
+                    batch.shading ? batch.shading->lights->count : 0};
+    int key = features;
+    for (size_t i = 0; i < std::size(CONSTANTS); ++i) {
+        if (features & CONSTANTS[i].feature) {
+            key |= (values[i] & CONSTANTS[i].mask) << CONSTANTS[i].shift;
+        }
+    }
+    return key;
 }
 
 bool IndicesFit(const Batch& batch)
@@ -759,7 +818,7 @@ bool Draw(const Batch& batch)
     }
     const Raster* raster = TextureOf(batch);
     int features = FeaturesOf(batch, raster);
-    const Program* program = Select(features);
+    const Program* program = Select(VariantKeyOf(batch, features));
     if (!program) {
         return false;
     }
@@ -767,19 +826,20 @@ bool Draw(const Batch& batch)
     uniforms = program->uniforms;
     ApplyDepthAndCulling();
     ApplyTexture(raster);
-    ApplyBlending(raster);
+    bool blended = ApplyBlending(raster);
     if (batch.shading) {
-        ApplySceneBlending(*batch.shading, raster);
+        blended = ApplySceneBlending(*batch.shading, raster);
     }
     ApplyShading(batch.shading, *camera, batch.model);
     if (features & FOG) {
         ApplyFog(*camera);
     }
+    float clip[16];
     if (batch.screenSpace) {
         glUniform2f(uniforms.targetSize, float(camera->GetFrameBuffer()->GetWidth()),
                     float(camera->GetFrameBuffer()->GetHeight()));
     } else {
-        ApplyProjection(*camera, batch.model);
+        ApplyProjection(*camera, batch.model, clip);
     }
     glBindVertexArray(vertexArray);
     BindBuffers(batch);
@@ -791,7 +851,15 @@ bool Draw(const Batch& batch)
     }
     glBindVertexArray(0);
     Count(batch);
+    if (drawListener) {
+        Report(batch, raster, blended, batch.screenSpace ? nullptr : clip);
+    }
     return true;
+}
+
+void SetDrawListener(DrawListener listener)
+{
+    drawListener = listener;
 }
 
 } // namespace gfx::Renderer

@@ -3,6 +3,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Immediate.h"
 #include "platform/gfx/Light.h"
+#include "platform/gfx/RenderState.h"
 
 #include <vector>
 
@@ -75,5 +76,19 @@ void Forget(const void* cacheKey);
 
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);
+
+// What one draw handed the device: lets a benchmark draw the same triangles again without the kit.
+struct DrawnBatch {
+    const Batch* batch = nullptr;
+    const float* modelToClip = nullptr; // 3D only: column-major, as the draw used it
+    unsigned texture = 0;               // none: 0
+    bool blended = false;
+    bool depthTest = true;
+    bool depthWrite = true;
+    StateValue cullMode = 0;
+};
+using DrawListener = void (*)(const DrawnBatch& drawn);
+// Called after every draw; null stops it.
+void SetDrawListener(DrawListener listener);
 
 } // namespace gfx::Renderer

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,7 @@ namespace
 {
 
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
-constexpr uint32_t FORMAT_VERSION = 1;
+constexpr uint32_t FORMAT_VERSION = 2;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
 
 int buildCount = 0;
@@ -47,10 +48,18 @@ struct Bounds {
     float quantization[3];
 };
 
+// FNV-1a over 64-bit words, then over the bytes left: a level's mesh and tree run to megabytes, and any one
+// changed word still changes the result.
 uint64_t Hash(const void* data, size_t size, uint64_t hash = 14695981039346656037ull)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i)
+    size_t words = size / sizeof(uint64_t);
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    for (size_t i = words * sizeof(uint64_t); i < size; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
@@ -76,6 +85,19 @@ btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
     part.m_vertexType = PHY_FLOAT;
     auto* array = new btTriangleIndexVertexArray;
     array->addIndexedMesh(part, PHY_INTEGER);
+    // The bounds of the vertices the triangles use, given up front: the library would otherwise find them by
+    // walking every triangle through a callback, six times for a shape.
+    if (mesh.triangleCount > 0) {
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 high = -low;
+        for (int i = 0; i < mesh.triangleCount * 3; ++i) {
+            const float* v = mesh.vertices + 3 * size_t(mesh.indices[i]);
+            btVector3 point(v[0], v[1], v[2]);
+            low.setMin(point);
+            high.setMax(point);
+        }
+        array->setPremadeAabb(low, high);
+    }
     return array;
 }
 
@@ -202,7 +224,7 @@ MeshTree* MeshTree::Build(const MeshData& mesh)
         return nullptr;
     std::unique_ptr<btTriangleIndexVertexArray> array(MakeMeshArray(mesh));
     btVector3 aabbMin, aabbMax;
-    array->calculateAabbBruteForce(aabbMin, aabbMax);
+    array->getPremadeAabb(&aabbMin, &aabbMax);
     auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, MeshHash(mesh)};
     native->bvh->build(array.get(), true, aabbMin, aabbMax);
     ++buildCount;
@@ -254,8 +276,11 @@ MeshTree* MeshTree::Load(const std::string& path, const MeshData& mesh, std::str
         error = "cannot open " + path;
         return nullptr;
     }
-    std::vector<uint8_t> stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    file.seekg(0, std::ios::end);
+    std::vector<uint8_t> stream(size_t(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0, std::ios::beg);
+    file.read(reinterpret_cast<char*>(stream.data()), std::streamsize(stream.size()));
+    if (!file) {
         error = "cannot read " + path;
         return nullptr;
     }

@@ -87,6 +87,14 @@ TEST_F(MeshCacheTest, FirstLoadWritesTheCacheAndTheNextReadsIt)
     EXPECT_EQ(Load(), 0);
 }
 
+TEST_F(MeshCacheTest, ALevelFolderOnlyInTheArchiveIsMadeForTheCache)
+{
+    SetFastLoading(true);
+    std::filesystem::remove_all(directory / "game");
+    EXPECT_EQ(Load(), 1);
+    EXPECT_EQ(Load(), 0);
+}
+
 TEST_F(MeshCacheTest, DamagedForeignOrStaleCachesAreRebuilt)
 {
     SetFastLoading(true);

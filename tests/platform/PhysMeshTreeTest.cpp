@@ -137,10 +137,17 @@ TEST(PhysMeshTree, RefusesMeshesWhoseIndicesLeaveTheVertices)
 namespace
 {
 
+// The stream's checksum: FNV-1a over 64-bit words, then over the bytes left.
 uint64_t Fnv1a(const uint8_t* data, size_t size)
 {
     uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i)
+    size_t words = size / 8;
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t word;
+        std::memcpy(&word, data + 8 * i, 8);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    for (size_t i = words * 8; i < size; ++i)
         hash = (hash ^ data[i]) * 1099511628211ull;
     return hash;
 }

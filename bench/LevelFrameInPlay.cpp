@@ -1,20 +1,24 @@
-// Level 5 as the game plays it, in this process on a copy of the demo game directory with the manual clock:
-// past its start screen, each frame's update and drawing waited for, against the level's world drawn alone
-// through bare OpenGL from the same camera in the same run. The game starts once per process, so each size
-// runs in a process of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
-#include "bench/BareGlWorld.h"
+// Level 5 in play as the game runs it, in this process on a copy of the demo game directory with the manual
+// clock: past its start screen, the player walking forward and firing at ten soldiers placed ahead of him,
+// each frame's update and drawing waited for, against the triangles that frame drew, drawn again through bare
+// OpenGL in the same run. The game starts once per process, so each size runs in a process of its own:
+// --size=800x600 or --size=1024x768, or both, one after the other, without it.
+#include "bench/BareGlFrame.h"
 #include "bench/BenchKit.h"
+#include "elements/EnemySoldier.h"
 #include "engine/CAmbrelApp.h"
+#include "engine/Cast.h"
 #include "engine/RenderWindow.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
+#include "game/Player.h"
+#include "game/PlayerControl.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Raster.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
-#include "render/World.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -46,13 +50,24 @@ const char* const SIZE_OPTION = "--size=";
 constexpr int LEVEL = 5;
 constexpr int WARM_UP_FRAMES = 60; // the player settles on the road, every cache is filled
 constexpr int MEASURED_FRAMES = 200;
+constexpr int SOLDIERS = 10;
+// The player starts past the barrier on the road and walks toward two rows of five soldiers, far enough that
+// his walk does not reach them.
+constexpr float WALK_START_DISTANCE = 12.0f;
+constexpr float SOLDIER_SPACING = 2.5f;
+constexpr float FIRST_ROW_DISTANCE = 60.0f;
+constexpr float ROW_SPACING = 4.0f;
+constexpr float EYE_HEIGHT = 1.7f;
+constexpr float SOLDIER_VIEW_RADIUS = 1.0f;
+// The soldiers shoot back: the walk is measured, not the death.
+constexpr float BENCH_HEALTH = 100000.0f;
 constexpr int64_t COUNTS_PER_SECOND = 1000000000;
 constexpr int64_t FRAME_COUNTS = COUNTS_PER_SECOND / 60;
 // Far from 0, so that no earlier reading of the real clock lies ahead of it.
 constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
 
 constexpr double RATIO_GOAL = 1.5;
-constexpr double UPDATE_PERCENT_GOAL = 10.0;
+constexpr double GAME_PERCENT_GOAL = 25.0;
 constexpr double FPS_GOAL = 60.0;
 constexpr int FPS_GOAL_VIDEO_MODE = 1;
 
@@ -71,8 +86,38 @@ void Frame()
     theApp.RunFrames(1);
 }
 
-// Starts the game in the directory at the video mode and plays past the start screen; false when the play
-// state did not come up or still waits.
+// The soldiers through the game's own element creation, standing on the road ahead.
+void PlaceSoldiers()
+{
+    GameWW2* play = GameWW2::Current();
+    Vector3 feet = *Player::Instance()->GetPosition() - Vector3(0.0f, EYE_HEIGHT, 0.0f);
+    for (int i = 0; i < SOLDIERS; i++) {
+        GameElement* soldier = play->CreateElement("EnemySoldier", nullptr, false);
+        float across = (i % 5 - 2) * SOLDIER_SPACING;
+        float ahead = FIRST_ROW_DISTANCE + (i / 5) * ROW_SPACING;
+        if (soldier)
+            soldier->SetPosition(feet + Vector3(across, 0.0f, ahead));
+    }
+}
+
+// The level's soldiers and the placed ones alike.
+int SoldiersInView(const gfx::Camera& camera)
+{
+    int count = 0;
+    Cast* cast = Cast::Instance();
+    for (int i = 0; i < cast->GetMemberCount(); i++) {
+        auto* soldier = dynamic_cast<EnemySoldier*>(cast->GetMember(i)->GetObject());
+        if (!soldier)
+            continue;
+        const Vector3* at = soldier->GetPosition();
+        gfx::Vector centre{at->x, at->y, at->z};
+        count += camera.TestSphere(centre, SOLDIER_VIEW_RADIUS) != gfx::FrustumTest::Outside ? 1 : 0;
+    }
+    return count;
+}
+
+// Starts the game in the directory at the video mode, plays past the start screen, places the soldiers and
+// sets the player walking and firing; false when the play state did not come up or still waits.
 bool StartLevel(int videoMode)
 {
     WW2Parameters::Instance()->videoMode = videoMode;
@@ -87,6 +132,15 @@ bool StartLevel(int videoMode)
     SyntheticKeyDown(renderWindow.GetHwnd(), "Space");
     Frame();
     SyntheticKeyUp(renderWindow.GetHwnd(), "Space");
+    Frame();
+    if (!GameWW2::Current())
+        return false;
+    PlaceSoldiers();
+    PlayerControl* control = Player::Instance()->GetControl();
+    control->SetPosition(*control->GetPosition() + Vector3(0.0f, 0.0f, WALK_START_DISTANCE));
+    Player::Instance()->AddHealth(BENCH_HEALTH);
+    SyntheticKeyDown(renderWindow.GetHwnd(), "Up");
+    SyntheticMouseButton(renderWindow.GetHwnd(), SyntheticButton::Left, true);
     for (int frame = 0; frame < WARM_UP_FRAMES; frame++)
         Frame();
     return GameWW2::Current() && !GameWW2::Current()->IsAtStartScreen();
@@ -99,13 +153,13 @@ void StopGame()
     UseRealClock();
 }
 
-std::string GoalLabel(double ratio, double updatePercent, double fps, bool withFps)
+std::string GoalLabel(double ratio, double gamePercent, double fps, bool withFps)
 {
     auto verdict = [](bool met) { return met ? "met" : "missed"; };
     char label[160];
     int length =
-        std::snprintf(label, sizeof(label), "ratio <= %.1f %s, update < %.0f %% %s", RATIO_GOAL,
-                      verdict(ratio <= RATIO_GOAL), UPDATE_PERCENT_GOAL, verdict(updatePercent < UPDATE_PERCENT_GOAL));
+        std::snprintf(label, sizeof(label), "ratio <= %.1f %s, game < %.0f %% %s", RATIO_GOAL,
+                      verdict(ratio <= RATIO_GOAL), GAME_PERCENT_GOAL, verdict(gamePercent < GAME_PERCENT_GOAL));
     if (withFps)
         std::snprintf(label + length, sizeof(label) - length, ", %.0f fps %s", FPS_GOAL, verdict(fps >= FPS_GOAL));
     return label;
@@ -115,6 +169,8 @@ struct FrameTimes {
     double update = 0.0;
     double render = 0.0;
     double floor = 0.0;
+    double triangles = 0.0;
+    double soldiersInView = 0.0;
 };
 
 void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoMode)
@@ -124,7 +180,7 @@ void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoM
     if (frames == 0.0 || frame <= 0.0 || times.floor <= 0.0)
         return;
     double ratio = frame / times.floor;
-    double updatePercent = times.update * 100.0 / frame;
+    double gamePercent = times.update * 100.0 / frame;
     double fps = frames / frame;
     state.counters["frame_ms"] = frame * 1000.0 / frames;
     state.counters["update_ms"] = times.update * 1000.0 / frames;
@@ -132,13 +188,17 @@ void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoM
     state.counters["floor_ms"] = times.floor * 1000.0 / frames;
     state.counters["ratio"] = ratio;
     state.counters["fps"] = fps;
-    state.counters["update_percent"] = updatePercent;
-    state.SetLabel(GoalLabel(ratio, updatePercent, fps, videoMode == FPS_GOAL_VIDEO_MODE));
+    state.counters["floor_fps"] = frames / times.floor;
+    state.counters["game_percent"] = gamePercent;
+    state.counters["triangles"] = times.triangles / frames;
+    state.counters["soldiers_in_view"] = times.soldiersInView / frames;
+    state.SetLabel(GoalLabel(ratio, gamePercent, fps, videoMode == FPS_GOAL_VIDEO_MODE));
 }
 
-// Each iteration is one frame of the game, its update and its drawing each waited for with glFinish, then
-// the world drawn alone through bare OpenGL, also waited for. The iteration's time is the game's frame.
-void LevelFiveFrame(benchmark::State& state, int videoMode)
+// Each iteration is one frame of the game, its update (the game's own work: the frame step, sound, physics,
+// the level and its elements) and its drawing and showing each waited for with glFinish, then the triangles it
+// drew drawn and shown again through bare OpenGL, also waited for. The iteration's time is the game's frame.
+void LevelFrameInPlay(benchmark::State& state, int videoMode)
 {
     static bool started = false;
     if (started) {
@@ -158,7 +218,7 @@ void LevelFiveFrame(benchmark::State& state, int videoMode)
     } else {
         const gfx::Camera& camera = *RenderWare::Instance()->GetPrimaryCamera()->GetRwCamera();
         const gfx::Raster& target = *camera.GetFrameBuffer();
-        BareGlWorld floor(*RenderWare::Instance()->GetWorld()->GetRwWorld(), target.GetWidth(), target.GetHeight());
+        BareGlFrame floor(target.GetWidth(), target.GetHeight());
         FrameTimes times;
         for (auto _ : state) {
             AdvanceManualClock(FRAME_COUNTS);
@@ -166,15 +226,18 @@ void LevelFiveFrame(benchmark::State& state, int videoMode)
             theApp.OnIdle(0);
             glFinish();
             Clock::time_point updated = Clock::now();
+            floor.Record();
             theApp.PumpMessagesOnce();
             glFinish();
             Clock::time_point rendered = Clock::now();
-            floor.Draw(camera);
+            floor.Draw();
             glFinish();
             Clock::time_point drawn = Clock::now();
             times.update += SecondsBetween(start, updated);
             times.render += SecondsBetween(updated, rendered);
             times.floor += SecondsBetween(rendered, drawn);
+            times.triangles += floor.GetTriangleCount();
+            times.soldiersInView += SoldiersInView(camera);
             state.SetIterationTime(SecondsBetween(start, rendered));
         }
         ReportCounters(state, times, videoMode);
@@ -237,7 +300,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    benchmark::RegisterBenchmark((std::string("LevelFiveFrame/") + size->name).c_str(), LevelFiveFrame, size->videoMode)
+    benchmark::RegisterBenchmark((std::string("LevelFrameInPlay/") + size->name).c_str(), LevelFrameInPlay,
+                                 size->videoMode)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(MEASURED_FRAMES);
