@@ -40,21 +40,32 @@ struct Post {
     float x; // across the street, from its centre line
     float z; // along it, from the village's middle
     int stance;
+    int drop = -1; // the power-up the soldier leaves when he falls
 };
 
 // In five knots along the street, each a little out of the next one's wake distance.
 const Post DEPOT_POSTS[] = {
-    {SMG, -4.0f, -30.0f, EnemySoldier::STANDING}, {MG, 5.0f, -28.0f, EnemySoldier::KNEELING},
-    {SMG, -1.0f, -25.0f, EnemySoldier::STANDING}, {SMG, -5.0f, -12.0f, EnemySoldier::STANDING},
-    {SMG, 3.0f, -10.0f, EnemySoldier::STANDING},  {MG, 0.0f, -7.0f, EnemySoldier::KNEELING},
-    {SMG, -4.0f, 5.0f, EnemySoldier::STANDING},   {SMG, 4.0f, 6.0f, EnemySoldier::STANDING},
-    {MG, -1.0f, 9.0f, EnemySoldier::KNEELING},    {SMG, 2.0f, 11.0f, EnemySoldier::STANDING},
-    {SMG, -5.0f, 22.0f, EnemySoldier::STANDING},  {MG, 5.0f, 23.0f, EnemySoldier::STANDING},
-    {SMG, 0.0f, 26.0f, EnemySoldier::KNEELING},   {SMG, -3.0f, 28.0f, EnemySoldier::STANDING},
-    {SMG, -4.0f, 39.0f, EnemySoldier::STANDING},  {SMG, 4.0f, 40.0f, EnemySoldier::STANDING},
-    {MG, 0.0f, 43.0f, EnemySoldier::KNEELING},    {SMG, 2.0f, 45.0f, EnemySoldier::STANDING},
+    {SMG, -4.0f, -30.0f, EnemySoldier::STANDING},
+    {MG, 5.0f, -28.0f, EnemySoldier::KNEELING},
+    {SMG, -1.0f, -25.0f, EnemySoldier::STANDING, AMMO_GARAND},
+    {SMG, -5.0f, -12.0f, EnemySoldier::STANDING},
+    {SMG, 3.0f, -10.0f, EnemySoldier::STANDING},
+    {MG, 0.0f, -7.0f, EnemySoldier::KNEELING, AMMO_GARAND},
+    {SMG, -4.0f, 5.0f, EnemySoldier::STANDING},
+    {SMG, 4.0f, 6.0f, EnemySoldier::STANDING},
+    {MG, -1.0f, 9.0f, EnemySoldier::KNEELING},
+    {SMG, 2.0f, 11.0f, EnemySoldier::STANDING, AMMO_GARAND},
+    {SMG, -5.0f, 22.0f, EnemySoldier::STANDING},
+    {MG, 5.0f, 23.0f, EnemySoldier::STANDING},
+    {SMG, 0.0f, 26.0f, EnemySoldier::KNEELING},
+    {SMG, -3.0f, 28.0f, EnemySoldier::STANDING, HEALTH_SMALL},
+    {SMG, -4.0f, 39.0f, EnemySoldier::STANDING},
+    {SMG, 4.0f, 40.0f, EnemySoldier::STANDING},
+    {MG, 0.0f, 43.0f, EnemySoldier::KNEELING},
+    {SMG, 2.0f, 45.0f, EnemySoldier::STANDING, AMMO_GARAND},
 };
-const Post GATE_POSTS[] = {{SMG, -5.0f, 100.0f, EnemySoldier::STANDING}, {MG, 5.0f, 100.0f, EnemySoldier::STANDING}};
+const Post GATE_POSTS[] = {{SMG, -5.0f, 100.0f, EnemySoldier::STANDING},
+                           {MG, 5.0f, 100.0f, EnemySoldier::STANDING, AMMO_GARAND}};
 const Post SHORE_POSTS[] = {{SMG, -12.0f, 114.0f, EnemySoldier::STANDING},
                             {SMG, 10.0f, 116.0f, EnemySoldier::KNEELING},
                             {MG, 0.0f, 118.0f, EnemySoldier::STANDING}};
@@ -83,8 +94,9 @@ public:
     {
         for (size_t i = 0; i < count; ++i) {
             const Post& post = posts[i];
-            Add(FormatString("%s_%d", prefix, int(i) + 1),
-                PlaceElements::Soldier(place, post.type, X(post.x), Z(post.z), post.stance, wake), group);
+            auto soldier = PlaceElements::Soldier(place, post.type, X(post.x), Z(post.z), post.stance, wake);
+            soldier->SetPowerUp(post.drop);
+            Add(FormatString("%s_%d", prefix, int(i) + 1), soldier, group);
         }
     }
 
