@@ -190,8 +190,10 @@ bool Clear(PlayDriver& play, int group, float range, float maxSeconds)
             Vector3 before = Eye();
             play.WalkTo(*enemy->GetPosition(), CLOSEST, CLOSE_IN_SECONDS);
             // Up against it and still no clear line: round the side.
-            if (GroundDistance(before, Eye()) < STUCK)
-                play.Hold(++stalls % 2 ? "Left" : "Right", STEP_FRAMES * stalls);
+            if (GroundDistance(before, Eye()) < STUCK) {
+                ++stalls;
+                play.Hold(stalls % 2 ? "Left" : "Right", STEP_FRAMES * stalls);
+            }
             continue;
         }
         stalls = 0;
