@@ -126,7 +126,7 @@ std::vector<Place> Table()
         // Level 1: farmland seen from the aircraft, far below.
         {1,
          &TEMPERATE,
-         2500.0f, // the aircraft flies 50 units a second along +z over it
+         6000.0f, // the aircraft flies 50 units a second along +z over it; seen from 5000 up it fills the view
          101,
          8.0f,
          120.0f,
@@ -141,7 +141,8 @@ std::vector<Place> Table()
          {{0.20f, 0.42f, 0.80f, 1}, {0.75f, 0.83f, 0.92f, 1}, {0.97f, 0.97f, 0.97f, 1}, {0.60f, 0.66f, 0.70f, 1}, 0.2f},
          // Seen from the aircraft far above: the haze and the view reach down to the ground.
          Light(Color(1.0f, 0.97f, 0.9f), 0.9f, -20.0f, 50.0f, Color(1.0f, 1.0f, 1.0f), 0.4f, Color(0.72f, 0.80f, 0.90f),
-               1500.0f, 6000.0f)},
+               4000.0f, 9000.0f),
+         1500.0f},
         // Level 2: a moorland farm in the rain.
         {2,
          &MOOR,
@@ -326,6 +327,14 @@ const std::vector<Place>& All()
 {
     static const std::vector<Place> places = Table();
     return places;
+}
+
+const Place& Of(int level)
+{
+    for (const Place& place : All())
+        if (place.level == level)
+            return place;
+    return All().front();
 }
 
 const Place& DropZone()

@@ -36,9 +36,14 @@ struct Place {
     float lakeRadius;
     SkyLook sky;
     Lighting lighting;
+    // Units per repeat of the ground's texture: seen from far above, the pattern must not be finer than a
+    // pixel or it flickers.
+    float groundRepeat = 8.0f;
 };
 
 const std::vector<Place>& All();
+// The place of a level other than the village's.
+const Place& Of(int level);
 // The drop zone of level 1: a second, small ground world around the landing point.
 const Place& DropZone();
 

@@ -6,13 +6,6 @@
 
 #include <cmath>
 
-namespace
-{
-
-constexpr float GRASS_REPEAT = 1.0f / 8.0f;
-
-} // namespace
-
 uint32_t Grey(float level)
 {
     uint32_t c = uint32_t(std::lround(std::fmin(std::fmax(level, 0.0f), 1.0f) * 255.0f));
@@ -27,7 +20,8 @@ gfx::Vector GroundNormal(const HeightField& height, float x, float z)
     return gfx::Normalize({-dx, 2.0f * e, -dz});
 }
 
-void AddTerrain(Mesh& mesh, const HeightField& height, float x0, float z0, float size, int cells, uint16_t material)
+void AddTerrain(Mesh& mesh, const HeightField& height, float x0, float z0, float size, int cells, uint16_t material,
+                float repeat)
 {
     float cell = size / float(cells);
     uint16_t first = uint16_t(mesh.vertices.size());
@@ -40,8 +34,8 @@ void AddTerrain(Mesh& mesh, const HeightField& height, float x0, float z0, float
             vertex.normal = GroundNormal(height, x, z);
             float shade = 0.16f + 0.08f * Noise::Fractal(x / 25.0f, z / 25.0f, 61, 3);
             vertex.colour = Grey(shade * (0.7f + 0.3f * vertex.normal.y));
-            vertex.u = x * GRASS_REPEAT;
-            vertex.v = z * GRASS_REPEAT;
+            vertex.u = x / repeat;
+            vertex.v = z / repeat;
             mesh.vertices.push_back(vertex);
         }
     }

@@ -12,8 +12,9 @@ using HeightField = std::function<float(float x, float z)>;
 uint32_t Grey(float level);
 gfx::Vector GroundNormal(const HeightField& height, float x, float z);
 // A square of ground from (x0, z0) as a grid of shared vertices with smooth normals; hollows are prelit
-// a little darker. The texture repeats every eight units.
-void AddTerrain(Mesh& mesh, const HeightField& height, float x0, float z0, float size, int cells, uint16_t material);
+// a little darker. The texture repeats every so many units: eight where the eye is close.
+void AddTerrain(Mesh& mesh, const HeightField& height, float x0, float z0, float size, int cells, uint16_t material,
+                float repeat = 8.0f);
 
 namespace gfx
 {
