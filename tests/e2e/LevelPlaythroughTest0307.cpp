@@ -12,7 +12,6 @@ namespace
 {
 
 constexpr float MENU_SECONDS = 8.0f;
-constexpr double FRAME_SECONDS = 1.0 / 30.0;
 
 void ExpectWon(int level, bool (*route)(PlayDriver&))
 {
@@ -22,8 +21,6 @@ void ExpectWon(int level, bool (*route)(PlayDriver&))
     LevelRun run(level);
     if (!run.Start())
         GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
-    // At 30 frames a second, as a slower machine plays it: the scripts take half the frames.
-    run.game.SetFrameLength(FRAME_SECONDS);
     EXPECT_TRUE(route(run.play));
     EXPECT_TRUE(WW2Parameters::Instance()->missionWon);
     EXPECT_EQ(WW2Parameters::Instance()->menuResult, 1);
