@@ -28,6 +28,18 @@ class WW2Level3Test : public PlayTest
 protected:
     WW2Level3Test() : PlayTest("WW2", 3) {}
 
+    // The level's own elements are deleted as the editor deletes them: the script counts only the members a
+    // test adds.
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::vector<GameElement*> placed = Play()->GetElements();
+        for (GameElement* element : placed)
+            Play()->DeleteObject(element);
+    }
+
     WW2Level3* Level() { return dynamic_cast<WW2Level3*>(Play()->GetLevel()); }
 
     // The play state owns its elements and deletes them at its exit.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -27,6 +28,18 @@ class WW2Level7Test : public PlayTest
 {
 protected:
     WW2Level7Test() : PlayTest("WW2", 7) {}
+
+    // The level's own elements are deleted as the editor deletes them: the script counts only the members a
+    // test adds.
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::vector<GameElement*> placed = Play()->GetElements();
+        for (GameElement* element : placed)
+            Play()->DeleteObject(element);
+    }
 
     WW2Level7* Level() { return dynamic_cast<WW2Level7*>(Play()->GetLevel()); }
 

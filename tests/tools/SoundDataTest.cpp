@@ -108,6 +108,10 @@ TEST_F(SoundDataTest, MusicStreamsAndEnginesFadeOutOfRange)
         if (entry.name == "music" || entry.name == "ambient") {
             EXPECT_EQ(entry.flags & 16, 16) << entry.name;
         }
+        // Played once at a cut-scene's start: a stream cannot play once.
+        if (entry.name.StartsWith("z_cutscene_")) {
+            EXPECT_EQ(entry.flags & 16, 0) << entry.name;
+        }
         if (entry.name.StartsWith("motor ")) {
             EXPECT_EQ(entry.flags & 3, 3) << entry.name;
             EXPECT_GT(SoundEngine::Instance()->FindFx(entry.name.c_str())->maxDistance, 0.0f) << entry.name;

@@ -47,6 +47,9 @@ bool BuildItems(GameDirectory& directory);
 bool BuildPlane(GameDirectory& directory);
 // The demo level's game elements: the waypoints with the goal, the pick-ups, the soldiers and the plane.
 void AddLevel5Elements(LevelSettings& settings);
+// The elements of the lake level (its depot, road, gate and shore) and of the town taken stage by stage.
+void AddLevel3Elements(LevelSettings& settings);
+void AddLevel7Elements(LevelSettings& settings);
 // The vehicles: the player's car in level 6 and tank in level 4 with its route, and their settings.
 bool BuildKuebelwagen(GameDirectory& directory);
 void AddLevel6Settings(LevelSettings& settings);

@@ -42,6 +42,8 @@ int Build(const char* folder)
     ok = BuildDestructibles(directory) && ok;
     ok = BuildSmokePicture(directory) && ok;
     ok = BuildPlaces(directory, settings) && ok;
+    AddLevel3Elements(settings);
+    AddLevel7Elements(settings);
     ok = BuildLevel1Models(directory) && ok;
     ok = BuildWeapons(directory) && ok;
     ok = BuildSoldiers(directory) && ok;

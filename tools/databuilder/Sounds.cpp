@@ -1,5 +1,6 @@
 // A synthesized sample for every effect name of the play state, the menu's sounds and the music.
-// Effects are short 16-bit WAV files; music, ambience and the cut-scene cues are looping Ogg streams.
+// Effects are short 16-bit WAV files; music and ambience are looping Ogg streams, the cut-scene cues Ogg files
+// decoded whole.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/GameDirectory.h"
 #include "tools/databuilder/Sound.h"
@@ -428,9 +429,10 @@ void WriteMusicAndAmbience(SoundWriter& writer)
     writer.Effect("L1 ambient airplane", Engine(75.0f, 0.6f, 1203), VOLUME_CONTROL, 0.8f, PLAYER);
     writer.Effect("L1 ambient parachute", Wind(1, 4.0f, 1200.0f, 1204), VOLUME_CONTROL, 0.8f, PLAYER);
     writer.Effect("L1 ambient ground", Countryside(1205), VOLUME_CONTROL, 0.7f, PLAYER);
+    // The play state plays a cut-scene's cue once, which only a sample decoded whole can do.
     for (int i = 1; i <= 4; ++i)
         writer.Ogg(FormatString("z_cutscene_%d", i), FormatString("game\\sfx\\z_cutscene_%d.ogg", i),
-                   Cue(i * 2 - 2, 1300 + i), streamed, 1.0f);
+                   Cue(i * 2 - 2, 1300 + i), VOLUME_CONTROL, 1.0f);
 }
 
 // The menu loads its music itself, by file name.

@@ -9,8 +9,8 @@ struct Route {
 };
 
 const Route ROUTES[] = {
-    {1, PlayLevel01}, {2, PlayLevel02}, {4, PlayLevel04}, {5, PlayLevel05},
-    {6, PlayLevel06}, {8, PlayLevel08}, {9, PlayLevel09}, {10, PlayLevel10},
+    {1, PlayLevel01}, {2, PlayLevel02}, {3, PlayLevel03}, {4, PlayLevel04}, {5, PlayLevel05},
+    {6, PlayLevel06}, {7, PlayLevel07}, {8, PlayLevel08}, {9, PlayLevel09}, {10, PlayLevel10},
 };
 
 const Route* Find(int level)
