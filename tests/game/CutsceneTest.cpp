@@ -29,6 +29,7 @@ class CutsceneTest : public PlayStateFixture, public testing::WithParamInterface
 {
 protected:
     int Level() const override { return GetParam().level; }
+    bool WithoutPlacedElements() const override { return true; }
 
     void StartCutscenes(int count)
     {
@@ -125,6 +126,7 @@ class LevelThreeTest : public PlayStateFixture
 {
 protected:
     int Level() const override { return 3; }
+    bool WithoutPlacedElements() const override { return true; }
 };
 
 } // namespace

@@ -28,6 +28,7 @@ class GameWW2CommandsTest : public PlayStateFixture
 {
 protected:
     int Level() const override { return 3; }
+    bool WithoutPlacedElements() const override { return true; }
 
     static int Command(const char* name, void* argument = nullptr, void* data = nullptr)
     {
@@ -35,14 +36,6 @@ protected:
     }
 
     static GameElement* Named(const char* name) { return dynamic_cast<GameElement*>(Cast::Instance()->Find(name)); }
-    static String NameOf(const Object* object)
-    {
-        Cast* cast = Cast::Instance();
-        for (int i = 0; i < cast->GetMemberCount(); i++)
-            if (cast->GetMember(i)->GetObject() == object)
-                return cast->GetMember(i)->GetName();
-        return String();
-    }
 
     int Occurrences(const std::string& line) const
     {
@@ -67,8 +60,8 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     GameElement* second = play->GetElements().back();
     // The counter goes on from the elements the level's settings created.
     int number = 0;
-    ASSERT_EQ(sscanf(NameOf(first).c_str(), "Game Elements|Barrier_%d", &number), 1) << NameOf(first);
-    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
+    ASSERT_EQ(sscanf(CastNameOf(first).c_str(), "Game Elements|Barrier_%d", &number), 1) << CastNameOf(first);
+    EXPECT_EQ(CastNameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // Ten units in front of the camera.
     EXPECT_NEAR((*first->GetPosition() - *RenderWare::Instance()->GetCameraPosition()).Length(), 10.0f, 0.01f);
 
@@ -79,7 +72,7 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EXPECT_EQ(Named(FormatString("Game Elements|Barrier_%d", number).c_str()), nullptr);
     EXPECT_EQ(Command("rename object", second, &label), 0);
     EXPECT_EQ(Occurrences("name not unique"), 1);
-    EXPECT_EQ(NameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
+    EXPECT_EQ(CastNameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // The same name again is no clash with itself.
     EXPECT_EQ(Command("rename object", first, &label), 1);
 }
@@ -87,8 +80,9 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
 TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
 {
     Command("create game element", const_cast<char*>("Barrier"));
-    GameElement* barrier = Named("Game Elements|Barrier_1");
+    GameElement* barrier = play->GetElements().back();
     ASSERT_NE(barrier, nullptr);
+    String name = CastNameOf(barrier);
     // Its body enters the world at its reset.
     barrier->Reset();
     int members = Cast::Instance()->GetMemberCount();
@@ -98,7 +92,7 @@ TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
     EXPECT_EQ(Occurrences("only game elements!"), 1);
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
 
-    Command("delete object", barrier, const_cast<char*>("Game Elements|Barrier_1"));
+    Command("delete object", barrier, const_cast<char*>(name.c_str()));
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members - 1);
     EXPECT_EQ(std::find(play->GetElements().begin(), play->GetElements().end(), barrier), play->GetElements().end());
     // Deleted at the end of the next update, which takes its body out of the physics world.
@@ -109,7 +103,7 @@ TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
 TEST_F(GameWW2CommandsTest, ResetStartsTheLevelsCourseAgain)
 {
     Command("create game element", const_cast<char*>("Barrier"));
-    GameElement* barrier = Named("Game Elements|Barrier_1");
+    GameElement* barrier = play->GetElements().back();
     ASSERT_NE(barrier, nullptr);
     size_t bodies = Bodies();
     Broadcast("next waypoint", "4");

@@ -1,5 +1,6 @@
 #include "tests/game/PlayStateFixture.h"
 
+#include "engine/Cast.h"
 #include "engine/MessageServer.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
@@ -23,7 +24,21 @@ void PlayStateFixture::SetUp()
         GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
     play = GameWW2::Current();
     ASSERT_NE(play, nullptr);
+    if (WithoutPlacedElements()) {
+        std::vector<GameElement*> placed = play->GetElements();
+        for (GameElement* element : placed)
+            play->DeleteObject(element);
+    }
     game->Tap("Space");
+}
+
+String PlayStateFixture::CastNameOf(const Object* object)
+{
+    Cast* cast = Cast::Instance();
+    for (int i = 0; i < cast->GetMemberCount(); i++)
+        if (cast->GetMember(i)->GetObject() == object)
+            return cast->GetMember(i)->GetName();
+    return String();
 }
 
 void PlayStateFixture::TearDown()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MessageListener.h"
+#include "engine/String.h"
 #include "tests/e2e/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class GameWW2;
+class Object;
 
 // The game linked into the test on a copy of the demo game directory, entered straight into the play state
 // of a level and past its start screen. The game starts once per process, as CTest runs the tests.
@@ -22,6 +24,11 @@ protected:
     // The level the configuration names; options.txt, when wanted, is written before the start.
     virtual int Level() const { return 5; }
     virtual int VideoMode() const { return 1; }
+    // Whether the level's own elements are deleted before the first frame, as the editor deletes them, for
+    // the tests that count only what they add.
+    virtual bool WithoutPlacedElements() const { return false; }
+    // The object's name in the Cast, empty when it has none.
+    static String CastNameOf(const Object* object);
 
     std::unique_ptr<GameHarness> game;
     GameWW2* play = nullptr;

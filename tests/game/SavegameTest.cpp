@@ -43,6 +43,7 @@ class SavegameTest : public PlayStateFixture
 {
 protected:
     int Level() const override { return 3; }
+    bool WithoutPlacedElements() const override { return true; }
 
     static int Command(const char* name, void* argument = nullptr, void* data = nullptr)
     {
@@ -179,14 +180,16 @@ TEST_F(SavegameTest, CopyAndPasteMoveSettingsBetweenTwoProps)
     CreateFourElements();
     GameElement* from = play->GetElements()[0];
     GameElement* to = play->GetElements()[1];
+    String fromName = CastNameOf(from);
+    String toName = CastNameOf(to);
     from->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
-    Command("copy settings", from, const_cast<char*>("Game Elements|Barrier_1"));
-    EXPECT_NE(Read("__temp__.txt").find("[Barrier] \"Game Elements|Barrier_1\""), std::string::npos);
-    Command("paste settings", to, const_cast<char*>("Game Elements|Barrier_2"));
+    Command("copy settings", from, const_cast<char*>(fromName.c_str()));
+    EXPECT_NE(Read("__temp__.txt").find("[Barrier] \"" + fromName + "\""), std::string::npos);
+    Command("paste settings", to, const_cast<char*>(toName.c_str()));
     EXPECT_EQ(to->GetPosition()->x, 1.0f);
     EXPECT_EQ(to->GetPosition()->z, 3.0f);
-    EXPECT_EQ(Cast::Instance()->Find("Game Elements|Barrier_1"), from);
-    EXPECT_EQ(Cast::Instance()->Find("Game Elements|Barrier_2"), to);
+    EXPECT_EQ(Cast::Instance()->Find(fromName.c_str()), from);
+    EXPECT_EQ(Cast::Instance()->Find(toName.c_str()), to);
 }
 
 TEST_F(SavegameTest, ImportAndExportGoThroughTheChooserAndComeBackToTheStartDirectory)
