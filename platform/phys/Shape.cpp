@@ -157,6 +157,15 @@ bool ShapeContainsPoint(const btCollisionShape* shape, const btTransform& transf
         }
         return false;
     }
+    // Boxes and spheres exactly: the general test below counts points within a margin of the surface as
+    // inside, and a bullet's step that starts a centimetre before a body must still hit it.
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btVector3 local = transform.invXform(point).absolute();
+        btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        return local.x() < half.x() && local.y() < half.y() && local.z() < half.z();
+    }
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return point.distance(transform.getOrigin()) < static_cast<const btSphereShape*>(shape)->getRadius();
     if (!shape->isConvex())
         return false;
     // The margin belongs to the solid: a sphere is all margin.

@@ -189,3 +189,36 @@ TEST_F(PhysQuery, ShapePhantomSweepsAgainstWhatItOverlaps)
 
     EXPECT_FALSE(region->LinearCast(*caster, Transform{{2.8f, 1.2f, 0}, {}}, {2.8f, 1.2f, 1}, true, hit));
 }
+
+// A bullet's step is short and may start a few centimetres before the body it hits.
+TEST_F(PhysQuery, ShortRaysStartingJustOutsideABodyHitIt)
+{
+    Body* soldier = CreateBox({0, 0.9f, 0}, {0.3f, 0.9f, 0.2f}, 0.0f);
+    world->AddBody(soldier);
+    soldier->RemoveReference();
+    Ref<SphereShape> ball(SphereShape::Create(0.5f));
+    ShapePhantom* sphere = ShapePhantom::Create(ball, Transform{{10, 1, 0}, {}});
+    world->AddPhantom(sphere);
+    sphere->RemoveReference();
+
+    struct Case {
+        Vector4 from, to;
+        Collidable* expected;
+        float surface;
+    };
+    const Case cases[] = {
+        {{0, 1, -0.25f}, {0, 1, 0.75f}, soldier, -0.2f},           {{0, 1, -0.21f}, {0, 1, 0.2f}, soldier, -0.2f},
+        {{0.1f, 1.5f, -0.3f}, {0.1f, 1.5f, 2.0f}, soldier, -0.2f}, {{10, 1, -0.55f}, {10, 1, 0.45f}, sphere, -0.5f},
+        {{10, 1, -0.52f}, {10, 1, 0.0f}, sphere, -0.5f},
+    };
+    for (const Case& c : cases) {
+        RayInput ray;
+        ray.from = c.from;
+        ray.to = c.to;
+        ray.hitPhantoms = true;
+        RayHit hit;
+        ASSERT_TRUE(world->CastRay(ray, hit)) << "from z " << c.from.z;
+        EXPECT_EQ(hit.collidable, c.expected);
+        EXPECT_NEAR(hit.point.z, c.surface, 0.01f) << "from z " << c.from.z;
+    }
+}
