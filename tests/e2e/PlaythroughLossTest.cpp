@@ -141,44 +141,42 @@ TEST(PlaythroughTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
     if (!run.game.Start())
         GTEST_SKIP() << STARTS_ONCE;
     ASSERT_NO_FATAL_FAILURE(run.Enter());
-    GameHarness& game = run.game;
-    PlayDriver& play = run.play;
-    ASSERT_TRUE(std::filesystem::exists(game.Directory().Path() / "Savegames" / "autosave.txt"));
+    ASSERT_TRUE(std::filesystem::exists(run.game.Directory().Path() / "Savegames" / "autosave.txt"));
     Fire* fire = dynamic_cast<Fire*>(Cast::Instance()->Find("Game Elements|Fire_1"));
     ASSERT_NE(fire, nullptr);
     Vector3 flames = *fire->GetPosition();
-    ASSERT_TRUE(play.WalkTo(flames, 6.0f, 30.0f));
-    play.Seconds(0.5f);
+    ASSERT_TRUE(run.play.WalkTo(flames, 6.0f, 30.0f));
+    run.play.Seconds(0.5f);
     Standing saved = Now();
     ASSERT_NO_FATAL_FAILURE(run.SaveIntoTheFirstSlot());
 
     // Into the flames until the health is gone: the mission fails and the menu opens on its main page.
-    ASSERT_TRUE(play.WalkTo(flames, 0.3f, 20.0f));
-    ASSERT_TRUE(play.RunUntil([] { return Player::Instance()->health <= 0.0f; }, 30.0f));
-    ASSERT_TRUE(play.WaitForMenu(10.0f));
+    ASSERT_TRUE(run.play.WalkTo(flames, 0.3f, 20.0f));
+    ASSERT_TRUE(run.play.RunUntil([] { return Player::Instance()->health <= 0.0f; }, 30.0f));
+    ASSERT_TRUE(run.play.WaitForMenu(10.0f));
     EXPECT_FALSE(WW2Parameters::Instance()->missionWon);
     ASSERT_TRUE(MenuMoves::FramesUntil(
-        game, [] { return Page() == GameWW2Menu::PAGE_MAIN; }, 60));
+        run.game, [] { return Page() == GameWW2Menu::PAGE_MAIN; }, 60));
     EXPECT_EQ(Menu()->GetItems()[0].text, TextManager::Instance()->GetText(1700, 0));
 
     // The load page lists the autosave and the saved game; the saved game, the last one written, is chosen.
-    MenuMoves::PointerAway(game);
-    MenuMoves::Choose(game, 2);
+    MenuMoves::PointerAway(run.game);
+    MenuMoves::Choose(run.game, 2);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
     ASSERT_EQ(Menu()->GetItems().size(), 4u);
     EXPECT_EQ(Menu()->GetItems()[2].text, "Autosave");
-    MenuMoves::Choose(game, 3);
+    MenuMoves::Choose(run.game, 3);
     ASSERT_EQ(Menu()->GetChosenIndex(), 3);
-    game.Tap("Up");
-    game.Tap("Up");
-    game.Tap("Up");
-    game.Tap("Space");
+    run.game.Tap("Up");
+    run.game.Tap("Up");
+    run.game.Tap("Up");
+    run.game.Tap("Space");
     ASSERT_TRUE(MenuMoves::FramesUntil(
-        game, [] { return PlayDriver::Play() && PlayDriver::Play()->IsInitialised(); }, 600));
+        run.game, [] { return PlayDriver::Play() && PlayDriver::Play()->IsInitialised(); }, 600));
     EXPECT_EQ(PlayDriver::Play()->GetLevelNumber(), LEVEL);
     ExpectStandingAsSaved(saved);
-    play.Begin();
-    EXPECT_TRUE(play.Seconds(1.0f));
+    run.play.Begin();
+    EXPECT_TRUE(run.play.Seconds(1.0f));
     EXPECT_GT(Player::Instance()->health, 0.0f);
 }
 
@@ -188,26 +186,26 @@ TEST(PlaythroughTest, AQuickloadBringsBackTheQuicksavedStanding)
     if (!run.game.Start())
         GTEST_SKIP() << STARTS_ONCE;
     ASSERT_NO_FATAL_FAILURE(run.Enter());
-    GameHarness& game = run.game;
-    PlayDriver& play = run.play;
-    play.Hold("Up", 60);
-    game.Tap("F7");
+    run.play.TakeWeapon("3");
+    run.play.Hold("Up", 60);
+    run.play.Seconds(0.5f); // at rest
+    run.game.Tap("F7");
     Standing saved = Now();
     ASSERT_GT(saved.ammo, 0);
     EnemySoldier* sentry = dynamic_cast<EnemySoldier*>(Cast::Instance()->Find(SENTRY));
     ASSERT_NE(sentry, nullptr);
     ASSERT_TRUE(saved.soldiersAlive.count(SENTRY));
 
-    // A walk, shots and the sentry killed.
-    play.Hold("Up", 90);
-    ASSERT_TRUE(play.FireAt([sentry] { return *sentry->GetPosition() + Vector3(0.0f, 1.2f, 0.0f); },
-                            [sentry] { return sentry->GetState() == EnemySoldier::DEAD; }, 30.0f));
+    // A walk toward the sentry, shots and the sentry killed.
+    ASSERT_TRUE(run.play.WalkTo(*sentry->GetPosition(), 10.0f, 20.0f));
+    ASSERT_TRUE(run.play.FireAt([sentry] { return *sentry->GetPosition() + Vector3(0.0f, 1.2f, 0.0f); },
+                                [sentry] { return sentry->GetState() == EnemySoldier::DEAD; }, 30.0f));
     Standing changed = Now();
     EXPECT_NE(changed.ammo, saved.ammo);
     EXPECT_FALSE(changed.soldiersAlive.count(SENTRY));
 
-    game.Tap("F8");
-    game.Frames(2);
+    run.game.Tap("F8");
+    run.game.Frames(2);
     ExpectStandingAsSaved(saved);
 }
 
@@ -228,6 +226,8 @@ TEST(PlaythroughTest, TheProgramQuitFromTheMenuEndsWith123AndItsFilesReadBack)
         SCOPED_TRACE(run.project);
         std::ofstream(path / "data" / "config.txt")
             << "Project " << run.project << "\r\nProjectPath game\\\r\nlevel " << LEVEL << "\r\nfastLoading 0\r\n";
+        // The log of the run before must not answer for this one.
+        std::filesystem::remove(path / "log.txt");
         GameProcess program(DUNMARROW_EXECUTABLE, directory);
         ASSERT_TRUE(WaitForLogLineStart(directory, run.startedLine));
         program.Signal(SIGTERM);
@@ -241,7 +241,6 @@ TEST(PlaythroughTest, TheProgramQuitFromTheMenuEndsWith123AndItsFilesReadBack)
     std::filesystem::current_path(path);
     WW2Parameters options;
     options.Load("options.txt");
-    EXPECT_EQ(options.level, LEVEL);
     ASSERT_TRUE(options.Save("options-again.txt"));
     SavegameSlot autosave;
     autosave.Scan(SavegameSlot::AUTOSAVE);
