@@ -1,7 +1,8 @@
 // The soak (scripts/soak MINUTES, never in CI): the game in this process plays the ten levels from its menu in
-// a loop for the minutes of DUNMARROW_SOAK_MINUTES, and the resident memory is printed once a minute. After the
-// first level has loaded, every reading stays within 5 % of the first one taken then, and the log holds no
-// error line. A level with a route is played to its win; the others by an autopilot and left by the pause menu.
+// a loop for the minutes of DUNMARROW_SOAK_MINUTES, and the resident memory is read once a minute, between two
+// levels. After the first round of the ten levels every reading stays within 5 % of the first one then, and the
+// log holds no error line. A level with a route is played to its win; the others by an autopilot and left by the pause
+// menu.
 #include "engine/Debug.h"
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
@@ -19,15 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
 
@@ -54,66 +51,49 @@ double ResidentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Reads the resident memory once a minute on a thread of its own, whatever the game is doing, and prints it.
-class MemoryWatch
+// Reads the resident memory between two levels, when the level before has been released and the next is not
+// loaded yet, so that each reading sees the same state of the game; once a minute at most. The graphics
+// driver keeps what it builds for each new kind of drawing (shader variants, blit programs) as long as the
+// window lives, so the memory rises while the first round meets each level once; the readings are judged
+// against the first one after that round (against the first of all when the soak is shorter).
+class MemoryReadings
 {
 public:
-    MemoryWatch() : thread([this] { Watch(); }) {}
-    ~MemoryWatch() { Stop(); }
-
-    // Takes a last reading and ends the thread.
-    void Stop()
+    void BetweenLevels(int levelsPlayed)
     {
-        if (!thread.joinable())
+        if (Clock::now() < next)
             return;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        thread.join();
-    }
-
-    std::atomic<int> level{0}; // playing now; 0 before the first level has loaded
-    std::atomic<int> plays{0};
-
-    // After Stop: the first reading after the first level's load, and the largest change against it.
-    double Baseline() const { return baseline; }
-    double LargestChange() const { return largestChange; }
-
-private:
-    void Watch()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (int minute = 0;; minute++) {
-            Read(minute);
-            if (stopping || wake.wait_for(lock, std::chrono::minutes(1), [this] { return stopping; }))
-                break;
-        }
-    }
-
-    void Read(int minute)
-    {
+        next = Clock::now() + std::chrono::minutes(1);
         double resident = ResidentMegabytes();
-        char change[64] = "before the first level";
-        if (level > 0 && baseline == 0.0)
-            baseline = resident;
-        if (baseline > 0.0) {
-            double relative = resident / baseline - 1.0;
-            largestChange = std::max(largestChange, std::abs(relative));
-            snprintf(change, sizeof change, "%+.1f %% against the first reading in play", relative * 100.0);
-        }
-        printf("soak minute %d: resident %.1f MB (%s), level %d, %d levels played, %d errors\n", minute, resident,
-               change, level.load(), plays.load(), Debug::Instance()->GetErrorCount());
+        if (first == 0.0)
+            first = resident;
+        if (afterRound == 0.0 && levelsPlayed >= LAST_LEVEL)
+            afterRound = resident;
+        largestSinceFirst = std::max(largestSinceFirst, std::abs(resident / first - 1.0));
+        if (afterRound > 0.0)
+            largestSinceRound = std::max(largestSinceRound, std::abs(resident / afterRound - 1.0));
+        char change[64] = "in the first round";
+        if (afterRound > 0.0)
+            snprintf(change, sizeof change, "%+.1f %% against the first after a round", Percent(resident, afterRound));
+        printf("soak minute %d: resident %.1f MB (%+.1f %% against the first, after level 1; %s), %d levels played, "
+               "%d errors\n",
+               int(std::chrono::duration_cast<std::chrono::minutes>(Clock::now() - start).count()), resident,
+               Percent(resident, first), change, levelsPlayed, Debug::Instance()->GetErrorCount());
         fflush(stdout);
     }
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stopping = false;
-    double baseline = 0.0;
-    double largestChange = 0.0;
-    std::thread thread;
+    double Baseline() const { return afterRound > 0.0 ? afterRound : first; }
+    double LargestChange() const { return afterRound > 0.0 ? largestSinceRound : largestSinceFirst; }
+
+private:
+    static double Percent(double value, double reference) { return (value / reference - 1.0) * 100.0; }
+
+    Clock::time_point start = Clock::now();
+    Clock::time_point next = Clock::now();
+    double first = 0.0;
+    double afterRound = 0.0;
+    double largestSinceFirst = 0.0;
+    double largestSinceRound = 0.0;
 };
 
 class Soak
@@ -124,10 +104,9 @@ public:
     bool Running() const { return Clock::now() < end && !game.HasQuit(); }
 
     // Plays the level from its start screen; true when it was won, and the menu goes on to the next level.
-    bool Play(int level)
+    bool Play([[maybe_unused]] int level)
     {
-        watch.level = level;
-        watch.plays++;
+        plays++;
 #ifdef SOAK_PLAYS_ROUTES
         if (PlayLevel(level, driver))
             return true;
@@ -138,9 +117,20 @@ public:
         return false;
     }
 
+    // Frames until the play state has handed over to the menu, then a reading.
+    bool LevelReleased()
+    {
+        if (!MenuMoves::FramesUntil(
+                game, [] { return !GameWW2::Current(); }, MENU_FRAMES))
+            return false;
+        readings.BetweenLevels(plays);
+        return true;
+    }
+
     GameHarness game{"WW2Menu", DemoCopy{1}};
     PlayDriver driver{game};
-    MemoryWatch watch;
+    MemoryReadings readings;
+    int plays = 0;
 
 private:
     // A player who walks, turns and fires, until the time is up or the level ends by itself.
@@ -184,17 +174,18 @@ TEST(SoakTest, DISABLED_ThePlayThroughLoopsWithSteadyMemory)
     for (int level = 1; soak.Running();) {
         bool won = soak.Play(level);
         int next = level % LAST_LEVEL + 1;
+        if (GameWW2* play = GameWW2::Current(); play && !won && play->GetEndTimer() <= 0.0f) {
+            ASSERT_TRUE(MenuMoves::LeaveMission(soak.game)) << "level " << level;
+        }
+        // A lost level goes back to the main menu by itself; a won one opens the next level's page, which starts
+        // it, and the last one the victory page.
+        ASSERT_TRUE(soak.LevelReleased()) << "level " << level;
         if (won && next != 1) {
-            // The won mission's advance starts the next level by itself.
             ASSERT_TRUE(MenuMoves::FramesUntil(
                 soak.game, [next] { return GameWW2::Current() && GameWW2::Current()->GetLevelNumber() == next; },
                 MENU_FRAMES))
                 << "after level " << level;
         } else {
-            if (GameWW2* play = GameWW2::Current(); play && !won && play->GetEndTimer() <= 0.0f) {
-                ASSERT_TRUE(MenuMoves::LeaveMission(soak.game)) << "level " << level;
-            }
-            // A lost level goes back to the main menu by itself; the last one won shows the victory page.
             if (!MenuMoves::FramesUntil(soak.game, AtTheMainMenu, MENU_FRAMES))
                 soak.game.Tap("Space");
             ASSERT_TRUE(MenuMoves::FramesUntil(soak.game, AtTheMainMenu, MENU_FRAMES)) << "after level " << level;
@@ -202,13 +193,13 @@ TEST(SoakTest, DISABLED_ThePlayThroughLoopsWithSteadyMemory)
         }
         level = next;
     }
-    soak.watch.Stop();
-    double largest = soak.watch.LargestChange();
-    printf("soak: %d levels played, resident memory within %.1f %% of %.1f MB, %d errors: %s\n",
-           soak.watch.plays.load(), largest * 100.0, soak.watch.Baseline(), Debug::Instance()->GetErrorCount(),
-           largest <= ALLOWED_CHANGE && Debug::Instance()->GetErrorCount() == 0 ? "pass" : "fail");
+    double largest = soak.readings.LargestChange();
+    int errors = Debug::Instance()->GetErrorCount();
+    printf("soak: %d levels played, resident memory within %.1f %% of %.1f MB, %d errors: %s\n", soak.plays,
+           largest * 100.0, soak.readings.Baseline(), errors,
+           largest <= ALLOWED_CHANGE && errors == 0 ? "pass" : "fail");
     EXPECT_LE(largest, ALLOWED_CHANGE);
-    EXPECT_EQ(Debug::Instance()->GetErrorCount(), 0);
+    EXPECT_EQ(errors, 0);
     for (const std::string& line : soak.game.Directory().LogLines())
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
