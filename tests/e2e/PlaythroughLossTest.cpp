@@ -135,7 +135,7 @@ constexpr const char* STARTS_ONCE = "the game starts once per process; run each 
 
 } // namespace
 
-TEST(PlaythroughTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
+TEST(PlaythroughLossTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
 {
     MenuLevel run;
     if (!run.game.Start())
@@ -180,7 +180,7 @@ TEST(PlaythroughTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
     EXPECT_GT(Player::Instance()->health, 0.0f);
 }
 
-TEST(PlaythroughTest, AQuickloadBringsBackTheQuicksavedStanding)
+TEST(PlaythroughLossTest, AQuickloadBringsBackTheQuicksavedStanding)
 {
     MenuLevel run;
     if (!run.game.Start())
@@ -209,7 +209,7 @@ TEST(PlaythroughTest, AQuickloadBringsBackTheQuicksavedStanding)
     ExpectStandingAsSaved(saved);
 }
 
-TEST(PlaythroughTest, TheProgramQuitFromTheMenuEndsWith123AndItsFilesReadBack)
+TEST(PlaythroughLossTest, TheProgramQuitFromTheMenuEndsWith123AndItsFilesReadBack)
 {
     GameDirectory directory("WW2", DemoCopy{LEVEL});
     const std::filesystem::path& path = directory.Path();
