@@ -47,6 +47,8 @@ Camera* CurrentCamera()
 KuebelwagenPlayerControl::KuebelwagenPlayerControl(Kuebelwagen* car, KuebelwagenMachinegun* gun) : car(car), gun(gun)
 {
     position = VECTOR3_ZERO;
+    // The gun is the current weapon: the HUD counts its rounds.
+    currentWeapon = gun;
     engineVoice = AddEngineVoice("motor kuebelwagen", VECTOR3_ZERO);
 }
 

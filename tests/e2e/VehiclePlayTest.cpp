@@ -240,7 +240,7 @@ TEST_F(TankPlayTest, TheTurretGunDestroysATruck)
     }
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
     EXPECT_EQ(truck->GetState(), PathVehicle::DESTROYED);
-    EXPECT_GE(shots, 40) << "200 hit points at half of 10 a bullet";
+    EXPECT_GE(shots, 20) << "200 hit points at half of the turret gun's 20 a bullet";
     EXPECT_NE(truck->GetStatusFlags() & GameElement::DESTROYED, 0);
 }
 

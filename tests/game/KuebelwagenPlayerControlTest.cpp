@@ -117,8 +117,10 @@ TEST_F(KuebelwagenPlayerControlTest, TheAimStaysOnTheScreen)
     EXPECT_NEAR(control->GetAimX(), 30.0f, 1e-3f);
 }
 
+// The gun is the weapon the HUD counts.
 TEST_F(KuebelwagenPlayerControlTest, AutofireEmptiesTheClip)
 {
+    EXPECT_EQ(control->GetWeapon(), gun.get());
     input.values["autofire"] = 1.0f;
     Frames(60);
     EXPECT_LT(gun->GetAmmo(), 50);

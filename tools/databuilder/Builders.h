@@ -31,6 +31,8 @@ void AddLevel5Props(LevelSettings& settings);
 bool BuildPlaces(GameDirectory& directory, LevelSettings& settings);
 // Level 1's aircraft cabin and propeller, its cloud texture and the descent's arrow.
 bool BuildLevel1Models(GameDirectory& directory);
+// Level 1's engine smoke, mist and flak in the sky.
+void AddLevel1Particles(LevelSettings& settings);
 // The balancing block of every level's settings.
 void AddGameSettings(LevelSettings& settings);
 

@@ -1,10 +1,13 @@
-// Level 4's blocks of the tank ride: the "Tank" with its turret gun, and the "Player Control" riding the route
-// with its speed list. Stand-ins list the same values in the same layout as the game's tank and control,
-// which need a running level to exist.
+// Level 4's blocks of the tank ride: the "Tank" with its turret gun, the "Player Control" riding the route
+// with its speed list, the enemies along the way and the goal on the route that ends the ride. Stand-ins list
+// the same values in the same layout as the game's tank and control, which need a running level to exist.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/Places.h"
+#include "tools/databuilder/WaypointArea.h"
 
 #include "elements/Tank.h"
+#include "elements/TargetArea.h"
 #include "elements/Truck.h"
 #include "engine/MathConstants.h"
 #include "engine/Object.h"
@@ -12,6 +15,7 @@
 #include "engine/String.h"
 #include "engine/Vector3.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -46,7 +50,8 @@ public:
     float fireDelay = 0.05f;
     float reloadDelay = 1.0f;
     float recoilDelay = 0.2f;
-    float bulletDamage = 10.0f;
+    // Twice a rifle's: a Tiger's 500 hit points take a hundred hits at its quarter, about two belts.
+    float bulletDamage = 20.0f;
 };
 
 class TankListing : public Object
@@ -109,11 +114,28 @@ public:
     float rotationSpeedX = 0.5f;
     float rotationSpeedY = 0.25f;
     // Slow off the start, faster over the open steppe, slow again for the last stretch of the lap.
-    std::vector<Entry> speeds{{0.0f, 25.0f}, {0.1f, 45.0f}, {0.8f, 30.0f}};
+    std::vector<Entry> speeds{{0.0f, 25.0f}, {0.05f, 60.0f}, {0.8f, 30.0f}};
 };
 
-// Where the ride starts: the route's first point, on the circle of 120 about the middle.
-const Vector3 RIDE_START(120.0f, 0.0f, 0.0f);
+// The route is a circle of 120 about the middle, ridden anticlockwise seen from above from its first point
+// on +x; the ride's goal lies this far round it.
+constexpr float RIDE_RADIUS = 120.0f;
+constexpr float GOAL_ANGLE = 1.15f; // radians
+constexpr float GOAL_RADIUS = 8.0f;
+// The Tiger keeps outside the ride, level with the rider from the start to the goal and within its rockets'
+// reach of 100, and fires for as long as it lives.
+constexpr float TIGER_RADIUS = 135.0f;
+constexpr float TIGER_FROM = 0.5f; // radians
+constexpr float TIGER_TO = 1.3f;
+constexpr float TIGER_SPEED = 2.5f;
+constexpr float SHOOTING_SECONDS = 600.0f;
+
+Vector3 Around(float radius, float angle)
+{
+    return Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+}
+
+const Vector3 RIDE_START = Around(RIDE_RADIUS, 0.0f);
 
 template <class Vehicle> void Route(Vehicle& vehicle, const Vector3& start, std::initializer_list<Vector3> offsets)
 {
@@ -125,16 +147,15 @@ template <class Vehicle> void Route(Vehicle& vehicle, const Vector3& start, std:
     path.SetSnapToGround(true);
 }
 
-// The Tiger drives slowly ahead on the ride's way from the first frame, firing back at the player for its first
-// 30 s.
-std::shared_ptr<Tank> EnemyTank()
+// The Tiger drives to and fro beside the ride from the first frame.
+std::shared_ptr<Tank> Tiger()
 {
     auto tank = std::make_shared<Tank>();
     tank->SetStartState(PathVehicle::DRIVING);
-    Route(*tank, RIDE_START + Vector3(2.0f, 0.0f, 60.0f),
-          {Vector3(0.0f, 0.0f, 60.0f), Vector3(-40.0f, 0.0f, 100.0f), Vector3(0.0f, 0.0f, 0.0f)});
-    tank->GetCommands().push_back({0, Tank::SET_SPEED, 6.0f, ""});
-    tank->GetCommands().push_back({0, Tank::SHOOT_TARGET, 30.0f, ""});
+    Vector3 from = Around(TIGER_RADIUS, TIGER_FROM);
+    Route(*tank, from, {Around(TIGER_RADIUS, TIGER_TO) - from, Vector3(0.0f, 0.0f, 0.0f)});
+    tank->GetCommands().push_back({0, Tank::SET_SPEED, TIGER_SPEED, ""});
+    tank->GetCommands().push_back({0, Tank::SHOOT_TARGET, SHOOTING_SECONDS, ""});
     return tank;
 }
 
@@ -158,13 +179,24 @@ std::shared_ptr<Truck> ParkedTruck()
     return truck;
 }
 
+// The area the rider's eye reaches on the route, which completes the mission.
+std::shared_ptr<TargetArea> Goal()
+{
+    const Places::Place& steppe = Places::Of(LEVEL);
+    Vector3 goal = Around(RIDE_RADIUS, GOAL_ANGLE);
+    std::shared_ptr<TargetArea> area = WaypointArea(Places::OnGround(steppe, goal.x, goal.z), 1, true);
+    area->SetRadius(GOAL_RADIUS);
+    return area;
+}
+
 } // namespace
 
 void AddLevel4Settings(LevelSettings& settings)
 {
     settings.Add(LEVEL, "Tank", std::make_shared<TankListing>());
     settings.Add(LEVEL, "Player Control", std::make_shared<ControlListing>());
-    settings.Add(LEVEL, "Game Elements|tank_tiger", EnemyTank(), true);
+    settings.Add(LEVEL, "Game Elements|tank_tiger", Tiger(), true);
     settings.Add(LEVEL, "Game Elements|truck_convoy", ConvoyTruck(), true);
     settings.Add(LEVEL, "Game Elements|truck_parked", ParkedTruck(), true);
+    settings.Add(LEVEL, "Game Elements|area_goal", Goal(), true);
 }

@@ -1,7 +1,9 @@
 // The demo level's game elements in "settings\level05\settings.txt", listed by the game's own classes: the
-// waypoints the compass leads along, the last of them the goal that wins the mission, and the pick-ups.
+// waypoints the compass leads along, the last of them the goal that wins the mission, the way out behind
+// the start that loses it, and the pick-ups.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/MissionElements.h"
 #include "tools/databuilder/Village.h"
 #include "tools/databuilder/WaypointArea.h"
 
@@ -10,8 +12,6 @@
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
 
-#include "engine/MathConstants.h"
-
 #include <cmath>
 #include <memory>
 
@@ -19,7 +19,6 @@ namespace
 {
 
 constexpr int LEVEL = 5;
-constexpr float WAYPOINT_RADIUS = 6.0f;
 constexpr float PICKUP_HEIGHT = 0.6f;
 constexpr int AMMO_MP40 = 28;
 constexpr int HEALTH_BIG = 18;
@@ -71,18 +70,6 @@ gfx::Vector RoadPoint(float z)
     return Village::OnGround(nearest.x, nearest.z);
 }
 
-// Facing the start, which lies to the south.
-std::shared_ptr<EnemySoldier> SoldierAt(int type, const gfx::Vector& feet, int startState)
-{
-    auto soldier = std::make_shared<EnemySoldier>();
-    soldier->SetType(type);
-    soldier->LoadModel();
-    soldier->SetStartState(startState);
-    soldier->SetPosition(ToVector3(feet));
-    soldier->SetRotation(Quaternion(PI, VECTOR3_Y));
-    return soldier;
-}
-
 void AddSoldier(LevelSettings& settings, const char* name, std::shared_ptr<EnemySoldier> soldier)
 {
     settings.Add(LEVEL, String("Game Elements|") + name, soldier, true);
@@ -129,16 +116,10 @@ void AddSoldiers(LevelSettings& settings)
 
 std::shared_ptr<TargetArea> WaypointArea(const gfx::Vector& centre, int number, bool goal)
 {
-    auto area = std::make_shared<TargetArea>();
-    area->SetSnapToGround(false);
-    area->SetPosition(Vector3(centre.x, centre.y, centre.z));
-    area->SetSnapToGround(true);
-    area->SetRadius(WAYPOINT_RADIUS);
     if (goal)
-        area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "mission completed", "", ""});
-    else
-        area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "next waypoint", FormatString("%d", number + 1), ""});
-    area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "deactivate", "", "me"});
+        return MissionArea(centre, WAYPOINT_RADIUS, "mission completed");
+    std::shared_ptr<TargetArea> area = MissionArea(centre, WAYPOINT_RADIUS, "next waypoint");
+    area->GetTriggers().front().messageData = FormatString("%d", number + 1);
     return area;
 }
 
@@ -146,6 +127,8 @@ void AddLevel5Elements(LevelSettings& settings)
 {
     AddWaypoints(settings);
     AddSoldiers(settings);
+    // The road back south leaves the village: taking it gives the mission up.
+    settings.Add(LEVEL, "Game Elements|way_out", WayOut(RoadPoint(Village::Start().z - WAY_OUT_BEHIND)), true);
     settings.Add(LEVEL, "Game Elements|powerup_ammo", PickUp(-2.0f, 12.0f, AMMO_MP40), true);
     settings.Add(LEVEL, "Game Elements|powerup_health", PickUp(2.0f, 16.0f, HEALTH_BIG), true);
     auto plane = std::make_shared<BackgroundAnimation>();

@@ -6,16 +6,12 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/Canvas.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/ParticleSystemListing.h"
 #include "tools/databuilder/PictureFiles.h"
 #include "tools/databuilder/Village.h"
 
 #include "engine/Color.h"
-#include "engine/MathConstants.h"
 #include "engine/Serializer.h"
-#include "render/FloatEmitter.h"
-#include "render/ParticleFactory.h"
-#include "render/ParticleSystem.h"
-#include "render/VectorEmitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +23,6 @@ namespace
 constexpr int LEVEL = 5;
 // The player's eyes above the ground at the start.
 constexpr float EYE_HEIGHT = 1.8f;
-const char* const SMOKE_PICTURE = "game\\Misc\\High\\Explosions\\rauch.bmp";
-const char* const SMOKE_MASK = "game\\Misc\\High\\Explosions\\rauch_alpha.bmp";
 
 Vector3 Ground(float x, float z)
 {
@@ -124,83 +118,6 @@ public:
     int blendDest = 5; // Inv. Source Alpha
 };
 
-class TextureListing : public Object
-{
-public:
-    const char* GetClassName() const override { return "Texture"; }
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("Texture", name);
-        serializer->Value("filename", &fileName);
-        serializer->Value("maskname", &maskName);
-        serializer->EndSection();
-    }
-
-    String fileName = SMOKE_PICTURE;
-    String maskName = SMOKE_MASK;
-};
-
-// Lists the smoke picture as a billboard particle factory would; it makes no particles itself.
-class SmokeFactoryListing : public ParticleFactory
-{
-public:
-    const char* GetClassName() const override { return "BillboardParticleFactory"; }
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("Billboard Particle Factory", name);
-        serializer->Value("texture", &texture);
-        serializer->EndSection();
-    }
-    Particle* Create() override { return nullptr; }
-
-    TextureListing texture;
-};
-
-class ParticleSystemListing : public Object
-{
-public:
-    explicit ParticleSystemListing(const Vector3& at) : position(at)
-    {
-        system.SetFactory(&factory);
-        system.SetMaxParticles(40);
-        system.SetEmitterSpeed(6.0f);
-        system.GetPositionEmitter().SetEmitter(new BoxEmitter(VECTOR3_ZERO, Vector3(0.3f, 0.0f, 0.3f)));
-        system.GetVelocityEmitter().SetEmitter(new BoxEmitter(Vector3(0.3f, 1.2f, 0.0f), Vector3(0.2f, 0.3f, 0.2f)));
-        system.GetAngleEmitter().SetEmitter(new LinearEmitter(0.0f, PI));
-        system.GetDeltaAngleEmitter().SetEmitter(new LinearEmitter(0.0f, 0.5f));
-        system.GetSizeEmitter().SetEmitter(new LinearEmitter(0.5f, 0.1f));
-        system.GetDeltaSizeEmitter().SetEmitter(new ConstantEmitter(0.6f));
-        system.GetLifeTimeEmitter().SetEmitter(new LinearEmitter(4.0f, 0.5f));
-        system.SetColors(Color(0.45f, 0.45f, 0.45f, 0.7f), Color(0.6f, 0.6f, 0.6f, 0.0f));
-    }
-    const char* GetClassName() const override { return "GeParticleSystem"; }
-    void Serialize(Serializer* serializer, const char* name) override
-    {
-        serializer->BeginSection("GeParticleSystem", name);
-        serializer->BeginSection("GameElement", name);
-        serializer->Value("Enabled", &enabled);
-        serializer->Value("Visible", &visible);
-        serializer->Value("group", &group);
-        serializer->Value("displayDistance", &displayDistance);
-        serializer->EndSection();
-        serializer->Value("Base Position", &position);
-        serializer->Value("Base Rotation", &rotation);
-        serializer->Value("quality", &quality);
-        serializer->Value("particle system", &system);
-        serializer->EndSection();
-    }
-
-    Vector3 position;
-    Quaternion rotation;
-    bool enabled = true;
-    bool visible = true;
-    int group = 0;
-    int displayDistance = 0;
-    int quality = 2;
-    SmokeFactoryListing factory;
-    ParticleSystem system;
-};
-
 // A soft grey puff, thickest at its centre.
 Paint SmokeTexel(float u, float v)
 {
@@ -220,7 +137,7 @@ Vector3 Chimney()
 
 bool BuildSmokePicture(GameDirectory& directory)
 {
-    return WriteTexels(directory, SMOKE_PICTURE, 64, SmokeTexel, true);
+    return WriteTexels(directory, SmokeFactoryListing::PICTURE, 64, SmokeTexel, true);
 }
 
 void AddLevel5Props(LevelSettings& settings)

@@ -1,9 +1,13 @@
-// Level 6's blocks of the car: "Kuebelwagen" with its vehicle tuned for the roads, and the car's "Player
-// Control" with the gun it lists as "Machinegun". Stand-ins list the same values in the same layout as the
-// game's car, control and gun, which need a running level to exist.
+// Level 6's blocks of the car: "Kuebelwagen" with its vehicle tuned for the roads, the car's "Player Control"
+// with the gun it lists as "Machinegun", the trucks, the boss car with the area that starts it, and the goal at
+// the end of the street. Stand-ins list the same values in the same layout as the game's car, control and gun,
+// which need a running level to exist.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/Places.h"
+#include "tools/databuilder/WaypointArea.h"
 
+#include "elements/TargetArea.h"
 #include "elements/Truck.h"
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
@@ -112,8 +116,13 @@ std::shared_ptr<Object> Control()
     return control;
 }
 
-// The car starts here, facing +x.
+// The car starts here, facing +x, in the middle of the street, which runs along z.
 const Vector3 CAR_START(-513.4305f, 0.0f, -164.22522f);
+// The street's south end, where the boss car waits, and its north end, where the drive ends.
+const Vector3 BOSS_CAR_START = CAR_START + Vector3(0.0f, 0.0f, -40.0f);
+const Vector3 GOAL = CAR_START + Vector3(0.0f, 0.0f, 44.0f);
+constexpr float BOSS_CAR_AREA_RADIUS = 15.0f;
+constexpr float BOSS_CAR_SPEED = 6.0f;
 
 // A troop truck parked across the car's way, 25 units ahead of it.
 std::shared_ptr<Truck> ParkedTruck()
@@ -143,6 +152,42 @@ std::shared_ptr<Truck> Patrol()
     return car;
 }
 
+// The boss car waits at the south end until "boss car" starts it, then flees round the houses east of the street.
+std::shared_ptr<Truck> BossCar()
+{
+    auto car = std::make_shared<Truck>();
+    car->SetType(Truck::BOSS_CAR);
+    car->SetPosition(BOSS_CAR_START);
+    car->SetRotation(Quaternion(PI, VECTOR3_Y));
+    PatrolPath& path = car->GetPatrolPath();
+    path.SetSnapToGround(false);
+    for (const Vector3& offset : {Vector3(20.0f, 0.0f, 0.0f), Vector3(20.0f, 0.0f, 70.0f), Vector3(0.0f, 0.0f, 70.0f),
+                                  Vector3(0.0f, 0.0f, 0.0f)})
+        path.AddPoint(BOSS_CAR_START + offset);
+    path.SetSnapToGround(true);
+    car->GetCommands().push_back({0, Truck::SET_SPEED, BOSS_CAR_SPEED, "", "", ""});
+    return car;
+}
+
+gfx::Vector OnStreet(const Vector3& point)
+{
+    return Places::OnGround(Places::Of(LEVEL), point.x, point.z);
+}
+
+// Driving up to the boss car starts it: "boss car" to every listener, once.
+std::shared_ptr<TargetArea> BossCarArea()
+{
+    auto area = std::make_shared<TargetArea>();
+    area->SetSnapToGround(false);
+    gfx::Vector centre = OnStreet(BOSS_CAR_START);
+    area->SetPosition(Vector3(centre.x, centre.y, centre.z));
+    area->SetSnapToGround(true);
+    area->SetRadius(BOSS_CAR_AREA_RADIUS);
+    area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "boss car", "", ""});
+    area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "deactivate", "", "me"});
+    return area;
+}
+
 } // namespace
 
 void AddLevel6Settings(LevelSettings& settings)
@@ -151,4 +196,7 @@ void AddLevel6Settings(LevelSettings& settings)
     settings.Add(LEVEL, "Player Control", Control());
     settings.Add(LEVEL, "Game Elements|truck_parked", ParkedTruck(), true);
     settings.Add(LEVEL, "Game Elements|truck_patrol", Patrol(), true);
+    settings.Add(LEVEL, "Game Elements|boss_car", BossCar(), true);
+    settings.Add(LEVEL, "Game Elements|area_boss_car", BossCarArea(), true);
+    settings.Add(LEVEL, "Game Elements|area_goal", WaypointArea(OnStreet(GOAL), 1, true), true);
 }

@@ -4,11 +4,13 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/Buildings.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/MissionElements.h"
 #include "tools/databuilder/ModelFiles.h"
 #include "tools/databuilder/Places.h"
 #include "tools/databuilder/Terrain.h"
 #include "tools/databuilder/WaypointArea.h"
 
+#include "elements/EnemySoldier.h"
 #include "elements/TargetArea.h"
 
 #include "platform/gfx/Clump.h"
@@ -30,7 +32,10 @@ constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
 constexpr int LAKE_CELLS = 48;
 constexpr int FLIGHT_LEVEL = 1;
-const int ROUTED_LEVELS[] = {2, 9, 10};
+const int ROUTED_LEVELS[] = {2, 8, 9, 10};
+// Level 8 ends in its closing scene at the end of the route.
+constexpr int CUTSCENE_LEVEL = 8;
+constexpr int GUARD_TYPE = 0; // Soldat Trooper SMG
 // Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
 const gfx::Vector CABIN_FLOOR{-56.0f, 4970.0f, -39.0f};
 const gfx::Vector LANDING{-43.938168f, 0.0f, 66.642097f};
@@ -98,15 +103,35 @@ bool WriteLake(GameDirectory& directory, const Places::Place& place)
     return WriteClump(directory, LevelTextures::LevelFolder(place.level) + "objects\\see.dff", *lake);
 }
 
-// The plain missions lead through the settlement to its far end, which wins them.
+// The plain missions lead through the settlement to its far end, which wins them, or in level 8 starts
+// the closing scene. Turning back past the start leaves the place and gives the mission up.
 void AddRoute(LevelSettings& settings, const Places::Place& place)
 {
     float far = place.town.z + Places::StreetHalfLength(place) - 4.0f;
-    const gfx::Vector route[2] = {Places::OnGround(place, place.town.x, place.town.z),
-                                  Places::OnGround(place, place.town.x, far)};
-    for (int i = 0; i < 2; i++)
-        settings.Add(place.level, FormatString("Game Elements|waypoint_%d", i + 1),
-                     WaypointArea(route[i], i + 1, i == 1), true);
+    gfx::Vector goal = Places::OnGround(place, place.town.x, far);
+    settings.Add(place.level, "Game Elements|waypoint_1",
+                 WaypointArea(Places::OnGround(place, place.town.x, place.town.z), 1, false), true);
+    settings.Add(place.level, "Game Elements|waypoint_2",
+                 place.level == CUTSCENE_LEVEL ? MissionArea(goal, WAYPOINT_RADIUS, "cutscene")
+                                               : WaypointArea(goal, 2, true),
+                 true);
+    gfx::Vector start = Places::Start(place);
+    settings.Add(place.level, "Game Elements|way_out",
+                 WayOut(Places::OnGround(place, start.x, start.z - WAY_OUT_BEHIND)), true);
+}
+
+// The outpost's guards along its street: one at its entrance, one between the houses, one by the goal.
+void AddGuards(LevelSettings& settings, const Places::Place& place)
+{
+    float half = Places::StreetHalfLength(place);
+    const gfx::Vector posts[3] = {{place.town.x + 4.0f, 0.0f, place.town.z - half + 10.0f},
+                                  {place.town.x - 4.0f, 0.0f, place.town.z + 4.0f},
+                                  {place.town.x + 3.0f, 0.0f, place.town.z + half - 12.0f}};
+    for (int i = 0; i < 3; i++) {
+        std::shared_ptr<EnemySoldier> guard =
+            SoldierAt(GUARD_TYPE, Places::OnGround(place, posts[i].x, posts[i].z), EnemySoldier::STANDING);
+        settings.Add(place.level, FormatString("Game Elements|guard_%d", i + 1), guard, true);
+    }
 }
 
 bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places::Place& place)
@@ -121,11 +146,15 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     ok = WritePlayerCollision(directory, folder, place.halfSize) && ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;
-    if (place.level == FLIGHT_LEVEL)
+    if (place.level == FLIGHT_LEVEL) {
         AddFlightSettings(settings, place.lighting, Places::DropZone().lighting, CABIN_FLOOR,
                           Places::OnGround(Places::DropZone(), LANDING.x, LANDING.z));
-    else
+        AddLevel1Particles(settings);
+    } else {
         AddStandardLevelSettings(settings, place.level, place.lighting, Places::Start(place));
+    }
+    if (place.level == CUTSCENE_LEVEL)
+        AddGuards(settings, place);
     if (std::find(std::begin(ROUTED_LEVELS), std::end(ROUTED_LEVELS), place.level) != std::end(ROUTED_LEVELS))
         AddRoute(settings, place);
     return ok;

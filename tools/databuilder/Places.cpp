@@ -328,6 +328,14 @@ const std::vector<Place>& All()
     return places;
 }
 
+const Place& Of(int level)
+{
+    for (const Place& place : All())
+        if (place.level == level)
+            return place;
+    return All().front();
+}
+
 const Place& DropZone()
 {
     static const Place dropZone{1,

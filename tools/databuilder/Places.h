@@ -39,6 +39,8 @@ struct Place {
 };
 
 const std::vector<Place>& All();
+// The place of a level other than the village's.
+const Place& Of(int level);
 // The drop zone of level 1: a second, small ground world around the landing point.
 const Place& DropZone();
 

@@ -1,0 +1,156 @@
+// The whole game as a player meets it, through the real menu state: the logos, a new game, each level won
+// by its route, the won-mission advance to the next level's page, and after the last level the victory
+// page, the credits and the main page again. The chain runs in parts, each in a process of its own: the
+// first from the menu, the others from a level's page as the advance leaves it. A part stops at the first
+// level that has no route yet.
+#include "engine/MainProgram.h"
+#include "engine/WW2Parameters.h"
+#include "game/GameWW2.h"
+#include "game/GameWW2Menu.h"
+#include "platform/os/SyntheticInput.h"
+#include "tests/e2e/PlayDriver.h"
+#include "tests/e2e/routes/LevelRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace
+{
+
+constexpr int LAST_LEVEL = 10;
+// Where the parts begin.
+const int PART_STARTS[] = {1, 5, 8};
+constexpr float LOAD_SECONDS = 60.0f;
+constexpr float MENU_SECONDS = 10.0f;
+
+// The last level of the part that begins at the level.
+int PartEnd(int first)
+{
+    for (int start : PART_STARTS)
+        if (start > first)
+            return start - 1;
+    return LAST_LEVEL;
+}
+
+class PlaythroughTest : public testing::Test
+{
+protected:
+    static GameWW2Menu* Menu() { return dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState()); }
+    static int Page() { return Menu() ? Menu()->GetPage() : -1; }
+
+    // False when the game already ran in this process.
+    bool Start() { return game.Start(); }
+
+    // From nothing selected: down so many times, then Space.
+    void Choose(int downs)
+    {
+        for (int step = 0; step < downs; step++)
+            game.Tap("Down");
+        game.Tap("Space");
+    }
+
+    // The logos at a tenth of a second a frame, Space at the third, then the main menu's fade-in.
+    void PassTheLogos()
+    {
+        ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOGOS);
+        game.SetFrameLength(0.1);
+        ASSERT_TRUE(play.RunUntil([] { return Menu()->IsWaitingForConfirmation(); }, 120.0f));
+        game.Tap("Space");
+        game.Frames(10);
+        ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+        game.SetFrameLength(1.0 / 60.0);
+        game.Frames(40);
+    }
+
+    // The play state of the level waits at its start screen.
+    void WaitForLevel(int level)
+    {
+        auto atStart = [level] {
+            GameWW2* state = PlayDriver::Play();
+            return state && state->GetLevelNumber() == level && state->IsAtStartScreen();
+        };
+        ASSERT_TRUE(play.RunUntil(atStart, LOAD_SECONDS)) << "level " << level;
+    }
+
+    // Each level of the part won by its route, the advance bringing the next one.
+    void PlayLevels(int first)
+    {
+        for (int level = first; level <= PartEnd(first); level++) {
+            ASSERT_NO_FATAL_FAILURE(WaitForLevel(level));
+            if (!HasRoute(level)) {
+                std::cout << "level " << level << " has no route yet: the chain stops at its start screen\n";
+                return;
+            }
+            ASSERT_TRUE(PlayLevel(level, play)) << "level " << level;
+            EXPECT_TRUE(PlayDriver::Won()) << "level " << level;
+            ASSERT_TRUE(play.WaitForMenu(MENU_SECONDS)) << "level " << level;
+        }
+        if (PartEnd(first) == LAST_LEVEL)
+            ASSERT_NO_FATAL_FAILURE(ToTheMainPageThroughTheCredits());
+    }
+
+    // The victory page after the last level, then the credits from the main page.
+    void ToTheMainPageThroughTheCredits()
+    {
+        ASSERT_TRUE(play.RunUntil([] { return Page() == GameWW2Menu::PAGE_VICTORY; }, MENU_SECONDS));
+        play.Seconds(3.0f);
+        EXPECT_GT(Menu()->GetScrollOffset(), 0.0f) << "the lines scroll";
+        EXPECT_TRUE(play.WritePicture("victory"));
+        game.Tap("Space");
+        ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+        game.Frames(30);
+        // The play states left the pointer in the middle of the screen, over an item.
+        SyntheticMouseMove(game.Window(), 5, 5);
+        game.Frames(1);
+        Choose(4);
+        ASSERT_EQ(Page(), GameWW2Menu::PAGE_CREDITS);
+        play.Seconds(3.0f);
+        EXPECT_TRUE(play.WritePicture("credits"));
+        game.Tap("Space");
+        EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+    }
+
+    // As a won mission before the level leaves the options: the menu opens at the level's page.
+    static void AfterTheMissionBefore(int level)
+    {
+        WW2Parameters* options = WW2Parameters::Instance();
+        options->firstStart = false;
+        options->level = level - 1;
+        options->menuResult = 1;
+        options->missionWon = true;
+    }
+
+    GameHarness game{"WW2Menu", DemoCopy{1}};
+    PlayDriver play{game};
+};
+
+} // namespace
+
+TEST_F(PlaythroughTest, Chain)
+{
+    if (!Start())
+        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    // New game, the first of its three choices.
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_NEW_GAME);
+    Choose(1);
+    PlayLevels(1);
+}
+
+TEST_F(PlaythroughTest, ChainFromLevel05)
+{
+    AfterTheMissionBefore(5);
+    if (!Start())
+        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    PlayLevels(5);
+}
+
+TEST_F(PlaythroughTest, ChainFromLevel08)
+{
+    AfterTheMissionBefore(8);
+    if (!Start())
+        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    PlayLevels(8);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class PlayDriver;
+
+// Each plays its level from the start screen (it presses Space itself) to the level's own win, through the
+// keys and the mouse alone; true when the mission was won, false when the player could not get there.
+bool PlayLevel01(PlayDriver& play);
+bool PlayLevel02(PlayDriver& play);
+bool PlayLevel04(PlayDriver& play);
+bool PlayLevel05(PlayDriver& play);
+bool PlayLevel06(PlayDriver& play);
+// Level 6's other way to its win: up the street to its far end.
+bool PlayLevel06ToTheGoal(PlayDriver& play);
+bool PlayLevel08(PlayDriver& play);
+bool PlayLevel09(PlayDriver& play);
+bool PlayLevel10(PlayDriver& play);
+
+// The route of the level, or false for a level without one.
+bool PlayLevel(int level, PlayDriver& play);
+// Whether the level has a route.
+bool HasRoute(int level);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tests/e2e/GameHarness.h"
+
+#include <functional>
+#include <utility>
+
+class PlayDriver;
+
+// What the mouse moves from a vehicle's seat: a turret's view angle, a gun's cursor on the screen. The amount one
+// pixel of mouse moves it is learned from every move that moved it.
+class MouseAxis
+{
+public:
+    // Units (radians, pixels) per pixel of mouse move, signed; at most so many pixels in one frame.
+    MouseAxis(float gain, int mostPixels) : gain(gain), mostPixels(mostPixels) {}
+
+    // The mouse move that covers the distance, as far as one frame allows.
+    int Pixels(float distance) const;
+    // A move stopped at a limit moves nothing, and none turns an axis the other way round: neither teaches.
+    void Learn(float moved, int pixels);
+
+private:
+    float gain;
+    int mostPixels;
+};
+
+// The two values the mouse moves across and down, read back after each move to learn from it.
+class MouseAim
+{
+public:
+    using Reading = std::function<std::pair<float, float>()>;
+
+    MouseAim(PlayDriver& play, Reading read, MouseAxis across, MouseAxis down)
+        : play(play), read(std::move(read)), across(across), down(down)
+    {
+    }
+
+    // One frame with the mouse moved toward closing the two distances.
+    void Move(float distanceAcross, float distanceDown, bool learn);
+
+private:
+    PlayDriver& play;
+    Reading read;
+    MouseAxis across;
+    MouseAxis down;
+};
+
+// The left mouse button, pressed and released only when that changes.
+class Trigger
+{
+public:
+    explicit Trigger(GameHarness& game) : game(game) {}
+    ~Trigger() { Set(false); }
+    Trigger(const Trigger&) = delete;
+    Trigger& operator=(const Trigger&) = delete;
+
+    void Set(bool down);
+
+private:
+    GameHarness& game;
+    bool held = false;
+};
