@@ -11,11 +11,7 @@
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/e2e/PlayDriver.h"
-
-#if __has_include("tests/e2e/routes/LevelRoutes.h")
 #include "tests/e2e/routes/LevelRoutes.h"
-#define SOAK_PLAYS_ROUTES 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -104,13 +100,11 @@ public:
     bool Running() const { return Clock::now() < end && !game.HasQuit(); }
 
     // Plays the level from its start screen; true when it was won, and the menu goes on to the next level.
-    bool Play([[maybe_unused]] int level)
+    bool Play(int level)
     {
         plays++;
-#ifdef SOAK_PLAYS_ROUTES
         if (PlayLevel(level, driver))
             return true;
-#endif
         if (GameWW2* play = GameWW2::Current(); play && play->IsAtStartScreen())
             driver.Begin();
         Autopilot();
