@@ -35,6 +35,6 @@ function(game_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
+        PROPERTIES LABELS ${name} ENVIRONMENT
         "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
 endfunction()

@@ -5,6 +5,7 @@
 #include "engine/GameState.h"
 #include "engine/Globals.h"
 #include "engine/SettingsManager.h"
+#include "platform/os/HeapTuning.h"
 #include "platform/os/Process.h"
 
 namespace
@@ -76,7 +77,10 @@ bool MainProgram::IsRunning()
 
 void MainProgram::SetGame()
 {
-    Release(current);
+    if (current) {
+        Release(current);
+        ReleaseFreedHeapMemory();
+    }
     current = GameStateFactory::Instance()->Create(changeRequest.c_str());
     if (!current) {
         DebugMessageBox("MainProgram::SetGame Unknown Project <%s>", changeRequest.c_str());

@@ -160,6 +160,10 @@ LRESULT RenderWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
         OnClose();
         break;
+    case WM_DESTROY:
+        // The handle dies with the window: nothing may reach the window through it afterwards.
+        window = nullptr;
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_SETCURSOR:

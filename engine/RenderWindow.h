@@ -18,6 +18,7 @@ public:
     bool Destroy();
     // The frame step; false while the window is not alive.
     bool Update();
+    // Null once the window is destroyed.
     HWND GetHwnd() const { return window; }
     // Whether the last frame step ran the game's update (a step under 5 ms does not).
     bool RanUpdate() const { return ranUpdate; }

@@ -569,7 +569,9 @@ void CharacterPlayerControl::SerializeState(Serializer* serializer, const char* 
         DebugWarning("savegame: next weapon %d is no weapon, %d kept\n", nextActiveWeapon, previousNext);
         nextActiveWeapon = previousNext;
     }
-    MoveControllerTo(position);
+    // The saved position is the eye: the controller goes that far below it, so that a loaded game stands where
+    // it was saved instead of rising by the eye offset and dropping back.
+    MoveControllerTo(position - Vector3(0.0f, eyeOffset, 0.0f));
     isLocked = false;
     weaponsOff = false;
     SetWeapon(weapons[activeWeapon]);

@@ -15,3 +15,8 @@ void KeepFreedHeapMemory()
     mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD);
     mallopt(M_TOP_PAD, TOP_PAD);
 }
+
+void ReleaseFreedHeapMemory()
+{
+    malloc_trim(0);
+}

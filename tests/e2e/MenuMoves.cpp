@@ -1,0 +1,110 @@
+#include "tests/e2e/MenuMoves.h"
+
+#include "engine/MainProgram.h"
+#include "game/GameWW2.h"
+#include "game/GameWW2Menu.h"
+#include "platform/os/SyntheticInput.h"
+
+namespace MenuMoves
+{
+
+namespace
+{
+
+constexpr double MENU_FRAME = 1.0 / 60.0;
+constexpr double LOGO_FRAME = 0.1;
+constexpr int LEVEL_FRAMES = 600; // the level page, the load and the start screen
+constexpr int MENU_FRAMES = 600;  // the fade to black and the menu's start
+
+} // namespace
+
+void PointerAway(GameHarness& game)
+{
+    SyntheticMouseMove(game.Window(), 5, 5);
+    game.Frames(1);
+}
+
+GameWW2Menu* Menu()
+{
+    return dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState());
+}
+
+int Page()
+{
+    GameWW2Menu* menu = Menu();
+    return menu ? menu->GetPage() : -1;
+}
+
+bool FramesUntil(GameHarness& game, const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; frame++) {
+        if (done())
+            return true;
+        if (!game.Frames(1))
+            return false;
+    }
+    return done();
+}
+
+void Choose(GameHarness& game, int downs)
+{
+    for (int step = 0; step < downs; step++)
+        game.Tap("Down");
+    game.Tap("Space");
+}
+
+bool PassTheLogos(GameHarness& game)
+{
+    if (Page() != GameWW2Menu::PAGE_LOGOS)
+        return false;
+    game.SetFrameLength(LOGO_FRAME);
+    bool waiting = FramesUntil(
+        game, [] { return Menu() && Menu()->IsWaitingForConfirmation(); }, 200);
+    if (waiting)
+        game.Tap("Space");
+    bool main = waiting && FramesUntil(
+                               game, [] { return Page() == GameWW2Menu::PAGE_MAIN; }, 20);
+    game.SetFrameLength(MENU_FRAME);
+    // The fade-in from black.
+    return main && FramesUntil(
+                       game, [] { return Menu()->GetLogoTimer() >= 1.0f; }, 90);
+}
+
+bool StartMission(GameHarness& game, int level)
+{
+    if (Page() != GameWW2Menu::PAGE_MAIN)
+        return false;
+    PointerAway(game);
+    if (!GameWW2Menu::quickStart)
+        for (const char* letter : {"T", "U", "V", "I", "X"})
+            game.Tap(letter);
+    // Up from nothing selected is the last item, "QUICK START".
+    game.Tap("Up");
+    game.Tap("Space");
+    if (Page() != GameWW2Menu::PAGE_MISSIONS)
+        return false;
+    Choose(game, level);
+    return FramesUntil(
+        game,
+        [level] {
+            GameWW2* play = GameWW2::Current();
+            return play && play->IsInitialised() && play->GetLevelNumber() == level && play->IsAtStartScreen();
+        },
+        LEVEL_FRAMES);
+}
+
+bool LeaveMission(GameHarness& game)
+{
+    game.Tap("Escape");
+    if (Page() != GameWW2Menu::PAGE_MAIN)
+        return false;
+    PointerAway(game);
+    // Up from nothing selected: the last item of the pause menu, "leave".
+    game.Tap("Up");
+    game.Tap("Space");
+    return FramesUntil(
+        game, [] { return Page() == GameWW2Menu::PAGE_MAIN && !MainProgram::Instance()->GetSuspendedState(); },
+        MENU_FRAMES);
+}
+
+} // namespace MenuMoves

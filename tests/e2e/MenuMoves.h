@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tests/e2e/GameHarness.h"
+
+#include <functional>
+
+class GameWW2Menu;
+
+// A player's moves through the real menu state, with keys only: the arrow keys and Space.
+namespace MenuMoves
+{
+
+// The current state when it is the menu, else null.
+GameWW2Menu* Menu();
+// The menu's page, -1 when the menu is not the current state.
+int Page();
+// Frames until done answers true, at most the given number; false when it never did.
+bool FramesUntil(GameHarness& game, const std::function<bool()>& done, int maxFrames);
+// The pointer into a corner: the play state leaves it in the middle of the screen, over an item of the pause
+// menu, and the keys choose only while the pointer is on no item.
+void PointerAway(GameHarness& game);
+// Down so many times, then Space: the n-th item that can be chosen from nothing selected.
+void Choose(GameHarness& game, int downs);
+// From the logo pages of the first start to the main menu, its fade-in done.
+bool PassTheLogos(GameHarness& game);
+// From the unpushed main menu: the quick-start word when it has not been typed yet, "QUICK START" and the
+// mission; true once the level's play state shows its start screen.
+bool StartMission(GameHarness& game, int level);
+// From a running level: the pause menu and its "leave"; true once the main menu is back.
+bool LeaveMission(GameHarness& game);
+
+} // namespace MenuMoves
