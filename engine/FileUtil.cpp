@@ -63,7 +63,10 @@ bool LinkFile(const char* from, const char* to)
 {
     if (link(HostPath(from).c_str(), HostPath(to).c_str()) == 0)
         return true;
-    if (errno != ENOENT)
+    // A name already taken is kept as it is, which is what a backup wants: a line, not an error.
+    if (errno == EEXIST)
+        DebugPrint("FileUtil::LinkFile: <%s> already exists and is kept\n", to);
+    else if (errno != ENOENT)
         DebugError("FileUtil::LinkFile: no second name <%s> for <%s>: %s\n", to, from, strerror(errno));
     return false;
 }

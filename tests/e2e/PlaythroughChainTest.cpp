@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace
 {
 
@@ -78,16 +76,13 @@ protected:
     {
         for (int level = first; level <= PartEnd(first); level++) {
             ASSERT_NO_FATAL_FAILURE(WaitForLevel(level));
-            if (!HasRoute(level)) {
-                std::cout << "level " << level << " has no route yet: the chain stops at its start screen\n";
-                return;
-            }
             ASSERT_TRUE(PlayLevel(level, play)) << "level " << level;
             EXPECT_TRUE(PlayDriver::Won()) << "level " << level;
             ASSERT_TRUE(play.WaitForMenu(MENU_SECONDS)) << "level " << level;
         }
-        if (PartEnd(first) == LAST_LEVEL)
+        if (PartEnd(first) == LAST_LEVEL) {
             ASSERT_NO_FATAL_FAILURE(ToTheMainPageThroughTheCredits());
+        }
     }
 
     // The victory page after the last level, then the credits from the main page.

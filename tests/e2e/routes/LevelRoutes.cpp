@@ -28,8 +28,3 @@ bool PlayLevel(int level, PlayDriver& play)
     const Route* route = Find(level);
     return route && route->play(play);
 }
-
-bool HasRoute(int level)
-{
-    return Find(level) != nullptr;
-}

@@ -17,7 +17,5 @@ bool PlayLevel08(PlayDriver& play);
 bool PlayLevel09(PlayDriver& play);
 bool PlayLevel10(PlayDriver& play);
 
-// The route of the level, or false for a level without one.
+// The route of the level (1 to 10); false for any other number.
 bool PlayLevel(int level, PlayDriver& play);
-// Whether the level has a route.
-bool HasRoute(int level);
