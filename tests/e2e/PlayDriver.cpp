@@ -237,13 +237,14 @@ bool PlayDriver::WaitForMenu(float maxSeconds)
     return RunUntil([play] { return Play() != play; }, maxSeconds);
 }
 
-bool PlayDriver::WritePicture(const std::string& name)
+bool PlayDriver::WritePicture(const std::string& name, const std::string& folder)
 {
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     if (!image)
         return false;
-    std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
-    std::string path = BUILD_DIRECTORY "/levels/" + name + ".png";
+    std::string directory = BUILD_DIRECTORY "/" + folder;
+    std::filesystem::create_directories(directory);
+    std::string path = directory + "/" + name + ".png";
     return gfx::WritePng(*image, path.c_str());
 }
 

@@ -51,8 +51,8 @@ public:
     static bool Won();
     // Frames until the play state that runs now has handed over to the menu.
     bool WaitForMenu(float maxSeconds);
-    // A picture of the primary camera's view into the build folder's "levels" folder, name.png.
-    bool WritePicture(const std::string& name);
+    // A picture of the primary camera's view into the folder of that name in the build folder, name.png.
+    bool WritePicture(const std::string& name, const std::string& folder = "levels");
 
 private:
     // The mouse step toward an angle still to turn: none once within a few thousandths of a radian.

@@ -1,9 +1,9 @@
 // The whole game as a player meets it, through the real menu state: the logos, a new game, each level won
 // by its route, the won-mission advance to the next level's page, and after the last level the victory
 // page, the credits and the main page again. The chain runs in parts, each in a process of its own: the
-// first from the menu, the others from a level's page as the advance leaves it. A part stops at the first
-// level that has no route yet.
+// first from the menu, the others from a level's page as the advance leaves it.
 #include "engine/MainProgram.h"
+#include "engine/String.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
@@ -21,6 +21,8 @@ constexpr int LAST_LEVEL = 10;
 const int PART_STARTS[] = {1, 5, 8};
 constexpr float LOAD_SECONDS = 60.0f;
 constexpr float MENU_SECONDS = 10.0f;
+// In the build folder: each level at the moment it is won, the victory page and the credits.
+const char* const PICTURES = "playthrough";
 
 // The last level of the part that begins at the level.
 int PartEnd(int first)
@@ -78,6 +80,10 @@ protected:
             ASSERT_NO_FATAL_FAILURE(WaitForLevel(level));
             ASSERT_TRUE(PlayLevel(level, play)) << "level " << level;
             EXPECT_TRUE(PlayDriver::Won()) << "level " << level;
+            EXPECT_TRUE(play.WritePicture(FormatString("level%02d", level).c_str(), PICTURES));
+            EXPECT_NE(game.Directory().ReadFile("Savegames/autosave.txt").find(FormatString("\nlevel: %d\n", level)),
+                      std::string::npos)
+                << "the level's autosave, level " << level;
             ASSERT_TRUE(play.WaitForMenu(MENU_SECONDS)) << "level " << level;
         }
         if (PartEnd(first) == LAST_LEVEL) {
@@ -91,7 +97,7 @@ protected:
         ASSERT_TRUE(play.RunUntil([] { return Page() == GameWW2Menu::PAGE_VICTORY; }, MENU_SECONDS));
         play.Seconds(3.0f);
         EXPECT_GT(Menu()->GetScrollOffset(), 0.0f) << "the lines scroll";
-        EXPECT_TRUE(play.WritePicture("victory"));
+        EXPECT_TRUE(play.WritePicture("victory", PICTURES));
         game.Tap("Space");
         ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
         game.Frames(30);
@@ -101,7 +107,7 @@ protected:
         Choose(4);
         ASSERT_EQ(Page(), GameWW2Menu::PAGE_CREDITS);
         play.Seconds(3.0f);
-        EXPECT_TRUE(play.WritePicture("credits"));
+        EXPECT_TRUE(play.WritePicture("credits", PICTURES));
         game.Tap("Space");
         EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
     }
