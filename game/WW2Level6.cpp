@@ -128,7 +128,7 @@ void WW2Level6::Render()
     engine->Add(world);
     engine->Render();
     LevelParts::DrawTrees(trees, TREE_ALPHA_REFERENCE);
-    DrawBesideWorld();
+    DrawBesideWorld(game);
     playerControl->Render();
     lensflares->Render();
     KuebelwagenPlayerControl* control = static_cast<KuebelwagenPlayerControl*>(playerControl);

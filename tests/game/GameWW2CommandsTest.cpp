@@ -7,6 +7,7 @@
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"
+#include "platform/app/TreeCtrl.h"
 #include "platform/phys/World.h"
 #include "render/RenderWare.h"
 #include "tests/game/PlayStateFixture.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-
-// What a label edit hands over: the tree item and the new text.
-struct EditedLabel {
-    void* item;
-    const char* text;
-};
 
 // On level 3, which starts empty: no element was named by the counter before.
 class GameWW2CommandsTest : public PlayStateFixture
@@ -66,7 +61,7 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EXPECT_NEAR((*first->GetPosition() - *RenderWare::Instance()->GetCameraPosition()).Length(), 10.0f, 0.01f);
 
     // A new name keeps the group; a taken one is refused.
-    EditedLabel label{nullptr, "Bridge Barrier"};
+    TVITEM label{nullptr, "Bridge Barrier"};
     EXPECT_EQ(Command("rename object", first, &label), 1);
     EXPECT_EQ(Named("Game Elements|Bridge Barrier"), first);
     EXPECT_EQ(Named(FormatString("Game Elements|Barrier_%d", number).c_str()), nullptr);
