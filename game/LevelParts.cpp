@@ -1,10 +1,10 @@
 #include "game/LevelParts.h"
 
 #include "engine/Cast.h"
+#include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
 #include "engine/MathConstants.h"
-#include "engine/GameElement.h"
 #include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/PlayerControl.h"
