@@ -3,19 +3,15 @@
 
 #include <gtest/gtest.h>
 
+// The log's last line of Init starts with the timer's text.
+constexpr const char* INIT_ENDED = "PERFORMANCE TIMER: komplette init zeit:";
+
 TEST(PlayStateProcess, TermAfterTheLevelLoadedShutsDownInOrderWith123)
 {
     GameDirectory directory("WW2", DemoCopy{5});
     GameProcess game(DUNMARROW_EXECUTABLE, directory);
     ASSERT_TRUE(WaitForLogLine(directory, "  Player Control"));
-    // The log's last line of Init starts with the timer's text.
-    bool loaded = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60); !loaded;) {
-        for (const std::string& line : directory.LogLines())
-            loaded = loaded || line.rfind("PERFORMANCE TIMER: komplette init zeit:", 0) == 0;
-        ASSERT_LT(std::chrono::steady_clock::now(), end);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(WaitForLogLineStart(directory, INIT_ENDED));
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 123);
     EXPECT_TRUE(ContainsInOrder(directory.LogLines(),
@@ -27,8 +23,7 @@ TEST(PlayStateProcess, ALevelWithoutItsWorldStartsEmptyWithOneErrorLine)
 {
     GameDirectory directory("WW2", DemoCopy{12});
     GameProcess game(DUNMARROW_EXECUTABLE, directory);
-    ASSERT_TRUE(WaitForLogLine(directory, "  Player Control"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitForLogLineStart(directory, INIT_ENDED));
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 123);
     int naming = 0;
