@@ -30,8 +30,14 @@ void CMessageWindow::AddMessage(const char* text)
     std::string line = std::string(text).substr(0, MESSAGE_LIMIT);
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
-    if (CListBox* list = GetList())
-        list->SetCurSel(list->AddString(line));
+    CListBox* list = GetList();
+    if (!list)
+        return;
+    // The window is fed whether or not it can be shown: the oldest lines go, or a long session's log would stay
+    // in memory line by line.
+    if (list->GetCount() >= LINE_LIMIT)
+        list->DeleteString(0);
+    list->SetCurSel(list->AddString(line));
 }
 
 bool CMessageWindow::OnCommand(int commandId, int code)

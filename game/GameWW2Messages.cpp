@@ -15,6 +15,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/WW2Level.h"
+#include "platform/app/TreeCtrl.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 #include "sound/Voice.h"
@@ -83,11 +84,15 @@ void Broadcast(const char* name, const char* data)
 
 const char* const TEMP_SETTINGS = "__temp__.txt";
 
-// The label edit's record: the tree item and the edited text.
-struct EditedLabel {
-    void* item;
-    const char* text;
-};
+// The next default name that no object goes by: a level's settings may already use "Crate_41".
+String UnusedName(const char* className)
+{
+    String name;
+    do
+        name = FormatString("Game Elements|%s_%d", className, ++createdCount);
+    while (Cast::Instance()->Find(name.c_str()));
+    return name;
+}
 
 CastMember* MemberOf(const Object* object)
 {
@@ -226,8 +231,7 @@ GameElement* GameWW2::CreateElement(const char* className, const char* name, boo
         world->AddRenderObject(element);
     }
     if (!transient) {
-        createdCount++;
-        String castName = name ? String(name) : FormatString("Game Elements|%s_%d", className, createdCount);
+        String castName = name ? String(name) : UnusedName(className);
         Cast::Instance()->Add(element, castName.c_str(), true);
     }
     RenderWare* renderWare = RenderWare::Instance();
@@ -280,7 +284,7 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         return 0;
     }
     if (strcmp(name, "rename object") == 0) {
-        const auto* edited = static_cast<const EditedLabel*>(data);
+        const auto* edited = static_cast<const TVITEM*>(data);
         return edited && edited->text && RenameObject(object, edited->text) ? 1 : 0;
     }
     if (strcmp(name, "paste settings") == 0) {

@@ -38,6 +38,7 @@ public:
 private:
     void Drive();
     void AimGun(float dt);
+    void FollowChassis();
     void PlaceChassis();
 
     Vector3 driverOffset;

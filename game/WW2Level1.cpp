@@ -17,7 +17,6 @@
 #include "game/ParachutePlayerControl.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
-#include "game/ProjectileManager.h"
 #include "game/TranslucentSphere.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
@@ -388,11 +387,9 @@ void WW2Level1::Update(float dt)
     if (inAirplane) {
         if (playerControl->GetPosition()->y < airplanePosition.y)
             Jump();
-        else {
-            UpdateFlak(dt);
-            targetPosition = *playerControlAirplane->GetPosition() + airplaneOffset;
-            PlaceClouds();
-        }
+        UpdateFlak(dt);
+        targetPosition = *playerControlAirplane->GetPosition() + airplaneOffset;
+        PlaceClouds();
     } else {
         UpdateFlak(dt);
         if (!onGround) {
@@ -617,10 +614,7 @@ void WW2Level1::Render()
     engine->Render();
     if (groundWorldActive)
         DrawTrees(trees, TREE_ALPHA_REFERENCE);
-    ProjectileManager::Instance()->Render(*engine);
-    engine->Render();
-    for (GameElement* element : game->GetSideList())
-        element->Render();
+    DrawBesideWorld(game);
 
     if (onGround) {
         ClearDepth();

@@ -80,6 +80,6 @@ void WW2Level4::Render()
     engine->Render();
     LevelParts::DrawTrees(trees, TREE_ALPHA_REFERENCE);
     tank->Render();
-    DrawBesideWorld();
+    DrawBesideWorld(game);
     DrawHud();
 }

@@ -47,7 +47,6 @@ protected:
     void CreatePlayerControl();
     void DrawTrees();
     // Projectiles, explosions and the elements beside the world, after the world.
-    void DrawBesideWorld();
     // The HUD with the counts of the control's weapon.
     void DrawHud();
     void FreeMeshArrays();

@@ -6,10 +6,10 @@
 #include "engine/MathConstants.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
-#include "game/LevelParts.h"
 #include "game/Kuebelwagen.h"
 #include "game/KuebelwagenMachinegun.h"
 #include "game/KuebelwagenPlayerControl.h"
+#include "game/LevelParts.h"
 #include "game/Player.h"
 #include "physics/RigidBody.h"
 #include "render/Clump.h"
@@ -128,7 +128,7 @@ void WW2Level6::Render()
     engine->Add(world);
     engine->Render();
     LevelParts::DrawTrees(trees, TREE_ALPHA_REFERENCE);
-    DrawBesideWorld();
+    DrawBesideWorld(game);
     playerControl->Render();
     lensflares->Render();
     KuebelwagenPlayerControl* control = static_cast<KuebelwagenPlayerControl*>(playerControl);

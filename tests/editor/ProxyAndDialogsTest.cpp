@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ namespace
 TEST(EditorProxies, TheRegistryHoldsTheProxiesThatExist)
 {
     std::vector<String> names = EditorProxyFactory::Instance()->GetNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "LightProxyObject"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "SplineProxyObject"), names.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"EnemySoldierProxy", "LightProxyObject", "SplineProxyObject", "TankProxy",
+                                          "TruckProxy"}));
 }
 
 TEST(EditorProxies, TheLightProxyRefusesAmbientLightAndShowsADirectionalOneAsACylinder)

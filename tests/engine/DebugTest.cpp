@@ -1,6 +1,7 @@
 #include "engine/Debug.h"
 #include "editor/DebugWindows.h"
 #include "editor/MessageWindow.h"
+#include "engine/String.h"
 #include "platform/app/Controls.h"
 #include "platform/os/MessageBox.h"
 #include "tests/engine/LogTest.h"
@@ -76,6 +77,17 @@ TEST_F(DebugTest, MessagesReachTheMessagesWindowWithoutTheirNewline)
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(list->GetText(0), "one");
     EXPECT_EQ(list->GetText(1), "***ERROR: two");
+}
+
+TEST_F(DebugTest, TheMessagesWindowKeepsTheNewestThousandLines)
+{
+    for (int i = 0; i <= CMessageWindow::LINE_LIMIT; i++)
+        DebugPrint("line %d\n", i);
+    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
+    ASSERT_EQ(list->GetCount(), CMessageWindow::LINE_LIMIT);
+    EXPECT_EQ(list->GetText(0), "line 1");
+    EXPECT_EQ(list->GetText(list->GetCount() - 1), FormatString("line %d", CMessageWindow::LINE_LIMIT));
+    EXPECT_EQ(list->GetCurSel(), list->GetCount() - 1);
 }
 
 TEST_F(DebugTest, MessageBoxIsLoggedThenShown)
