@@ -40,6 +40,7 @@ public:
 private:
     void Drive();
     void AimGun(float dt);
+    void FollowChassis();
     void PlaceChassis();
 
     Vector3 driverOffset;
