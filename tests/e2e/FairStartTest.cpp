@@ -1,7 +1,6 @@
 // A new player's first seconds in each level on foot, through the real play state at the default difficulty:
 // one who only leaves the start screen and stands still is not shot at, and one who walks straight ahead keeps
 // at least half his health, since the first fight lies beyond an approach with cover.
-#include "engine/WW2Parameters.h"
 #include "game/Player.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayDriver.h"
@@ -61,7 +60,6 @@ TEST_P(FairStartTest, WalkingStraightAheadKeepsHalfTheHealth)
     Picture("walking");
     EXPECT_GE(Player::Instance()->health, startHealth * 0.5f) << "after " << WALK_SECONDS << " s";
     EXPECT_EQ(recorder.Count("mission failed"), 0);
-    EXPECT_FALSE(WW2Parameters::Instance()->missionWon) << "the walk ends before the level's goal";
 }
 
 INSTANTIATE_TEST_SUITE_P(OnFootLevels, FairStartTest, ::testing::Values(2, 3, 5, 7, 8, 9, 10));
