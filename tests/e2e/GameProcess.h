@@ -55,6 +55,7 @@ public:
     }
 
     void Signal(int signal) const { kill(pid, signal); }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;
