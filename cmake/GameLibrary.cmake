@@ -49,9 +49,15 @@ function(game_test name)
     target_compile_definitions(${name} PRIVATE TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
-        PROPERTIES LABELS ${name} PROCESSORS ${ARG_PROCESSORS} TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
-        ENVIRONMENT
-        "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+        PROPERTIES LABELS ${name} PROCESSORS ${ARG_PROCESSORS} TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
+    # Headless, llvmpipe at the two threads PROCESSORS counts, and a registry of the build's own, also for a
+    # plain `ctest`. gtest_discover_tests would pass a list on as separate values: the environment is set
+    # on every test the executable listed, once CTest has read them.
+    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")
+    string(APPEND environment ";XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${file} "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # Properties of some tests of a test executable, named in full ("Suite.Test", "Prefix/Suite.Test/0"), over

@@ -117,7 +117,7 @@ private:
 // The unknown project's first box, "Factory: could not create", open on the display: its helper process.
 pid_t WaitForBoxHelper(const GameProcess& game)
 {
-    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + PROGRAM_PATIENCE; std::chrono::steady_clock::now() < end;) {
         std::vector<pid_t> children = LiveChildren(game.Pid());
         if (!children.empty())
             return children.front();
@@ -150,7 +150,7 @@ TEST(SignalsProcess, ASecondTermWaitsForTheShutdownTheFirstBegan)
         if (round == 1)
             std::this_thread::sleep_for(2ms);
         if (round == 2)
-            ASSERT_TRUE(WaitForLogLine(directory, "MainProgram::Instance()->Exit()", 20s));
+            ASSERT_TRUE(WaitForLogLine(directory, "MainProgram::Instance()->Exit()"));
         game.Signal(SIGTERM);
         ASSERT_EQ(game.Wait(), 123) << round;
         std::vector<std::string> lines = directory.LogLines();
@@ -177,8 +177,8 @@ TEST(SignalsProcess, ATermClosesAnOpenBoxAndItsHelperEndsWithTheProgram)
 
     game.Signal(SIGTERM);
     // The box closes, the second box of an unknown project opens no more, and the program ends as that path does.
-    EXPECT_EQ(game.Wait(20s), 3);
-    EXPECT_TRUE(EndsWithin(helper, 5s));
+    EXPECT_EQ(game.Wait(), 3);
+    EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
     EXPECT_NE(directory.ReadFile("stderr.txt").find("MainProgram::SetGame Unknown Project <GameNowhere>"),
               std::string::npos);
     EXPECT_TRUE(ContainsInOrder(directory.LogLines(), {"Factory: could not create", "\"GameNowhere\"",
@@ -196,6 +196,6 @@ TEST(SignalsProcess, TheBoxHelperDiesWithAKilledProgram)
     pid_t helper = WaitForBoxHelper(game);
     ASSERT_GT(helper, 0) << "no box helper; stderr: " << directory.ReadFile("stderr.txt");
     game.Signal(SIGKILL);
-    EXPECT_EQ(game.Wait(10s), 128 + SIGKILL);
-    EXPECT_TRUE(EndsWithin(helper, 5s));
+    EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+    EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
 }
