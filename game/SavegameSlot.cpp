@@ -15,7 +15,8 @@ namespace
 constexpr int FIRST_LEVEL = 1;
 constexpr int LAST_LEVEL = 10;
 constexpr int EMPTY_SLOT_TEXT = 1762;
-const char* const DAMAGED_LABEL = " (damaged)";
+// Shown in place of the play time: the label keeps to the width of the list.
+const char* const DAMAGED_INFO = "Damaged savegame";
 
 } // namespace
 
@@ -55,7 +56,7 @@ void SavegameSlot::ReadHeader(const String& path)
     FileSystem::Instance()->Close(file);
     if (damaged) {
         DebugWarning("SavegameSlot: %s is damaged (%s)\n", path.c_str(), text.GetFault().c_str());
-        label += DAMAGED_LABEL;
+        info = DAMAGED_INFO;
         return;
     }
     info = text.GetInfo();

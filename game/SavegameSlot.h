@@ -16,7 +16,7 @@ public:
 
     // Names the slot and reads what its savegame says: whether it exists, its play-time line and its level.
     // A savegame that cannot be read, or names no mission, is listed with level 0; a damaged one also says so
-    // in its label. The thumbnail is loaded once and kept.
+    // in its info text. The thumbnail is loaded once and kept.
     void Scan(int index);
     // The mission the savegame continues; false for level 0.
     bool CanLoad() const { return level != 0; }

@@ -82,11 +82,11 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
         {true, "Saved Game 1", 0, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
         {true, "Saved Game 2", 0, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
         {false, "", 0, "", nullptr},
-        {true, "Saved Game 4 (damaged)", 0, "", "game\\Menu\\defaultLoading.bmp"},
+        {true, "Saved Game 4", 0, "Damaged savegame", "game\\Menu\\defaultLoading.bmp"},
         {false, "", 0, "", nullptr},
         {false, "", 0, "", nullptr},
         {false, "", 0, "", nullptr},
-        {true, "Saved Game 8 (damaged)", 0, "", "game\\Menu\\defaultLoading.bmp"},
+        {true, "Saved Game 8", 0, "Damaged savegame", "game\\Menu\\defaultLoading.bmp"},
     };
     for (int slot = 0; slot < int(std::size(slots)); slot++) {
         const SavegameSlot& scanned = Menu()->GetSlot(slot);
@@ -110,8 +110,7 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
     ASSERT_EQ(ItemCount(), 8);
     EXPECT_EQ(ItemText(0), Text(1760));
     EXPECT_EQ(ItemText(1), Text(1300));
-    const char* listed[] = {
-        "Autosave", "Quicksave", "Saved Game 1", "Saved Game 2", "Saved Game 4 (damaged)", "Saved Game 8 (damaged)"};
+    const char* listed[] = {"Autosave", "Quicksave", "Saved Game 1", "Saved Game 2", "Saved Game 4", "Saved Game 8"};
     for (int n = 0; n < 6; n++) {
         const MenuItem& item = Menu()->GetItems()[2 + n];
         EXPECT_EQ(item.text, listed[n]);
