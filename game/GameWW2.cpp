@@ -51,6 +51,7 @@ FactoryRegistrar<GameStateFactory, GameWW2> registrar("GameWW2");
 constexpr float PHYSICS_STEP = 1.0f / 60.0f;
 constexpr int WARM_UP_PASSES = 3;
 constexpr int LEVEL_COUNT = 10;
+constexpr int FALLBACK_LEVEL = 5;
 // Damage taken by the player is divided by this, per level 1 to 10.
 constexpr float DAMAGE_DIVISORS[LEVEL_COUNT] = {1, 1, 1, 4, 1, 10, 1, 1, 1, 1};
 // The bar images are laid out for an 800 x 600 screen, the fill for a 355 x 39 texel bar.
@@ -62,6 +63,16 @@ constexpr float BAR_HEIGHT = 39.0f;
 float DamageDivisor(int level)
 {
     return level >= 1 && level <= LEVEL_COUNT ? DAMAGE_DIVISORS[level - 1] : 1.0f;
+}
+
+// A level number the game has no level for plays the level whose logic it would get, with that level's own
+// data rather than the empty folder of its number.
+int PlayableLevel(int number)
+{
+    if (number >= 1 && number <= LEVEL_COUNT)
+        return number;
+    DebugWarning("GameWW2: there is no level %d: level %d is played\n", number, FALLBACK_LEVEL);
+    return FALLBACK_LEVEL;
 }
 
 int HudType(int level)
@@ -102,7 +113,8 @@ bool GameWW2::Init()
     GameElementFactory::Instance()->Print("Registered Game Elements");
 
     WW2Parameters* options = WW2Parameters::Instance();
-    levelNumber = options->level >= 1 ? options->level : SettingsManager::Instance()->GetInt("level", nullptr);
+    levelNumber =
+        PlayableLevel(options->level >= 1 ? options->level : SettingsManager::Instance()->GetInt("level", nullptr));
     // The menu goes on from the level that was played.
     options->level = levelNumber;
     texturePath = options->GetQuality() != 0 ? "texturesHigh\\" : "texturesLow\\";
@@ -165,7 +177,7 @@ bool GameWW2::Init()
     phase.Stop();
     phase = PerformanceTimer("init_level");
     level = CreateWW2Level(levelNumber);
-    level->Load(this);
+    bool loaded = level->Load(this);
     SetLoadingPercent(40.0f);
     phase.Stop();
     phase = PerformanceTimer("init_ragdolls");
@@ -193,7 +205,11 @@ bool GameWW2::Init()
     phase.Stop();
     phase = PerformanceTimer("init_savegame");
     if (options->savegameToLoad.empty()) {
-        SaveGame("Savegames\\autosave.txt");
+        // The autosave of a level that did not load would replace a good one with a useless one.
+        if (loaded)
+            SaveGame("Savegames\\autosave.txt");
+        else
+            DebugWarning("GameWW2: level %d did not load: the autosave stays as it was\n", levelNumber);
     } else {
         LoadGame(options->savegameToLoad.c_str());
         options->savegameToLoad.clear();

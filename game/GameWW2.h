@@ -139,7 +139,8 @@ private:
     void RenderFade();
     void CaptureScreen();
     void EndMission(bool won, float seconds);
-    void WriteThumbnail(const gfx::Image* thumbnail, const char* path);
+    // slot + ".txt" and its picture slot + ".bmp", both or neither; false when either fails.
+    bool SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail);
     void StartCutscene();
     void EndCutscene();
     void UpdateCutscene(float dt);

@@ -2,6 +2,8 @@
 
 #include "engine/RenderObject.h"
 
+#include <algorithm>
+
 // A first-person weapon a player control holds and draws in front of the camera. Its position and rotation
 // are its own camera-space animation offset, set by the control.
 class PlayerWeapon : public RenderObject
@@ -25,3 +27,11 @@ public:
     virtual void SetClips(int clips) = 0;
     virtual void HideMuzzleFlash() = 0;
 };
+
+// The countdown to the next shot. The part of the last update that ran past the fire delay counts towards
+// it, so the cadence keeps to the delay at any frame rate; at most one shot an update, so the carry stays
+// below one delay.
+inline float NextShotTimer(float timer, float fireDelay)
+{
+    return fireDelay + std::clamp(timer, -fireDelay, 0.0f);
+}

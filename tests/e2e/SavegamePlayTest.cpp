@@ -15,6 +15,8 @@ namespace
 class SavegamePlayTest : public PlayTest
 {
 protected:
+    SavegamePlayTest() : PlayTest("WW2", 5, RenderSize::Small) {}
+
     static void NextWaypoint(const char* number)
     {
         MessageServer* server = MessageServer::Instance();

@@ -17,6 +17,7 @@
 #include "game/WW2Level.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Material.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
@@ -181,10 +182,10 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
-    // A soldier that explodes at every reset: loading resets it without a second drop.
+    // A soldier that explodes at every reset: loading resets it without a second drop. He carries an MP40.
     auto* bomber = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
     ASSERT_NE(bomber, nullptr);
-    bomber->SetPowerUp(28);
+    bomber->SetPowerUp(9);
     bomber->SetStartState(EnemySoldier::EXPLODE);
     bomber->SetPosition(sentry->GetStartPosition() + Vector3(0.0f, 0.0f, 30.0f));
     ASSERT_EQ(bomber->GetState(), EnemySoldier::DEAD);
@@ -204,6 +205,13 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
     std::vector<PowerUp*> drops = Drops();
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_NE(drops[0]->GetType(), drops[1]->GetType());
+    // The dropped gun's metal reflects in a frame of its own, as the gun in the hand does.
+    for (PowerUp* drop : drops) {
+        const std::vector<gfx::Material*>& mapped = drop->GetEnvironmentFrames().GetMaterials();
+        EXPECT_EQ(mapped.size(), drop->GetType() == 9 ? 1u : 0u) << "kind " << drop->GetType();
+        for (gfx::Material* material : mapped)
+            EXPECT_NE(material->GetEnvironmentFrame(), nullptr);
+    }
 }
 
 TEST_F(SoldierPlayTest, ReadingTheSettingsOfASoldierThatExplodesDropsOneKit)

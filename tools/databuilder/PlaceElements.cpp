@@ -39,6 +39,8 @@ std::shared_ptr<EnemySoldier> Soldier(const Places::Place& place, int type, floa
     soldier->SetType(type);
     soldier->LoadModel();
     soldier->SetStartState(stance);
+    // Asleep until then: an awake soldier watches at once, whatever the distance to wake him.
+    soldier->SetStartActive(false);
     soldier->SetActivationDistance(wakeDistance);
     soldier->SetPosition(Ground(place, x, z));
     soldier->SetRotation(Quaternion(PI, VECTOR3_Y));
@@ -71,6 +73,15 @@ std::shared_ptr<Truck> ParkedTruck(const Places::Place& place, float x, float z)
     truck->SetPosition(Ground(place, x, z));
     truck->SetRotation(Quaternion(PI * 0.5f, VECTOR3_Y));
     return truck;
+}
+
+void Route(PathVehicle& vehicle, const Places::Place& place, const Vector3& start,
+           std::initializer_list<Vector3> offsets)
+{
+    vehicle.SetPosition(Ground(place, start.x, start.z));
+    PatrolPath& path = vehicle.GetPatrolPath();
+    for (const Vector3& offset : offsets)
+        path.AddPoint(Ground(place, start.x + offset.x, start.z + offset.z));
 }
 
 void Add(LevelSettings& settings, const Places::Place& place, const String& name,
