@@ -33,9 +33,8 @@ void CMessageWindow::AddMessage(const char* text)
     CListBox* list = GetList();
     if (!list)
         return;
-    // The window is fed whether or not it can be shown: the oldest lines go, or a long session's log would stay
-    // in memory line by line.
-    if (list->GetCount() >= LINE_LIMIT)
+    // A long session drops its oldest lines rather than grow without end.
+    while (list->GetCount() >= LINE_LIMIT)
         list->DeleteString(0);
     list->SetCurSel(list->AddString(line));
 }

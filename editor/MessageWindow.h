@@ -4,19 +4,18 @@
 
 class CListBox;
 
-// The messages window: the logged texts as list lines, the last line selected.
+// The messages window: every logged text as one list line, the last line selected; the newest lines up to
+// the limit stay.
 class CMessageWindow : public CDialog
 {
 public:
     static constexpr int ID_CLEAR = 1005;
     static constexpr int ID_LIST = 1006;
-    // The most lines the list keeps: the newest.
-    static constexpr int LINE_LIMIT = 1000;
+    static constexpr int LINE_LIMIT = 5000;
 
     CMessageWindow();
 
-    // Appends the text (at most 4095 characters) without one trailing newline and selects it; beyond LINE_LIMIT
-    // lines the oldest goes.
+    // Appends the text (at most 4095 characters) without one trailing newline and selects it.
     void AddMessage(const char* text);
     CListBox* GetList() const;
 

@@ -237,6 +237,11 @@ GameElement* GameWW2::CreateElement(const char* className, const char* name, boo
     RenderWare* renderWare = RenderWare::Instance();
     element->SetPosition(*renderWare->GetCameraPosition() +
                          *renderWare->GetCameraOrientation() * Vector3(0.0f, 0.0f, CREATE_DISTANCE));
+    // Whichever way it came, the browser shows the new element.
+    if (EditorHost* editor = GetEditorHost()) {
+        editor->FillObjectsBrowser();
+        editor->SelectInObjectsBrowser(element);
+    }
     return element;
 }
 
@@ -267,11 +272,8 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         return 0;
     }
     if (strcmp(name, "create game element") == 0) {
-        GameElement* created = argument ? CreateElement(static_cast<const char*>(argument), nullptr, false) : nullptr;
-        if (editor && created) {
-            editor->FillObjectsBrowser();
-            editor->SelectInObjectsBrowser(created);
-        }
+        if (argument)
+            CreateElement(static_cast<const char*>(argument), nullptr, false);
         return 0;
     }
     if (strcmp(name, "delete object") == 0) {
@@ -312,6 +314,9 @@ int GameWW2::Command(const char* name, void* argument, void* data)
 
 void GameWW2::DeleteObject(GameElement* element)
 {
+    // An open settings dialog would write into the element once it is freed.
+    if (EditorHost* editor = GetEditorHost())
+        editor->CloseObjectSettings(element);
     if (std::find(elements.begin(), elements.end(), element) != elements.end())
         Retire(element);
     else

@@ -31,6 +31,8 @@ public:
     float GetAimX() const { return aimX; }
     float GetAimY() const { return aimY; }
     Voice3D* GetEngineVoice() const { return engineVoice; }
+    // The driver's eye from the car.
+    void SetDriverOffset(const Vector3& offset) { driverOffset = offset; }
 
     // The engine's pitch at the car's speed.
     static int EngineFrequency(float speedKmh);

@@ -155,12 +155,14 @@ void DeleteWorld(World*& world)
     world = nullptr;
 }
 
-World* LoadWorld(const char* name)
+// A world that cannot be loaded clears loaded and stays empty.
+World* LoadWorld(const char* name, bool& loaded)
 {
     World* world = new World;
     String fileName = LevelFile(name);
     world->LoadWorld(fileName.c_str(), LevelTextures().c_str());
     if (!world->GetRwWorld()) {
+        loaded = false;
         DebugError("level world <%s> could not be loaded: it stays empty\n", fileName.c_str());
         world->CreateWorld(gfx::BoundingBox{});
     }
@@ -188,7 +190,7 @@ bool WW2Level1::Load(GameWW2* playState)
     game = playState;
     time = 0.0f;
     game->clearColor = Color(86.0f / 255.0f, 100.0f / 255.0f, 119.0f / 255.0f, 1.0f);
-    LoadWorlds();
+    bool loaded = LoadWorlds();
     airplaneOffset = Vector3();
     LoadAirplane();
     selectSkyWorld = true;
@@ -204,13 +206,15 @@ bool WW2Level1::Load(GameWW2* playState)
     CreateControls();
     CreateClouds();
     CreateAmbiences();
-    return true;
+    return loaded;
 }
 
-void WW2Level1::LoadWorlds()
+bool WW2Level1::LoadWorlds()
 {
-    skyWorld = LoadWorld("objects\\level.bsp");
-    groundWorld = LoadWorld("objects\\level_ground.bsp");
+    bool loaded = true;
+    skyWorld = LoadWorld("objects\\level.bsp", loaded);
+    groundWorld = LoadWorld("objects\\level_ground.bsp", loaded);
+    return loaded;
 }
 
 void WW2Level1::LoadAirplane()

@@ -57,7 +57,8 @@ public:
     ParachutePlayerControl* GetFlightControl() const { return playerControlFlight; }
 
 private:
-    void LoadWorlds();
+    // False when a world could not be loaded.
+    bool LoadWorlds();
     void LoadAirplane();
     void LoadBodies();
     void CreateLights();

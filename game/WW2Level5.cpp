@@ -58,25 +58,27 @@ void AddToPhysics(RigidBody* body)
 bool WW2Level5::Load(GameWW2* playState)
 {
     game = playState;
-    LoadWorld();
+    bool loaded = LoadWorld();
     LoadLevelCollision();
     LoadPlayerCollision();
     CreateLights();
     CreateSceneObjects();
     CreatePlayerControl();
-    return true;
+    return loaded;
 }
 
-void WW2Level5::LoadWorld()
+bool WW2Level5::LoadWorld()
 {
     world = new World;
     String fileName = LevelFile("objects\\level.bsp");
     world->LoadWorld(fileName.c_str(), LevelTextures().c_str());
-    if (!world->GetRwWorld()) {
+    bool loaded = world->GetRwWorld() != nullptr;
+    if (!loaded) {
         DebugError("level world <%s> could not be loaded: the level is empty\n", fileName.c_str());
         world->CreateWorld(gfx::BoundingBox{});
     }
     RenderWare::Instance()->SetWorld(world);
+    return loaded;
 }
 
 void WW2Level5::LoadLevelCollision()

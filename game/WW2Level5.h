@@ -35,7 +35,8 @@ public:
     virtual float& SkyAngle() { return variant.skyAngle; }
 
 protected:
-    void LoadWorld();
+    // False when the level's world could not be loaded and an empty one stands in for it.
+    bool LoadWorld();
     void LoadLevelCollision();
     void LoadLevelCollisionFromArrays();
     void LoadPlayerCollision();

@@ -1,7 +1,6 @@
 #include "engine/Debug.h"
 #include "editor/DebugWindows.h"
 #include "editor/MessageWindow.h"
-#include "engine/String.h"
 #include "platform/app/Controls.h"
 #include "platform/os/MessageBox.h"
 #include "tests/engine/LogTest.h"
@@ -79,15 +78,14 @@ TEST_F(DebugTest, MessagesReachTheMessagesWindowWithoutTheirNewline)
     EXPECT_EQ(list->GetText(1), "***ERROR: two");
 }
 
-TEST_F(DebugTest, TheMessagesWindowKeepsTheNewestThousandLines)
+TEST_F(DebugTest, TheMessagesWindowKeepsItsNewestLines)
 {
-    for (int i = 0; i <= CMessageWindow::LINE_LIMIT; i++)
+    for (int i = 0; i < CMessageWindow::LINE_LIMIT + 10; ++i)
         DebugPrint("line %d\n", i);
     const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
     ASSERT_EQ(list->GetCount(), CMessageWindow::LINE_LIMIT);
-    EXPECT_EQ(list->GetText(0), "line 1");
-    EXPECT_EQ(list->GetText(list->GetCount() - 1), FormatString("line %d", CMessageWindow::LINE_LIMIT));
-    EXPECT_EQ(list->GetCurSel(), list->GetCount() - 1);
+    EXPECT_EQ(list->GetText(0), "line 10");
+    EXPECT_EQ(list->GetCurSel(), CMessageWindow::LINE_LIMIT - 1) << "the newest line stays selected";
 }
 
 TEST_F(DebugTest, MessageBoxIsLoggedThenShown)
