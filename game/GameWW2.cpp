@@ -144,8 +144,7 @@ bool GameWW2::Init()
     clearColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
     levelPath = projectPath + FormatString("level%02d\\", levelNumber);
 
-    phase.Stop();
-    phase = PerformanceTimer("init_managers");
+    phase.Next("init_managers");
     textures->Init();
     SetLoadingPercent(5.0f);
     SetLoadingPercent(15.0f);
@@ -157,8 +156,7 @@ bool GameWW2::Init()
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
-    phase.Stop();
-    phase = PerformanceTimer("init_fonts_hud");
+    phase.Next("init_fonts_hud");
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
     renderEngine = new RenderEngine;
     inputMapper = new InputMapperGameWW2;
@@ -169,41 +167,34 @@ bool GameWW2::Init()
     hud = new HudWW2(HudType(levelNumber));
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
-    phase.Stop();
-    phase = PerformanceTimer("init_effects");
+    phase.Next("init_effects");
     RegisterGameEffects();
     PowerUp::LoadTexture();
 
-    phase.Stop();
-    phase = PerformanceTimer("init_level");
+    phase.Next("init_level");
     level = CreateWW2Level(levelNumber);
     bool loaded = level->Load(this);
     SetLoadingPercent(40.0f);
-    phase.Stop();
-    phase = PerformanceTimer("init_ragdolls");
+    phase.Next("init_ragdolls");
     RenderWare::Instance()->SetCamera(RenderWare::Instance()->GetPrimaryCamera());
     LoadRagdollDefinition();
     SetLoadingPercent(50.0f);
     activeCamera = 0;
     Cast::Instance()->Print();
-    phase.Stop();
-    phase = PerformanceTimer("init_physics");
+    phase.Next("init_physics");
     HavokEngine::Instance()->Step(PHYSICS_STEP);
     SetLoadingPercent(60.0f);
-    phase.Stop();
-    phase = PerformanceTimer("init_settings");
+    phase.Next("init_settings");
     LoadSettings("settings.txt");
     SetLoadingPercent(90.0f);
-    phase.Stop();
-    phase = PerformanceTimer("init_voices_warm_up");
+    phase.Next("init_voices_warm_up");
     CreateVoices();
     WarmUpPhysics();
     initialised = true;
     if (EditorHost* editor = GetEditorHost())
         editor->OpenObjectsBrowser();
 
-    phase.Stop();
-    phase = PerformanceTimer("init_savegame");
+    phase.Next("init_savegame");
     if (options->savegameToLoad.empty()) {
         // The autosave of a level that did not load would replace a good one with a useless one.
         if (loaded)
