@@ -1,13 +1,12 @@
 // A new player's first seconds in each level on foot, through the real play state at the default difficulty:
 // one who only leaves the start screen and stands still is not shot at, and one who walks straight ahead keeps
 // at least half his health, since the first fight lies beyond an approach with cover.
+#include "engine/String.h"
 #include "game/Player.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayDriver.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace
 {
@@ -29,10 +28,10 @@ protected:
         return true;
     }
 
-    // A picture of the view at the end, into the build folder's "fairstart" folder.
+    // A picture of the view at the end, into the build folder's "levels" folder.
     void Picture(const char* what)
     {
-        EXPECT_TRUE(run.play.WritePicture(std::string(what) + std::to_string(GetParam()), "fairstart"));
+        EXPECT_TRUE(run.play.WritePicture(FormatString("fairstart_%s%02d", what, GetParam())));
     }
 
     LevelRun run{GetParam()};
