@@ -24,17 +24,63 @@ function(game_link_all target)
     target_link_libraries(${target} PRIVATE ${GAME_LIBRARIES})
 endfunction()
 
-# One GoogleTest executable per folder under tests/.
+# One GoogleTest executable per folder under tests/. Each of its tests tells CTest what it takes, so that
+# `ctest -j` neither overloads the machine nor kills a test that a loaded machine only slowed down:
+# PROCESSORS, the cores one test process keeps busy (1 unless given), and TIMEOUT, in seconds (300 unless
+# given). COST orders the tests of a first run, longest first, before CTest has timed them.
 function(game_test name)
+    cmake_parse_arguments(ARG "" "PROCESSORS;TIMEOUT;COST" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
+    endif()
+    if(NOT ARG_PROCESSORS)
+        set(ARG_PROCESSORS 1)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
     endif()
     add_executable(${name} ${sources})
     game_link_all(${name})
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${name} ENVIRONMENT
-        "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+    # Listing the tests only starts the program, but on a loaded machine that can take long.
+    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
+        PROPERTIES LABELS ${name} PROCESSORS ${ARG_PROCESSORS} TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
+    # Headless, llvmpipe at the two threads PROCESSORS counts, and a registry of the build's own, also for a
+    # plain `ctest`. gtest_discover_tests would pass a list on as separate values: the environment is set
+    # on every test the executable listed, once CTest has read them.
+    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")
+    string(APPEND environment ";XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${file} "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# Properties of some tests of a test executable, named in full ("Suite.Test", "Prefix/Suite.Test/0"), over
+# the executable's own: set once CTest has read the names the executable listed. A name that matches no
+# test is ignored, as CTest ignores it; each value is a single one (no lists).
+#   game_test_properties(test_e2e TESTS PlaythroughTest.Chain PROPERTIES TIMEOUT 1200 COST 900)
+function(game_test_properties name)
+    cmake_parse_arguments(ARG "" "" "TESTS;PROPERTIES" ${ARGN})
+    if(NOT TARGET ${name})
+        return()
+    endif()
+    get_property(count DIRECTORY PROPERTY GAME_TEST_PROPERTY_FILES)
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(DIRECTORY PROPERTY GAME_TEST_PROPERTY_FILES ${count})
+    set(arguments "")
+    foreach(argument ${ARG_TESTS} PROPERTIES ${ARG_PROPERTIES})
+        string(APPEND arguments " [==[${argument}]==]")
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties_${count}.cmake)
+    file(WRITE ${file} "set_tests_properties(${arguments})\n")
+    # After the include file of the discovered tests, which gtest_discover_tests appended before.
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()

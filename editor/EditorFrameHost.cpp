@@ -4,12 +4,23 @@
 #include "editor/MainFrame.h"
 #include "editor/ObjectSettingsDialog.h"
 #include "engine/EditorHost.h"
+#include "game/GameWW2.h"
+#include "platform/app/CommonDialogs.h"
 #include "platform/os/Window.h"
 
 #include <memory>
 
 namespace
 {
+
+bool ChooseSettingsFile(bool save, const char* initialName, const char* filter, String& path)
+{
+    std::string chosen = initialName;
+    if (!ChooseFileDialog(save, chosen, filter))
+        return false;
+    path = chosen;
+    return true;
+}
 
 class EditorFrameHost : public EditorHost
 {
@@ -24,6 +35,8 @@ public:
         // Borders and caption belong to the window manager: the client area is the render size.
         SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow(frame->GetSafeHwnd(), SW_SHOW);
+        // Import and export of the browser choose their files in the framework's dialog.
+        GameWW2::SetFileChooser(ChooseSettingsFile);
         return frame->GetSafeHwnd();
     }
 
@@ -71,6 +84,12 @@ public:
     {
         if (browser)
             browser->SelectObject(object);
+    }
+
+    void CloseObjectSettings(Object* object) override
+    {
+        if (browser)
+            browser->CloseSettings(object);
     }
 
 private:

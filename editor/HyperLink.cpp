@@ -39,12 +39,13 @@ bool CHyperLink::Attach(CStatic* label)
     CWnd* parent = label->GetParent();
     int id = label->GetDlgCtrlID();
     String text = label->GetWindowText();
+    Kind alignment = label->GetKind();
     label->DestroyWindow();
     if (address.empty())
         address = text;
     if (text.empty())
         text = address;
-    if (!Create(parent, id, text, rect))
+    if (!Create(parent, id, text, rect, alignment))
         return false;
     if (options & AUTO_SIZE)
         ResizeToText();
@@ -55,7 +56,10 @@ void CHyperLink::ResizeToText()
 {
     POINT extent = GetTextExtent(GetWindowText());
     RECT rect = GetWindowRect();
-    int left = GetKind() == CENTERED ? (rect.left + rect.right - extent.x) / 2 : rect.left;
+    // Centred text keeps its centre, right-aligned text its right edge.
+    int left = GetKind() == CENTERED ? (rect.left + rect.right - extent.x) / 2
+               : GetKind() == RIGHT  ? rect.right - extent.x
+                                     : rect.left;
     SetWindowPos(left, rect.top, extent.x, extent.y, WND_NOZORDER);
 }
 

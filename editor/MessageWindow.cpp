@@ -30,8 +30,13 @@ void CMessageWindow::AddMessage(const char* text)
     std::string line = std::string(text).substr(0, MESSAGE_LIMIT);
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
-    if (CListBox* list = GetList())
-        list->SetCurSel(list->AddString(line));
+    CListBox* list = GetList();
+    if (!list)
+        return;
+    // A long session drops its oldest lines rather than grow without end.
+    while (list->GetCount() >= LINE_LIMIT)
+        list->DeleteString(0);
+    list->SetCurSel(list->AddString(line));
 }
 
 bool CMessageWindow::OnCommand(int commandId, int code)

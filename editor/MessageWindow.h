@@ -4,12 +4,14 @@
 
 class CListBox;
 
-// The messages window: every logged text as one list line, the last line selected.
+// The messages window: every logged text as one list line, the last line selected; the newest lines up to
+// the limit stay.
 class CMessageWindow : public CDialog
 {
 public:
     static constexpr int ID_CLEAR = 1005;
     static constexpr int ID_LIST = 1006;
+    static constexpr int LINE_LIMIT = 5000;
 
     CMessageWindow();
 

@@ -168,6 +168,18 @@ void CObjectSettingsDialog::OpenSettings(Object* object, const char* name, CInpu
     CloseRecord(earlier);
 }
 
+void CObjectSettingsDialog::CloseSettings(Object* object)
+{
+    for (auto it = settingsDialogs.begin(); it != settingsDialogs.end();) {
+        if ((*it)->object != object) {
+            ++it;
+            continue;
+        }
+        CloseRecord(it);
+        it = settingsDialogs.begin();
+    }
+}
+
 void CObjectSettingsDialog::CloseRecord(std::list<std::unique_ptr<SettingsDialogRecord>>::iterator record)
 {
     SettingsDialogRecord* closing = record->get();

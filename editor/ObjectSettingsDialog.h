@@ -55,6 +55,8 @@ public:
     // Opens the object's settings dialog, in the place of one already open for it. A dialog opening the
     // settings of its child object names itself as the opener.
     void OpenSettings(Object* object, const char* name, CInputDialog* opener = nullptr);
+    // Closes every settings dialog of the object and the dialogs opened from them.
+    void CloseSettings(Object* object);
     static void ApplySettings(void* record);
 
     ObjectsBrowserTreeCtrl& GetTree() { return tree; }

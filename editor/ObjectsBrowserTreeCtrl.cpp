@@ -5,6 +5,8 @@
 #include "platform/app/CommonDialogs.h"
 #include "platform/app/Menu.h"
 
+#include <utility>
+
 ObjectsBrowserTreeCtrl::ObjectsBrowserTreeCtrl()
 {
     contextMenu.LoadMenu({{"",
@@ -50,7 +52,8 @@ void ObjectsBrowserTreeCtrl::OnContextMenu(POINT screen)
     if (!item)
         return;
     int chosen = TrackPopupMenu(*contextMenu.GetSubMenu(0), screen);
-    SelectDropTarget(nullptr);
+    // The highlight goes back to the item selected before the right click; the command may refill the tree.
+    SelectDropTarget(std::exchange(itemBeforeRightClick, nullptr));
     if (chosen)
         OnCommand(chosen, 0);
 }

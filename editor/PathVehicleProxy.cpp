@@ -2,6 +2,7 @@
 
 #include "elements/Tank.h"
 #include "elements/Truck.h"
+#include "engine/Debug.h"
 #include "engine/Factories.h"
 
 namespace
@@ -23,6 +24,12 @@ bool PathVehicleProxy::Attach(Object* object)
     if (vehicle)
         Bind(&vehicle->GetPatrolPath());
     return false;
+}
+
+void PathVehicleProxy::Update(float dt)
+{
+    PathEditingProxy::Update(dt);
+    DebugStatus("Mode: %s\n", mode == 0 ? "Move Enemy" : "Move Path Point");
 }
 
 Vector3 PathVehicleProxy::StartPosition() const

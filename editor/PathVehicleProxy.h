@@ -11,6 +11,8 @@ class PathVehicleProxy : public PathEditingProxy
 public:
     bool Accepts(Object* object) override;
     bool Attach(Object* object) override;
+    // The path editing, then the mode in the status lines.
+    void Update(float dt) override;
 
 protected:
     // The object as the proxy's kind of vehicle, or null.

@@ -106,7 +106,7 @@ void CScrollDialog::OnVScroll(int code, int thumbPosition)
         step = 1;
         break;
     case SB_PAGEUP:
-        step = verticalExcess <= -1 ? -verticalExcess : -1;
+        step = -verticalExcess <= -1 ? -verticalExcess : -1;
         break;
     case SB_PAGEDOWN:
         step = verticalExcess >= 1 ? verticalExcess : 1;

@@ -1,6 +1,7 @@
 #include "editor/SplineProxyObject.h"
 
 #include "engine/Factories.h"
+#include "render/Spline.h"
 
 namespace
 {
@@ -9,13 +10,14 @@ FactoryRegistrar<EditorProxyFactory, SplineProxyObject> registrar("SplineProxyOb
 
 } // namespace
 
-bool SplineProxyObject::Accepts(Object*)
+bool SplineProxyObject::Accepts(Object* object)
 {
-    return false;
+    return dynamic_cast<Spline*>(object) != nullptr;
 }
 
-bool SplineProxyObject::Attach(Object*)
+bool SplineProxyObject::Attach(Object* object)
 {
+    spline = dynamic_cast<Spline*>(object);
     return false;
 }
 

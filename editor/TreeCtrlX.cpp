@@ -25,6 +25,17 @@ void CTreeCtrlX::OnBeginDrag(HTREEITEM item)
     SetTimer(DRAG_TIMER, DRAG_TIMER_PERIOD);
 }
 
+void CTreeCtrlX::OnDeleteItem(HTREEITEM item)
+{
+    auto goes = [item](HTREEITEM held) { return held && (item == TVI_ROOT || IsWithin(held, item)); };
+    if (dragging && goes(draggedItem))
+        EndDrag();
+    for (HTREEITEM* held : {&draggedItem, &dropTarget, &itemBeforeRightClick}) {
+        if (goes(*held))
+            *held = nullptr;
+    }
+}
+
 void CTreeCtrlX::OnMouseMove(unsigned flags, POINT point)
 {
     pointer = point;

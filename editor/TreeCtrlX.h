@@ -24,6 +24,8 @@ protected:
     // Every copied item with its copy, when a drop moves a subtree.
     virtual void OnItemCopied(HTREEITEM /*oldItem*/, HTREEITEM /*newItem*/) {}
     void OnBeginDrag(HTREEITEM item) override;
+    // A refill while an item is dragged ends the drag: the items it holds are gone.
+    void OnDeleteItem(HTREEITEM item) override;
 
     HTREEITEM itemBeforeRightClick = nullptr;
 

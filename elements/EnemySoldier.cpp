@@ -137,7 +137,7 @@ EnemySoldier::EnemySoldier()
     LoadModel();
     CreateBody();
     SetBodyHeight(STANDING_HEIGHT);
-    body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(this));
+    body->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(this)));
     body->GetEntity()->SetFilterInfo(phys::GroupFilter::CalcFilterInfo(LAYER_GAME_ELEMENTS, 0));
     levelNumber = CurrentLevelNumber();
     Reset();

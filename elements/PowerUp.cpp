@@ -164,6 +164,7 @@ PowerUp::~PowerUp()
 {
     MessageServer::Instance()->UnregisterListener(this);
     delete glow;
+    environmentFrames.Release();
     delete model;
     if (--instanceCount == 0) {
         DeleteSharedModels();
@@ -178,8 +179,10 @@ bool PowerUp::IsKind(int kind)
 
 void PowerUp::ShowKind()
 {
+    environmentFrames.Release();
     delete model;
     model = sharedModels[type]->Clone();
+    environmentFrames.Attach(model);
     model->SetPosition(position);
     model->SetRotation(rotation);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GameElement.h"
 #include "engine/String.h"
+#include "game/EnvironmentFrames.h"
 
 class Billboard;
 class Clump;
@@ -42,6 +43,7 @@ public:
     int GetType() const { return type; }
     bool IsActive() const { return active; }
     Clump* GetModel() const { return model; }
+    const EnvironmentFrames& GetEnvironmentFrames() const { return environmentFrames; }
 
     // The shared glow: created in the play state's Init before any power-up, forgotten at its Exit.
     static void LoadTexture();
@@ -59,6 +61,7 @@ private:
     Vector3 startPosition;
     Quaternion startRotation;
     Clump* model = nullptr;
+    EnvironmentFrames environmentFrames; // of the model
     Billboard* glow = nullptr;
     bool active = true;
     int type = 0;

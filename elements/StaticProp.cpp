@@ -75,8 +75,10 @@ void StaticProp::Update(float dt)
     drawn->Update(dt);
 }
 
+// Back to the settings' flags as well, so that a restart undoes what "activate group" changed.
 void StaticProp::Reset()
 {
+    GameElement::Reset();
     if (fixed)
         body->GetEntity()->Unfix();
     position = startPosition;

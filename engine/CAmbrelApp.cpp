@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/EditorHost.h"
 #include "engine/FileSystem.h"
+#include "engine/GameState.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
 #include "engine/InputMapperDefault.h"
@@ -29,6 +30,8 @@ namespace
 const char* const DASHES = "---------------------------------------------------\n";
 // The frame path ends with the same code as the render window's close.
 constexpr int QUIT_CODE = 123;
+// Frames a second of a state that waits for the player.
+constexpr double PACED_FRAME_RATE = 30.0;
 
 // Set by the first Shutdown: the render window's close and the editor frame's destruction both call it.
 bool shutDown = false;
@@ -98,6 +101,12 @@ bool CAmbrelApp::OnIdle(long)
     // Every idle call paints, also when the frame step found too little time passed.
     InvalidateRect(renderWindow.GetHwnd(), nullptr, false);
     return true;
+}
+
+double CAmbrelApp::IdlePeriod()
+{
+    GameState* state = MainProgram::Instance()->GetCurrentState();
+    return state && state->PacesFrames() ? 1.0 / PACED_FRAME_RATE : 0.0;
 }
 
 void CAmbrelApp::LogBanner()

@@ -12,6 +12,8 @@ class CAmbrelApp : public Application
 public:
     bool InitInstance() override;
     bool OnIdle(long count) override;
+    // A state that waits for the player runs at most 30 frames a second.
+    double IdlePeriod() override;
 
 private:
     static void LogBanner();

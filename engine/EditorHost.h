@@ -27,6 +27,8 @@ public:
     virtual void ShowObjectsBrowser() = 0;
     virtual void FillObjectsBrowser() = 0;
     virtual void SelectInObjectsBrowser(Object* object) = 0;
+    // The object is about to go: its settings dialogs and those opened from them close.
+    virtual void CloseObjectSettings(Object* object) = 0;
 };
 
 void SetEditorHost(EditorHost* host);

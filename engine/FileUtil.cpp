@@ -8,6 +8,7 @@
 #include "platform/os/Path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -20,11 +21,21 @@ namespace
 {
 
 ReplaceHook replaceHook = nullptr;
+ReplaceGroup* openGroup = nullptr;
 
 void Notify(const char* name, ReplaceMoment moment)
 {
     if (replaceHook)
         replaceHook(name, moment);
+}
+
+bool Rename(const char* name)
+{
+    Notify(name, ReplaceMoment::BeforeRename);
+    if (!RenameFile((String(name) + ".tmp").c_str(), name))
+        return false;
+    Notify(name, ReplaceMoment::AfterRename);
+    return true;
 }
 
 } // namespace
@@ -34,6 +45,44 @@ bool FileExists(const char* name)
     File* file = FileSystem::Instance()->OpenRead(name);
     FileSystem::Instance()->Close(file);
     return file != nullptr;
+}
+
+bool NameExists(const char* name)
+{
+    return FileSystem::Instance()->FindEntry(name) || access(HostPath(name).c_str(), F_OK) == 0;
+}
+
+ReadResult ReadWholeFile(const char* name, std::string& bytes, size_t maximum)
+{
+    bytes.clear();
+    File* file = FileSystem::Instance()->OpenRead(name);
+    if (!file)
+        return NameExists(name) ? ReadResult::Unreadable : ReadResult::Missing;
+    char block[65536];
+    int got = 0;
+    while (bytes.size() <= maximum && (got = file->read(block, int(sizeof(block)))) > 0)
+        bytes.append(block, size_t(got));
+    FileSystem::Instance()->Close(file);
+    if (bytes.size() <= maximum)
+        return ReadResult::Read;
+    bytes.resize(maximum);
+    return ReadResult::TooLarge;
+}
+
+std::vector<String> SplitLines(const std::string& text)
+{
+    std::vector<String> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start && text[end - 1] == '\r')
+            end--;
+        lines.emplace_back(text, start, end - start);
+        start = next;
+    }
+    return lines;
 }
 
 int FileLength(const char* name)
@@ -82,23 +131,79 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
     // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
     StdFile file;
-    if (!file.open(temporary.c_str(), "wb"))
+    if (!file.open(temporary.c_str(), "wb")) {
+        DebugError("FileUtil::ReplaceFile: could not create <%s>: %s\n", temporary.c_str(), strerror(errno));
         return false;
+    }
     if (replaceHook)
         file.SetWriteHook([name] { Notify(name, ReplaceMoment::MidFile); });
     Notify(name, ReplaceMoment::BeforeFirstByte);
-    bool ok = write(&file);
+    errno = 0;
+    // A full disk shows in a write, the flush or the close: each is checked, and the file is on the disk
+    // before its name replaces the old one.
+    bool ok = write(&file) && file.Sync();
     ok = file.close() && ok;
-    if (ok) {
-        Notify(name, ReplaceMoment::BeforeRename);
-        ok = RenameFile(temporary.c_str(), name);
+    if (ok && openGroup) {
+        openGroup->written.push_back(name);
+        return true;
     }
+    if (ok)
+        ok = Rename(name);
     if (!ok) {
+        DebugError("FileUtil::ReplaceFile: could not write <%s>: %s\n", name,
+                   errno ? strerror(errno) : "the writer failed");
         RemoveFile(temporary.c_str());
+        if (openGroup)
+            openGroup->failed = true;
         return false;
     }
-    Notify(name, ReplaceMoment::AfterRename);
     return true;
+}
+
+ReplaceGroup::ReplaceGroup()
+{
+    openGroup = this;
+}
+
+ReplaceGroup::~ReplaceGroup()
+{
+    if (open)
+        Discard();
+}
+
+bool ReplaceGroup::Commit()
+{
+    if (failed) {
+        Discard();
+        return false;
+    }
+    open = false;
+    openGroup = nullptr;
+    for (size_t i = 0; i < written.size(); i++) {
+        if (!Rename(written[i].c_str())) {
+            DebugError("FileUtil::ReplaceGroup: could not rename <%s.tmp>: %s\n", written[i].c_str(), strerror(errno));
+            written.erase(written.begin(), written.begin() + ptrdiff_t(i) + 1);
+            Discard();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReplaceGroup::Discard()
+{
+    for (const String& name : written)
+        RemoveFile((name + ".tmp").c_str());
+    written.clear();
+    open = false;
+    openGroup = nullptr;
+}
+
+bool WriteWholeFile(const char* name, const void* bytes, size_t size)
+{
+    return ReplaceFile(name, [bytes, size](File* file) {
+        return size <= size_t(INT_MAX) && file->write(bytes, int(size)) == int(size);
+    });
 }
 
 void SetReplaceHook(ReplaceHook hook)

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/String.h"
+
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 class File;
 
@@ -9,6 +14,16 @@ namespace FileUtil
 
 // True when the archive holds the name or a loose file of that name can be opened.
 bool FileExists(const char* name);
+// True when the archive holds the name or the disk has anything of that name, readable or not.
+bool NameExists(const char* name);
+
+enum class ReadResult { Read, Missing, Unreadable, TooLarge };
+// Reads a whole file, from the archive or the disk, as it is stored. Unreadable: it exists but cannot be
+// opened (a directory, no permission); TooLarge: bytes holds its first maximum bytes.
+ReadResult ReadWholeFile(const char* name, std::string& bytes, size_t maximum);
+// The lines of a text without their line ends (LF or CR LF), whatever their length; a final line end
+// starts no further line.
+std::vector<String> SplitLines(const std::string& text);
 // The length in bytes; 0 with a warning when the name cannot be opened.
 int FileLength(const char* name);
 // Replaces to with from on the disk.
@@ -19,10 +34,37 @@ bool RemoveFile(const char* name);
 bool LinkFile(const char* from, const char* to);
 // Creates the folder when it does not exist; true when it exists afterwards.
 bool CreateFolder(const char* name);
-// Writes name + ".tmp" through write, closes it and renames it over name, so that the old file stays whole
-// until the new one is complete. When write answers false or any step fails, the temporary file is removed,
-// the old file is kept and the result is false.
+// Writes name + ".tmp" through write, flushes it to the disk, closes it and renames it over name, so that the
+// old file stays whole until the new one is complete. When write answers false or any write, the flush, the
+// close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
+// its reason and the result is false.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
+// Replaces several files together, such as a savegame and its picture: while a group is open, ReplaceFile
+// writes each temporary file and leaves the renames to Commit, which makes them only when every file was
+// written. Otherwise, and when the group ends without Commit, the temporary files are removed and every old
+// file stays as it was. One group at a time.
+class ReplaceGroup
+{
+public:
+    ReplaceGroup();
+    ~ReplaceGroup();
+    ReplaceGroup(const ReplaceGroup&) = delete;
+    ReplaceGroup& operator=(const ReplaceGroup&) = delete;
+
+    // True when every file of the group was written and renamed over its old one.
+    bool Commit();
+
+private:
+    friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
+    void Discard();
+
+    std::vector<String> written; // names whose temporary files wait for their rename
+    bool failed = false;
+    bool open = true;
+};
+
+// ReplaceFile with these bytes as the file's whole content.
+bool WriteWholeFile(const char* name, const void* bytes, size_t size);
 
 // A seam for kill tests, never set by the game: the moments of a replace, in order. While a hook is set, every
 // ReplaceFile calls it with the name at each moment (MidFile after each write into the temporary file), and

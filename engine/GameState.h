@@ -16,6 +16,9 @@ public:
     // An editor command given as text; 0 when the state does not handle it.
     virtual int Command(const char* name, void* argument, void* data);
     virtual bool IsInitialised() const { return initialised; }
+    // True for a state that shows a page and waits for the player (the menu, the pause page): it needs no
+    // more frames than the eye does, and the machine idles between them.
+    virtual bool PacesFrames() const { return false; }
 
 protected:
     bool initialised = false;

@@ -1,14 +1,14 @@
 #include "engine/Settings.h"
 
 #include "engine/Debug.h"
-#include "engine/File.h"
-#include "engine/FileSystem.h"
+#include "engine/FileUtil.h"
 #include "engine/Tokenizer.h"
 
 namespace
 {
 
-constexpr int LINE_BUFFER_SIZE = 999;
+// A configuration is a few lines long: a larger file is not one.
+constexpr size_t MAXIMUM_FILE_SIZE = 16 * 1024 * 1024;
 
 String Upper(String text)
 {
@@ -21,20 +21,14 @@ String Upper(String text)
 bool Settings::Load(const char* name)
 {
     fileName = name;
-    File* file = FileSystem::Instance()->OpenReadText(name);
-    if (!file) {
+    // Lines are read whole, whatever their length: the tail of a long comment is no setting.
+    std::string bytes;
+    if (FileUtil::ReadWholeFile(name, bytes, MAXIMUM_FILE_SIZE) != FileUtil::ReadResult::Read) {
         DebugError("Settings::Load could not open file <%s>\n", name);
         return false;
     }
-    // A read error ends the loop as well as the end of the file, so an unreadable file cannot hang loading.
-    char buffer[LINE_BUFFER_SIZE];
-    while (!file->eof() && file->gets(buffer, LINE_BUFFER_SIZE)) {
-        String line(buffer);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    FileSystem::Instance()->Close(file);
+    for (String& line : FileUtil::SplitLines(bytes))
+        lines.push_back(std::move(line));
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 StdFile::~StdFile()
 {
     close();
@@ -22,9 +24,17 @@ bool StdFile::open(const char* name, const char* mode)
 
 bool StdFile::close()
 {
-    bool closed = !stream || fclose(stream) == 0;
+    if (!stream)
+        return true;
+    bool failed = ferror(stream) != 0;
+    failed = fclose(stream) != 0 || failed;
     stream = nullptr;
-    return closed;
+    return !failed;
+}
+
+bool StdFile::Sync()
+{
+    return stream && fflush(stream) == 0 && ferror(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
 bool StdFile::isOpen()

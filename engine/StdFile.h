@@ -15,6 +15,7 @@ public:
     StdFile& operator=(const StdFile&) = delete;
 
     bool open(const char* name, const char* mode) override;
+    // False also when an earlier write failed (a full disk shows there first).
     bool close() override;
     bool isOpen() override;
     int read(void* buffer, int count) override;
@@ -26,6 +27,9 @@ public:
     // In a text mode a line ending in CR LF is delivered ending in LF, as on the system the data came from.
     char* gets(char* buffer, int maximum) override;
     int vprintf(const char* format, va_list args) override;
+
+    // Writes what is buffered and flushes the file to the disk; false when that, or any earlier write, failed.
+    bool Sync();
 
     // A seam for kill tests: called after each write and printf, once its bytes are flushed to the file.
     void SetWriteHook(std::function<void()> hook) { writeHook = std::move(hook); }

@@ -5,8 +5,11 @@
 #include "engine/FileSystem.h"
 #include "engine/FileUtil.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int keyBindings[KEY_BINDING_COUNT][2] = {
@@ -19,14 +22,44 @@ const ScreenSize VIDEO_MODE_SIZES[VIDEO_MODE_COUNT] = {{640, 480}, {800, 600}, {
 namespace
 {
 
-constexpr int LINE_BUFFER_SIZE = 200;
+// An options file is a few hundred bytes: a larger one is not ours.
+constexpr size_t MAXIMUM_FILE_SIZE = 65536;
+// A damaged line is quoted in the log up to this length.
+constexpr int QUOTED_LENGTH = 80;
+
+const char* const TITLE = "---------- Dunmarrow ----------";
+constexpr int HEADER_LINES = 3;
+
+// The whole remainder is one number that fits the type.
+bool ParseInt(const char* text, int& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    long number = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return false;
+    value = int(number);
+    return true;
+}
+
+bool ParseFloat(const char* text, float& value)
+{
+    char* end = nullptr;
+    float number = strtof(text, &end);
+    if (end == text || *end != '\0')
+        return false;
+    value = number;
+    return true;
+}
 
 } // namespace
 
 bool WW2Parameters::Save(const char* fileName)
 {
-    return FileUtil::ReplaceFile(fileName, [this](File* file) {
-        bool ok = file->printf("\n---------- Dunmarrow ----------\n\n") >= 0;
+    if (!damagedFile.empty() && damagedFile == fileName)
+        KeepDamagedFileAside(fileName);
+    bool saved = FileUtil::ReplaceFile(fileName, [this](File* file) {
+        bool ok = file->printf("\n%s\n\n", TITLE) >= 0;
         ok = file->printf("sfx volume %f\n", sfxVolume) >= 0 && ok;
         ok = file->printf("music volume %f\n", musicVolume) >= 0 && ok;
         ok = file->printf("difficulty %d\n", difficulty) >= 0 && ok;
@@ -38,45 +71,98 @@ bool WW2Parameters::Save(const char* fileName)
                 ok = file->printf("key_%d_%d %d\n", row, column, keyBindings[row][column]) >= 0 && ok;
         return ok;
     });
+    if (!saved)
+        DebugError("WW2Parameters::Save: the options could not be written to <%s>\n", fileName);
+    return saved;
+}
+
+void WW2Parameters::KeepDamagedFileAside(const char* fileName)
+{
+    damagedFile.clear();
+    String aside = String(fileName) + ".damaged";
+    if (FileUtil::RenameFile(fileName, aside.c_str()))
+        DebugWarning("WW2Parameters::Save: the damaged <%s> is kept as <%s>\n", fileName, aside.c_str());
+    else
+        DebugError("WW2Parameters::Save: the damaged <%s> could not be kept as <%s>: %s\n", fileName, aside.c_str(),
+                   strerror(errno));
 }
 
 void WW2Parameters::Load(const char* fileName)
 {
-    File* file = FileSystem::Instance()->OpenReadText(fileName);
-    if (!file)
+    damagedFile.clear();
+    std::string bytes;
+    FileUtil::ReadResult result = FileUtil::ReadWholeFile(fileName, bytes, MAXIMUM_FILE_SIZE);
+    if (result == FileUtil::ReadResult::Missing)
         return;
-    // Each value has its own line in a fixed order, after three lines that are not read. Once the file ends
-    // every further gets fails, so the values after the end keep what they hold.
-    char line[LINE_BUFFER_SIZE];
-    for (int skipped = 0; skipped < 3; skipped++)
-        file->gets(line, LINE_BUFFER_SIZE);
-    int invert = invertMouse ? 1 : 0;
-    ReadLine(file, fileName, "sfx volume %f", &sfxVolume);
-    ReadLine(file, fileName, "music volume %f", &musicVolume);
-    ReadLine(file, fileName, "difficulty %d", &difficulty);
-    ReadLine(file, fileName, "quality %d", &quality);
-    ReadLine(file, fileName, "videoMode %d", &videoMode);
-    ReadLine(file, fileName, "invertMouse %d", &invert);
-    invertMouse = invert != 0;
-    for (int row = 0; row < KEY_BINDING_COUNT; row++) {
-        for (int column = 0; column < 2; column++) {
-            char format[32];
-            snprintf(format, sizeof(format), "key_%d_%d %%d", row, column);
-            ReadLine(file, fileName, format, &keyBindings[row][column]);
-        }
+    if (result != FileUtil::ReadResult::Read) {
+        DebugError("WW2Parameters::Load: <%s> cannot be read (%s): the options stay as they are\n", fileName,
+                   result == FileUtil::ReadResult::TooLarge ? "too large" : "no access");
+        damagedFile = fileName;
+        return;
     }
-    FileSystem::Instance()->Close(file);
+    int number = 0;
+    int damagedLines = 0;
+    for (const String& line : FileUtil::SplitLines(bytes)) {
+        number++;
+        // The first lines are a header, not read; any other line is an option or damage.
+        if (ReadOption(line) || number <= HEADER_LINES || line.find_first_not_of(" \t") == String::npos)
+            continue;
+        if (damagedLines++ == 0)
+            DebugWarning("WW2Parameters::Load: line %d of <%s> is no option: <%.*s>\n", number, fileName, QUOTED_LENGTH,
+                         line.c_str());
+    }
+    if (damagedLines > 0) {
+        DebugWarning("WW2Parameters::Load: <%s> is damaged (%d lines are no option); it is kept aside when the "
+                     "options are saved\n",
+                     fileName, damagedLines);
+        damagedFile = fileName;
+    }
+    UseValuesInRange();
 }
 
-void WW2Parameters::ReadLine(File* file, const char* fileName, const char* format, void* value)
+bool WW2Parameters::ReadOption(const String& line)
 {
-    char line[LINE_BUFFER_SIZE];
-    if (!file->gets(line, LINE_BUFFER_SIZE))
-        return;
-    if (sscanf(line, format, value) == 1)
-        return;
-    line[strcspn(line, "\r\n")] = '\0';
-    DebugWarning("WW2Parameters::Load: %s: line <%s> does not read as <%s>\n", fileName, line, format);
+    // The key, blanks, the value: the key may hold a blank itself ("sfx volume").
+    size_t valueEnd = line.find_last_not_of(" \t") + 1;
+    size_t blank = line.find_last_of(" \t", valueEnd - 1);
+    size_t keyEnd = blank == String::npos ? blank : line.find_last_not_of(" \t", blank);
+    if (keyEnd == String::npos)
+        return false;
+    String key = line.substr(0, keyEnd + 1);
+    String text = line.substr(blank + 1, valueEnd - blank - 1);
+    const char* value = text.c_str();
+    if (key == "sfx volume")
+        return ParseFloat(value, sfxVolume);
+    if (key == "music volume")
+        return ParseFloat(value, musicVolume);
+    if (key == "difficulty")
+        return ParseInt(value, difficulty);
+    if (key == "quality")
+        return ParseInt(value, quality);
+    if (key == "videoMode")
+        return ParseInt(value, videoMode);
+    int code = 0;
+    if (key == "invertMouse" && ParseInt(value, code)) {
+        invertMouse = code != 0;
+        return true;
+    }
+    int row = 0;
+    int column = 0;
+    int length = 0;
+    if (sscanf(key.c_str(), "key_%d_%d%n", &row, &column, &length) == 2 && size_t(length) == key.size() && row >= 0 &&
+        row < KEY_BINDING_COUNT && column >= 0 && column < 2)
+        return ParseInt(value, keyBindings[row][column]);
+    return false;
+}
+
+void WW2Parameters::UseValuesInRange()
+{
+    // What is written back is what is used.
+    sfxVolume = GetSfxVolume();
+    musicVolume = GetMusicVolume();
+    difficulty = GetDifficulty();
+    quality = GetQuality();
+    videoMode = GetVideoMode();
 }
 
 int WW2Parameters::GetVideoMode() const

@@ -3,7 +3,6 @@
 #include "engine/Singleton.h"
 #include "engine/String.h"
 
-class File;
 namespace gfx
 {
 class Image;
@@ -30,13 +29,15 @@ extern int keyBindings[KEY_BINDING_COUNT][2];
 class WW2Parameters : public Singleton<WW2Parameters>
 {
 public:
-    // Writes the options file through a temporary file; false when it cannot be written.
+    // Writes the options file through a temporary file; false, with a log line, when it cannot be written.
+    // A file that Load found damaged is first kept aside under its name + ".damaged".
     bool Save(const char* fileName);
-    // A missing file changes nothing; a line that does not match its place leaves its value.
+    // Reads each option by its key, wherever its line stands; a missing file changes nothing, a missing key
+    // leaves its value. A file that exists but cannot be read, or holds a line that is no option, is logged
+    // and marked damaged. Values out of their range are brought into it with a warning.
     void Load(const char* fileName);
 
-    // The options as they are used: values out of their range (a hand-edited file) are brought into it
-    // with a warning, while the fields keep what was read so the file is written back unchanged.
+    // The options as they are used: values out of their range are brought into it with a warning.
     int GetVideoMode() const;
     int GetDifficulty() const;
     int GetQuality() const;
@@ -67,8 +68,12 @@ public:
     gfx::Image* pausePicture = nullptr;
 
 private:
-    // Reads the next line with a format of one conversion into value; a line that does not match keeps it.
-    void ReadLine(File* file, const char* fileName, const char* format, void* value);
+    // False when the line holds no known key with a number that fits it.
+    bool ReadOption(const String& line);
+    void UseValuesInRange();
+    void KeepDamagedFileAside(const char* fileName);
     int InRange(const char* name, int value, int low, int high, int fallback) const;
     float InRange(const char* name, float value) const;
+
+    String damagedFile; // the name Load found damaged, until Save keeps it aside
 };

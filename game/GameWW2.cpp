@@ -10,6 +10,7 @@
 #include "engine/InputController.h"
 #include "engine/MainProgram.h"
 #include "engine/MessageServer.h"
+#include "engine/Profiler.h"
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
@@ -50,6 +51,7 @@ FactoryRegistrar<GameStateFactory, GameWW2> registrar("GameWW2");
 constexpr float PHYSICS_STEP = 1.0f / 60.0f;
 constexpr int WARM_UP_PASSES = 3;
 constexpr int LEVEL_COUNT = 10;
+constexpr int FALLBACK_LEVEL = 5;
 // Damage taken by the player is divided by this, per level 1 to 10.
 constexpr float DAMAGE_DIVISORS[LEVEL_COUNT] = {1, 1, 1, 4, 1, 10, 1, 1, 1, 1};
 // The bar images are laid out for an 800 x 600 screen, the fill for a 355 x 39 texel bar.
@@ -61,6 +63,16 @@ constexpr float BAR_HEIGHT = 39.0f;
 float DamageDivisor(int level)
 {
     return level >= 1 && level <= LEVEL_COUNT ? DAMAGE_DIVISORS[level - 1] : 1.0f;
+}
+
+// A level number the game has no level for plays the level whose logic it would get, with that level's own
+// data rather than the empty folder of its number.
+int PlayableLevel(int number)
+{
+    if (number >= 1 && number <= LEVEL_COUNT)
+        return number;
+    DebugWarning("GameWW2: there is no level %d: level %d is played\n", number, FALLBACK_LEVEL);
+    return FALLBACK_LEVEL;
 }
 
 int HudType(int level)
@@ -93,13 +105,16 @@ bool GameWW2::Init()
     playTime = 0.0f;
     int64_t start = 0;
     QueryPerformanceCounter(start);
+    // The phases are profiler sections, so that a load's time can be told apart.
+    PerformanceTimer phase("init_options");
     RenderObjectFactory::Instance()->Print("Registered Render Objects");
     CameraControlFactory::Instance()->Print("Registered Camera Controls");
     ActionFactory::Instance()->Print("Registered Actions");
     GameElementFactory::Instance()->Print("Registered Game Elements");
 
     WW2Parameters* options = WW2Parameters::Instance();
-    levelNumber = options->level >= 1 ? options->level : SettingsManager::Instance()->GetInt("level", nullptr);
+    levelNumber =
+        PlayableLevel(options->level >= 1 ? options->level : SettingsManager::Instance()->GetInt("level", nullptr));
     // The menu goes on from the level that was played.
     options->level = levelNumber;
     texturePath = options->GetQuality() != 0 ? "texturesHigh\\" : "texturesLow\\";
@@ -129,6 +144,7 @@ bool GameWW2::Init()
     clearColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
     levelPath = projectPath + FormatString("level%02d\\", levelNumber);
 
+    phase.Next("init_managers");
     textures->Init();
     SetLoadingPercent(5.0f);
     SetLoadingPercent(15.0f);
@@ -140,6 +156,7 @@ bool GameWW2::Init()
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
+    phase.Next("init_fonts_hud");
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
     renderEngine = new RenderEngine;
     inputMapper = new InputMapperGameWW2;
@@ -150,29 +167,40 @@ bool GameWW2::Init()
     hud = new HudWW2(HudType(levelNumber));
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
+    phase.Next("init_effects");
     RegisterGameEffects();
     PowerUp::LoadTexture();
 
+    phase.Next("init_level");
     level = CreateWW2Level(levelNumber);
-    level->Load(this);
+    bool loaded = level->Load(this);
     SetLoadingPercent(40.0f);
+    phase.Next("init_ragdolls");
     RenderWare::Instance()->SetCamera(RenderWare::Instance()->GetPrimaryCamera());
     LoadRagdollDefinition();
     SetLoadingPercent(50.0f);
     activeCamera = 0;
     Cast::Instance()->Print();
+    phase.Next("init_physics");
     HavokEngine::Instance()->Step(PHYSICS_STEP);
     SetLoadingPercent(60.0f);
+    phase.Next("init_settings");
     LoadSettings("settings.txt");
     SetLoadingPercent(90.0f);
+    phase.Next("init_voices_warm_up");
     CreateVoices();
     WarmUpPhysics();
     initialised = true;
     if (EditorHost* editor = GetEditorHost())
         editor->OpenObjectsBrowser();
 
+    phase.Next("init_savegame");
     if (options->savegameToLoad.empty()) {
-        SaveGame("Savegames\\autosave.txt");
+        // The autosave of a level that did not load would replace a good one with a useless one.
+        if (loaded)
+            SaveGame("Savegames\\autosave.txt");
+        else
+            DebugWarning("GameWW2: level %d did not load: the autosave stays as it was\n", levelNumber);
     } else {
         LoadGame(options->savegameToLoad.c_str());
         options->savegameToLoad.clear();
@@ -181,6 +209,7 @@ bool GameWW2::Init()
     SetLoadingPercent(100.0f);
     if (voices[0])
         voices[0]->PlayLooped();
+    phase.Stop();
     return true;
 }
 
@@ -235,8 +264,10 @@ void GameWW2::WarmUpPhysics()
 
 void GameWW2::SetLoadingPercent(float percent)
 {
+    PerformanceTimer timer("init_loading_bar");
     loadingPercent = percent;
     DrawLoadingBar(true);
+    timer.Stop();
 }
 
 void GameWW2::DrawLoadingBar(bool present)

@@ -139,11 +139,13 @@ private:
     void RenderFade();
     void CaptureScreen();
     void EndMission(bool won, float seconds);
-    void WriteThumbnail(const gfx::Image* thumbnail, const char* path);
+    // slot + ".txt" and its picture slot + ".bmp", both or neither; false when either fails.
+    bool SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail);
     void StartCutscene();
     void EndCutscene();
     void UpdateCutscene(float dt);
-    void LoadSavegameBlocks(File* file);
+    void LoadSavegameBlocks(File* file, const char* path);
+    bool CreatesKnownClass(const String& classText, const char* path, int index) const;
     // Spawned elements leave play; they are deleted at the end of the update.
     void RetireSpawnedElements();
     void Retire(GameElement* element);

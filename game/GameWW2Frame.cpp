@@ -2,6 +2,7 @@
 
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/FileUtil.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
@@ -165,20 +166,23 @@ bool GameWW2::UpdateEndTimer(float dt)
 
 void GameWW2::QuickSave()
 {
-    if (!SaveGame("Savegames\\quicksave.txt")) {
-        hud->AddMessage("save failed", MESSAGE_SECONDS);
-        return;
-    }
-    hud->AddMessage("quick save", MESSAGE_SECONDS);
     gfx::Image* thumbnail = CaptureThumbnail();
-    WriteThumbnail(thumbnail, "Savegames\\quicksave.bmp");
+    bool saved = SaveWithThumbnail("Savegames\\quicksave", thumbnail);
     delete thumbnail;
+    hud->AddMessage(saved ? "quick save" : "save failed", MESSAGE_SECONDS);
 }
 
-void GameWW2::WriteThumbnail(const gfx::Image* thumbnail, const char* path)
+bool GameWW2::SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail)
 {
-    if (thumbnail && !thumbnail->Write(path))
-        DebugError("could not write the savegame picture <%s>\n", path);
+    // Both files are replaced or neither: a savegame never stands beside another one's picture.
+    FileUtil::ReplaceGroup files;
+    bool saved = SaveGame((slot + ".txt").c_str());
+    String picture = slot + ".bmp";
+    if (saved && thumbnail && !thumbnail->Write(picture.c_str())) {
+        DebugError("could not write the savegame picture <%s>\n", picture.c_str());
+        saved = false;
+    }
+    return files.Commit() && saved;
 }
 
 void GameWW2::Pause()
@@ -203,11 +207,8 @@ void GameWW2::Resume()
         fadeProgress = 1.0f;
         fadeMode = 2;
     } else if (result == 2) {
-        String slot = "Savegames\\" + options->savegameSlotName;
-        bool saved = SaveGame((slot + ".txt").c_str());
+        bool saved = SaveWithThumbnail("Savegames\\" + options->savegameSlotName, options->pausePicture);
         hud->AddMessage(saved ? "game saved" : "save failed", MESSAGE_SECONDS);
-        if (saved)
-            WriteThumbnail(options->pausePicture, (slot + ".bmp").c_str());
     }
     options->menuResult = 0;
     paused = false;

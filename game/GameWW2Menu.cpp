@@ -91,6 +91,9 @@ bool GameWW2Menu::Init()
     qualityName = options->quality != 0 ? "High" : "Low";
     Profiler::Instance()->Init();
     pushed = options->inGame;
+    // The logos open the game: a pause, also of a level started without the menu, goes straight to its page.
+    if (pushed)
+        options->firstStart = false;
     if (!pushed) {
         TextureManager::Instance()->Init();
         TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());

@@ -50,6 +50,7 @@ public:
     bool Exit() override;
     bool Update(float dt) override;
     bool Render() override;
+    bool PacesFrames() const override { return true; }
 
     // Rebuilds the item list of the page, with nothing chosen and the first item selected (on the capture page
     // none, so that it captures at once).

@@ -15,6 +15,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "game/WW2Level.h"
+#include "platform/app/TreeCtrl.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 #include "sound/Voice.h"
@@ -83,11 +84,15 @@ void Broadcast(const char* name, const char* data)
 
 const char* const TEMP_SETTINGS = "__temp__.txt";
 
-// The label edit's record: the tree item and the edited text.
-struct EditedLabel {
-    void* item;
-    const char* text;
-};
+// The next default name that no object goes by: a level's settings may already use "Crate_41".
+String UnusedName(const char* className)
+{
+    String name;
+    do
+        name = FormatString("Game Elements|%s_%d", className, ++createdCount);
+    while (Cast::Instance()->Find(name.c_str()));
+    return name;
+}
 
 CastMember* MemberOf(const Object* object)
 {
@@ -226,13 +231,17 @@ GameElement* GameWW2::CreateElement(const char* className, const char* name, boo
         world->AddRenderObject(element);
     }
     if (!transient) {
-        createdCount++;
-        String castName = name ? String(name) : FormatString("Game Elements|%s_%d", className, createdCount);
+        String castName = name ? String(name) : UnusedName(className);
         Cast::Instance()->Add(element, castName.c_str(), true);
     }
     RenderWare* renderWare = RenderWare::Instance();
     element->SetPosition(*renderWare->GetCameraPosition() +
                          *renderWare->GetCameraOrientation() * Vector3(0.0f, 0.0f, CREATE_DISTANCE));
+    // Whichever way it came, the browser shows the new element.
+    if (EditorHost* editor = GetEditorHost()) {
+        editor->FillObjectsBrowser();
+        editor->SelectInObjectsBrowser(element);
+    }
     return element;
 }
 
@@ -263,11 +272,8 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         return 0;
     }
     if (strcmp(name, "create game element") == 0) {
-        GameElement* created = argument ? CreateElement(static_cast<const char*>(argument), nullptr, false) : nullptr;
-        if (editor && created) {
-            editor->FillObjectsBrowser();
-            editor->SelectInObjectsBrowser(created);
-        }
+        if (argument)
+            CreateElement(static_cast<const char*>(argument), nullptr, false);
         return 0;
     }
     if (strcmp(name, "delete object") == 0) {
@@ -280,7 +286,7 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         return 0;
     }
     if (strcmp(name, "rename object") == 0) {
-        const auto* edited = static_cast<const EditedLabel*>(data);
+        const auto* edited = static_cast<const TVITEM*>(data);
         return edited && edited->text && RenameObject(object, edited->text) ? 1 : 0;
     }
     if (strcmp(name, "paste settings") == 0) {
@@ -308,6 +314,9 @@ int GameWW2::Command(const char* name, void* argument, void* data)
 
 void GameWW2::DeleteObject(GameElement* element)
 {
+    // An open settings dialog would write into the element once it is freed.
+    if (EditorHost* editor = GetEditorHost())
+        editor->CloseObjectSettings(element);
     if (std::find(elements.begin(), elements.end(), element) != elements.end())
         Retire(element);
     else

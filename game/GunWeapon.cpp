@@ -13,9 +13,6 @@
 #include "game/ProjectileInfo.h"
 #include "game/ProjectileManager.h"
 #include "game/WalkInput.h"
-#include "platform/gfx/Atomic.h"
-#include "platform/gfx/Frame.h"
-#include "platform/gfx/Material.h"
 #include "render/Clump.h"
 #include "render/RenderWare.h"
 #include "render/TextureManager.h"
@@ -53,39 +50,15 @@ float GunWeapon::bobPhase = 0.0f;
 GunWeapon::GunWeapon(Clump* model, int weaponType)
     : weaponType(weaponType), model(model), angleX(0.0f), angleY(PI), angleZ(5.0f * DEG_TO_RAD)
 {
-    FindEnvironmentMaps();
+    environmentFrames.Attach(model);
     CreateMuzzleFlash();
 }
 
 GunWeapon::~GunWeapon()
 {
-    for (gfx::Material* material : environmentMaterials)
-        material->SetEnvironmentFrame(nullptr);
-    for (gfx::Frame* frame : environmentFrames)
-        delete frame;
+    environmentFrames.Release();
     delete muzzleFlash;
     delete model;
-}
-
-// The reflections of the model's metal stay fixed in the world: each mapped material gets a frame of its
-// own that never moves.
-void GunWeapon::FindEnvironmentMaps()
-{
-    std::vector<gfx::Atomic*> atomics;
-    if (model)
-        model->GetAtomics(atomics);
-    for (gfx::Atomic* atomic : atomics) {
-        if (!atomic->GetMaterialEffects() || !atomic->GetGeometry())
-            continue;
-        for (gfx::Material* material : atomic->GetGeometry()->GetMaterials()) {
-            if (!material->GetTexture() || (int(material->GetEffect()) & int(gfx::MaterialEffect::EnvironmentMap)) == 0)
-                continue;
-            gfx::Frame* frame = new gfx::Frame;
-            material->SetEnvironmentFrame(frame);
-            environmentMaterials.push_back(material);
-            environmentFrames.push_back(frame);
-        }
-    }
 }
 
 void GunWeapon::CreateMuzzleFlash()
@@ -277,7 +250,7 @@ bool GunWeapon::StartShot(bool pressed, bool clickWhileHeld)
     }
     PlaySound("weapon shoot %s");
     ammo--;
-    timer = fireDelay;
+    timer = NextShotTimer(timer, fireDelay);
     state = FIRING;
     SendFire();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "game/EnvironmentFrames.h"
 #include "game/PlayerWeapon.h"
 
 #include <vector>
@@ -8,11 +9,6 @@
 class Clump;
 class MuzzleFlash;
 class Texture;
-namespace gfx
-{
-class Frame;
-class Material;
-} // namespace gfx
 
 // A hand-held gun: its model placed in the view with a walking bob, a clip of rounds and spare clips, a
 // fire delay, a reload with its sound at half time, a recoil timer for the view's kick and a muzzle flash
@@ -58,7 +54,7 @@ public:
     MuzzleFlash* GetMuzzleFlash() const { return muzzleFlash; }
     Clump* GetModel() const { return model; }
     // The model's reflecting materials, each given a frame of its own.
-    const std::vector<gfx::Material*>& GetEnvironmentMaterials() const { return environmentMaterials; }
+    const std::vector<gfx::Material*>& GetEnvironmentMaterials() const { return environmentFrames.GetMaterials(); }
     // The walking bob's phase, shared by every gun and never reset.
     static float bobPhase;
 
@@ -100,14 +96,12 @@ protected:
     bool autofire = false;
     float timer = 0.0f;
     float throwTimer = 0.0f;
-    std::vector<gfx::Material*> environmentMaterials;
-    std::vector<gfx::Frame*> environmentFrames;
+    EnvironmentFrames environmentFrames;
     Texture* flashTexture = nullptr;
     MuzzleFlash* muzzleFlash = nullptr;
     int flashFrames = 0;
 
 private:
-    void FindEnvironmentMaps();
     void CreateMuzzleFlash();
     // The bob's offset in camera axes, advanced by the walking keys.
     Vector3 BobOffset(float dt);

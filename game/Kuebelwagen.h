@@ -38,6 +38,7 @@ public:
     RigidBody* GetChassis() const { return chassis.get(); }
     AnimatedClump* GetSteeringWheel() const { return steeringWheel.get(); }
     float GetWheelTurn() const { return wheelTurn; }
+    void SetSteeringWheelOffset(const Vector3& offset) { steeringWheelOffset = offset; }
 
 private:
     void Ram();

@@ -56,6 +56,12 @@ void KuebelwagenMachinegun::SetRotation(const Quaternion& newRotation)
     gunModel->SetRotation(newRotation);
 }
 
+void KuebelwagenMachinegun::SetOffsets(const Vector3& gunPivot, const Vector3& muzzle)
+{
+    gunOffset = gunPivot;
+    muzzleOffset = muzzle;
+}
+
 void KuebelwagenMachinegun::Update(float dt)
 {
     CountDown(dt);

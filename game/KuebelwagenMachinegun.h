@@ -17,6 +17,9 @@ public:
     void Render() override;
     void Update(float dt) override;
 
+    // The gun's pivot from the car and the muzzle from the gun.
+    void SetOffsets(const Vector3& gunPivot, const Vector3& muzzle);
+
     // The cursor as a fraction of the view minus 0.5 (0 at the centre), and in pixels; written every frame.
     float cursorOffsetX = 0.0f;
     float cursorOffsetY = 0.0f;

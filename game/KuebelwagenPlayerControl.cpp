@@ -108,7 +108,7 @@ void KuebelwagenPlayerControl::Update(float dt)
     Drive();
     car->Update(dt);
     AimGun(dt);
-    position = *car->GetPosition() + car->GetRotation()->Rotate(driverOffset);
+    FollowChassis();
 }
 
 // Right wins over left; braking and accelerating together cancel.
@@ -154,6 +154,8 @@ bool KuebelwagenPlayerControl::HitTest(const Vector3& from, const Vector3& to, R
 void KuebelwagenPlayerControl::SerializeState(Serializer* serializer, const char* name)
 {
     Player* player = Player::Instance();
+    if (serializer->IsWriting())
+        FollowChassis();
     serializer->BeginSection("KuebelwagenPlayerControl", name);
     serializer->Value("position", &position);
     serializer->Value("rotation", &rotation);
@@ -161,6 +163,17 @@ void KuebelwagenPlayerControl::SerializeState(Serializer* serializer, const char
     serializer->EndSection();
     if (serializer->IsReading())
         PlaceChassis();
+}
+
+// The driver's eye where the chassis stands; a savegame takes it from there, since the autosave comes before
+// the first update.
+void KuebelwagenPlayerControl::FollowChassis()
+{
+    RigidBody* chassis = car->GetChassis();
+    if (!chassis)
+        return;
+    rotation = chassis->GetRotation();
+    position = chassis->GetPosition() + rotation.Rotate(driverOffset);
 }
 
 // The saved position is the driver's eye: the chassis goes that far below it, at rest.

@@ -31,6 +31,8 @@ public:
     float GetAimX() const { return aimX; }
     float GetAimY() const { return aimY; }
     Voice3D* GetEngineVoice() const { return engineVoice; }
+    // The driver's eye from the car.
+    void SetDriverOffset(const Vector3& offset) { driverOffset = offset; }
 
     // The engine's pitch at the car's speed.
     static int EngineFrequency(float speedKmh);
@@ -38,6 +40,7 @@ public:
 private:
     void Drive();
     void AimGun(float dt);
+    void FollowChassis();
     void PlaceChassis();
 
     Vector3 driverOffset;

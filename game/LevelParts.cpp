@@ -1,11 +1,14 @@
 #include "game/LevelParts.h"
 
 #include "engine/Cast.h"
+#include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
 #include "engine/MathConstants.h"
+#include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/PlayerControl.h"
+#include "game/ProjectileManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -20,6 +23,7 @@
 #include "render/Lensflares.h"
 #include "render/Light.h"
 #include "render/PrimaryCamera.h"
+#include "render/RenderEngine.h"
 #include "render/RenderObjectsList.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
@@ -210,6 +214,16 @@ void DrawTrees(RenderObject* trees, int alphaReference)
     gfx::SetRenderState(gfx::RenderState::AlphaReference, alphaReference);
     trees->Render();
     gfx::SetRenderState(gfx::RenderState::AlphaFunction, gfx::StateValue(gfx::Compare::Always));
+}
+
+void DrawBesideWorld(GameWW2* game)
+{
+    RenderEngine* engine = game->GetRenderEngine();
+    ProjectileManager::Instance()->Render(*engine);
+    ExplosionManager::Instance()->Render(engine);
+    engine->Render();
+    for (GameElement* element : game->GetSideList())
+        element->Render();
 }
 
 void ClearDepth()

@@ -68,6 +68,8 @@ bool PlaceCamera(GameWW2* game, PlayerControl* control, float dt);
 void DrawSky(World* world, AmbientLight* skyLight, RenderObject* sky);
 // The trees through the alpha test with the reference given.
 void DrawTrees(RenderObject* trees, int alphaReference);
+// Projectiles and explosions through the play state's render engine, then the elements beside the world.
+void DrawBesideWorld(GameWW2* game);
 // Everything after this is drawn over the scene.
 void ClearDepth();
 

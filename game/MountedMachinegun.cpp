@@ -50,7 +50,8 @@ void MountedMachinegun::CountDown(float dt)
                 timer = reloadDelay;
         }
         recoilTimer = std::max(recoilTimer - dt, 0.0f);
-    } else if (state == RELOADING) {
+    }
+    if (state == RELOADING) {
         float half = reloadDelay * 0.5f;
         if (half <= timer && half > timer - dt)
             SoundEngine::Instance()->Play3D("weapon reload mg42", &position);
@@ -88,7 +89,7 @@ bool MountedMachinegun::Fire(bool /*pressed*/)
     if (ammo == 0 || timer > 0.0f)
         return false;
     ammo -= 1;
-    timer = fireDelay;
+    timer = NextShotTimer(timer, fireDelay);
     state = FIRING;
     SoundEngine::Instance()->Play3D("weapon shoot mg42", &position);
     Shoot();

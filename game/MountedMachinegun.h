@@ -30,6 +30,8 @@ public:
     void SetClips(int /*clips*/) override {}
     void HideMuzzleFlash() override {}
 
+    void SetBulletDamage(float damage) { bulletDamage = damage; }
+
 protected:
     // The fire delay and the reload, with its sound half-way.
     void CountDown(float dt);

@@ -83,7 +83,9 @@ bool Player::LineOfSight(const Vector3& from, const Vector3& to)
     if (!Raycaster::Instance()->CastRay(from, to, result))
         return true;
     // The ray ends on the player's body, so it reaches the character's own phantom before anything else there.
-    return result.collidable->IsPhantom() || EntityHasProperty(result.collidable, PROPERTY_PLAYER_CAR);
+    // Another control's phantom (one left idle by the level) hides the player like any other body.
+    bool player = result.collidable->IsPhantom() && control && EntityGetOwner(result.collidable) == control;
+    return player || EntityHasProperty(result.collidable, PROPERTY_PLAYER_CAR);
 }
 
 void Player::Reset()

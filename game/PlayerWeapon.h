@@ -2,6 +2,8 @@
 
 #include "engine/RenderObject.h"
 
+#include <algorithm>
+
 // A first-person weapon a player control holds and draws in front of the camera. Its position and rotation
 // are its own camera-space animation offset, set by the control.
 class PlayerWeapon : public RenderObject
@@ -25,3 +27,11 @@ public:
     virtual void SetClips(int clips) = 0;
     virtual void HideMuzzleFlash() = 0;
 };
+
+// The countdown to the next shot. The part of the last update that ran past the fire delay counts towards
+// it, so the cadence keeps to the delay at any frame rate. At most one shot an update: a countdown that ran
+// past a whole delay (frames longer than the delay) is not owed.
+inline float NextShotTimer(float timer, float fireDelay)
+{
+    return fireDelay + (timer > -fireDelay ? std::min(timer, 0.0f) : 0.0f);
+}

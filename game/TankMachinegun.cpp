@@ -35,6 +35,13 @@ void TankMachinegun::Serialize(Serializer* serializer, const char* name)
     FillClipAfterReading(serializer);
 }
 
+void TankMachinegun::SetOffsets(const Vector3& tower, const Vector3& gunPivot, const Vector3& muzzle)
+{
+    towerOffset = tower;
+    gunOffset = gunPivot;
+    muzzleOffset = muzzle;
+}
+
 void TankMachinegun::Update(float dt)
 {
     CountDown(dt);

@@ -17,6 +17,9 @@ public:
     void Render() override;
     void Update(float dt) override;
 
+    // The turret's pivot from the tank, the gun's from the turret and the muzzle from the gun.
+    void SetOffsets(const Vector3& tower, const Vector3& gunPivot, const Vector3& muzzle);
+
     // The turret's heading relative to the hull, in radians; copied from the tank every update.
     float turretAngle = 0.0f;
 

@@ -100,6 +100,12 @@ void TankPlayerControl::SerializeSpeedList(Serializer* serializer)
     }
 }
 
+void TankPlayerControl::AddSpeedChange(float routePosition, float speed)
+{
+    speedPositions.push_back(routePosition);
+    speedTargets.push_back(speed);
+}
+
 void TankPlayerControl::Reset()
 {
     pathPosition = 0.0f;

@@ -44,6 +44,9 @@ public:
     float GetAngleY() const { return angleY; }
     int GetSpeedListLength() const { return int(speedPositions.size()); }
     Voice3D* GetEngineVoice() const { return engineVoice; }
+    void SetDriverOffset(const Vector3& offset) { driverOffset = offset; }
+    // From this position of the route on, the tank eases to the speed; entries follow in route order.
+    void AddSpeedChange(float routePosition, float speed);
     // Whether the route was read: without it the tank stays where it is.
     bool HasPath() const;
 

@@ -17,7 +17,6 @@
 #include "game/ParachutePlayerControl.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
-#include "game/ProjectileManager.h"
 #include "game/TranslucentSphere.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
@@ -156,12 +155,14 @@ void DeleteWorld(World*& world)
     world = nullptr;
 }
 
-World* LoadWorld(const char* name)
+// A world that cannot be loaded clears loaded and stays empty.
+World* LoadWorld(const char* name, bool& loaded)
 {
     World* world = new World;
     String fileName = LevelFile(name);
     world->LoadWorld(fileName.c_str(), LevelTextures().c_str());
     if (!world->GetRwWorld()) {
+        loaded = false;
         DebugError("level world <%s> could not be loaded: it stays empty\n", fileName.c_str());
         world->CreateWorld(gfx::BoundingBox{});
     }
@@ -189,7 +190,7 @@ bool WW2Level1::Load(GameWW2* playState)
     game = playState;
     time = 0.0f;
     game->clearColor = Color(86.0f / 255.0f, 100.0f / 255.0f, 119.0f / 255.0f, 1.0f);
-    LoadWorlds();
+    bool loaded = LoadWorlds();
     airplaneOffset = Vector3();
     LoadAirplane();
     selectSkyWorld = true;
@@ -205,13 +206,15 @@ bool WW2Level1::Load(GameWW2* playState)
     CreateControls();
     CreateClouds();
     CreateAmbiences();
-    return true;
+    return loaded;
 }
 
-void WW2Level1::LoadWorlds()
+bool WW2Level1::LoadWorlds()
 {
-    skyWorld = LoadWorld("objects\\level.bsp");
-    groundWorld = LoadWorld("objects\\level_ground.bsp");
+    bool loaded = true;
+    skyWorld = LoadWorld("objects\\level.bsp", loaded);
+    groundWorld = LoadWorld("objects\\level_ground.bsp", loaded);
+    return loaded;
 }
 
 void WW2Level1::LoadAirplane()
@@ -388,11 +391,9 @@ void WW2Level1::Update(float dt)
     if (inAirplane) {
         if (playerControl->GetPosition()->y < airplanePosition.y)
             Jump();
-        else {
-            UpdateFlak(dt);
-            targetPosition = *playerControlAirplane->GetPosition() + airplaneOffset;
-            PlaceClouds();
-        }
+        UpdateFlak(dt);
+        targetPosition = *playerControlAirplane->GetPosition() + airplaneOffset;
+        PlaceClouds();
     } else {
         UpdateFlak(dt);
         if (!onGround) {
@@ -617,10 +618,7 @@ void WW2Level1::Render()
     engine->Render();
     if (groundWorldActive)
         DrawTrees(trees, TREE_ALPHA_REFERENCE);
-    ProjectileManager::Instance()->Render(*engine);
-    engine->Render();
-    for (GameElement* element : game->GetSideList())
-        element->Render();
+    DrawBesideWorld(game);
 
     if (onGround) {
         ClearDepth();

@@ -50,12 +50,15 @@ public:
     float GetTime() const { return time; }
     const Vector3& GetTargetPosition() const { return targetPosition; }
     const Vector3& GetAirplanePosition() const { return airplanePosition; }
+    const std::vector<Billboard*>& GetClouds() const { return clouds; }
+    float GetFlakTimer() const { return flakTimer; }
     CharacterPlayerControl* GetAirplaneControl() const { return playerControlAirplane; }
     CharacterPlayerControl* GetGroundControl() const { return playerControlGround; }
     ParachutePlayerControl* GetFlightControl() const { return playerControlFlight; }
 
 private:
-    void LoadWorlds();
+    // False when a world could not be loaded.
+    bool LoadWorlds();
     void LoadAirplane();
     void LoadBodies();
     void CreateLights();

@@ -32,7 +32,7 @@ WW2Level4::WW2Level4() : WW2Level5(WW2LevelVariants::LEVEL4) {}
 bool WW2Level4::Load(GameWW2* playState)
 {
     game = playState;
-    LoadWorld();
+    bool loaded = LoadWorld();
     LoadLevelCollision();
     CreateLights();
     std::vector<Object*>& owned = game->GetLevelObjects();
@@ -49,7 +49,7 @@ bool WW2Level4::Load(GameWW2* playState)
     Player::Instance()->SetControl(playerControl);
     playerControl->Activate();
     Cast::Instance()->Add(playerControl, "Player Control", false);
-    return true;
+    return loaded;
 }
 
 void WW2Level4::Update(float dt)
@@ -80,6 +80,6 @@ void WW2Level4::Render()
     engine->Render();
     LevelParts::DrawTrees(trees, TREE_ALPHA_REFERENCE);
     tank->Render();
-    DrawBesideWorld();
+    DrawBesideWorld(game);
     DrawHud();
 }

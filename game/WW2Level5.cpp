@@ -3,19 +3,16 @@
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
-#include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
 #include "game/CharacterPlayerControl.h"
-#include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
 #include "game/LevelParts.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
-#include "game/ProjectileManager.h"
 #include "game/Rain.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
@@ -61,25 +58,27 @@ void AddToPhysics(RigidBody* body)
 bool WW2Level5::Load(GameWW2* playState)
 {
     game = playState;
-    LoadWorld();
+    bool loaded = LoadWorld();
     LoadLevelCollision();
     LoadPlayerCollision();
     CreateLights();
     CreateSceneObjects();
     CreatePlayerControl();
-    return true;
+    return loaded;
 }
 
-void WW2Level5::LoadWorld()
+bool WW2Level5::LoadWorld()
 {
     world = new World;
     String fileName = LevelFile("objects\\level.bsp");
     world->LoadWorld(fileName.c_str(), LevelTextures().c_str());
-    if (!world->GetRwWorld()) {
+    bool loaded = world->GetRwWorld() != nullptr;
+    if (!loaded) {
         DebugError("level world <%s> could not be loaded: the level is empty\n", fileName.c_str());
         world->CreateWorld(gfx::BoundingBox{});
     }
     RenderWare::Instance()->SetWorld(world);
+    return loaded;
 }
 
 void WW2Level5::LoadLevelCollision()
@@ -295,7 +294,7 @@ void WW2Level5::Render()
     if (lake)
         lake->Render();
     DrawTrees();
-    DrawBesideWorld();
+    DrawBesideWorld(game);
     if (rain)
         rain->Render();
 
@@ -304,16 +303,6 @@ void WW2Level5::Render()
     playerControl->Render();
     lensflares->Render();
     DrawHud();
-}
-
-void WW2Level5::DrawBesideWorld()
-{
-    RenderEngine* engine = game->GetRenderEngine();
-    ProjectileManager::Instance()->Render(*engine);
-    ExplosionManager::Instance()->Render(engine);
-    engine->Render();
-    for (GameElement* element : game->GetSideList())
-        element->Render();
 }
 
 void WW2Level5::DrawHud()

@@ -35,7 +35,8 @@ public:
     virtual float& SkyAngle() { return variant.skyAngle; }
 
 protected:
-    void LoadWorld();
+    // False when the level's world could not be loaded and an empty one stands in for it.
+    bool LoadWorld();
     void LoadLevelCollision();
     void LoadLevelCollisionFromArrays();
     void LoadPlayerCollision();
@@ -47,7 +48,6 @@ protected:
     void CreatePlayerControl();
     void DrawTrees();
     // Projectiles, explosions and the elements beside the world, after the world.
-    void DrawBesideWorld();
     // The HUD with the counts of the control's weapon.
     void DrawHud();
     void FreeMeshArrays();

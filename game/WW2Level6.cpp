@@ -6,10 +6,10 @@
 #include "engine/MathConstants.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
-#include "game/LevelParts.h"
 #include "game/Kuebelwagen.h"
 #include "game/KuebelwagenMachinegun.h"
 #include "game/KuebelwagenPlayerControl.h"
+#include "game/LevelParts.h"
 #include "game/Player.h"
 #include "physics/RigidBody.h"
 #include "render/Clump.h"
@@ -41,7 +41,7 @@ const Vector3 WW2Level6::CAR_START_POSITION(-513.4305f, 0.726f, -164.22522f);
 bool WW2Level6::Load(GameWW2* playState)
 {
     game = playState;
-    LoadWorld();
+    bool loaded = LoadWorld();
     LoadLevelCollision();
     LoadPlayerCollision();
     // Level 6 names a third ambient light "Ambient Light2" as well.
@@ -66,7 +66,7 @@ bool WW2Level6::Load(GameWW2* playState)
     Cast::Instance()->Add(control, "Player Control", false);
     const Vector3* eye = Player::Instance()->GetPosition();
     DebugStatus("player pos: %f %f %f\n", eye->x, eye->y, eye->z);
-    return true;
+    return loaded;
 }
 
 // The car, then its gun on the gun model; the play state's list owns all three.
@@ -128,7 +128,7 @@ void WW2Level6::Render()
     engine->Add(world);
     engine->Render();
     LevelParts::DrawTrees(trees, TREE_ALPHA_REFERENCE);
-    DrawBesideWorld();
+    DrawBesideWorld(game);
     playerControl->Render();
     lensflares->Render();
     KuebelwagenPlayerControl* control = static_cast<KuebelwagenPlayerControl*>(playerControl);

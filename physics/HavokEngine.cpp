@@ -56,6 +56,7 @@ bool HavokEngine::Init()
 
     simulatedTime = 0.0f;
     carry = 0.0f;
+    skipping = false;
     initialised = true;
     return true;
 }
@@ -72,9 +73,12 @@ void HavokEngine::Step(float dt)
     }
     if (time < MIN_STEP_TIME) {
         carry = time;
-        DebugPrint("skipping havok simulation, carry: %f\n", time);
+        if (!skipping)
+            DebugPrint("skipping havok simulation, carry: %f\n", time);
+        skipping = true;
         return;
     }
+    skipping = false;
     int count = int(time * STEPS_PER_SECOND + 0.5f);
     float stepLength = time / float(count);
     for (int i = 0; i < count; ++i) {

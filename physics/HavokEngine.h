@@ -20,7 +20,8 @@ public:
     // Builds a new world with gravity (0, -9.8, 0) and the group filter; always true.
     bool Init();
     // Frame time scaled by the time scale accumulates until it reaches 1/120 s; then the world runs
-    // n = round(time * 60) sub-steps of equal length.
+    // n = round(time * 60) sub-steps of equal length. A run of skipped steps is logged once, as it begins,
+    // so that a paused game does not fill the log.
     void Step(float dt);
     // Releases the world and everything still in it; always true.
     bool Exit();
@@ -40,6 +41,7 @@ private:
     bool initialised = false;
     float simulatedTime = 0.0f;
     float carry = 0.0f;
+    bool skipping = false;
     phys::World* world = nullptr;
     phys::GroupFilter* groupFilter = nullptr;
 };

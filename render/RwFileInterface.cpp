@@ -12,7 +12,7 @@ namespace
 {
 
 gfx::FileFunctions savedFunctions;
-gfx::RenameFunction savedRename = nullptr;
+gfx::ReplaceFunction savedReplace = nullptr;
 bool installed = false;
 
 File* FileOf(void* handle)
@@ -100,9 +100,9 @@ void InstallRwFileInterface()
     gfx::FileFunctions* functions = gfx::GetFileFunctions();
     savedFunctions = *functions;
     *functions = {Exists, Open, Close, Read, Write, ReadLine, WriteText, Eof, Seek, Flush, Tell};
-    // The kit replaces a file by renaming a temporary one over it: on the disk, under the same path rules.
-    savedRename = gfx::GetRenameFunction();
-    gfx::SetRenameFunction(FileUtil::RenameFile);
+    // The kit's whole files (pictures, chunk files) are replaced by the game's one replace-file helper.
+    savedReplace = gfx::GetReplaceFunction();
+    gfx::SetReplaceFunction(FileUtil::WriteWholeFile);
     installed = true;
 }
 
@@ -113,6 +113,6 @@ void RestoreRwFileInterface()
         return;
     }
     *gfx::GetFileFunctions() = savedFunctions;
-    gfx::SetRenameFunction(savedRename);
+    gfx::SetReplaceFunction(savedReplace);
     installed = false;
 }

@@ -80,8 +80,7 @@ bool WriteTga(const gfx::Image* image, const char* fileName)
         return false;
     }
     std::vector<unsigned char> bytes = TgaBytes(*image);
-    return FileUtil::ReplaceFile(
-        fileName, [&bytes](File* file) { return file->write(bytes.data(), int(bytes.size())) == int(bytes.size()); });
+    return FileUtil::WriteWholeFile(fileName, bytes.data(), bytes.size());
 }
 
 String ScreenCaptureName(int& counter)

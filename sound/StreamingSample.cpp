@@ -8,7 +8,6 @@
 #include "sound/SoundEngine.h"
 
 #include <cstring>
-#include <thread>
 
 namespace
 {
@@ -113,9 +112,6 @@ void StreamingSample::EndTimer()
         timer.reset(); // joins a running refill; no tick starts afterwards
         PeriodicTimer::EndResolution(PeriodMilliseconds);
         timerRunning = false;
-    }
-    while (busy.load() != 0) {
-        std::this_thread::yield();
     }
     FlushDeferredLog();
     DebugPrint("oggtimer deinstalled\n");

@@ -4,6 +4,7 @@
 #include "platform/os/Messages.h"
 
 #include <cstdio>
+#include <thread>
 
 namespace
 {
@@ -59,11 +60,23 @@ int Application::Run()
         if (!PumpMessagesOnce()) {
             break;
         }
+        WaitForIdlePeriod();
         if (!OnIdle(idleCount++)) {
             WaitMessage();
         }
     }
     return ExitInstance();
+}
+
+void Application::WaitForIdlePeriod()
+{
+    double period = IdlePeriod();
+    if (period > 0.0) {
+        using Clock = std::chrono::steady_clock;
+        std::this_thread::sleep_until(
+            lastIdle + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+    }
+    lastIdle = std::chrono::steady_clock::now();
 }
 
 bool Application::DispatchOne()

@@ -2,6 +2,8 @@
 
 #include "platform/os/WindowTypes.h"
 
+#include <chrono>
+
 // The application object: one global instance, made during static initialisation, registers itself;
 // main runs it. Run calls InitInstance once, then loops: the queued messages are dispatched, and while the
 // queue is empty OnIdle is called with a count that rises until a message arrives. The loop ends on WM_QUIT,
@@ -24,6 +26,9 @@ public:
     virtual bool OnIdle(long count);
     // The process exit code: by default the quit message's code.
     virtual int ExitInstance();
+    // The shortest time in seconds from one idle call of Run to the next; 0 (the default) runs them back to
+    // back. The test seam's RunFrames never waits.
+    virtual double IdlePeriod() { return 0.0; }
 
     int Run();
 
@@ -41,9 +46,11 @@ public:
 
 private:
     bool DispatchOne();
+    void WaitForIdlePeriod();
 
     HWND mainWindow = nullptr;
     long idleCount = 0;
+    std::chrono::steady_clock::time_point lastIdle;
     bool quit = false;
     int quitCode = 0;
 };

@@ -40,6 +40,8 @@ struct CommonDialogState {
     std::string filter;
     const CMenu* menu = nullptr;
     POINT at;
+    // Drawn once: a menu opens, a file chooser's name field takes the keyboard.
+    bool opened = false;
     bool done = false;
     bool accepted = false;
     int chosen = 0;

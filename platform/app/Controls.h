@@ -12,7 +12,8 @@
 class CStatic : public CWnd
 {
 public:
-    enum Kind { LABEL, CENTERED, WHITE_FRAME };
+    // LABEL, CENTERED and RIGHT place their text left, centred or right.
+    enum Kind { LABEL, CENTERED, WHITE_FRAME, RIGHT };
     bool Create(CWnd* parent, int id, const std::string& text, const RECT& rect, Kind kind = LABEL);
     Kind GetKind() const { return kind; }
     // A link draws its text underlined in the colour given and sees the pointer; a plain label does not.

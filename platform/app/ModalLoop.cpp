@@ -4,12 +4,14 @@
 #include "platform/app/FrameWnd.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace
 {
 
 int modalDepth = 0;
+std::function<void()> nextDriver;
 
 } // namespace
 
@@ -17,12 +19,16 @@ void RunModalLoop(const std::function<bool()>& done)
 {
     Application* application = Application::Instance();
     ++modalDepth;
-    while (!done() && application && !application->HasQuit()) {
-        if (!application->PumpMessagesOnce()) {
-            break;
+    if (std::function<void()> driver = std::move(nextDriver)) {
+        nextDriver = nullptr;
+        driver();
+        if (!done()) {
+            std::fprintf(stderr, "modal loop: the driver left its window open\n");
         }
-        CFrameWnd::RepaintActiveFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } else {
+        while (!done() && application && !application->HasQuit() && RunModalPass()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     --modalDepth;
 }
@@ -30,4 +36,19 @@ void RunModalLoop(const std::function<bool()>& done)
 bool IsInModalLoop()
 {
     return modalDepth > 0;
+}
+
+void DriveNextModalLoop(std::function<void()> driver)
+{
+    nextDriver = std::move(driver);
+}
+
+bool RunModalPass()
+{
+    Application* application = Application::Instance();
+    if (!application || !application->PumpMessagesOnce()) {
+        return false;
+    }
+    CFrameWnd::RepaintActiveFrame();
+    return true;
 }

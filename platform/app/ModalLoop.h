@@ -6,3 +6,9 @@
 // but runs no idle call, so the game stands still. It ends when done answers true or the program quits.
 void RunModalLoop(const std::function<bool()>& done);
 bool IsInModalLoop();
+
+// Test seam: the next modal loop hands its waiting to the driver, which feeds input and runs the loop's
+// passes itself until the window ends. A window the driver leaves open is abandoned, as if cancelled.
+void DriveNextModalLoop(std::function<void()> driver);
+// One pass of the running modal loop: the waiting messages, then a paint; false once the program quit.
+bool RunModalPass();

@@ -425,8 +425,11 @@ void DrawStatic(CStatic* label, ImVec2 at, ImVec2 size)
         return;
     }
     ImVec2 textAt = at;
+    float room = std::max(0.0f, size.x - ImGui::CalcTextSize(text.c_str()).x);
     if (label->GetKind() == CStatic::CENTERED) {
-        textAt.x += std::max(0.0f, (size.x - ImGui::CalcTextSize(text.c_str()).x) / 2);
+        textAt.x += room / 2;
+    } else if (label->GetKind() == CStatic::RIGHT) {
+        textAt.x += room;
     }
     uint32_t link = 0;
     bool isLink = label->GetLinkColor(link);
@@ -510,6 +513,15 @@ void DrawScrollBars(CWnd* window, ImVec2 clientAt, RECT client)
             QueueEvent(window, [window, position] { window->OnHScroll(SB_THUMBTRACK, position); });
         }
     }
+    // Page Up and Page Down go to the window's vertical bar while no field takes the keys.
+    bool keys = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive();
+    int page = !keys || vertical == 0          ? -1
+               : ImGui::IsKeyPressed(VK_PRIOR) ? SB_PAGEUP
+               : ImGui::IsKeyPressed(VK_NEXT)  ? SB_PAGEDOWN
+                                               : -1;
+    if (page >= 0) {
+        QueueEvent(window, [window, page] { window->OnVScroll(page, 0); });
+    }
     float wheel = ImGui::GetIO().MouseWheel;
     if (vertical > 0 && wheel != 0 && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
         int code = wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
@@ -565,7 +577,8 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
     DrawScrollBars(window, clientAt, window->GetClientRect());
     ImGui::PopStyleVar();
     bool keys = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive();
-    if (dialog && keys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+    // A held Escape that closed a menu or a chooser does not go on to close the window beneath it.
+    if (dialog && keys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         QueueEvent(dialog, [dialog] { dialog->PressEscape(); });
     }
     // The space bar goes to the control that has the focus (a link opens with it).
@@ -679,7 +692,13 @@ void DrawFileChooser(CommonDialogState& state)
     }
     ImGui::TextUnformatted("File name:");
     ImGui::SetNextItemWidth(420);
-    ImGui::InputText("##path", &state.path);
+    if (!state.opened) {
+        ImGui::SetKeyboardFocusHere();
+    }
+    if (ImGui::InputText("##path", &state.path, ImGuiInputTextFlags_EnterReturnsTrue)) {
+        state.accepted = true;
+        state.done = true;
+    }
     if (!pairs.empty()) {
         ImGui::SetNextItemWidth(420);
         if (ImGui::BeginCombo("##filter", pairs[filterIndex].first.c_str())) {
@@ -693,30 +712,42 @@ void DrawFileChooser(CommonDialogState& state)
     }
 }
 
+// Escape or a click outside ends the menu with no command, as the desktop's menus do.
+void DrawPopupMenu(CommonDialogState& state)
+{
+    if (!state.opened) {
+        ImGui::SetNextWindowPos(Vec(state.at.x, state.at.y));
+        ImGui::OpenPopup("##context");
+        state.opened = true;
+    }
+    if (!ImGui::BeginPopup("##context")) {
+        state.done = true;
+        return;
+    }
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        ImGui::CloseCurrentPopup();
+        state.done = true;
+    }
+    for (int i = 0; i < state.menu->GetMenuItemCount() && !state.done; ++i) {
+        const CMenu::Item& item = state.menu->GetItem(i);
+        ImGui::PushID(i);
+        if (item.separator) {
+            ImGui::Separator();
+        } else if (ImGui::MenuItem(Shown(item.text).c_str(), nullptr, false, item.enabled)) {
+            state.chosen = item.id;
+            state.accepted = true;
+            state.done = true;
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndPopup();
+}
+
+// OK (or Enter in the name field) accepts, Cancel or Escape cancels.
 void DrawCommonDialog(CommonDialogState& state)
 {
     if (state.kind == CommonDialogState::POPUP_MENU) {
-        if (!ImGui::IsPopupOpen("##context")) {
-            ImGui::SetNextWindowPos(Vec(state.at.x, state.at.y));
-            ImGui::OpenPopup("##context");
-        }
-        if (ImGui::BeginPopup("##context")) {
-            for (int i = 0; i < state.menu->GetMenuItemCount(); ++i) {
-                const CMenu::Item& item = state.menu->GetItem(i);
-                ImGui::PushID(i);
-                if (item.separator) {
-                    ImGui::Separator();
-                } else if (ImGui::MenuItem(Shown(item.text).c_str(), nullptr, false, item.enabled)) {
-                    state.chosen = item.id;
-                    state.accepted = true;
-                    state.done = true;
-                }
-                ImGui::PopID();
-            }
-            ImGui::EndPopup();
-        } else {
-            state.done = true;
-        }
+        DrawPopupMenu(state);
         return;
     }
     const char* title = state.kind == CommonDialogState::COLOR       ? "Color###common"
@@ -729,12 +760,13 @@ void DrawCommonDialog(CommonDialogState& state)
     } else {
         DrawFileChooser(state);
     }
+    state.opened = true;
     if (ImGui::Button("OK", ImVec2(75, 0))) {
         state.accepted = true;
         state.done = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(75, 0))) {
+    if (ImGui::Button("Cancel", ImVec2(75, 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         state.done = true;
     }
     ImGui::End();

@@ -49,6 +49,7 @@ bool CTreeCtrl::DeleteItem(HTREEITEM item)
     if (!item) {
         return DeleteAllItems();
     }
+    OnDeleteItem(item);
     ForgetItem(item);
     auto& siblings = ChildrenOf(item->parent);
     std::erase_if(siblings, [item](const std::unique_ptr<TreeItem>& child) { return child.get() == item; });
@@ -58,6 +59,7 @@ bool CTreeCtrl::DeleteItem(HTREEITEM item)
 
 bool CTreeCtrl::DeleteAllItems()
 {
+    OnDeleteItem(TVI_ROOT);
     selected = dropTarget = editItem = pressedItem = nullptr;
     roots.clear();
     topRow = 0;

@@ -125,6 +125,8 @@ protected:
     virtual void OnBeginLabelEdit(HTREEITEM /*item*/) {}
     // The edited text; false keeps the old label.
     virtual bool OnEndLabelEdit(HTREEITEM /*item*/, const std::string& /*text*/) { return true; }
+    // The item with its subtree, or every item (TVI_ROOT), is about to be deleted.
+    virtual void OnDeleteItem(HTREEITEM /*item*/) {}
 
 private:
     void AddRows(HTREEITEM item, int depth, std::vector<Row>& rows) const;

@@ -101,6 +101,11 @@ bool Open(void* handle)
         Close();
         return false;
     }
+    // Frames follow the display's refresh; the offscreen driver has no display, and runs unpaced.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcasecmp(driver, "offscreen") != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
     return true;
 }
 

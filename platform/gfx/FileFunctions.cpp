@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 namespace gfx
 {
 namespace
@@ -87,8 +89,8 @@ int StdSeek(void* handle, long offset, int origin)
 
 int StdFlush(void* handle)
 {
-    std::fflush(AsFile(handle));
-    return 0;
+    FILE* file = AsFile(handle);
+    return std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0 ? 0 : EOF;
 }
 
 long StdTell(void* handle)
@@ -96,15 +98,28 @@ long StdTell(void* handle)
     return std::ftell(AsFile(handle));
 }
 
-bool StdRename(const char* from, const char* to)
-{
-    return std::rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0;
-}
-
 const FileFunctions defaultTable = {StdExists,    StdOpen, StdClose, StdRead,  StdWrite, StdReadLine,
                                     StdWriteText, StdEof,  StdSeek,  StdFlush, StdTell};
 FileFunctions currentTable = defaultTable;
-RenameFunction currentRename = StdRename;
+
+bool StdReplace(const char* name, const void* bytes, size_t size)
+{
+    const FileFunctions& files = currentTable;
+    std::string temporary = std::string(name) + ".tmp";
+    void* handle = files.open(temporary.c_str(), "wb");
+    if (!handle) {
+        return false;
+    }
+    bool written = files.write(bytes, 1, size, handle) == size && files.flush(handle) == 0;
+    written = files.close(handle) == 1 && written;
+    if (written && std::rename(SystemPath(temporary.c_str()).c_str(), SystemPath(name).c_str()) == 0) {
+        return true;
+    }
+    std::remove(SystemPath(temporary.c_str()).c_str());
+    return false;
+}
+
+ReplaceFunction currentReplace = StdReplace;
 
 } // namespace
 
@@ -118,14 +133,14 @@ const FileFunctions& DefaultFileFunctions()
     return defaultTable;
 }
 
-void SetRenameFunction(RenameFunction rename)
+void SetReplaceFunction(ReplaceFunction replace)
 {
-    currentRename = rename ? rename : StdRename;
+    currentReplace = replace ? replace : StdReplace;
 }
 
-RenameFunction GetRenameFunction()
+ReplaceFunction GetReplaceFunction()
 {
-    return currentRename;
+    return currentReplace;
 }
 
 bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes)
@@ -148,16 +163,7 @@ bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes)
 
 bool WriteWholeFile(const char* name, const std::vector<unsigned char>& bytes)
 {
-    const FileFunctions& files = currentTable;
-    std::string temporary = std::string(name) + ".tmp";
-    void* handle = files.open(temporary.c_str(), "wb");
-    if (!handle) {
-        LogError("cannot create <%s>", temporary.c_str());
-        return false;
-    }
-    bool written = files.write(bytes.data(), 1, bytes.size(), handle) == bytes.size();
-    files.close(handle);
-    if (!written || !currentRename(temporary.c_str(), name)) {
+    if (!currentReplace(name, bytes.data(), bytes.size())) {
         LogError("cannot write <%s>", name);
         return false;
     }

@@ -27,15 +27,17 @@ FileFunctions* GetFileFunctions();
 // The kit's own table over the C library; backslashes in names become slashes.
 const FileFunctions& DefaultFileFunctions();
 
-// Replacing a file happens by writing a temporary file and renaming it over the old one. The rename
-// is not one of the table's entries, so it has its own hook; it returns true on success.
-using RenameFunction = bool (*)(const char* from, const char* to);
-void SetRenameFunction(RenameFunction rename);
-RenameFunction GetRenameFunction();
+// Replacing a whole file: the kit's own way writes name + ".tmp" through the table, flushes it (the table's
+// flush is to bring it to the disk), closes it and renames it over the name, checking each step; on any
+// failure the temporary file is removed and the old file stays. The game hands in its own replace-file
+// helper instead; null restores the kit's own. True on success.
+using ReplaceFunction = bool (*)(const char* name, const void* bytes, size_t size);
+void SetReplaceFunction(ReplaceFunction replace);
+ReplaceFunction GetReplaceFunction();
 
 // Reads a whole file through the table; false (and a log line) when it cannot be opened.
 bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes);
-// Replaces a file through the table: writes name + ".tmp", then renames it over the name.
+// Replaces a file through the current replace function; false (and a log line) when it fails.
 bool WriteWholeFile(const char* name, const std::vector<unsigned char>& bytes);
 
 } // namespace gfx

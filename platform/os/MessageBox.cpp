@@ -1,13 +1,64 @@
 #include "platform/os/MessageBox.h"
 
+#include "platform/os/OsWindow.h"
+
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace
 {
 
 MessageBoxHook messageBoxHook;
+
+// The X11 box runs in a helper process that the library forks and waits for. The helper's pid reaches us
+// through a page both processes share, so that a close signal can end the helper and with it the box.
+struct BoxHelper {
+    std::atomic<pid_t> pid;
+    std::atomic<bool> closing;
+};
+
+std::atomic<BoxHelper*> openBox = nullptr;
+pid_t boxOwner = 0;
+
+BoxHelper* SharedRecord()
+{
+    static void* page = mmap(nullptr, sizeof(BoxHelper), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return page == MAP_FAILED ? nullptr : new (page) BoxHelper{};
+}
+
+void LeaveAtOnce()
+{
+    _exit(1);
+}
+
+// Runs in each child forked while a box is open: the helper dies with the game, and an X I/O error, which
+// calls exit(), ends it without running the game's exit handlers and destructors in this copy.
+void OnHelperForked()
+{
+    BoxHelper* helper = openBox.load();
+    if (!helper) {
+        return;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != boxOwner) {
+        _exit(1);
+    }
+    std::atexit(LeaveAtOnce);
+    helper->pid = getpid();
+    if (helper->closing) {
+        _exit(1);
+    }
+}
 
 bool IsHeadlessDriver(const char* driver)
 {
@@ -23,6 +74,23 @@ bool IsHeadless()
     return !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
 }
 
+// False when the box could not be shown or a close signal ended it.
+bool ShowOnScreen(const char* caption, const char* text)
+{
+    static bool watched = pthread_atfork(nullptr, nullptr, OnHelperForked) == 0;
+    BoxHelper* helper = SharedRecord();
+    if (!watched || !helper) {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0;
+    }
+    boxOwner = getpid();
+    openBox = helper;
+    // A signal from here on finds the open box; one that came before is seen here.
+    bool shown =
+        !CloseSignalPending() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0;
+    openBox = nullptr;
+    return shown && !helper->closing;
+}
+
 } // namespace
 
 void ShowMessageBox(const char* caption, const char* text)
@@ -31,9 +99,22 @@ void ShowMessageBox(const char* caption, const char* text)
         messageBoxHook(caption, text);
         return;
     }
-    if (!IsHeadless() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0)
+    if (!IsHeadless() && ShowOnScreen(caption, text))
         return;
     fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+void EndMessageBoxOnSignal()
+{
+    BoxHelper* helper = openBox.load();
+    if (!helper) {
+        return;
+    }
+    helper->closing = true;
+    pid_t pid = helper->pid.load();
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+    }
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

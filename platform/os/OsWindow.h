@@ -55,6 +55,10 @@ void ChangeFocus(HWND window, bool queued);
 void PostCloseToOldestWindow();
 // True once SIGTERM or SIGINT arrived since the last call.
 bool TakeCloseSignal();
+// True while a SIGTERM or SIGINT waits to be taken.
+bool CloseSignalPending();
+// From the close signals' handler: an open message box is closed (async-signal-safe).
+void EndMessageBoxOnSignal();
 // Drops the queued messages for a window being destroyed.
 void DropMessagesFor(HWND window);
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

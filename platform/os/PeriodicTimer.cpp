@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -29,10 +31,12 @@ bool PeriodicTimer::Start(int periodMilliseconds, std::function<void()> function
     callback = std::move(function);
     killed = false;
     try {
-        thread = std::thread(&PeriodicTimer::Run, this, std::chrono::milliseconds(periodMilliseconds));
+        thread =
+            std::make_unique<std::thread>(&PeriodicTimer::Run, this, std::chrono::milliseconds(periodMilliseconds));
     } catch (const std::system_error&) {
         return false;
     }
+    owner = getpid();
     return true;
 }
 
@@ -41,12 +45,18 @@ void PeriodicTimer::Kill()
     if (!IsRunning()) {
         return;
     }
+    if (getpid() != owner) {
+        // The thread was not copied by the fork: there is nothing to wait for, and nothing that could be joined.
+        (void)thread.release();
+        return;
+    }
     {
         std::lock_guard<std::mutex> guard(mutex);
         killed = true;
     }
     wake.notify_all();
-    thread.join();
+    thread->join();
+    thread.reset();
     callback = nullptr;
 }
 

@@ -2,8 +2,11 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+#include <sys/types.h>
 
 // Calls a function every period on a thread of its own, until killed. Ticks that fall behind are skipped,
 // never made up in a burst.
@@ -24,16 +27,18 @@ public:
     bool Start(int periodMilliseconds, std::function<void()> callback);
 
     // No call starts after Kill returns, and a running call has finished by then. Never call it (or the
-    // destructor) from inside the callback.
+    // destructor) from inside the callback. In a forked copy of the process, which has no timer thread,
+    // it returns at once.
     void Kill();
 
-    bool IsRunning() const { return thread.joinable(); }
+    bool IsRunning() const { return thread != nullptr; }
 
 private:
     void Run(std::chrono::milliseconds period);
 
     std::function<void()> callback;
-    std::thread thread;
+    std::unique_ptr<std::thread> thread;
+    pid_t owner = 0; // the process that started the thread
     std::mutex mutex;
     std::condition_variable wake;
     bool killed = false;

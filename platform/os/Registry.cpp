@@ -1,6 +1,7 @@
 #include "platform/os/Registry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 // The file holds one value per line: key path, tab, value name, tab, the bytes in hexadecimal.
 // Lines that do not read that way are kept as they are, so nothing in the file is lost on the next write.
+// The file is read at the first use of a value, never at start-up, and only up to a size that window
+// positions could fill: a larger file is kept aside whole when the store is next written.
 
 struct RegistryKey {
     std::string path;
@@ -28,8 +32,11 @@ struct Value {
     std::vector<unsigned char> bytes;
 };
 
+constexpr size_t MAXIMUM_FILE_SIZE = 1024 * 1024;
+
 struct Store {
     bool loaded = false;
+    bool keepAside = false; // the file was larger than what is read of it
     std::vector<Value> values;
     std::vector<std::string> unreadLines;
 };
@@ -107,14 +114,25 @@ void Load()
     }
     TheStore().loaded = true;
     std::string path = StorePath();
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         return; // nothing stored yet
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(file, line)) {
-        ++number;
+    std::string text(MAXIMUM_FILE_SIZE + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(file.gcount()));
+    if (text.size() > MAXIMUM_FILE_SIZE) {
+        // Only whole lines of the part that is read count.
+        text.resize(text.rfind('\n', MAXIMUM_FILE_SIZE) + 1);
+        std::fprintf(stderr,
+                     "registry: %s is larger than %zu bytes: only its start is read, and the file is kept "
+                     "as %s.damaged when the store is next written\n",
+                     path.c_str(), MAXIMUM_FILE_SIZE, path.c_str());
+        TheStore().keepAside = true;
+    }
+    size_t unread = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -122,9 +140,12 @@ void Load()
         if (ParseLine(line, value)) {
             TheStore().values.push_back(std::move(value));
         } else if (!line.empty()) {
-            std::fprintf(stderr, "registry: line %d of %s is not a value, kept as it is\n", number, path.c_str());
             TheStore().unreadLines.push_back(line);
+            ++unread;
         }
+    }
+    if (unread > 0) {
+        std::fprintf(stderr, "registry: %zu lines of %s are not values, kept as they are\n", unread, path.c_str());
     }
 }
 
@@ -165,8 +186,12 @@ bool Save()
     for (const std::string& line : TheStore().unreadLines) {
         std::fprintf(file, "%s\n", line.c_str());
     }
-    bool written = std::fflush(file) == 0 && !std::ferror(file);
+    bool written = std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
     written = std::fclose(file) == 0 && written;
+    if (written && TheStore().keepAside) {
+        written = std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+        TheStore().keepAside = !written;
+    }
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::fprintf(stderr, "registry: could not write %s\n", path.c_str());
         std::remove(temporary.c_str());
@@ -192,7 +217,6 @@ HKEY RegistryCreateKey(const char* path)
     if (!path || !*path || !IsPlainText(path)) {
         return nullptr;
     }
-    Load();
     return new RegistryKey{path};
 }
 

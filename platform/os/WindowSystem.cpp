@@ -11,15 +11,12 @@ namespace
 
 volatile sig_atomic_t closeSignal = 0;
 
-void OnCloseSignal(int signal)
+// A signal that follows the first waits for the shutdown the first began: timeout sends one to the program and
+// one to its group. SIGKILL is the way to end it at once.
+void OnCloseSignal(int)
 {
-    if (closeSignal) {
-        // The first one was never taken: the program no longer answers, so the second ends it.
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
     closeSignal = 1;
+    EndMessageBoxOnSignal();
 }
 
 void InstallCloseSignals()
@@ -65,6 +62,11 @@ bool StartWindowSystem()
         state = InitVideo() ? 1 : -1;
     }
     return state == 1;
+}
+
+bool CloseSignalPending()
+{
+    return closeSignal != 0;
 }
 
 bool TakeCloseSignal()

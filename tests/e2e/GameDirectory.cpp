@@ -1,6 +1,7 @@
 #include "tests/e2e/GameDirectory.h"
 
 #include "engine/ArchiveWriter.h"
+#include "engine/WW2Parameters.h"
 
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,12 @@ GameDirectory::GameDirectory(const std::string& project, DemoCopy demo)
         std::filesystem::copy(demoDirectory / folder, Path() / folder, std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(Path() / "Savegames");
     WriteConfiguration(project, demo.level);
+    if (demo.size == RenderSize::Small) {
+        // The options as they are by default, but for the first size of the table.
+        WW2Parameters options;
+        options.videoMode = 0;
+        EXPECT_TRUE(options.Save((Path() / "options.txt").c_str()));
+    }
 }
 
 void GameDirectory::WriteConfiguration(const std::string& project, int level)

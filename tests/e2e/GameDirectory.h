@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+// The size the game renders at: that of the default options, which the pictures for a person to look at
+// keep, or the smallest of the options' table, which a test that looks at no picture runs faster at.
+enum class RenderSize { Default, Small };
+
 // Asks for a copy of the demo game directory that the build wrote, its configuration naming the level.
 struct DemoCopy {
     int level;
+    RenderSize size = RenderSize::Default;
 };
 
 // A temporary game directory: an empty data archive written by the archive writer, or a copy of the demo

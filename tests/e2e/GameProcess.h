@@ -10,6 +10,10 @@
 #include <thread>
 #include <unistd.h>
 
+// How long a wait for the program gives up after: far beyond what a start-up and a level load take, so that
+// a loaded machine only makes the test slower; CTest's timeout of the test is longer still.
+constexpr std::chrono::minutes PROGRAM_PATIENCE(5);
+
 // A started program whose standard error goes to "stderr.txt" in its game directory.
 class GameProcess
 {
@@ -36,7 +40,7 @@ public:
     }
 
     // The exit status, or -1 when the program neither exited nor ended within the time.
-    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(60))
+    int Wait(std::chrono::milliseconds limit = PROGRAM_PATIENCE)
     {
         for (auto end = std::chrono::steady_clock::now() + limit; status < 0;) {
             int raw = 0;
@@ -51,21 +55,36 @@ public:
     }
 
     void Signal(int signal) const { kill(pid, signal); }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;
     int status = -1;
 };
 
-// Waits until the log holds the line; false after the time.
-inline bool WaitForLogLine(const GameDirectory& directory, const std::string& line,
-                           std::chrono::milliseconds limit = std::chrono::seconds(60))
+// Waits until a line of the log passes the test; false after the time.
+template <typename LineTest>
+bool WaitForLog(const GameDirectory& directory, LineTest test, std::chrono::milliseconds limit = PROGRAM_PATIENCE)
 {
     for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
         for (const std::string& logged : directory.LogLines())
-            if (logged == line)
+            if (test(logged))
                 return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// Waits until the log holds the line; false after the time.
+inline bool WaitForLogLine(const GameDirectory& directory, const std::string& line,
+                           std::chrono::milliseconds limit = PROGRAM_PATIENCE)
+{
+    return WaitForLog(
+        directory, [&line](const std::string& logged) { return logged == line; }, limit);
+}
+
+// Waits until a line of the log starts with the text; false after the program's patience.
+inline bool WaitForLogLineStart(const GameDirectory& directory, const std::string& start)
+{
+    return WaitForLog(directory, [&start](const std::string& logged) { return logged.rfind(start, 0) == 0; });
 }

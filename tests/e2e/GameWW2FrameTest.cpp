@@ -44,6 +44,8 @@ public:
 class GameWW2FrameTest : public PlayTest
 {
 protected:
+    GameWW2FrameTest() : PlayTest("WW2", 5, RenderSize::Small) {}
+
     void Play(int frames)
     {
         game.Tap("Space");

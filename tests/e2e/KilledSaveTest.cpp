@@ -24,6 +24,8 @@ constexpr int KILLS = 50;
 class KilledSaveTest : public PlayTest
 {
 protected:
+    KilledSaveTest() : PlayTest("WW2", 5, RenderSize::Small) {}
+
     // Version 0 or 1 of everything the loop saves.
     static void SaveVersion(int version)
     {

@@ -39,7 +39,7 @@ int FramesOf(float seconds)
 
 } // namespace
 
-PlayDriver::PlayDriver(GameHarness& game) : game(game) {}
+PlayDriver::PlayDriver(GameHarness& game, const char* pictureFolder) : game(game), pictureFolder(pictureFolder) {}
 
 GameWW2* PlayDriver::Play()
 {
@@ -237,12 +237,12 @@ bool PlayDriver::WaitForMenu(float maxSeconds)
     return RunUntil([play] { return Play() != play; }, maxSeconds);
 }
 
-bool PlayDriver::WritePicture(const std::string& name, const std::string& folder)
+bool PlayDriver::WritePicture(const std::string& name)
 {
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     if (!image)
         return false;
-    std::string directory = BUILD_DIRECTORY "/" + folder;
+    std::string directory = BUILD_DIRECTORY "/" + pictureFolder;
     std::filesystem::create_directories(directory);
     std::string path = directory + "/" + name + ".png";
     return gfx::WritePng(*image, path.c_str());

@@ -18,7 +18,8 @@ public:
     using Condition = std::function<bool()>;
     using Target = std::function<Vector3()>;
 
-    explicit PlayDriver(GameHarness& game);
+    // Its pictures go into the folder of that name in the build folder.
+    explicit PlayDriver(GameHarness& game, const char* pictureFolder = "levels");
 
     GameHarness& Game() { return game; }
     // The play state running now, or null.
@@ -51,8 +52,8 @@ public:
     static bool Won();
     // Frames until the play state that runs now has handed over to the menu.
     bool WaitForMenu(float maxSeconds);
-    // A picture of the primary camera's view into the folder of that name in the build folder, name.png.
-    bool WritePicture(const std::string& name, const std::string& folder = "levels");
+    // A picture of the primary camera's view, name.png in the driver's folder.
+    bool WritePicture(const std::string& name);
 
 private:
     // The mouse step toward an angle still to turn: none once within a few thousandths of a radian.
@@ -63,6 +64,7 @@ private:
     void SetFiring(bool down);
 
     GameHarness& game;
+    std::string pictureFolder;
     int cursorX = 0;
     int cursorY = 0;
     int width = 0;

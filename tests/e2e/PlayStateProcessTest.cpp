@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+// The log's last line of Init starts with the timer's text.
+constexpr const char* INIT_ENDED = "PERFORMANCE TIMER: komplette init zeit:";
+
 TEST(PlayStateProcess, TermAfterTheLevelLoadedShutsDownInOrderWith123)
 {
     GameDirectory directory("WW2", DemoCopy{5});
     GameProcess game(DUNMARROW_EXECUTABLE, directory);
     ASSERT_TRUE(WaitForLogLine(directory, "  Player Control"));
-    // The log's last line of Init starts with the timer's text.
-    bool loaded = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60); !loaded;) {
-        for (const std::string& line : directory.LogLines())
-            loaded = loaded || line.rfind("PERFORMANCE TIMER: komplette init zeit:", 0) == 0;
-        ASSERT_LT(std::chrono::steady_clock::now(), end);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(WaitForLogLineStart(directory, INIT_ENDED));
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 123);
     EXPECT_TRUE(ContainsInOrder(directory.LogLines(),
@@ -23,16 +21,49 @@ TEST(PlayStateProcess, TermAfterTheLevelLoadedShutsDownInOrderWith123)
     EXPECT_EQ(directory.ReadFile("log.txt").find("***ERROR"), std::string::npos);
 }
 
-TEST(PlayStateProcess, ALevelWithoutItsWorldStartsEmptyWithOneErrorLine)
+namespace
 {
-    GameDirectory directory("WW2", DemoCopy{12});
+
+void Configure(const GameDirectory& directory, const std::string& projectPath, const std::string& level)
+{
+    std::ofstream(directory.Path() / "data" / "config.txt")
+        << "Project WW2\r\nProjectPath " << projectPath << "\r\nlevel " << level << "\r\nfastLoading 0\r\n";
+}
+
+} // namespace
+
+TEST(PlayStateProcess, ALevelTheGameDoesNotHavePlaysLevel5WithItsOwnDataAndAWarning)
+{
+    GameDirectory directory("WW2", DemoCopy{5});
+    for (const char* level : {"0", "11", "-5", "abc", "2147483648"}) {
+        Configure(directory, "game\\", level);
+        std::filesystem::remove(directory.Path() / "Savegames" / "autosave.txt");
+        GameProcess game(DUNMARROW_EXECUTABLE, directory);
+        ASSERT_TRUE(WaitForLogLineStart(directory, INIT_ENDED)) << level;
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Wait(), 123) << level;
+        std::string log = directory.ReadFile("log.txt");
+        EXPECT_NE(log.find(": level 5 is played\n"), std::string::npos) << level;
+        EXPECT_NE(log.find("game\\level05\\"), std::string::npos) << level;
+        EXPECT_EQ(log.find("could not be loaded"), std::string::npos) << level;
+        EXPECT_NE(directory.ReadFile("Savegames/autosave.txt").find("\nlevel: 5\n"), std::string::npos) << level;
+    }
+}
+
+TEST(PlayStateProcess, ALevelWhoseWorldDidNotLoadKeepsTheAutosave)
+{
+    GameDirectory directory("WW2", DemoCopy{5});
+    Configure(directory, "nowhere\\", "5");
+    std::ofstream(directory.Path() / "Savegames" / "autosave.txt") << "the player's autosave";
     GameProcess game(DUNMARROW_EXECUTABLE, directory);
-    ASSERT_TRUE(WaitForLogLine(directory, "  Player Control"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitForLogLineStart(directory, INIT_ENDED));
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 123);
     int naming = 0;
     for (const std::string& line : directory.LogLines())
-        naming += line.rfind("***ERROR: ", 0) == 0 && line.find("level12\\objects\\level.bsp") != std::string::npos;
+        naming += line.rfind("***ERROR: ", 0) == 0 && line.find("level05\\objects\\level.bsp") != std::string::npos;
     EXPECT_EQ(naming, 1);
+    EXPECT_NE(directory.ReadFile("log.txt").find("level 5 did not load: the autosave stays as it was"),
+              std::string::npos);
+    EXPECT_EQ(directory.ReadFile("Savegames/autosave.txt"), "the player's autosave");
 }

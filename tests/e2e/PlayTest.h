@@ -12,7 +12,10 @@
 class PlayTest : public testing::Test
 {
 protected:
-    explicit PlayTest(const std::string& project = "WW2", int level = 5) : game(project, DemoCopy{level}) {}
+    explicit PlayTest(const std::string& project = "WW2", int level = 5, RenderSize size = RenderSize::Default)
+        : game(project, DemoCopy{level, size})
+    {
+    }
 
     void SetUp() override
     {

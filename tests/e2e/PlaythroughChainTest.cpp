@@ -1,7 +1,9 @@
 // The whole game as a player meets it, through the real menu state: the logos, a new game, each level won
 // by its route, the won-mission advance to the next level's page, and after the last level the victory
-// page, the credits and the main page again. The chain runs in parts, each in a process of its own: the
-// first from the menu, the others from a level's page as the advance leaves it.
+// page, the credits and the main page again. The chain runs in links of one level each, each in a process
+// of its own, so that they run side by side: the first from the menu, the others from a level's page as the
+// advance leaves it. Each link ends once the advance has brought the next level to its start screen, where
+// the next link begins.
 #include "engine/MainProgram.h"
 #include "engine/String.h"
 #include "engine/WW2Parameters.h"
@@ -13,27 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
 constexpr int LAST_LEVEL = 10;
-// Where the parts begin.
-const int PART_STARTS[] = {1, 5, 8};
 constexpr float LOAD_SECONDS = 60.0f;
 constexpr float MENU_SECONDS = 10.0f;
-// In the build folder: each level at the moment it is won, the victory page and the credits.
+// In the build folder: each level at the moment it is won, the victory page and the credits; the pictures the
+// routes take on their way land there too, apart from those of the single levels' play-throughs.
 const char* const PICTURES = "playthrough";
 
-// The last level of the part that begins at the level.
-int PartEnd(int first)
-{
-    for (int start : PART_STARTS)
-        if (start > first)
-            return start - 1;
-    return LAST_LEVEL;
-}
-
-class PlaythroughTest : public testing::Test
+class PlaythroughTest : public testing::TestWithParam<int>
 {
 protected:
     static GameWW2Menu* Menu() { return dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState()); }
@@ -73,20 +67,21 @@ protected:
         ASSERT_TRUE(play.RunUntil(atStart, LOAD_SECONDS)) << "level " << level;
     }
 
-    // Each level of the part won by its route, the advance bringing the next one.
-    void PlayLevels(int first)
+    // The level won by its route; then the advance brings the next level, or after the last one the victory
+    // page and the credits follow.
+    void PlayLink(int level)
     {
-        for (int level = first; level <= PartEnd(first); level++) {
-            ASSERT_NO_FATAL_FAILURE(WaitForLevel(level));
-            ASSERT_TRUE(PlayLevel(level, play)) << "level " << level;
-            EXPECT_TRUE(PlayDriver::Won()) << "level " << level;
-            EXPECT_TRUE(play.WritePicture(FormatString("level%02d", level).c_str(), PICTURES));
-            EXPECT_NE(game.Directory().ReadFile("Savegames/autosave.txt").find(FormatString("\nlevel: %d\n", level)),
-                      std::string::npos)
-                << "the level's autosave, level " << level;
-            ASSERT_TRUE(play.WaitForMenu(MENU_SECONDS)) << "level " << level;
-        }
-        if (PartEnd(first) == LAST_LEVEL) {
+        ASSERT_NO_FATAL_FAILURE(WaitForLevel(level));
+        ASSERT_TRUE(PlayLevel(level, play)) << "level " << level;
+        EXPECT_TRUE(PlayDriver::Won()) << "level " << level;
+        EXPECT_TRUE(play.WritePicture(FormatString("level%02d", level).c_str()));
+        EXPECT_NE(game.Directory().ReadFile("Savegames/autosave.txt").find(FormatString("\nlevel: %d\n", level)),
+                  std::string::npos)
+            << "the level's autosave, level " << level;
+        ASSERT_TRUE(play.WaitForMenu(MENU_SECONDS)) << "level " << level;
+        if (level < LAST_LEVEL) {
+            ASSERT_NO_FATAL_FAILURE(WaitForLevel(level + 1));
+        } else {
             ASSERT_NO_FATAL_FAILURE(ToTheMainPageThroughTheCredits());
         }
     }
@@ -97,7 +92,7 @@ protected:
         ASSERT_TRUE(play.RunUntil([] { return Page() == GameWW2Menu::PAGE_VICTORY; }, MENU_SECONDS));
         play.Seconds(3.0f);
         EXPECT_GT(Menu()->GetScrollOffset(), 0.0f) << "the lines scroll";
-        EXPECT_TRUE(play.WritePicture("victory", PICTURES));
+        EXPECT_TRUE(play.WritePicture("victory"));
         game.Tap("Space");
         ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
         game.Frames(30);
@@ -107,7 +102,7 @@ protected:
         Choose(4);
         ASSERT_EQ(Page(), GameWW2Menu::PAGE_CREDITS);
         play.Seconds(3.0f);
-        EXPECT_TRUE(play.WritePicture("credits", PICTURES));
+        EXPECT_TRUE(play.WritePicture("credits"));
         game.Tap("Space");
         EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
     }
@@ -123,7 +118,7 @@ protected:
     }
 
     GameHarness game{"WW2Menu", DemoCopy{1}};
-    PlayDriver play{game};
+    PlayDriver play{game, PICTURES};
 };
 
 } // namespace
@@ -137,21 +132,18 @@ TEST_F(PlaythroughTest, Chain)
     Choose(1);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_NEW_GAME);
     Choose(1);
-    PlayLevels(1);
+    PlayLink(1);
 }
 
-TEST_F(PlaythroughTest, ChainFromLevel05)
+TEST_P(PlaythroughTest, ChainFrom)
 {
-    AfterTheMissionBefore(5);
+    AfterTheMissionBefore(GetParam());
     if (!Start())
         GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
-    PlayLevels(5);
+    PlayLink(GetParam());
 }
 
-TEST_F(PlaythroughTest, ChainFromLevel08)
-{
-    AfterTheMissionBefore(8);
-    if (!Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
-    PlayLevels(8);
-}
+INSTANTIATE_TEST_SUITE_P(Links, PlaythroughTest, testing::Range(2, LAST_LEVEL + 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param < 10 ? "Level0" : "Level") + std::to_string(info.param);
+                         });

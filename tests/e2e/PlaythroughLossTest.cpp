@@ -18,12 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -114,22 +112,9 @@ struct MenuLevel {
         ASSERT_NE(PlayDriver::Play(), nullptr);
     }
 
-    GameHarness game{"WW2Menu", DemoCopy{1}};
+    GameHarness game{"WW2Menu", DemoCopy{1, RenderSize::Small}};
     PlayDriver play{game};
 };
-
-// Waits until a line of the log starts with the text; false after a minute.
-bool WaitForLogLineStart(const GameDirectory& directory, const std::string& start)
-{
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-         std::chrono::steady_clock::now() < end;) {
-        for (const std::string& line : directory.LogLines())
-            if (line.compare(0, start.size(), start) == 0)
-                return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 constexpr const char* STARTS_ONCE = "the game starts once per process; run each test alone, as CTest does";
 
@@ -211,7 +196,7 @@ TEST(PlaythroughLossTest, AQuickloadBringsBackTheQuicksavedStanding)
 
 TEST(PlaythroughLossTest, TheProgramQuitFromTheMenuEndsWith123AndItsFilesReadBack)
 {
-    GameDirectory directory("WW2", DemoCopy{LEVEL});
+    GameDirectory directory("WW2", DemoCopy{LEVEL, RenderSize::Small});
     const std::filesystem::path& path = directory.Path();
     // First the level straight from start-up, which writes its autosave; then the menu. Each run ends as the
     // window's close ends it.

@@ -15,8 +15,10 @@
 #include "game/ProjectileInfo.h"
 #include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
+#include "physics/Raycaster.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
+#include "platform/gfx/Material.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
@@ -83,6 +85,22 @@ protected:
         PlayerControl* control = Player::Instance()->GetControl();
         control->SetPosition(at + Vector3(0.0f, 1.7f, 0.0f));
     }
+
+    // The start lies beyond the sentry's reach: on the ground a few steps short of him, on the way from the start.
+    void StepIntoTheSentrysReach()
+    {
+        Vector3 sentry = *Find<EnemySoldier>("sentry")->GetPosition();
+        Vector3 toward = sentry - *Player::Instance()->GetPosition();
+        toward.y = 0.0f;
+        toward.Normalize();
+        Vector3 at = sentry - toward * IN_REACH;
+        Vector3 above = at + Vector3(0.0f, 50.0f, 0.0f);
+        float fraction = Raycaster::Instance()->IntersectRenderWorld(above, at - Vector3(0.0f, 50.0f, 0.0f));
+        PlacePlayer(Vector3(at.x, above.y - 100.0f * fraction, at.z));
+        game.Frames(2);
+    }
+
+    static constexpr float IN_REACH = 12.0f;
 };
 
 } // namespace
@@ -109,6 +127,7 @@ TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
+    StepIntoTheSentrysReach();
     int frames = 0;
     while (Player::Instance()->health >= 100.0f && frames < 600) {
         game.Frames(1);
@@ -122,6 +141,7 @@ TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
 
 TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryFiring)
 {
+    StepIntoTheSentrysReach();
     game.SetFrameLength(0.1);
     game.Frames(60);
     game.Tap("F7");
@@ -138,6 +158,7 @@ TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryF
 
 TEST_F(SoldierPlayTest, StandingUntilDeadLosesTheMission)
 {
+    StepIntoTheSentrysReach();
     game.SetFrameLength(0.05);
     int frames = 0;
     while (Player::Instance()->health > 0.0f && frames < 3000) {
@@ -181,10 +202,10 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
-    // A soldier that explodes at every reset: loading resets it without a second drop.
+    // A soldier that explodes at every reset: loading resets it without a second drop. He carries an MP40.
     auto* bomber = dynamic_cast<EnemySoldier*>(Play()->CreateElement("EnemySoldier", nullptr, false));
     ASSERT_NE(bomber, nullptr);
-    bomber->SetPowerUp(28);
+    bomber->SetPowerUp(9);
     bomber->SetStartState(EnemySoldier::EXPLODE);
     bomber->SetPosition(sentry->GetStartPosition() + Vector3(0.0f, 0.0f, 30.0f));
     ASSERT_EQ(bomber->GetState(), EnemySoldier::DEAD);
@@ -204,6 +225,13 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
     std::vector<PowerUp*> drops = Drops();
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_NE(drops[0]->GetType(), drops[1]->GetType());
+    // The dropped gun's metal reflects in a frame of its own, as the gun in the hand does.
+    for (PowerUp* drop : drops) {
+        const std::vector<gfx::Material*>& mapped = drop->GetEnvironmentFrames().GetMaterials();
+        EXPECT_EQ(mapped.size(), drop->GetType() == 9 ? 1u : 0u) << "kind " << drop->GetType();
+        for (gfx::Material* material : mapped)
+            EXPECT_NE(material->GetEnvironmentFrame(), nullptr);
+    }
 }
 
 TEST_F(SoldierPlayTest, ReadingTheSettingsOfASoldierThatExplodesDropsOneKit)

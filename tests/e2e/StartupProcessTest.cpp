@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <regex>
 
 namespace
@@ -104,4 +106,32 @@ TEST(StartupProcess, SigtermShutsDownInOrderWithExitCode123)
                                            "AfxPostQuitMesage ok",
                                        }));
     EXPECT_EQ(lines.back(), "AfxPostQuitMesage ok");
+}
+
+TEST(StartupProcess, AHugeEditorRegistryIsNotReadWithoutTheEditor)
+{
+    TempDirectory home{"registry-home"};
+    std::filesystem::path store = home.Path() / ".config" / "dunmarrow" / "registry.txt";
+    std::filesystem::create_directories(store.parent_path());
+    std::string junk;
+    for (int line = 0; junk.size() < 32 * 1024 * 1024; line++)
+        junk += "line " + std::to_string(line) + " of a store that went wrong\n";
+    std::ofstream(store, std::ios::binary) << junk;
+
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string savedConfig = config ? config : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    GameDirectory directory("Probe");
+    GameProcess game(PROBE_EXECUTABLE, directory);
+    setenv("HOME", savedHome.c_str(), 1);
+    if (config)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+
+    ASSERT_TRUE(WaitForLogLine(directory, "ProbeState::Update first"));
+    game.Signal(SIGTERM);
+    ASSERT_EQ(game.Wait(), 123);
+    EXPECT_EQ(directory.ReadFile("stderr.txt").find("registry"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(store), junk.size());
 }

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -148,6 +149,26 @@ TEST_F(CarPlayTest, LevelSixLightsItsWorldAndRestartsTheCarAtItsStart)
     EXPECT_LT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 1e-3f);
     EXPECT_EQ(chassis->GetLinearVelocity().Length(), 0.0f);
     EXPECT_EQ(chassis->GetAngularVelocity().Length(), 0.0f);
+}
+
+// The autosave comes before the car's first update: it holds the driver at the start, and loading it after a drive
+// brings the car back there.
+TEST_F(CarPlayTest, TheAutosaveHoldsTheCarsStartAndLoadingItPutsTheCarBack)
+{
+    std::string saved = game.Directory().ReadFile("Savegames/autosave.txt");
+    size_t section = saved.find("[KuebelwagenPlayerControl]");
+    ASSERT_NE(section, std::string::npos) << saved;
+    size_t key = saved.find("\"position\"", section);
+    ASSERT_NE(key, std::string::npos);
+    Vector3 eye;
+    ASSERT_EQ(sscanf(saved.c_str() + key, "\"position\" %f %f %f", &eye.x, &eye.y, &eye.z), 3) << saved.substr(key, 60);
+    EXPECT_LT((eye - WW2Level6::CAR_START_POSITION).Length(), 5.0f) << eye.x << " " << eye.y << " " << eye.z;
+
+    Hold("Up", 120);
+    RigidBody* chassis = dynamic_cast<WW2Level6*>(Play()->GetLevel())->GetCar()->GetChassis();
+    ASSERT_GT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 5.0f);
+    ASSERT_TRUE(Play()->LoadGame("Savegames\\autosave.txt"));
+    EXPECT_LT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 0.1f);
 }
 
 // The ride goes on along the route by itself, and the Tiger's rockets find the rider.

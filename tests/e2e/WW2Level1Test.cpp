@@ -3,11 +3,17 @@
 #include "game/WW2Level1.h"
 #include "elements/PowerUp.h"
 #include "game/CharacterPlayerControl.h"
+#include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
+#include "game/GrenadeWeapon.h"
 #include "game/ParachutePlayerControl.h"
 #include "game/Player.h"
+#include "game/ProjectileManager.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
+#include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
+#include "render/Billboard.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
@@ -64,9 +70,14 @@ protected:
         ASSERT_TRUE(Level()->IsOnGround());
     }
 
+    static std::unique_ptr<gfx::Image> View()
+    {
+        return std::unique_ptr<gfx::Image>(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+    }
+
     void Picture(const char* name)
     {
-        std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+        std::unique_ptr<gfx::Image> image = View();
         ASSERT_NE(image, nullptr);
         std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
         EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/levels/") + name).c_str()));
@@ -110,6 +121,21 @@ TEST_F(WW2Level1Test, AJumpAtFortyNineSecondsGoesOnUnderTheParachute)
     game.Frames(40);
     EXPECT_FALSE(flight->locked) << "free to steer 5 s after the jump";
     Picture("level01_descent.png");
+}
+
+// The update of the jump still runs the cabin's end of the update: the flak, the target and the clouds, which then
+// stay around the point of the jump.
+TEST_F(WW2Level1Test, TheJumpUpdatePlacesTheCloudsAroundThePointOfTheJump)
+{
+    Jump();
+    Vector3 jumpedAt = Level()->GetTargetPosition();
+    const Vector3& cloud = *Level()->GetClouds()[0]->GetPosition();
+    EXPECT_FLOAT_EQ(cloud.x, jumpedAt.x);
+    EXPECT_FLOAT_EQ(cloud.z, jumpedAt.z);
+    EXPECT_FLOAT_EQ(cloud.y, 1000.0f);
+    EXPECT_NEAR(Level()->GetFlakTimer(), 1.0f - 0.1f / 7.0f, 1e-5f) << "the flak of the jump update";
+    game.Frames(5);
+    EXPECT_FLOAT_EQ(Level()->GetClouds()[0]->GetPosition()->z, jumpedAt.z);
 }
 
 TEST_F(WW2Level1Test, SixFarUpdatesInARowFailTheMissionFiveDoNot)
@@ -168,6 +194,58 @@ TEST_F(WW2Level1Test, BelowTheCloudsTheGroundWorldTakesOverAndThePlayerLandsOnFo
     EXPECT_LT(Level()->GetGroundControl()->GetPosition()->y, 8.0f);
     EXPECT_GT(Level()->GetGroundControl()->GetPosition()->y, -1.0f);
     Picture("level01_landed.png");
+}
+
+// Pixels of fire, bright yellow to orange, which the ground of the landing has none of.
+int FirePixels(const gfx::Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); y++) {
+        for (int x = 0; x < image.GetWidth(); x++) {
+            gfx::Rgba p = image.GetPixel(x, y);
+            count += p.r > 220 && p.g > 120 && p.b < p.g ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(WW2Level1Test, AGrenadeThrownAfterTheLandingExplodesInView)
+{
+    Jump();
+    EnterGroundWorld();
+    Land();
+    RECT client;
+    GetClientRect(game.Window(), client);
+    SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);
+    game.SetFrameLength(1.0 / 30.0);
+    game.Frames(30);
+    game.Tap("5");
+    game.Frames(40); // the switch takes a second
+    CharacterPlayerControl* ground = Level()->GetGroundControl();
+    ASSERT_NE(dynamic_cast<GrenadeWeapon*>(ground->GetWeapon()), nullptr) << "5 gives a grenade";
+    // The landing leaves the view on the ground at the feet: the player looks up nearly level first.
+    ground->SetAngles(0.15f, ground->GetHeading());
+    game.Frames(2);
+    std::unique_ptr<gfx::Image> before = View();
+    ASSERT_NE(before, nullptr);
+
+    // Held a little, so that it flies some ten units ahead.
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    game.Frames(20);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    const auto& grenades = ProjectileManager::Instance()->GetGrenades();
+    for (int frame = 0; frame < 60 && grenades.empty(); frame++)
+        game.Frames(1);
+    ASSERT_FALSE(grenades.empty()) << "thrown";
+    for (int frame = 0; frame < 200 && !grenades.empty(); frame++)
+        game.Frames(1);
+    ASSERT_TRUE(grenades.empty()) << "gone off";
+    game.Frames(3);
+    EXPECT_FALSE(ExplosionManager::Instance()->GetEffects().empty());
+    std::unique_ptr<gfx::Image> during = View();
+    ASSERT_NE(during, nullptr);
+    EXPECT_GT(FirePixels(*during), FirePixels(*before) + 500) << "the fireball shows";
+    Picture("level01_explosion.png");
 }
 
 TEST_F(WW2Level1Test, TakingTheLastSupplyDropAfterTheLandingCompletesTheMission)

@@ -23,6 +23,8 @@ namespace
 class WW2Level5Test : public PlayTest
 {
 protected:
+    WW2Level5Test() : PlayTest("WW2", 5, RenderSize::Small) {}
+
     WW2Level5* Level() { return dynamic_cast<WW2Level5*>(Play()->GetLevel()); }
 };
 

@@ -27,7 +27,7 @@ int Lines(const std::string& text, const char* start)
 class WW2Level7Test : public PlayTest
 {
 protected:
-    WW2Level7Test() : PlayTest("WW2", 7) {}
+    WW2Level7Test() : PlayTest("WW2", 7, RenderSize::Small) {}
 
     // The level's own elements are deleted as the editor deletes them: the script counts only the members a
     // test adds.

@@ -52,7 +52,7 @@ void* CountingOpen(const char* name, const char* mode)
 class WW2LevelVariantsTest : public PlayTest, public testing::WithParamInterface<Variant>
 {
 protected:
-    WW2LevelVariantsTest() : PlayTest("WW2", GetParam().level) {}
+    WW2LevelVariantsTest() : PlayTest("WW2", GetParam().level, RenderSize::Small) {}
 
     WW2Level5* Level() { return dynamic_cast<WW2Level5*>(Play()->GetLevel()); }
 };

@@ -204,6 +204,32 @@ TEST_F(ObjectsBrowserTest, ARebuildFromApplyReplacesTheDialogAndClosesItsNestedD
     EXPECT_NE(browser.GetSettingsDialogs().front()->dialog.get(), dialog);
 }
 
+// An object about to go takes its dialogs and those opened from them; other objects keep theirs.
+TEST_F(ObjectsBrowserTest, ClosingAnObjectsSettingsClosesTheDialogsOpenedFromThem)
+{
+    ListingObject part;
+    part.listing = [](Serializer*) {};
+    fog.listing = [](Serializer*) {};
+    crate.listing = [&](Serializer* s) {
+        s->Hint("popup", "");
+        s->Value("part", &part);
+    };
+    Open();
+    DoubleClick(Child(Tree(), Elements(), "crate_1"));
+    {
+        DispatchScope scope;
+        ControlAfter<CButton>(*browser.GetSettingsDialogs().front()->dialog, "part")->Click();
+    }
+    DoubleClick(Child(Tree(), TVI_ROOT, "Fog"));
+    ASSERT_EQ(browser.GetSettingsDialogs().size(), 3u);
+    {
+        DispatchScope scope;
+        browser.CloseSettings(&crate);
+    }
+    ASSERT_EQ(browser.GetSettingsDialogs().size(), 1u);
+    EXPECT_EQ(browser.GetSettingsDialogs().front()->object, &fog);
+}
+
 TEST_F(ObjectsBrowserTest, MenuCommandsGoToTheGameStateAndAFolderCountsAsNothingSelected)
 {
     Open();
@@ -243,7 +269,7 @@ TEST_F(ObjectsBrowserTest, TheContextMenuActsOnTheSelectedObjectAndCloneCannotBe
     Tree().OnContextMenu(onFog);
     SetCommonDialogResponder(nullptr);
     EXPECT_EQ(answer.shown, (Texts{"Copy Settings", "Paste Settings", "-", "Clone (disabled)", "Delete"}));
-    EXPECT_EQ(Tree().GetDropHilightItem(), nullptr);
+    EXPECT_EQ(Tree().GetDropHilightItem(), Child(Tree(), Elements(), "crate_1")) << "the item selected before";
     ASSERT_EQ(recorder.Names(), Texts{"delete object"});
     EXPECT_EQ(recorder.Calls()[0].argument, &crate);
 }
@@ -304,6 +330,16 @@ TEST_F(ObjectsBrowserTest, DropsMoveItemsIntoFoldersButNeverIntoThemselves)
     drag(Child(Tree(), Elements(), "Fog"), POINT{60, 180});
     EXPECT_EQ(ChildTexts(Tree(), TVI_ROOT), (Texts{"Game Elements", "A", "Fog"})) << "onto nothing: the top level";
     EXPECT_FALSE(Tree().IsDragging());
+
+    // An element made during the drag refills the tree: the drag ends, the release moves nothing.
+    POINT from = rowOf(Child(Tree(), Elements(), "crate_1"));
+    Tree().OnLButtonDown(MK_LBUTTON, from);
+    Tree().OnMouseMove(MK_LBUTTON, POINT{from.x + 10, from.y});
+    ASSERT_TRUE(Tree().IsDragging());
+    browser.FillTree();
+    EXPECT_FALSE(Tree().IsDragging());
+    Tree().OnLButtonUp(0, rowOf(Child(Tree(), TVI_ROOT, "Fog")));
+    EXPECT_EQ(ChildTexts(Tree(), Elements()), (Texts{"crate_1", "crate_2"}));
 }
 
 TEST_F(ObjectsBrowserTest, AStoredPlaceIsRestoredAndTheFirstPlacingKeepsIt)

@@ -3,17 +3,20 @@
 #include "editor/HelpDialog.h"
 #include "editor/HyperLink.h"
 #include "editor/LightProxyObject.h"
+#include "editor/SplineProxyObject.h"
 #include "engine/Factories.h"
 #include "platform/app/Controls.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/WebAddress.h"
 #include "render/Light.h"
+#include "render/Spline.h"
 #include "render/WireframeCylinder.h"
 #include "tests/editor/CommandRecorder.h"
 #include "tests/editor/RegistryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,9 @@ namespace
 TEST(EditorProxies, TheRegistryHoldsTheProxiesThatExist)
 {
     std::vector<String> names = EditorProxyFactory::Instance()->GetNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "LightProxyObject"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "SplineProxyObject"), names.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"EnemySoldierProxy", "LightProxyObject", "SplineProxyObject", "TankProxy",
+                                          "TruckProxy"}));
 }
 
 TEST(EditorProxies, TheLightProxyRefusesAmbientLightAndShowsADirectionalOneAsACylinder)
@@ -45,6 +49,25 @@ TEST(EditorProxies, TheLightProxyRefusesAmbientLightAndShowsADirectionalOneAsACy
     EXPECT_FLOAT_EQ(proxy.GetRotation()->y, turned.y);
     EXPECT_FLOAT_EQ(sun.GetOrientation()->y, turned.y);
     EXPECT_EQ(proxy.GetCylinder()->GetColor().g, 0.5f);
+}
+
+// No object of the game is a spline; one of a test's own stands for the kind the proxy takes.
+struct SplineObject : Object, Spline {
+};
+
+TEST(EditorProxies, TheSplineProxyKeepsTheSplineItIsAttachedTo)
+{
+    SplineProxyObject proxy;
+    SplineObject spline;
+    Object other;
+    EXPECT_TRUE(proxy.Accepts(&spline));
+    EXPECT_FALSE(proxy.Accepts(&other));
+    EXPECT_FALSE(proxy.Attach(&spline));
+    EXPECT_EQ(proxy.GetSpline(), static_cast<Spline*>(&spline));
+    proxy.SetPosition(Vector3(1, 2, 3));
+    EXPECT_EQ(proxy.GetPosition()->x, 0.0f) << "it shows no pose of its own";
+    EXPECT_FALSE(proxy.Attach(&other));
+    EXPECT_EQ(proxy.GetSpline(), nullptr);
 }
 
 TEST(CreateGameElementDialog, ListsTheElementClassesSortedAndCreatesTheChosenOne)
@@ -95,6 +118,28 @@ TEST(HyperLink, ColoursFollowTheStateAndTheOptions)
     link.OnLButtonDown(0, POINT{2, 2});
     link.GetLinkColor(rgb);
     EXPECT_EQ(rgb, CHyperLink::PRESSED_COLOR);
+}
+
+TEST(HyperLink, SizesItselfToItsTextKeepingTheEdgeOrCentreItsAlignmentHolds)
+{
+    const struct {
+        CStatic::Kind kind;
+        int left;
+    } cases[] = {{CStatic::LABEL, 20}, {CStatic::CENTERED, (20 + 220 - 21) / 2}, {CStatic::RIGHT, 220 - 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CWnd parent;
+        parent.CreateWnd(nullptr, 0, "", RECT{0, 0, 300, 100}, 0);
+        CStatic label;
+        label.Create(&parent, 1056, "abc", RECT{20, 10, 220, 24}, c.kind);
+        CHyperLink link;
+        ASSERT_TRUE(link.Attach(&label));
+        EXPECT_EQ(link.GetKind(), c.kind);
+        RECT rect = link.GetWindowRect();
+        EXPECT_EQ(rect.left, c.left);
+        EXPECT_EQ(rect.right - rect.left, GetTextExtent("abc").x);
+        EXPECT_EQ(rect.top, 10);
+    }
 }
 
 TEST(HyperLink, AFailedOpeningBeepsAndNamesTheError)

@@ -117,7 +117,9 @@ TEST(ScrollDialogTest, ContentTallerThanTheClientScrollsInFourPixelSteps)
     dialog.OnVScroll(SB_LINEDOWN, 0);
     EXPECT_EQ(dialog.GetVerticalPosition(), 100) << "clamped at the bottom";
     dialog.OnVScroll(SB_PAGEUP, 0);
-    EXPECT_EQ(dialog.GetVerticalPosition(), 99) << "a page up is one line while the excess is positive";
+    EXPECT_EQ(dialog.GetVerticalPosition(), 0) << "one page covers the whole excess";
+    EXPECT_EQ(child.GetWindowRect().top, 10);
+    dialog.OnVScroll(SB_BOTTOM, 0);
     dialog.OnVScroll(SB_THUMBTRACK, 40);
     EXPECT_EQ(child.GetWindowRect().top, 10 - 160);
     dialog.OnHScroll(SB_LINERIGHT, 0);

@@ -21,6 +21,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -482,10 +485,26 @@ TEST_F(EnemySoldierTest, ASavedKneelingSoldierComesBackKneelingWithoutEnteringTh
 {
     auto soldier = Soldier(SMG, EnemySoldier::KNEELING);
     std::string state = ListingOf(*soldier, true);
-    EXPECT_EQ(std::count(state.begin(), state.end(), 'l') > 0, true);
+    // The keys line by line; "lastState" twice, the second holding the body's offset.
+    std::vector<std::string> keys;
+    std::istringstream lines(state);
+    for (std::string line; std::getline(lines, line);) {
+        size_t open = line.find('"');
+        if (open != std::string::npos && line.find_first_not_of(' ') == open)
+            keys.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "statusFlags",    "position",         "rotation",           "state",           "subState",
+                  "nextState",      "isVisible",        "isActive",           "hitPoints",       "angleY",
+                  "attackingTimer", "animDestTime",     "patrolPathPosition", "shotDelay",       "lastState",
+                  "lastState",      "physics position", "physics rotation",   "linear velocity", "angular velocity"}))
+        << state;
     size_t first = state.find("\"lastState\"");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(state.find("\"lastState\"", first + 1), std::string::npos);
+    size_t second = state.find("\"lastState\"", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(state.find("0.65", second), std::string::npos) << "the kneeling offset";
 
     auto loaded = Soldier(SMG);
     ReadListing(state, *loaded, true);

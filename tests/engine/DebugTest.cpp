@@ -78,6 +78,16 @@ TEST_F(DebugTest, MessagesReachTheMessagesWindowWithoutTheirNewline)
     EXPECT_EQ(list->GetText(1), "***ERROR: two");
 }
 
+TEST_F(DebugTest, TheMessagesWindowKeepsItsNewestLines)
+{
+    for (int i = 0; i < CMessageWindow::LINE_LIMIT + 10; ++i)
+        DebugPrint("line %d\n", i);
+    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
+    ASSERT_EQ(list->GetCount(), CMessageWindow::LINE_LIMIT);
+    EXPECT_EQ(list->GetText(0), "line 10");
+    EXPECT_EQ(list->GetCurSel(), CMessageWindow::LINE_LIMIT - 1) << "the newest line stays selected";
+}
+
 TEST_F(DebugTest, MessageBoxIsLoggedThenShown)
 {
     std::vector<std::string> shown;

@@ -99,16 +99,18 @@ TEST_F(SettingsTest, FirstLoadedFileAnswers)
     EXPECT_EQ(SettingsManager::Instance()->GetInt("level", nullptr), 0);
 }
 
-TEST_F(SettingsTest, ArchivedSettingsWinAndLongLinesAreSplit)
+TEST_F(SettingsTest, ArchivedSettingsWinAndLongLinesAreReadWhole)
 {
-    std::string longLine = "long " + std::string(1000, 'x') + " tail 7";
+    // A comment longer than any line buffer whose tail looks like a setting.
+    std::string comment = "# " + std::string(996, 'x') + "level 7";
+    std::string longLine = "long " + std::string(5000, 'x') + " tail 7";
     WriteLoose("data/config.txt", "level 9\n");
-    WriteLoose("data/data.dat", PackedArchive({{"data\\config.txt", "level 2\r\n" + longLine + "\r\n"}}));
+    WriteLoose("data/data.dat",
+               PackedArchive({{"data\\config.txt", comment + "\r\n" + longLine + "\r\nlevel 2\r\n" + comment}}));
     FileSystem::Instance()->LoadDataFile("data\\data.dat");
     ASSERT_TRUE(SettingsManager::Instance()->LoadSettings("data\\config.txt"));
     EXPECT_EQ(SettingsManager::Instance()->GetInt("level", nullptr), 2);
-    EXPECT_EQ(Line("long", nullptr).size(), 998u);
-    EXPECT_EQ(Line("xxxxxxx", nullptr), std::string(7, 'x') + " tail 7");
+    EXPECT_EQ(Line("long", nullptr), longLine);
 }
 
 TEST_F(SettingsTest, UnreadableFilesAreReported)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <regex>
 
 namespace
 {
@@ -39,7 +40,7 @@ TEST_F(WW2ParametersTest, FreshOptionsSaveTheDefaultFileByteForByte)
     EXPECT_EQ(ReadLog(), "");
 }
 
-TEST_F(WW2ParametersTest, LinesLoadOnlyWhereTheyStand)
+TEST_F(WW2ParametersTest, EachOptionIsReadByItsKeyWhereverItsLineStands)
 {
     WriteLoose("options.txt", Fixture("options/shuffled.txt"));
     options.Load("options.txt");
@@ -47,26 +48,69 @@ TEST_F(WW2ParametersTest, LinesLoadOnlyWhereTheyStand)
     EXPECT_EQ(options.musicVolume, 1.0f);
     EXPECT_EQ(options.difficulty, 2);
     EXPECT_EQ(options.quality, 0);
-    EXPECT_EQ(options.videoMode, 9);
     EXPECT_TRUE(options.invertMouse);
     EXPECT_EQ(keyBindings[0][0], 87);
     EXPECT_EQ(keyBindings[0][1], 0);
-    EXPECT_EQ(keyBindings[1][0], 40);
-    EXPECT_EQ(keyBindings[1][1], 68);
+    EXPECT_EQ(keyBindings[1][0], 2);
+    EXPECT_EQ(keyBindings[1][1], 1);
     EXPECT_EQ(keyBindings[2][0], 3);
     EXPECT_EQ(keyBindings[2][1], 70);
     EXPECT_EQ(keyBindings[12][0], 82);
-    EXPECT_NE(ReadLog().find("line <key_1_1 1> does not read as <key_1_0 %d>"), std::string::npos);
+    EXPECT_EQ(ReadLog().find("no option"), std::string::npos) << "the first three lines are a header";
+
+    // Damaged as a hand edit leaves it: every value of the player's file still reads.
+    std::string player = Fixture("options/default.txt");
+    auto replaced = [&player](const std::string& from, const std::string& to) {
+        std::string text = player;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"the first blank line removed", player.substr(1)},
+        {"all blank lines removed", replaced("\n\n", "\n").substr(1)},
+        {"a title of 300 bytes", replaced("---------- Dunmarrow ----------", std::string(300, '-'))},
+        {"a value of 300 bytes", replaced("difficulty 1", "difficulty " + std::string(299, '0') + "1")},
+        {"CR LF line ends", std::regex_replace(player, std::regex("\n"), "\r\n")},
+        {"blanks around the value", replaced("quality 2", "quality \t 2 ")},
+        {"the key lines before the others",
+         player.substr(0, player.find("sfx")) + player.substr(player.find("key_")) +
+             player.substr(player.find("sfx"), player.find("key_") - player.find("sfx"))},
+    };
+    size_t logged = ReadLog().size();
+    for (const auto& file : files) {
+        std::string text = file.text;
+        text.replace(text.find("sfx volume 0.500000"), 19, "sfx volume 0.125000");
+        text.replace(text.find("key_11_1 33"), 11, "key_11_1 44");
+        WriteLoose("options.txt", text);
+        WW2Parameters read;
+        keyBindings[11][1] = 33;
+        read.Load("options.txt");
+        EXPECT_EQ(read.sfxVolume, 0.125f) << file.name;
+        EXPECT_EQ(keyBindings[11][1], 44) << file.name;
+        EXPECT_EQ(keyBindings[12][0], 82) << file.name;
+    }
+    EXPECT_EQ(ReadLog().find("***", logged), std::string::npos) << ReadLog().substr(logged);
 }
 
-TEST_F(WW2ParametersTest, ValuesOutOfRangeAreUsedInRangeAndSavedAsRead)
+TEST_F(WW2ParametersTest, ValuesOutOfRangeAreUsedAndSavedInRange)
 {
-    WriteLoose("options.txt", Fixture("options/shuffled.txt"));
+    WriteLoose("options.txt",
+               "\n----\n\nsfx volume nan\nmusic volume inf\nvideoMode 99999\ndifficulty -3\nquality 7\n");
     options.Load("options.txt");
-    EXPECT_EQ(options.GetVideoMode(), 1);
-    EXPECT_NE(ReadLog().find("***WARNING: WW2Parameters: videoMode 9 is out of range, using 1\n"), std::string::npos);
+    EXPECT_EQ(options.sfxVolume, 0.5f);
+    EXPECT_EQ(options.musicVolume, 1.0f);
+    EXPECT_EQ(options.videoMode, 1);
+    EXPECT_EQ(options.difficulty, 0);
+    EXPECT_EQ(options.quality, 2);
+    EXPECT_NE(ReadLog().find("***WARNING: WW2Parameters: videoMode 99999 is out of range, using 1\n"),
+              std::string::npos);
     ASSERT_TRUE(options.Save("options.txt"));
-    EXPECT_NE(ReadLoose("options.txt").find("\nvideoMode 9\n"), std::string::npos);
+    std::string saved = ReadLoose("options.txt");
+    for (const char* line : {"\nsfx volume 0.500000\n", "\nmusic volume 1.000000\n", "\nvideoMode 1\n",
+                             "\ndifficulty 0\n", "\nquality 2\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
 
     struct Case {
         int difficulty, quality, videoMode;
@@ -91,14 +135,62 @@ TEST_F(WW2ParametersTest, ValuesOutOfRangeAreUsedInRangeAndSavedAsRead)
     }
 }
 
-TEST_F(WW2ParametersTest, FailedSaveReturnsFalseAndKeepsTheOldFile)
+TEST_F(WW2ParametersTest, ADamagedFileIsLoggedAndKeptAsideBeforeANewOneIsWritten)
+{
+    const struct {
+        const char* name;
+        std::string damage;
+        const char* logged;
+    } files[] = {
+        {"a line that is no option", "sfx volume 0.125000\n\x01\x02binary\xff\n",
+         "line 5 of <options.txt> is no option"},
+        {"a value that is no number", "sfx volume 0.125000\ndifficulty hard\n", "is no option: <difficulty hard>"},
+        {"a number too large for its key", "sfx volume 0.125000\nkey_3_1 99999999999\n", "<key_3_1 99999999999>"},
+        {"an unknown key", "sfx volume 0.125000\nkey_13_0 5\n", "<key_13_0 5>"},
+        {"more than any options file holds", "sfx volume 0.125000\n" + std::string(70000, '#'), "cannot be read"},
+    };
+    for (const auto& file : files) {
+        std::filesystem::remove(directory / "options.txt.damaged");
+        std::string text = "\n\n\n" + file.damage;
+        WriteLoose("options.txt", text);
+        size_t before = ReadLog().size();
+        WW2Parameters read;
+        read.Load("options.txt");
+        std::string log = ReadLog().substr(before);
+        EXPECT_NE(log.find(file.logged), std::string::npos) << file.name << ": " << log;
+        ASSERT_TRUE(read.Save("options.txt")) << file.name;
+        EXPECT_EQ(ReadLoose("options.txt.damaged"), text) << file.name;
+        EXPECT_NE(ReadLoose("options.txt").find("---------- Dunmarrow ----------"), std::string::npos);
+        EXPECT_NE(ReadLog().find("is kept as <options.txt.damaged>"), std::string::npos) << file.name;
+    }
+
+    // A file that exists and cannot be read at all: here a folder of that name.
+    std::filesystem::remove(directory / "options.txt");
+    std::filesystem::remove(directory / "options.txt.damaged");
+    std::filesystem::create_directories(directory / "options.txt" / "inside");
+    options.sfxVolume = 0.75f;
+    options.Load("options.txt");
+    EXPECT_EQ(options.sfxVolume, 0.75f);
+    EXPECT_NE(ReadLog().find("***ERROR: WW2Parameters::Load: <options.txt> cannot be read (no access)"),
+              std::string::npos);
+    ASSERT_TRUE(options.Save("options.txt"));
+    EXPECT_TRUE(std::filesystem::exists(directory / "options.txt.damaged" / "inside"));
+    WW2Parameters read;
+    read.Load("options.txt");
+    EXPECT_EQ(read.sfxVolume, 0.75f);
+}
+
+TEST_F(WW2ParametersTest, FailedSaveIsLoggedReturnsFalseAndKeepsTheOldFile)
 {
     EXPECT_FALSE(options.Save("no folder\\options.txt"));
+    EXPECT_NE(
+        ReadLog().find("***ERROR: WW2Parameters::Save: the options could not be written to <no folder\\options.txt>"),
+        std::string::npos);
     WriteLoose("options.txt", "old options");
     std::filesystem::create_directories(directory / "options.txt.tmp");
     EXPECT_FALSE(options.Save("options.txt"));
     EXPECT_EQ(ReadLoose("options.txt"), "old options");
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_NE(ReadLog().find("could not create <options.txt.tmp>"), std::string::npos);
 }
 
 TEST_F(WW2ParametersTest, TruncatedAndRandomFilesAreSurvived)

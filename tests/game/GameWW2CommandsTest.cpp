@@ -7,21 +7,17 @@
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"
+#include "platform/app/TreeCtrl.h"
 #include "platform/phys/World.h"
 #include "render/RenderWare.h"
 #include "tests/game/PlayStateFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace
 {
-
-// What a label edit hands over: the tree item and the new text.
-struct EditedLabel {
-    void* item;
-    const char* text;
-};
 
 // On level 3, which starts empty: no element was named by the counter before.
 class GameWW2CommandsTest : public PlayStateFixture
@@ -66,7 +62,7 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EXPECT_NEAR((*first->GetPosition() - *RenderWare::Instance()->GetCameraPosition()).Length(), 10.0f, 0.01f);
 
     // A new name keeps the group; a taken one is refused.
-    EditedLabel label{nullptr, "Bridge Barrier"};
+    TVITEM label{nullptr, "Bridge Barrier"};
     EXPECT_EQ(Command("rename object", first, &label), 1);
     EXPECT_EQ(Named("Game Elements|Bridge Barrier"), first);
     EXPECT_EQ(Named(FormatString("Game Elements|Barrier_%d", number).c_str()), nullptr);
@@ -75,6 +71,22 @@ TEST_F(GameWW2CommandsTest, CreatedElementsAreNamedByClassAndCounter)
     EXPECT_EQ(CastNameOf(second), FormatString("Game Elements|Barrier_%d", number + 1));
     // The same name again is no clash with itself.
     EXPECT_EQ(Command("rename object", first, &label), 1);
+}
+
+TEST_F(GameWW2CommandsTest, ADefaultNameSkipsTheNamesInUse)
+{
+    Command("create game element", const_cast<char*>("Barrier"));
+    GameElement* first = play->GetElements().back();
+    int number = 0;
+    ASSERT_EQ(sscanf(CastNameOf(first).c_str(), "Game Elements|Barrier_%d", &number), 1);
+    // The name the counter comes to next is already taken, as a level's settings may have it.
+    String taken = FormatString("Barrier_%d", number + 1);
+    TVITEM label{nullptr, taken.c_str()};
+    ASSERT_EQ(Command("rename object", first, &label), 1);
+    Command("create game element", const_cast<char*>("Barrier"));
+    GameElement* second = play->GetElements().back();
+    EXPECT_EQ(CastNameOf(second), FormatString("Game Elements|Barrier_%d", number + 2));
+    EXPECT_EQ(Named(("Game Elements|" + taken).c_str()), first);
 }
 
 TEST_F(GameWW2CommandsTest, DeletedElementsLeavePlayAndTheirBodiesGo)
@@ -106,6 +118,7 @@ TEST_F(GameWW2CommandsTest, ResetStartsTheLevelsCourseAgain)
     GameElement* barrier = play->GetElements().back();
     ASSERT_NE(barrier, nullptr);
     size_t bodies = Bodies();
+    barrier->SetStatusFlags(0);
     Broadcast("next waypoint", "4");
     Broadcast("activate guards");
     Broadcast("cutscene");
@@ -116,15 +129,23 @@ TEST_F(GameWW2CommandsTest, ResetStartsTheLevelsCourseAgain)
     EXPECT_EQ(play->GetGuardsState(), 0);
     EXPECT_FALSE(play->IsCutsceneRunning());
     EXPECT_EQ(play->GetCutsceneNumber(), 0);
-    // The new barrier's reset put its body into the world.
+    // The new barrier's reset put its body into the world and its flags back to its settings'.
     EXPECT_EQ(Bodies(), bodies + 1);
+    EXPECT_EQ(barrier->GetStatusFlags(), GameElement::ENABLED | GameElement::VISIBLE);
 }
 
 TEST_F(GameWW2CommandsTest, TextReloadsAndUnknownCommandsDoNothing)
 {
-    std::string failed = TextManager::Instance()->GetText(100, 0);
+    // Another table in place of the project's: the reload brings the project's back.
+    TextManager* texts = TextManager::Instance();
+    std::string failed = texts->GetText(100, 0);
+    texts->Clear();
+    std::ofstream("other.csv", std::ios::binary) << "100;changed\r\n";
+    ASSERT_TRUE(texts->Load("other.csv"));
+    ASSERT_EQ(texts->GetText(100, 0), "changed");
     EXPECT_EQ(Command("reload text"), 0);
-    EXPECT_EQ(TextManager::Instance()->GetText(100, 0), failed);
+    EXPECT_EQ(texts->GetText(100, 0), failed);
+    EXPECT_NE(failed, "changed");
     int members = Cast::Instance()->GetMemberCount();
     for (const char* name : {"show objectsettings", "select gameelement", "clone object", "no such command"})
         EXPECT_EQ(Command(name, GameSettings::Instance(), const_cast<char*>("Game Settings")), 0) << name;

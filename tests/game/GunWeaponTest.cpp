@@ -65,7 +65,7 @@ TEST_F(GunWeaponTest, AnAutomaticGunFiresAtItsDelayWhileHeld)
         int frames;
         int shots;
     };
-    const Case cases[] = {{0.1f, 0.03f, 40, 10}, {0.25f, 0.1f, 10, 4}, {0.05f, 0.1f, 10, 10}};
+    const Case cases[] = {{0.1f, 0.03f, 40, 12}, {0.25f, 0.1f, 10, 4}, {0.05f, 0.1f, 10, 10}};
     for (const Case& c : cases) {
         TestGun gun;
         gun.Tuned(100, 0, c.fireDelay, 1.0f, true);
@@ -76,6 +76,34 @@ TEST_F(GunWeaponTest, AnAutomaticGunFiresAtItsDelayWhileHeld)
         }
         EXPECT_EQ(shots, c.shots) << "fire delay " << c.fireDelay << ", dt " << c.dt;
         EXPECT_EQ(gun.GetAmmo(), 100 - c.shots);
+    }
+}
+
+// The demo's guns, held or clicked as fast as the gun allows: the rounds a second match the fire delay
+// within one, whatever the frame rate, though a delay is seldom a whole number of updates.
+TEST_F(GunWeaponTest, EveryGunKeepsItsCadenceAtThirtySixtyAndAHundredFortyFourUpdatesASecond)
+{
+    struct Gun {
+        int type;
+        float fireDelay;
+        bool autofire;
+    };
+    const Gun guns[] = {{0, 0.25f, false}, {1, 0.35f, false}, {2, 0.25f, false}, {3, 0.3f, false},
+                        {4, 0.4f, false},  {5, 1.1f, false},  {6, 0.1f, true},   {7, 0.07f, true},
+                        {8, 0.09f, true},  {9, 0.1f, true},   {10, 0.05f, true}};
+    constexpr float SECONDS = 3.0f;
+    for (int rate : {30, 60, 144}) {
+        for (const Gun& g : guns) {
+            TestGun gun(g.type);
+            gun.Tuned(1000, 0, g.fireDelay, 1.0f, g.autofire);
+            int shots = 0;
+            for (int frame = 0; frame < int(SECONDS) * rate; frame++) {
+                shots += gun.Fire(!g.autofire) ? 1 : 0;
+                gun.Update(1.0f / float(rate));
+            }
+            EXPECT_NEAR(float(shots) / SECONDS, 1.0f / g.fireDelay, 1.0f)
+                << "type " << g.type << " at " << rate << " updates a second";
+        }
     }
 }
 

@@ -57,13 +57,21 @@ TEST_F(KuebelwagenMachinegunTest, AClipOfFiftyLastsTwoAndAHalfSecondsThenReloads
 {
     EXPECT_EQ(HoldFire(2.5f, 0.05f), 50);
     EXPECT_EQ(gun->GetAmmo(), 0);
+    EXPECT_EQ(gun->GetState(), PlayerWeapon::RELOADING) << "the update that ends the last delay starts the reload";
+    EXPECT_EQ(HoldFire(0.9f, 0.05f), 0);
     EXPECT_EQ(gun->GetState(), PlayerWeapon::RELOADING);
-    EXPECT_EQ(HoldFire(0.95f, 0.05f), 0);
-    EXPECT_EQ(gun->GetState(), PlayerWeapon::RELOADING);
-    gun->Update(0.05f);
+    gun->Update(0.05f); // a second after the last round's delay ran out
     EXPECT_EQ(gun->GetState(), PlayerWeapon::READY);
     EXPECT_EQ(gun->GetAmmo(), 50);
     EXPECT_EQ(gun->GetClips(), -1) << "the clips never run out";
+}
+
+TEST_F(KuebelwagenMachinegunTest, TwentyRoundsASecondAtAnyFrameRate)
+{
+    for (int rate : {30, 60, 144}) {
+        gun->Refill();
+        EXPECT_NEAR(HoldFire(2.0f, 1.0f / float(rate)) / 2.0f, 20.0f, 1.0f) << rate << " updates a second";
+    }
 }
 
 TEST_F(KuebelwagenMachinegunTest, AtMostOneRoundPerUpdate)

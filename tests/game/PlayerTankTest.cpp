@@ -103,4 +103,18 @@ TEST_F(PlayerTankTest, TheTurretGunFiresABeltFromItsMuzzle)
     EXPECT_EQ(gun->GetAmmo(), 50);
 }
 
+TEST_F(PlayerTankTest, TheTurretGunFiresTwentyRoundsASecondAtAnyFrameRate)
+{
+    TankMachinegun* gun = tank->GetMachinegun();
+    for (int rate : {30, 60, 144}) {
+        gun->Refill();
+        int shots = 0;
+        for (int i = 0; i < 2 * rate; ++i) {
+            shots += gun->Fire(true) ? 1 : 0;
+            tank->Update(1.0f / float(rate));
+        }
+        EXPECT_NEAR(shots / 2.0f, 20.0f, 1.0f) << rate << " updates a second";
+    }
+}
+
 } // namespace

@@ -159,13 +159,25 @@ TEST_F(PlayerTest, LineOfSightStopsAtWallsButNotAtThePlayersCar)
     EXPECT_TRUE(player->LineOfSight({0, 1, -10}, {0, 1, 10}));
     HavokEngine::Instance()->RemoveRigidBody(wall.get());
 
-    // The character's phantom around the end of the line is the player himself.
+    // The character's phantom around the end of the line is the player himself; a phantom that another
+    // control left idle is in the way like any body.
+    FakeControl control;
+    FakeControl idle;
+    player->SetControl(&control);
     phys::BoxShape* box = phys::BoxShape::Create({0.4f, 1.0f, 0.4f, 0.0f});
-    phys::ShapePhantom* phantom = phys::ShapePhantom::Create(box, {{0, 1, 9.5f, 0}, {}});
-    HavokEngine::Instance()->GetWorld()->AddPhantom(phantom);
+    phys::ShapePhantom* own = phys::ShapePhantom::Create(box, {{0, 1, 9.5f, 0}, {}});
+    phys::ShapePhantom* other = phys::ShapePhantom::Create(box, {{0, 1, -5.0f, 0}, {}});
+    own->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(&control)));
+    other->SetProperty(PROPERTY_OWNER, reinterpret_cast<intptr_t>(static_cast<Object*>(&idle)));
+    phys::World* world = HavokEngine::Instance()->GetWorld();
+    world->AddPhantom(own);
     EXPECT_TRUE(player->LineOfSight({0, 1, -10}, {0, 1, 10}));
-    HavokEngine::Instance()->GetWorld()->RemovePhantom(phantom);
-    phantom->RemoveReference();
+    world->AddPhantom(other);
+    EXPECT_FALSE(player->LineOfSight({0, 1, -10}, {0, 1, 10})) << "the idle control's phantom";
+    world->RemovePhantom(other);
+    world->RemovePhantom(own);
+    other->RemoveReference();
+    own->RemoveReference();
     box->RemoveReference();
     HavokEngine::Instance()->Exit();
 }

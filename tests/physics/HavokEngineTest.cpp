@@ -11,6 +11,9 @@
 #include "platform/phys/World.h"
 
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -82,14 +85,29 @@ TEST_F(HavokEngineTest, StepTable)
     }
 }
 
-TEST_F(HavokEngineTest, LogsInitAndSkippedFramesAndEntersItsParametersInTheCast)
+TEST_F(HavokEngineTest, LogsInitAndEachRunOfSkippedFramesOnceAndEntersItsParametersInTheCast)
 {
-    HavokEngine::Instance()->Step(0.005f);
+    HavokEngine* engine = HavokEngine::Instance();
+    engine->Step(0.005f);
+    // Time scale 0 holds the carry, as a pause does: the run goes on unlogged.
     havokParameters.timeScale = 0.0f;
-    HavokEngine::Instance()->Step(0.005f);
+    for (int frame = 0; frame < 100; ++frame)
+        engine->Step(0.005f);
+    EXPECT_FLOAT_EQ(engine->GetCarry(), 0.005f);
+    havokParameters.timeScale = 1.0f;
+    engine->Step(0.005f);
+    EXPECT_EQ(engine->GetCarry(), 0.0f);
+    engine->Step(0.002f);
     std::string log = ReadLog();
     EXPECT_NE(log.find("HavokEngine::Init: hkBaseSystem::init ok\n"), std::string::npos);
-    EXPECT_NE(log.find("skipping havok simulation, carry: 0.005000\n"), std::string::npos);
+    const std::string skipped = "skipping havok simulation, carry: ";
+    std::vector<std::string> carries;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (size_t at = line.find(skipped); at != std::string::npos)
+            carries.push_back(line.substr(at + skipped.size()));
+    }
+    EXPECT_EQ(carries, (std::vector<std::string>{"0.005000", "0.002000"})) << "the run after a step logs again";
     EXPECT_EQ(Cast::Instance()->Find("Havok"), &havokParameters);
     Cast::Instance()->Clear();
 }

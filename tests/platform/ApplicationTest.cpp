@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace
 {
 
@@ -50,8 +52,11 @@ public:
         return true;
     }
 
+    double IdlePeriod() override { return idlePeriod; }
+
     bool initResult = true;
     int closeAfter = -1;
+    double idlePeriod = 0.0;
     std::vector<long> counts;
 };
 
@@ -103,6 +108,22 @@ TEST_F(ApplicationTest, QuitCodeBecomesTheExitCode)
     EXPECT_EQ(application.counts.size(), 4u);
     EXPECT_FALSE(IsWindow(application.GetMainWindow()));
     EXPECT_FALSE(application.RunFrames(1));
+}
+
+TEST_F(ApplicationTest, TheLoopLeavesTheIdlePeriodBetweenIdleCallsAndTheSeamDoesNot)
+{
+    application.idlePeriod = 0.05;
+    ASSERT_TRUE(application.InitInstance());
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(application.RunFrames(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20 * 50));
+    DestroyWindow(application.GetMainWindow());
+
+    application.counts.clear();
+    application.closeAfter = 6;
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(application.Run(), 123);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * 50));
 }
 
 TEST_F(ApplicationTest, FailedStartEndsWithStatusOne)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +95,34 @@ TEST_F(RegistryTest, UnreadableLinesAreKeptAndTheRestIsRead)
     EXPECT_NE(text.find("k\tbad hex\t0g\n"), std::string::npos);
     EXPECT_NE(text.find("k\tnew\tff\n"), std::string::npos);
     RegistryCloseKey(key);
+}
+
+TEST_F(RegistryTest, AHugeStoreIsReadOnlyWhenUsedUpToItsBoundWithOneWarningAndKeptWhole)
+{
+    fs::create_directories(StoreFile().parent_path());
+    std::string huge = "k\tgood\t0102\n";
+    for (int line = 0; huge.size() < 8 * 1024 * 1024; line++)
+        huge += "junk line " + std::to_string(line) + " of a store that went wrong\n";
+    std::ofstream(StoreFile(), std::ios::binary) << huge;
+    RegistryReload();
+
+    testing::internal::CaptureStderr();
+    HKEY key = RegistryCreateKey("k");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "opening a key reads nothing";
+    testing::internal::CaptureStderr();
+    unsigned char bytes[2] = {};
+    size_t size = 0;
+    ASSERT_TRUE(RegistryGetBinary(key, "good", bytes, sizeof(bytes), size));
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors.substr(0, 400);
+    EXPECT_NE(errors.find("is larger than 1048576 bytes"), std::string::npos) << errors.substr(0, 400);
+
+    ASSERT_TRUE(RegistrySetBinary(key, "new", "\xff", 1));
+    RegistryCloseKey(key);
+    EXPECT_EQ(ReadFile(StoreFile().string() + ".damaged"), huge);
+    std::string kept = ReadFile(StoreFile());
+    EXPECT_LE(kept.size(), 1024u * 1024u + 100u);
+    EXPECT_NE(kept.find("k\tnew\tff\n"), std::string::npos);
 }
 
 TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)

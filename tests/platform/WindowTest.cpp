@@ -99,17 +99,15 @@ TEST_F(WindowTest, TerminationSignalsArriveAsClose)
     }
 }
 
-TEST(CloseSignalTest, ASecondSignalEndsAProgramThatDoesNotAnswer)
+TEST_F(WindowTest, ASecondSignalWaitsForTheCloseTheFirstAsked)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    MSG message;
-    EXPECT_EXIT(
-        {
-            PeekMessage(message, false);
-            std::raise(SIGTERM);
-            std::raise(SIGTERM);
-        },
-        testing::KilledBySignal(SIGTERM), "");
+    std::raise(SIGTERM);
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    std::vector<RecordedMessage> closes = PumpAndTake({WM_CLOSE});
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].window, window);
+    window = CreateRecordingWindow();
 }
 
 TEST_F(WindowTest, FocusMessagesFollowTheWindowManager)

@@ -10,6 +10,7 @@
 #include "tools/databuilder/PictureFiles.h"
 #include "tools/databuilder/WeaponShapes.h"
 
+#include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
 
 #include <cctype>
@@ -54,11 +55,15 @@ gfx::Clump* BoxModel(const char* texture, const gfx::Vector& size)
     return SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial(texture)}));
 }
 
-// The weapon lying level, its grip at the origin: the shape as the hand holds it, with both its materials.
+// The weapon lying level, its grip at the origin: the shape as the hand holds it, with both its materials,
+// the metal reflecting as in the hand.
 gfx::Clump* WeaponItem(int index)
 {
     Mesh mesh = WeaponShapes::Shape(index, 0, 1);
-    return SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial("metal.bmp"), TexturedMaterial("stock.bmp")}));
+    gfx::Material* metal = ReflectingMaterial("metal.bmp", "envmap.bmp", 0.12f);
+    gfx::Clump* clump = SingleAtomicClump(GeometryOf(mesh, {metal, TexturedMaterial("stock.bmp")}));
+    clump->GetAtomics()[0]->SetMaterialEffects(true);
+    return clump;
 }
 
 bool BuildQuality(GameDirectory& directory, int quality)

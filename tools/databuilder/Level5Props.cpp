@@ -6,6 +6,7 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/Canvas.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/Noise.h"
 #include "tools/databuilder/ParticleSystemListing.h"
 #include "tools/databuilder/PictureFiles.h"
 #include "tools/databuilder/Village.h"
@@ -23,11 +24,19 @@ namespace
 constexpr int LEVEL = 5;
 // The player's eyes above the ground at the start.
 constexpr float EYE_HEIGHT = 1.8f;
+// The crates and barrels fall the last bit onto the road: placed on the ground below it, the pallet started
+// with its middle below the road's faces, which pushed it down through the ground.
+constexpr float DROP = 0.05f;
 
-Vector3 Ground(float x, float z)
+Vector3 OnRoad(float x, float z)
 {
     gfx::Vector ground = Village::OnGround(x, z);
-    return {ground.x, ground.y, ground.z};
+    return {ground.x, ground.y + Village::ROAD_LIFT, ground.z};
+}
+
+Vector3 Dropped(float x, float z)
+{
+    return OnRoad(x, z) + Vector3(0.0f, DROP, 0.0f);
 }
 
 class CrateListing : public Object
@@ -118,12 +127,14 @@ public:
     int blendDest = 5; // Inv. Source Alpha
 };
 
-// A soft grey puff, thickest at its centre.
+// A soft grey puff: even over its middle and fading out towards its rim, a little uneven, so that the
+// puffs of a plume merge instead of each showing its centre as a dot.
 Paint SmokeTexel(float u, float v)
 {
-    float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
-    float cover = d < 1.0f ? (1.0f - d) * (1.0f - d) : 0.0f;
-    return {0.8f, 0.8f, 0.8f, cover};
+    float d2 = ((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 4.0f;
+    float falloff = d2 < 1.0f ? (1.0f - d2) * (1.0f - d2) : 0.0f;
+    float wisps = 0.75f + 0.25f * Noise::Fractal(u * 6.0f, v * 6.0f, 77, 3);
+    return {0.8f, 0.8f, 0.8f, falloff * wisps};
 }
 
 // The top of the first house's roof.
@@ -149,17 +160,17 @@ void AddLevel5Props(LevelSettings& settings)
         settings.Add(LEVEL, String("Game Elements|") + name, std::move(object), true);
     };
     // The road falls away ahead: metal crates stack up until the barrel on top meets the line of sight.
-    Vector3 crate = Ground(x, z);
+    Vector3 crate = Dropped(x, z);
     int stack = std::max(1, int(std::lround(start.y + EYE_HEIGHT - 0.5f - crate.y)));
     for (int i = 0; i < stack; i++)
         add(FormatString("metallkiste_%d", i + 1).c_str(),
             std::make_shared<CrateListing>(crate + Vector3(0.0f, float(i), 0.0f), 2));
     add("oelfass_1", std::make_shared<BarrelListing>(crate + Vector3(0.0f, float(stack), 0.0f)));
-    add("oelfass_2", std::make_shared<BarrelListing>(Ground(x + 1.0f, z)));
-    add("holzkiste_1", std::make_shared<CrateListing>(Ground(x - 1.5f, z), 0));
-    add("holzpalette_1", std::make_shared<CrateListing>(Ground(x - 0.5f, z + 1.5f), 3));
-    add("Sandbags_1", std::make_shared<SandbagsListing>(Ground(x, z + 3.0f)));
-    add("Fire_1", std::make_shared<FireListing>(Ground(x + 4.5f, z - 1.0f) + Vector3(0.0f, 0.7f, 0.0f), 0, 1.5f));
-    add("Fire_2", std::make_shared<FireListing>(Ground(x - 8.0f, z + 6.0f) + Vector3(0.0f, 1.0f, 0.0f), 1, 4.0f));
+    add("oelfass_2", std::make_shared<BarrelListing>(Dropped(x + 1.0f, z)));
+    add("holzkiste_1", std::make_shared<CrateListing>(Dropped(x - 1.5f, z), 0));
+    add("holzpalette_1", std::make_shared<CrateListing>(Dropped(x - 0.5f, z + 1.5f), 3));
+    add("Sandbags_1", std::make_shared<SandbagsListing>(OnRoad(x, z + 3.0f)));
+    add("Fire_1", std::make_shared<FireListing>(OnRoad(x + 4.5f, z - 1.0f) + Vector3(0.0f, 0.7f, 0.0f), 0, 1.5f));
+    add("Fire_2", std::make_shared<FireListing>(OnRoad(x - 8.0f, z + 6.0f) + Vector3(0.0f, 1.0f, 0.0f), 1, 4.0f));
     add("GeParticleSystem_1", std::make_shared<ParticleSystemListing>(Chimney()));
 }

@@ -18,14 +18,13 @@ namespace
 
 constexpr int TILES = 8;
 constexpr int CELLS = 20; // per tile and side
-constexpr float ROAD_LIFT = 0.06f;
 constexpr float WALL_HEIGHT = 1.3f;
 constexpr float WALL_THICKNESS = 0.5f;
 
 gfx::Vector Lifted(const gfx::Vector& point)
 {
     gfx::Vector ground = Village::OnGround(point.x, point.z);
-    ground.y += ROAD_LIFT;
+    ground.y += Village::ROAD_LIFT;
     return ground;
 }
 

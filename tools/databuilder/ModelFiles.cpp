@@ -34,6 +34,14 @@ gfx::Material* TexturedMaterial(const String& texture, const String& mask, gfx::
     return material;
 }
 
+gfx::Material* ReflectingMaterial(const String& texture, const String& environment, float coefficient)
+{
+    gfx::Material* material = TexturedMaterial(texture);
+    material->SetEnvironmentMap(nullptr, coefficient);
+    material->environmentName = environment;
+    return material;
+}
+
 gfx::Geometry* GeometryOf(const Mesh& mesh, std::initializer_list<gfx::Material*> materials)
 {
     gfx::Geometry* geometry = new gfx::Geometry();

@@ -23,6 +23,9 @@ bool WriteAnimation(GameDirectory& directory, const String& name, const gfx::Ani
 // A white, fully lit material on the texture file (none: untextured), optionally masked.
 gfx::Material* TexturedMaterial(const String& texture, const String& mask = "",
                                 gfx::Rgba colour = {255, 255, 255, 255});
+// The same on the texture, reflecting the environment picture by the coefficient; the atomic that draws it
+// needs its material effects on.
+gfx::Material* ReflectingMaterial(const String& texture, const String& environment, float coefficient);
 // The mesh's vertices and triangles as a geometry with the materials (taken over), ready to draw.
 gfx::Geometry* GeometryOf(const Mesh& mesh, std::initializer_list<gfx::Material*> materials);
 // A model of one atomic on its root frame.

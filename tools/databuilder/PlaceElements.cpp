@@ -20,8 +20,7 @@ constexpr int TRUCK_KIND = 0; // with its canvas
 
 Vector3 Ground(const Places::Place& place, float x, float z)
 {
-    gfx::Vector ground = Places::OnGround(place, x, z);
-    return {ground.x, ground.y, ground.z};
+    return {x, Places::FaceHeight(place, x, z), z};
 }
 
 const Places::Place& PlaceOf(int level)
@@ -39,6 +38,8 @@ std::shared_ptr<EnemySoldier> Soldier(const Places::Place& place, int type, floa
     soldier->SetType(type);
     soldier->LoadModel();
     soldier->SetStartState(stance);
+    // Asleep until then: an awake soldier watches at once, whatever the distance to wake him.
+    soldier->SetStartActive(false);
     soldier->SetActivationDistance(wakeDistance);
     soldier->SetPosition(Ground(place, x, z));
     soldier->SetRotation(Quaternion(PI, VECTOR3_Y));
@@ -71,6 +72,15 @@ std::shared_ptr<Truck> ParkedTruck(const Places::Place& place, float x, float z)
     truck->SetPosition(Ground(place, x, z));
     truck->SetRotation(Quaternion(PI * 0.5f, VECTOR3_Y));
     return truck;
+}
+
+void Route(PathVehicle& vehicle, const Places::Place& place, const Vector3& start,
+           std::initializer_list<Vector3> offsets)
+{
+    vehicle.SetPosition(Ground(place, start.x, start.z));
+    PatrolPath& path = vehicle.GetPatrolPath();
+    for (const Vector3& offset : offsets)
+        path.AddPoint(Ground(place, start.x + offset.x, start.z + offset.z));
 }
 
 void Add(LevelSettings& settings, const Places::Place& place, const String& name,

@@ -5,11 +5,13 @@
 #include "engine/String.h"
 #include "engine/Vector3.h"
 
+#include <initializer_list>
 #include <memory>
 
 class EnemySoldier;
 class GameElement;
 class LevelSettings;
+class PathVehicle;
 class PowerUp;
 class TargetArea;
 class Truck;
@@ -19,6 +21,7 @@ namespace PlaceElements
 {
 
 const Places::Place& PlaceOf(int level);
+// The height of the land's faces there, on which the world stands things.
 Vector3 Ground(const Places::Place& place, float x, float z);
 
 // Facing south, towards the player's start, woken when the player comes within the distance.
@@ -27,6 +30,9 @@ std::shared_ptr<EnemySoldier> Soldier(const Places::Place& place, int type, floa
 std::shared_ptr<PowerUp> PickUp(const Places::Place& place, int kind, float x, float z);
 // A parked truck along the street.
 std::shared_ptr<Truck> ParkedTruck(const Places::Place& place, float x, float z);
+// The vehicle's start and the points of its route, each an offset from the start, on the place's ground.
+void Route(PathVehicle& vehicle, const Places::Place& place, const Vector3& start,
+           std::initializer_list<Vector3> offsets);
 // An area on the ground, without triggers.
 std::shared_ptr<TargetArea> Area(const Places::Place& place, float x, float z, float radius);
 

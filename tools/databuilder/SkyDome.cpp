@@ -26,13 +26,23 @@ constexpr int RINGS = 10;
 constexpr float LOWEST = -20.0f; // degrees below the horizon
 constexpr float HORIZON_V = 90.0f / (90.0f - LOWEST);
 constexpr float DEGREES = PI / 180.0f;
+constexpr float CLOUD_SCALE = 3.0f; // noise cells from the zenith to the horizon
+
+// The clouds lie on the sky seen from below, a plane: noise taken in that plane runs on over the zenith
+// and round the seam of u, where noise in u and v would gather into a star at the top.
+float Clouds(float u, float v)
+{
+    float r = v / HORIZON_V * CLOUD_SCALE;
+    float bearing = u * 2.0f * PI;
+    return Noise::Fractal(r * std::cos(bearing) + 40.0f, r * std::sin(bearing) + 40.0f, 951, 5);
+}
 
 // u runs around the horizon, v from the zenith (0) through the horizon to the lowest ring (1).
 Paint SkyTexel(float u, float v, const SkyLook& look)
 {
     float height = std::fmax(0.0f, 1.0f - v / HORIZON_V);
     Paint sky = Mix(look.horizon, look.zenith, std::pow(height, 0.6f));
-    float clouds = Noise::Tiled(u * 8.0f, v * 6.0f, 8, 951, 5);
+    float clouds = Clouds(u, v);
     float band = std::fmax(0.0f, 1.0f - std::fabs(height - 0.3f) * 2.5f);
     float threshold = 0.5f * (1.0f - look.cover);
     float cover = std::fmax(0.0f, clouds - threshold) * 2.5f * std::fmax(band, look.cover);
@@ -63,7 +73,12 @@ Mesh Dome(bool upright)
             gfx::Vector c = DomePoint(b1, top);
             gfx::Vector d = DomePoint(b0, top);
             UvRect uv{float(s) / SEGMENTS, float(ring) / RINGS, float(s + 1) / SEGMENTS, float(ring + 1) / RINGS};
-            mesh.Corners(a, b, c, d, uv);
+            // The top ring meets in the zenith: triangles, each with its apex in the middle of its texture's
+            // strip, so that no face shears the texture round the top.
+            if (ring == 0)
+                mesh.Triangle(a, b, c, uv);
+            else
+                mesh.Corners(a, b, c, d, uv);
         }
     }
     for (gfx::Vertex3D& vertex : mesh.vertices) {

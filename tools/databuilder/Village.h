@@ -12,6 +12,8 @@ namespace Village
 
 constexpr float HALF_SIZE = 200.0f;
 constexpr float ROAD_HALF_WIDTH = 2.6f;
+// The road's faces lie this far above the ground they follow.
+constexpr float ROAD_LIFT = 0.06f;
 
 struct House {
     gfx::Vector centre; // on the ground, at the middle of the floor

@@ -66,9 +66,7 @@ std::unique_ptr<gfx::Clump> WeaponModel(int index)
 {
     Mesh model;
     model.Append(WeaponShapes::Shape(index, 0, 1), gfx::Matrix::Rotation({0.0f, 1.0f, 0.0f}, 180.0f));
-    gfx::Material* metal = TexturedMaterial(METAL);
-    metal->SetEnvironmentMap(nullptr, REFLECTION);
-    metal->environmentName = REFLECTION_MAP;
+    gfx::Material* metal = ReflectingMaterial(METAL, REFLECTION_MAP, REFLECTION);
     gfx::Clump* clump = SingleAtomicClump(GeometryOf(model, {metal, TexturedMaterial(WOOD)}));
     clump->GetAtomics()[0]->SetMaterialEffects(true);
     return std::unique_ptr<gfx::Clump>(clump);

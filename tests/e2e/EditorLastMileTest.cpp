@@ -1,0 +1,346 @@
+// The editor's menus, dialogs and commands as a level designer reaches them: every step goes through the
+// program's own windows, its dialogs and modal loops, with synthetic input only.
+#include "editor/AboutDlg.h"
+#include "editor/ControlPanel.h"
+#include "editor/CreateGameElementDialog.h"
+#include "editor/DebugWindows.h"
+#include "editor/HyperLink.h"
+#include "editor/InputDialog.h"
+#include "editor/MainFrame.h"
+#include "editor/MessageWindow.h"
+#include "editor/ObjectSettingsDialog.h"
+#include "editor/PositionEditorProxy.h"
+#include "elements/Tank.h"
+#include "engine/Cast.h"
+#include "engine/Debug.h"
+#include "engine/Factories.h"
+#include "engine/GameElement.h"
+#include "engine/Globals.h"
+#include "platform/app/CommonDialogs.h"
+#include "platform/app/Controls.h"
+#include "platform/app/FrameWnd.h"
+#include "platform/app/ModalLoop.h"
+#include "render/RenderWare.h"
+#include "render/World.h"
+#include "tests/e2e/EditorPlay.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace
+{
+
+using EditorLastMileTest = EditorPlay;
+
+// Tank and trucks drive in level 4.
+class EditorProxyPlayTest : public EditorPlay
+{
+protected:
+    EditorProxyPlayTest() : EditorPlay(4) {}
+};
+
+// "Delete" is the last of the context menu's five rows (one a separator), below the pointer that opened it.
+constexpr int DELETE_ROW_OFFSET = 62;
+
+// The places of the elements that stand still in level 5: its crates, barrels, barrier, wall and sandbags.
+std::map<std::string, Vector3> StandingElements()
+{
+    std::map<std::string, Vector3> places;
+    Cast* cast = Cast::Instance();
+    for (int i = 0; i < cast->GetMemberCount(); ++i) {
+        auto* element = dynamic_cast<GameElement*>(cast->GetMember(i)->GetObject());
+        std::string className = element ? element->GetClassName() : "";
+        for (const char* standing : {"Crate", "OilBarrel", "Barrier", "Wall", "Sandbags"}) {
+            if (className == standing)
+                places[cast->GetMember(i)->GetName()] = *element->GetPosition();
+        }
+    }
+    return places;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& text)
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+template <class Window> Window* FindTopLevel()
+{
+    for (CWnd* window : TopLevelWindows()) {
+        if (auto* found = dynamic_cast<Window*>(window))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// File > Export saves the selected element's settings to a file chosen in the framework's dialog and File >
+// Import reads them back; Cancel writes nothing and changes nothing.
+TEST_F(EditorLastMileTest, ExportAndImportChooseTheirFileInTheDialog)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    POINT row = BrowserRow("Barrier_1");
+    ASSERT_GE(row.x, 0);
+    Click(row);
+    auto* barrier = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|Barrier_1"));
+    ASSERT_NE(barrier, nullptr);
+    const float startX = barrier->GetPosition()->x;
+    const std::filesystem::path directory = game.Directory().Path();
+
+    // The next chooser proposes the label's file; a name is typed and taken with Enter, none cancels.
+    auto answer = [this](CommonDialogState::Kind kind, const char* name, const char* picture) {
+        DriveNextModalLoop([=, this] {
+            Frames(3);
+            CommonDialogState* chooser = GetOpenCommonDialog();
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->kind, kind);
+            EXPECT_EQ(chooser->path, "Barrier_1.txt");
+            EXPECT_EQ(chooser->filter, "Settings|*.txt||");
+            if (picture)
+                WritePicture(picture);
+            if (name) {
+                ReplaceText(name);
+                Tap("Return");
+            } else {
+                Tap("Escape");
+            }
+            EXPECT_TRUE(chooser->done);
+        });
+    };
+    answer(CommonDialogState::SAVE_FILE, nullptr, nullptr);
+    BrowserMenu(0, 3);
+    EXPECT_FALSE(IsInModalLoop());
+    EXPECT_FALSE(std::filesystem::exists(directory / "Barrier_1.txt")) << "cancelled";
+    answer(CommonDialogState::SAVE_FILE, "barrier.txt", "editor_export_dialog.png");
+    BrowserMenu(0, 3);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), directory)) << "the start directory";
+    EXPECT_NE(game.Directory().ReadFile("barrier.txt").find("[Barrier] \"Barrier_1\""), std::string::npos);
+
+    // Moved in its settings dialog, the element has its exported place again once the file is imported.
+    Click(row, 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    dialog->SetWindowPos(420, 60, 0, 0, WND_NOSIZE);
+    Frames(2);
+    TypeInto(At(ControlAfter(*dialog, "Start Position")), "5");
+    Tap("Return");
+    ASSERT_EQ(barrier->GetPosition()->x, 5.0f);
+    answer(CommonDialogState::OPEN_FILE, nullptr, nullptr);
+    BrowserMenu(0, 2);
+    EXPECT_EQ(barrier->GetPosition()->x, 5.0f) << "cancelled";
+    answer(CommonDialogState::OPEN_FILE, "barrier.txt", "editor_import_dialog.png");
+    BrowserMenu(0, 2);
+    EXPECT_EQ(barrier->GetPosition()->x, startX);
+}
+
+// A tree item's context menu ends with Escape or a click outside it, with no command; the item selected
+// before the right click has its highlight back.
+TEST_F(EditorLastMileTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(BrowserRow("Barrier_1"));
+    ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+    HTREEITEM selected = tree.GetSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    POINT wall = BrowserRow("Wall_1");
+    const int members = Cast::Instance()->GetMemberCount();
+
+    DriveNextModalLoop([&] {
+        Frames(3);
+        CommonDialogState* menu = GetOpenCommonDialog();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->kind, CommonDialogState::POPUP_MENU);
+        EXPECT_EQ(tree.GetItemText(tree.GetDropHilightItem()), "Wall_1") << "the right-clicked item";
+        WritePicture("editor_context_menu.png");
+        Tap("Escape");
+        EXPECT_TRUE(menu->done);
+        EXPECT_EQ(menu->chosen, 0);
+    });
+    RightClick(wall);
+    EXPECT_FALSE(IsInModalLoop());
+    EXPECT_EQ(tree.GetDropHilightItem(), selected);
+    EXPECT_EQ(tree.GetSelectedItem(), selected);
+    WritePicture("editor_context_menu_closed.png");
+
+    DriveNextModalLoop([&] {
+        Frames(3);
+        CommonDialogState* menu = GetOpenCommonDialog();
+        ASSERT_NE(menu, nullptr);
+        // The browser's caption.
+        Click(300, 58);
+        EXPECT_TRUE(menu->done);
+        EXPECT_EQ(menu->chosen, 0);
+    });
+    RightClick(wall);
+    EXPECT_FALSE(IsInModalLoop());
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members) << "nothing deleted";
+    EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / "__temp__.txt")) << "nothing copied";
+}
+
+// Deleting an element from the browser first closes its settings dialog, so that Enter and Apply where the
+// dialog stood write into no freed element (the sanitizer build runs this test).
+TEST_F(EditorLastMileTest, DeletingAnElementClosesItsSettingsDialog)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    POINT row = BrowserRow("Barrier_1");
+    ASSERT_GE(row.x, 0);
+    Click(row, 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    // Over the browser's right half, so that a click where it stood lands on the browser.
+    dialog->SetWindowPos(300, 150, 0, 0, WND_NOSIZE);
+    Frames(2);
+    POINT apply = At(dialog->GetDlgItem(CInputDialog::ID_APPLY));
+    std::map<std::string, Vector3> others = StandingElements();
+    others.erase("Game Elements|Barrier_1");
+
+    DriveNextModalLoop([&] {
+        Frames(3);
+        WritePicture("editor_delete_menu.png");
+        Click(row.x + 30, row.y + DELETE_ROW_OFFSET);
+    });
+    RightClick(row);
+    EXPECT_TRUE(browser->GetSettingsDialogs().empty());
+    EXPECT_EQ(Cast::Instance()->Find("Game Elements|Barrier_1"), nullptr);
+    EXPECT_LT(BrowserRow("Barrier_1").x, 0) << "gone from the tree";
+    // The play state frees the element at the end of its next update.
+    Frames(5);
+    Click(apply);
+    Tap("Return");
+    Frames(5);
+    std::map<std::string, Vector3> after = StandingElements();
+    after.erase("Game Elements|Barrier_1");
+    EXPECT_EQ(after.size(), others.size());
+    for (const auto& [name, place] : others) {
+        EXPECT_EQ(after[name].x, place.x) << name;
+        EXPECT_EQ(after[name].z, place.z) << name;
+    }
+}
+
+// An element that the browser creates, saved with the level's settings, deleted and loaded again, shows in
+// the tree and is selected there.
+TEST_F(EditorLastMileTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrowser)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    BrowserMenu(1, 1);
+    CCreateGameElementDialog* create = browser->GetCreateDialog();
+    ASSERT_TRUE(create->IsWindowVisible());
+    Click(At(create->GetDlgItem(CCreateGameElementDialog::ID_CREATE)));
+    ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+    Object* created = tree.GetSelectedObject();
+    ASSERT_NE(created, nullptr) << "the created element is selected";
+    std::string label = tree.GetItemText(tree.GetSelectedItem());
+    std::string name = "Game Elements|" + label;
+    ASSERT_EQ(Cast::Instance()->Find(name.c_str()), created);
+    Click(At(create->GetDlgItem(IDOK)));
+
+    BrowserMenu(0, 1);
+    std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    EXPECT_NE(saved.find("DYNAMIC OBJECT START\nclass type: \"class " +
+                         std::string(static_cast<GameElement*>(created)->GetClassName()) + "\"\n"),
+              std::string::npos);
+    POINT row = BrowserRow(label);
+    DriveNextModalLoop([&] {
+        Frames(3);
+        Click(row.x + 30, row.y + DELETE_ROW_OFFSET);
+    });
+    RightClick(row);
+    ASSERT_EQ(Cast::Instance()->Find(name.c_str()), nullptr);
+
+    BrowserMenu(0, 0);
+    Object* loaded = Cast::Instance()->Find(name.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(tree.GetSelectedObject(), loaded);
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), label);
+    WritePicture("editor_loaded_element.png");
+}
+
+// Page Down in a settings dialog taller than its window goes to the bottom in one step, Page Up back to the
+// top; the About box's link is the size of its text, its left edge kept.
+TEST_F(EditorLastMileTest, PageKeysMoveASettingsDialogAPageAndTheAboutLinkFitsItsText)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(BrowserRow("patrol"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    const int bottom = dialog->GetScrollMax(SB_VERT);
+    ASSERT_GT(bottom, 1);
+    RECT place = dialog->GetWindowRect();
+    // The caption: the dialog takes the keys with no field active.
+    Click(place.left + 60, place.top + 8);
+    Tap("PageDown");
+    EXPECT_EQ(dialog->GetScrollPos(SB_VERT), bottom);
+    WritePicture("editor_settings_page_down.png");
+    Tap("PageUp");
+    EXPECT_EQ(dialog->GetScrollPos(SB_VERT), 0);
+
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* about = FindTopLevel<CAboutDlg>();
+        ASSERT_NE(about, nullptr);
+        const CHyperLink& link = about->GetLink();
+        RECT rect = link.GetWindowRect();
+        EXPECT_EQ(rect.right - rect.left, GetTextExtent(link.GetWindowText()).x);
+        EXPECT_EQ(rect.left, DluToPixelsX(10));
+        WritePicture("editor_about.png");
+        Tap("Escape");
+    });
+    Tap("F10");
+    Click(262, 9);
+    Click(280, 42);
+    EXPECT_EQ(FindTopLevel<CAboutDlg>(), nullptr);
+}
+
+// Held paused by the control panel, the game logs the beginning of its skipped physics steps once.
+TEST_F(EditorLastMileTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
+{
+    game.Tap("Space");
+    Frames(30);
+    Tap("F10");
+    Click(217, 9);
+    Click(230, 26);
+    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    ASSERT_TRUE(panel->IsWindowVisible());
+    const std::string skipped = "skipping havok simulation, carry: ";
+    auto shown = [] {
+        const CListBox* messages = DebugWindows::Instance()->GetMessageWindow()->GetList();
+        std::vector<std::string> lines;
+        for (int i = 0; i < messages->GetCount(); ++i)
+            lines.push_back(messages->GetText(i));
+        return lines;
+    };
+    const int logged = Count(game.Directory().LogLines(), skipped);
+    const int listed = Count(shown(), skipped);
+    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+    ASSERT_TRUE(gamePaused);
+    Frames(300);
+    EXPECT_EQ(Count(game.Directory().LogLines(), skipped), logged + 1);
+    EXPECT_EQ(Count(shown(), skipped), listed + 1);
+}
+
+// A tank proxy attached to the level's tank and updated with the level's world writes its mode among the
+// status lines; the key 2 switches it to moving the points of the tank's path.
+TEST_F(EditorProxyPlayTest, TheTankProxyShowsItsModeInTheStatusLines)
+{
+    game.Tap("Space");
+    Frames(30);
+    Tank* tank = nullptr;
+    for (int i = 0; i < Cast::Instance()->GetMemberCount() && !tank; ++i)
+        tank = dynamic_cast<Tank*>(Cast::Instance()->GetMember(i)->GetObject());
+    ASSERT_NE(tank, nullptr);
+    std::unique_ptr<PositionEditorProxy> proxy(EditorProxyFactory::Instance()->Create("TankProxy"));
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_TRUE(proxy->Accepts(tank));
+    EXPECT_FALSE(proxy->Attach(tank));
+    World* world = RenderWare::Instance()->GetWorld();
+    world->AddRenderObject(proxy.get());
+    Frames(2);
+    EXPECT_NE(Debug::Instance()->GetStatus().find("Mode: Move Enemy\n"), std::string::npos);
+    game.Tap("2");
+    Frames(1);
+    EXPECT_NE(Debug::Instance()->GetStatus().find("Mode: Move Path Point\n"), std::string::npos);
+    world->RemoveRenderObject(proxy.get());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/os/WindowTypes.h"
+#include "tests/e2e/GameHarness.h"
+#include "tests/editor/RegistryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class CFrameWnd;
+class CObjectSettingsDialog;
+class CWnd;
+
+// The editor over a running level: the windowed start from "editor 1", driven by synthetic input only.
+// Points are in the frame window's pixels, menu bar included. Inside a modal loop (a dialog, a chooser, a
+// context menu) the frames are the loop's passes and the game stands still.
+class EditorPlay : public testing::Test
+{
+protected:
+    explicit EditorPlay(int level = 5) : game("WW2", DemoCopy{level}) {}
+
+    void SetUp() override;
+
+    void Frames(int count);
+    void Click(int x, int y, int clicks = 1);
+    void Click(POINT point, int clicks = 1) { Click(point.x, point.y, clicks); }
+    void RightClick(POINT point);
+    void Tap(const char* key);
+    // The first click activates the window (which ends any field's editing), the second starts the edit;
+    // the field's text is then replaced.
+    void TypeInto(POINT field, const char* text);
+    // Replaces the text of the field that has the keyboard.
+    void ReplaceText(const char* text);
+    // The next picture with the overlay, as a PNG in the build folder.
+    void WritePicture(const char* name);
+
+    // Past the start screen, then Edit > Objects Browser.
+    CObjectSettingsDialog* OpenBrowser();
+    // A point on the row of the browser's tree that shows the text; the folder "Game Elements" is opened.
+    POINT BrowserRow(const std::string& text);
+    // An item of the browser's menu: the pop-up at 0 (File) or 1 (Edit), the item's place in it.
+    void BrowserMenu(int popup, int item);
+
+    // A point of a control in the frame's window.
+    static POINT At(const CWnd* control, int dx = 5, int dy = 5);
+
+    RegistryHome registry;
+    GameHarness game;
+    CFrameWnd* frame = nullptr;
+    CObjectSettingsDialog* browser = nullptr;
+};
+
+// The settings dialog's control made right after the one with the text.
+CWnd* ControlAfter(const CWnd& dialog, const char* text, int skip = 0);

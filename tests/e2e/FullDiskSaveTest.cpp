@@ -1,0 +1,111 @@
+// F7 on a nearly full disk: a small file system of its own stands for the Savegames folder. Whatever part of
+// the save no longer fits, the save says "save failed", the old quicksave and its picture stay whole and no
+// temporary file is left. Needs the right to mount, which a root test run has; skipped otherwise.
+#include "game/HudWW2.h"
+#include "tests/e2e/PlayTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class FullDiskSaveTest : public PlayTest
+{
+protected:
+    void TearDown() override
+    {
+        if (mounted)
+            umount2(Savegames().c_str(), MNT_DETACH);
+        PlayTest::TearDown();
+    }
+
+    fs::path Savegames() const { return game.Directory().Path() / "Savegames"; }
+
+    // The folder on a file system of its own that holds what it held before.
+    bool MountSmallDisk()
+    {
+        fs::path aside = game.Directory().Path() / "before";
+        fs::rename(Savegames(), aside);
+        fs::create_directory(Savegames());
+        mounted = mount("tmpfs", Savegames().c_str(), "tmpfs", 0, "size=2m") == 0;
+        if (mounted)
+            fs::copy(aside, Savegames(), fs::copy_options::recursive);
+        return mounted;
+    }
+
+    // Fills the disk until about free bytes are left.
+    void LeaveFree(uintmax_t free)
+    {
+        fs::remove(Savegames() / "filler");
+        struct statvfs disk = {};
+        ASSERT_EQ(statvfs(Savegames().c_str(), &disk), 0);
+        uintmax_t available = uintmax_t(disk.f_bavail) * disk.f_frsize;
+        ASSERT_GT(available, free);
+        std::ofstream(Savegames() / "filler", std::ios::binary) << std::string(available - free, 'x');
+    }
+
+    static bool Shows(const char* message)
+    {
+        for (const HudWW2::Message& shown : Play()->GetHud()->GetMessages())
+            if (shown.text == message)
+                return true;
+        return false;
+    }
+
+    std::string Read(const char* name) const { return ReadFile(Savegames() / name); }
+
+    bool mounted = false;
+};
+
+} // namespace
+
+TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
+{
+    game.Tap("Space");
+    game.Tap("F7");
+    ASSERT_TRUE(Shows("quick save"));
+    const std::string oldSave = Read("quicksave.txt");
+    const std::string oldPicture = Read("quicksave.bmp");
+    ASSERT_EQ(oldPicture.size(), 307254u);
+    if (!MountSmallDisk())
+        GTEST_SKIP() << "no right to mount a small file system";
+    game.Frames(200); // the messages fade
+
+    const uintmax_t PAGE = 4096;
+    const struct {
+        const char* name;
+        uintmax_t free;
+    } disks[] = {
+        {"nothing fits", 0},
+        {"the savegame fits, the picture does not", oldSave.size() + 8 * PAGE},
+        {"all but the picture's last page fits", oldSave.size() + 2 * PAGE + 307200},
+    };
+    for (const auto& disk : disks) {
+        LeaveFree(disk.free);
+        size_t logged = game.Directory().ReadFile("log.txt").size();
+        game.Tap("F7");
+        EXPECT_TRUE(Shows("save failed")) << disk.name;
+        EXPECT_FALSE(Shows("quick save")) << disk.name;
+        EXPECT_EQ(Read("quicksave.txt"), oldSave) << disk.name;
+        EXPECT_EQ(Read("quicksave.bmp"), oldPicture) << disk.name;
+        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp")) << disk.name;
+        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.bmp.tmp")) << disk.name;
+        EXPECT_NE(game.Directory().ReadFile("log.txt").find("No space left on device", logged), std::string::npos)
+            << disk.name;
+        game.Frames(200);
+    }
+
+    // With room again the next save is whole.
+    fs::remove(Savegames() / "filler");
+    game.Tap("F7");
+    EXPECT_TRUE(Shows("quick save"));
+    EXPECT_EQ(Read("quicksave.bmp").size(), 307254u);
+    EXPECT_NE(Read("quicksave.txt").find("level: 5"), std::string::npos);
+}

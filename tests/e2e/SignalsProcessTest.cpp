@@ -1,0 +1,202 @@
+// The real program under signals: a second SIGTERM waits for the shutdown the first began, and a message box
+// on a real display closes on a SIGTERM, its helper process never outliving the program.
+#include "tests/e2e/GameProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// The menu has loaded its pictures: its first frame follows.
+const char* const MENU_READY = "Create New Texture: game\\menu\\slider2.bmp ";
+
+// The processes whose parent is pid and that have not ended (a zombie has).
+std::vector<pid_t> LiveChildren(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &ppid) == 2 && ppid == parent && state != 'Z')
+            children.push_back(pid_t(std::stoi(entry.path().filename().string())));
+    }
+    return children;
+}
+
+bool IsLive(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    return std::getline(stat, line) && line.rfind(')') != std::string::npos && line[line.rfind(')') + 2] != 'Z';
+}
+
+// An X server of its own for the program; the tests that need one are skipped where Xvfb is not installed.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+            return;
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            close(ready[0]);
+            std::string fd = std::to_string(ready[1]);
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        close(ready[1]);
+        char number[16] = {};
+        ssize_t got = read(ready[0], number, sizeof(number) - 1);
+        close(ready[0]);
+        if (got > 0)
+            name = ":" + std::string(number, strcspn(number, "\n"));
+    }
+
+    ~VirtualDisplay()
+    {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    bool IsUp() const { return !name.empty(); }
+    const std::string& Name() const { return name; }
+
+private:
+    pid_t server = -1;
+    std::string name;
+};
+
+// The environment a started program sees: a real display in place of the headless driver.
+class DisplayEnvironment
+{
+public:
+    explicit DisplayEnvironment(const std::string& display)
+    {
+        Keep("DISPLAY");
+        Keep("SDL_VIDEODRIVER");
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    ~DisplayEnvironment()
+    {
+        for (const auto& [name, value] : kept)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    void Keep(const char* name)
+    {
+        const char* value = std::getenv(name);
+        kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+};
+
+// The unknown project's first box, "Factory: could not create", open on the display: its helper process.
+pid_t WaitForBoxHelper(const GameProcess& game)
+{
+    for (auto end = std::chrono::steady_clock::now() + PROGRAM_PATIENCE; std::chrono::steady_clock::now() < end;) {
+        std::vector<pid_t> children = LiveChildren(game.Pid());
+        if (!children.empty())
+            return children.front();
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
+{
+    for (auto end = std::chrono::steady_clock::now() + limit; IsLive(pid);) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(SignalsProcess, ASecondTermWaitsForTheShutdownTheFirstBegan)
+{
+    GameDirectory directory("WW2Menu", DemoCopy{1});
+    // Back to back as timeout sends them, a little apart, and once the shutdown has begun.
+    for (int round = 0; round < 3; round++) {
+        std::filesystem::remove(directory.Path() / "options.txt");
+        GameProcess game(DUNMARROW_EXECUTABLE, directory);
+        ASSERT_TRUE(WaitForLogLine(directory, MENU_READY)) << round;
+        game.Signal(SIGTERM);
+        if (round == 1)
+            std::this_thread::sleep_for(2ms);
+        if (round == 2) {
+            ASSERT_TRUE(WaitForLogLine(directory, "MainProgram::Instance()->Exit()"));
+        }
+        game.Signal(SIGTERM);
+        ASSERT_EQ(game.Wait(), 123) << round;
+        std::vector<std::string> lines = directory.LogLines();
+        EXPECT_TRUE(ContainsInOrder(lines, {"RenderWindow: Exit", "MainProgram::Instance()->Exit() ok",
+                                            "renderWindow.Destroy() ok", "AfxPostQuitMesage ok"}))
+            << round;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "RenderWindow: Exit"), 1) << round;
+        EXPECT_NE(directory.ReadFile("options.txt").find("sfx volume 0.500000"), std::string::npos) << round;
+    }
+}
+
+TEST(SignalsProcess, ATermClosesAnOpenBoxAndItsHelperEndsWithTheProgram)
+{
+    VirtualDisplay display;
+    if (!display.IsUp())
+        GTEST_SKIP() << "no Xvfb to show a message box on";
+    DisplayEnvironment environment(display.Name());
+    GameDirectory directory("Nowhere");
+    GameProcess game(DUNMARROW_EXECUTABLE, directory);
+    pid_t helper = WaitForBoxHelper(game);
+    ASSERT_GT(helper, 0) << "no box helper; stderr: " << directory.ReadFile("stderr.txt");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(IsLive(helper)) << "the box waits for its click";
+
+    game.Signal(SIGTERM);
+    // The box closes, the second box of an unknown project opens no more, and the program ends as that path does.
+    EXPECT_EQ(game.Wait(), 3);
+    EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
+    EXPECT_NE(directory.ReadFile("stderr.txt").find("MainProgram::SetGame Unknown Project <GameNowhere>"),
+              std::string::npos);
+    EXPECT_TRUE(ContainsInOrder(directory.LogLines(), {"Factory: could not create", "\"GameNowhere\"",
+                                                       "MainProgram::SetGame Unknown Project <GameNowhere>"}));
+}
+
+TEST(SignalsProcess, TheBoxHelperDiesWithAKilledProgram)
+{
+    VirtualDisplay display;
+    if (!display.IsUp())
+        GTEST_SKIP() << "no Xvfb to show a message box on";
+    DisplayEnvironment environment(display.Name());
+    GameDirectory directory("Nowhere");
+    GameProcess game(DUNMARROW_EXECUTABLE, directory);
+    pid_t helper = WaitForBoxHelper(game);
+    ASSERT_GT(helper, 0) << "no box helper; stderr: " << directory.ReadFile("stderr.txt");
+    game.Signal(SIGKILL);
+    EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+    EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
+}
