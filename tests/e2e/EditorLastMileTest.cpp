@@ -44,7 +44,7 @@ protected:
 // "Delete" is the last of the context menu's five rows (one a separator), below the pointer that opened it.
 constexpr int DELETE_ROW_OFFSET = 62;
 
-// The places of the elements that stand still in level 5: its crates, barrels, barrier, wall and sandbags.
+// The places of the elements of level 5 that never move (its crates and barrels settle on the road).
 std::map<std::string, Vector3> StandingElements()
 {
     std::map<std::string, Vector3> places;
@@ -52,7 +52,7 @@ std::map<std::string, Vector3> StandingElements()
     for (int i = 0; i < cast->GetMemberCount(); ++i) {
         auto* element = dynamic_cast<GameElement*>(cast->GetMember(i)->GetObject());
         std::string className = element ? element->GetClassName() : "";
-        for (const char* standing : {"Crate", "OilBarrel", "Barrier", "Wall", "Sandbags"}) {
+        for (const char* standing : {"Barrier", "Wall", "Sandbags"}) {
             if (className == standing)
                 places[cast->GetMember(i)->GetName()] = *element->GetPosition();
         }
@@ -213,6 +213,7 @@ TEST_F(EditorLastMileTest, DeletingAnElementClosesItsSettingsDialog)
     Frames(5);
     std::map<std::string, Vector3> after = StandingElements();
     after.erase("Game Elements|Barrier_1");
+    ASSERT_FALSE(others.empty());
     EXPECT_EQ(after.size(), others.size());
     for (const auto& [name, place] : others) {
         EXPECT_EQ(after[name].x, place.x) << name;
