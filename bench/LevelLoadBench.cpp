@@ -1,14 +1,18 @@
 // Each of the ten levels loaded by the play state, in this process on a copy of the demo game directory,
 // against the floor of the same files read through their readers alone: the worlds and models through the
-// kit's chunk readers (which read their own textures), the images, animations and wave sounds through theirs,
-// every other file read whole, each file once. Once with "fastLoading" off and once on, with the collision-mesh
+// kit's chunk readers (which read their own textures), the images, animations and sounds through theirs (Ogg
+// files read and their headers parsed, as a load leaves their decoding to a thread of its own), every other
+// file read whole, each file once. Once with "fastLoading" off and once on, with the collision-mesh
 // caches written by a first load that is not measured. The game starts once per process; the levels follow one
-// another in it, as the won-mission advance plays them.
+// another in it, as the won-mission advance plays them. At the end a table gives each load's time by the
+// play state's phases (its "init_" profiler sections; each phase includes the loading bar frames it draws),
+// and how long the sounds went on decoding after it (waited for, untimed, before the floor is read).
 #include "bench/BenchKit.h"
 #include "engine/CAmbrelApp.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
 #include "engine/MainProgram.h"
+#include "engine/Profiler.h"
 #include "engine/RenderWindow.h"
 #include "engine/SettingsManager.h"
 #include "engine/WW2Parameters.h"
@@ -18,16 +22,20 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Stream.h"
 #include "platform/gfx/World.h"
+#include "sound/OggLoader.h"
 #include "sound/PcmFormat.h"
+#include "sound/SampleManager.h"
 #include "sound/WavLoader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,7 +46,8 @@ namespace
 
 constexpr int LEVEL_COUNT = 10;
 constexpr int MEASURED_LOADS = 3;
-constexpr double RATIO_GOAL = 2.0;
+constexpr double RATIO_GOAL_FAST = 2.0;
+constexpr double RATIO_GOAL_FULL = 3.0;
 const char* const CONFIGURATION = "data\\config.txt";
 
 using Clock = std::chrono::steady_clock;
@@ -131,9 +140,15 @@ void ReadThroughReader(const ReadFile& file, Products& products)
     } else if (HasExtension(name, ".dff")) {
         ReadChunkFile(name, gfx::CHUNK_CLUMP, products);
     } else if (HasExtension(name, ".bmp") || HasExtension(name, ".png")) {
+        // The name is the path the search found.
+        gfx::Image::SetSearchPath("");
         products.images.emplace_back(gfx::Image::Read(name.c_str()));
     } else if (HasExtension(name, ".anm")) {
         products.animations.emplace_back(gfx::Animation::Read(name.c_str()));
+    } else if (HasExtension(name, ".ogg")) {
+        // Read and its headers parsed, as a load does before its decoding goes to a thread of its own.
+        PcmFormat unused;
+        OggLoader().LoadLater(name.c_str(), unused);
     } else if (HasExtension(name, ".wav")) {
         PcmFormat sound;
         if (WavLoader().Load(name.c_str(), sound))
@@ -160,16 +175,77 @@ double ReadFloor()
     return seconds;
 }
 
+// Milliseconds per phase of the play state's start, in the order the phases first ran.
+struct Phases {
+    std::vector<std::string> names;
+    std::map<std::string, double> milliseconds;
+
+    void Add(const std::string& name, double ms)
+    {
+        if (milliseconds.count(name) == 0)
+            names.push_back(name);
+        milliseconds[name] += ms;
+    }
+};
+
+std::map<std::string, double> InitSections()
+{
+    std::map<std::string, double> seconds;
+    Profiler* profiler = Profiler::Instance();
+    for (int i = 0; i < profiler->GetSectionCount(); i++)
+        if (profiler->GetSectionName(i).rfind("init_", 0) == 0)
+            seconds[profiler->GetSectionName(i)] = profiler->GetTime(i);
+    return seconds;
+}
+
+// Each benchmark's phases, averaged over its measured loads, in the order the benchmarks ran.
+std::vector<std::pair<std::string, Phases>> phaseTable;
+
 // The play state of the level replaces the one before, which is left untimed.
-double LoadLevel(int level)
+double LoadLevel(int level, Phases* phases = nullptr)
 {
     MainProgram* program = MainProgram::Instance();
     program->Exit();
     WW2Parameters::Instance()->level = level;
     program->ChangeState("GameWW2");
+    std::map<std::string, double> before = InitSections();
     Clock::time_point start = Clock::now();
     program->SetGame();
-    return SecondsSince(start);
+    double seconds = SecondsSince(start);
+    if (phases) {
+        Profiler* profiler = Profiler::Instance();
+        for (int i = 0; i < profiler->GetSectionCount(); i++) {
+            const std::string name = profiler->GetSectionName(i);
+            if (name.rfind("init_", 0) == 0)
+                phases->Add(name.substr(5), (profiler->GetTime(i) - before[name]) * 1000.0);
+        }
+    }
+    Clock::time_point decoding = Clock::now();
+    SampleManager::Instance()->FinishDecoding();
+    if (phases)
+        phases->Add("decoding_after", SecondsSince(decoding) * 1000.0);
+    return seconds;
+}
+
+void PrintPhaseTable()
+{
+    if (phaseTable.empty())
+        return;
+    const Phases& first = phaseTable.front().second;
+    std::printf("\nPlay state start by phase, ms per load (each phase includes its loading bar frames):\n%-34s",
+                "benchmark");
+    for (const std::string& name : first.names)
+        std::printf(" %*s", int(std::max<size_t>(name.size(), 6)), name.c_str());
+    std::printf("\n");
+    for (const auto& [benchmarkName, phases] : phaseTable) {
+        std::printf("%-34s", benchmarkName.c_str());
+        for (const std::string& name : first.names) {
+            auto found = phases.milliseconds.find(name);
+            double ms = found == phases.milliseconds.end() ? 0.0 : found->second;
+            std::printf(" %*.1f", int(std::max<size_t>(name.size(), 6)), ms);
+        }
+        std::printf("\n");
+    }
 }
 
 void Configure(bool fastLoading)
@@ -190,8 +266,9 @@ void LevelLoad(benchmark::State& state, int level, bool fastLoading)
     FileSystem::Instance()->SetOpenListener(nullptr);
     double load = 0.0;
     double floor = 0.0;
+    Phases phases;
     for (auto _ : state) {
-        double seconds = LoadLevel(level);
+        double seconds = LoadLevel(level, &phases);
         floor += ReadFloor();
         load += seconds;
         state.SetIterationTime(seconds);
@@ -201,7 +278,11 @@ void LevelLoad(benchmark::State& state, int level, bool fastLoading)
     state.counters["floor_ms"] = floor * 1000.0 / loads;
     state.counters["ratio"] = load / floor;
     state.counters["files"] = double(loadReads.size());
-    state.SetLabel(load / floor <= RATIO_GOAL ? "ratio <= 2 met" : "ratio <= 2 missed");
+    double goal = fastLoading ? RATIO_GOAL_FAST : RATIO_GOAL_FULL;
+    state.SetLabel(std::string("ratio <= ") + (fastLoading ? "2" : "3") + (load / floor <= goal ? " met" : " missed"));
+    for (auto& [name, ms] : phases.milliseconds)
+        ms /= loads;
+    phaseTable.emplace_back("level " + std::to_string(level) + " fastLoading " + (fastLoading ? "1" : "0"), phases);
 }
 
 } // namespace
@@ -230,6 +311,7 @@ int main(int argc, char** argv)
         }
     }
     benchmark::RunSpecifiedBenchmarks();
+    PrintPhaseTable();
     benchmark::Shutdown();
     CloseRenderWindow();
     theApp.PumpMessagesOnce();

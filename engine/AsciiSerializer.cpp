@@ -8,6 +8,11 @@
 #include "engine/Tokenizer.h"
 #include "engine/Vector3.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -15,11 +20,13 @@ namespace
 
 constexpr int LINE_BUFFER_SIZE = 999;
 constexpr int INDENT_STEP = 4;
+constexpr int MAX_NUMBERS = 4; // a quaternion's or a colour's
 const char* const ANY_NAME = "***BADHACK***";
 
 } // namespace
 
-AsciiSerializer::AsciiSerializer(File* file, bool writing) : file(file), writing(writing)
+AsciiSerializer::AsciiSerializer(File* file, bool writing, const char* source)
+    : file(file), writing(writing), source(source ? source : "an unnamed file")
 {
     if (!writing)
         Parse();
@@ -124,16 +131,37 @@ const String* AsciiSerializer::ReadValue(const char* name)
     return &entries[cursor++].value;
 }
 
+bool AsciiSerializer::ReadFloats(const char* name, const String& text, float* numbers, int count)
+{
+    Tokenizer tokens(text, " \t");
+    float read[MAX_NUMBERS];
+    for (int i = 0; i < count; i++) {
+        read[i] = tokens.NextFloat();
+        if (!std::isfinite(read[i])) {
+            Refuse(name, text, "is not a finite number");
+            return false;
+        }
+    }
+    std::copy(read, read + count, numbers);
+    return true;
+}
+
+void AsciiSerializer::Refuse(const char* name, const String& text, const char* why)
+{
+    String shown = text;
+    shown.erase(0, shown.find_first_not_of(" \t"));
+    shown.erase(shown.find_last_not_of(" \t\r\n") + 1);
+    DebugWarning("%s: \"%s\" %s (%s): the value is kept\n", source.c_str(), name, why, shown.c_str());
+}
+
 void AsciiSerializer::Value(const char* name, Quaternion* value)
 {
     if (writing) {
         WriteLine("\"%s\" %f %f %f %f", name, value->w, value->x, value->y, value->z);
     } else if (const String* text = ReadValue(name)) {
-        Tokenizer tokens(*text, " \t");
-        value->w = tokens.NextFloat();
-        value->x = tokens.NextFloat();
-        value->y = tokens.NextFloat();
-        value->z = tokens.NextFloat();
+        float n[4];
+        if (ReadFloats(name, *text, n, 4))
+            *value = Quaternion(n[0], n[1], n[2], n[3]);
     }
 }
 
@@ -142,11 +170,9 @@ void AsciiSerializer::Value(const char* name, Color* value)
     if (writing) {
         WriteLine("\"%s\" %f %f %f %f", name, value->r, value->g, value->b, value->a);
     } else if (const String* text = ReadValue(name)) {
-        Tokenizer tokens(*text, " \t");
-        float r = tokens.NextFloat();
-        float g = tokens.NextFloat();
-        float b = tokens.NextFloat();
-        value->Set(r, g, b, tokens.NextFloat());
+        float n[4];
+        if (ReadFloats(name, *text, n, 4))
+            value->Set(n[0], n[1], n[2], n[3]);
     }
 }
 
@@ -155,12 +181,9 @@ void AsciiSerializer::Value(const char* name, Vector3* value)
     if (writing) {
         WriteLine("\"%s\" %f %f %f", name, value->x, value->y, value->z);
     } else if (const String* text = ReadValue(name)) {
-        Tokenizer tokens(*text, " \t");
-        if (tokens.GetCount() < 3)
-            return;
-        value->x = tokens.NextFloat();
-        value->y = tokens.NextFloat();
-        value->z = tokens.NextFloat();
+        float n[3];
+        if (Tokenizer(*text, " \t").GetCount() >= 3 && ReadFloats(name, *text, n, 3))
+            value->Set(n[0], n[1], n[2]);
     }
 }
 
@@ -190,7 +213,7 @@ void AsciiSerializer::Value(const char* name, float* value)
     if (writing) {
         WriteLine("\"%s\" %f", name, *value);
     } else if (const String* text = ReadValue(name)) {
-        *value = Tokenizer(*text, " \t").NextFloat();
+        ReadFloats(name, *text, value, 1);
     }
 }
 
@@ -199,7 +222,17 @@ void AsciiSerializer::Value(const char* name, int* value)
     if (writing) {
         WriteLine("\"%s\" %d", name, *value);
     } else if (const String* text = ReadValue(name)) {
-        *value = Tokenizer(*text, " \t").NextInt();
+        // strtoll, not "%d": a number beyond the int's range must not wrap into a plausible one.
+        String token = Tokenizer(*text, " \t").NextString();
+        char* end = nullptr;
+        errno = 0;
+        long long number = strtoll(token.c_str(), &end, 10);
+        if (end == token.c_str())
+            *value = 0;
+        else if (errno == ERANGE || number < INT_MIN || number > INT_MAX)
+            Refuse(name, *text, "does not fit an int");
+        else
+            *value = int(number);
     }
 }
 

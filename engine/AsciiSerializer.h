@@ -14,8 +14,8 @@ class File;
 class AsciiSerializer : public Serializer
 {
 public:
-    // The file stays the caller's to close.
-    AsciiSerializer(File* file, bool writing);
+    // The file stays the caller's to close; a reader names it (source) in its warnings about values it refuses.
+    AsciiSerializer(File* file, bool writing, const char* source = nullptr);
 
     bool IsWriting() override { return writing; }
 
@@ -53,6 +53,10 @@ private:
     void WriteLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The value text of the named entry, moving the cursor past it; null when the entry is missing.
     const String* ReadValue(const char* name);
+    // The first count numbers of the text ("%f"; missing ones 0); false, with a warning and nothing stored, when
+    // one is not finite, which no field may take.
+    bool ReadFloats(const char* name, const String& text, float* numbers, int count);
+    void Refuse(const char* name, const String& text, const char* why);
     bool Matches(int at, EntryKind kind, const char* key, const char* type) const;
     // The run search: back to the start of the run of entries at the cursor's depth or deeper, then forward
     // through it; the last entry is never examined.
@@ -61,6 +65,7 @@ private:
     std::vector<Entry> entries;
     File* file;
     bool writing;
+    String source;
     int indentation = 0;
     int cursor = 0;
 };

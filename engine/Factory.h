@@ -16,6 +16,8 @@ public:
     // A second registration of a name replaces the first.
     void Register(const char* name, CreateFunction create) { creators[name] = create; }
 
+    bool IsRegistered(const char* name) const { return creators.count(name) != 0; }
+
     // A new object of the named class, or null (with a message box) when nothing is registered under the name.
     T* Create(const char* name) const
     {

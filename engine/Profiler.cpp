@@ -44,3 +44,10 @@ void PerformanceTimer::Stop()
         return;
     Profiler::Instance()->AddTime(section, static_cast<float>(now - start) / static_cast<float>(frequency));
 }
+
+void PerformanceTimer::Next(const char* name)
+{
+    Stop();
+    section = Profiler::Instance()->GetSectionId(name);
+    QueryPerformanceCounter(start);
+}

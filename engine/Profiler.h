@@ -34,6 +34,8 @@ class PerformanceTimer
 public:
     explicit PerformanceTimer(const char* name);
     void Stop();
+    // Stops, then measures the next section from now.
+    void Next(const char* name);
 
 private:
     int section;

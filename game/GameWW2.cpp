@@ -10,6 +10,7 @@
 #include "engine/InputController.h"
 #include "engine/MainProgram.h"
 #include "engine/MessageServer.h"
+#include "engine/Profiler.h"
 #include "engine/SettingsManager.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
@@ -104,6 +105,8 @@ bool GameWW2::Init()
     playTime = 0.0f;
     int64_t start = 0;
     QueryPerformanceCounter(start);
+    // The phases are profiler sections, so that a load's time can be told apart.
+    PerformanceTimer phase("init_options");
     RenderObjectFactory::Instance()->Print("Registered Render Objects");
     CameraControlFactory::Instance()->Print("Registered Camera Controls");
     ActionFactory::Instance()->Print("Registered Actions");
@@ -141,6 +144,7 @@ bool GameWW2::Init()
     clearColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
     levelPath = projectPath + FormatString("level%02d\\", levelNumber);
 
+    phase.Next("init_managers");
     textures->Init();
     SetLoadingPercent(5.0f);
     SetLoadingPercent(15.0f);
@@ -152,6 +156,7 @@ bool GameWW2::Init()
     ProjectileManager::Instance()->Init();
     SetLoadingPercent(20.0f);
 
+    phase.Next("init_fonts_hud");
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
     renderEngine = new RenderEngine;
     inputMapper = new InputMapperGameWW2;
@@ -162,27 +167,34 @@ bool GameWW2::Init()
     hud = new HudWW2(HudType(levelNumber));
     RegisterCastObjects();
     SetLoadingPercent(30.0f);
+    phase.Next("init_effects");
     RegisterGameEffects();
     PowerUp::LoadTexture();
 
+    phase.Next("init_level");
     level = CreateWW2Level(levelNumber);
     bool loaded = level->Load(this);
     SetLoadingPercent(40.0f);
+    phase.Next("init_ragdolls");
     RenderWare::Instance()->SetCamera(RenderWare::Instance()->GetPrimaryCamera());
     LoadRagdollDefinition();
     SetLoadingPercent(50.0f);
     activeCamera = 0;
     Cast::Instance()->Print();
+    phase.Next("init_physics");
     HavokEngine::Instance()->Step(PHYSICS_STEP);
     SetLoadingPercent(60.0f);
+    phase.Next("init_settings");
     LoadSettings("settings.txt");
     SetLoadingPercent(90.0f);
+    phase.Next("init_voices_warm_up");
     CreateVoices();
     WarmUpPhysics();
     initialised = true;
     if (EditorHost* editor = GetEditorHost())
         editor->OpenObjectsBrowser();
 
+    phase.Next("init_savegame");
     if (options->savegameToLoad.empty()) {
         // The autosave of a level that did not load would replace a good one with a useless one.
         if (loaded)
@@ -197,6 +209,7 @@ bool GameWW2::Init()
     SetLoadingPercent(100.0f);
     if (voices[0])
         voices[0]->PlayLooped();
+    phase.Stop();
     return true;
 }
 
@@ -251,8 +264,10 @@ void GameWW2::WarmUpPhysics()
 
 void GameWW2::SetLoadingPercent(float percent)
 {
+    PerformanceTimer timer("init_loading_bar");
     loadingPercent = percent;
     DrawLoadingBar(true);
+    timer.Stop();
 }
 
 void GameWW2::DrawLoadingBar(bool present)

@@ -144,7 +144,8 @@ private:
     void StartCutscene();
     void EndCutscene();
     void UpdateCutscene(float dt);
-    void LoadSavegameBlocks(File* file);
+    void LoadSavegameBlocks(File* file, const char* path);
+    bool CreatesKnownClass(const String& classText, const char* path, int index) const;
     // Spawned elements leave play; they are deleted at the end of the update.
     void RetireSpawnedElements();
     void Retire(GameElement* element);

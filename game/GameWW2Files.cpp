@@ -3,13 +3,18 @@
 #include "engine/AsciiSerializer.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/Factories.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtil.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
+#include "game/BlockLines.h"
+#include "game/SavegameText.h"
 #include "game/WW2Level.h"
 #include "platform/os/CurrentDirectory.h"
+#include "platform/os/MessageQueue.h"
+#include "platform/os/Messages.h"
 #include "platform/os/Path.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
@@ -22,12 +27,12 @@ namespace
 {
 
 constexpr int LINE_SIZE = 999;
+// Ten times what play spawns in any level: a savegame asking for more is not one the game wrote, and hundreds
+// of soldiers spawned in one place would cost memory and time with the square of their number.
+constexpr int MAX_CREATED_ELEMENTS = 256;
 constexpr int BLOCKS_PER_STEP = 20;
 constexpr float BAR_STEP = 5.0f;
 constexpr float BAR_SETTINGS_END = 90.0f;
-const char* const SEPARATOR = "# ------------------------------------------------";
-const char* const OBJECT_START = "OBJECT START";
-const char* const DYNAMIC_OBJECT_START = "DYNAMIC OBJECT START";
 const char* const CLASS_PREFIX = "class ";
 const char* const SETTINGS_FILTER = "Settings|*.txt||";
 
@@ -133,18 +138,23 @@ bool GameWW2::LoadGame(const char* path)
         DebugWarning("no savegame <%s> to load\n", path);
         return false;
     }
-    char line[LINE_SIZE] = {};
-    int lines = 0;
-    while (lines < 3 && file->gets(line, LINE_SIZE))
-        lines++;
-    int savedLevel = -1;
-    if (lines < 3 || sscanf(line, "level: %d", &savedLevel) != 1 || savedLevel != levelNumber) {
+    // Nothing of the level changes before the whole file is known to be sound.
+    SavegameText text;
+    bool sound = text.Check(file);
+    if (!sound)
+        DebugWarning("savegame <%s> is damaged (%s): not loaded\n", path, text.GetFault().c_str());
+    else if (text.GetLevel() != levelNumber)
         DebugWarning("savegame <%s> is not one of level %d: not loaded\n", path, levelNumber);
+    if (!sound || text.GetLevel() != levelNumber) {
         FileSystem::Instance()->Close(file);
         return false;
     }
+    file->seek(0, 0);
+    char line[LINE_SIZE];
+    for (int i = 0; i < SAVEGAME_HEADER_LINES; i++)
+        file->gets(line, LINE_SIZE);
     RetireSpawnedElements();
-    LoadSavegameBlocks(file);
+    LoadSavegameBlocks(file, path);
     FileSystem::Instance()->Close(file);
     return true;
 }
@@ -177,24 +187,36 @@ void GameWW2::DeleteRetiredElements()
     retired.clear();
 }
 
-void GameWW2::LoadSavegameBlocks(File* file)
+void GameWW2::LoadSavegameBlocks(File* file, const char* path)
 {
     bool dynamic = false;
+    int created = 0;
     for (int index = -1; FindBlockStart(file, dynamic); index++) {
+        // The loop does not run while a savegame loads: a close asked for meanwhile stops the load.
+        if (index % BLOCKS_PER_STEP == 0 && IsMessageWaiting(WM_CLOSE)) {
+            DebugWarning("savegame <%s>: the game is closing, the load stops at block %d\n", path, index);
+            return;
+        }
         String classText;
         if (!ReadQuoted(file, classText) || classText.compare(0, strlen(CLASS_PREFIX), CLASS_PREFIX) != 0) {
-            DebugError("savegame block %d has no class line: skipped\n", index);
+            DebugWarning("savegame <%s>: block %d has no class line: skipped\n", path, index);
             continue;
         }
         GameElement* element = nullptr;
         if (dynamic) {
-            element = CreateElement(classText.c_str() + strlen(CLASS_PREFIX), nullptr, true);
-            if (!element)
+            if (!CreatesKnownClass(classText, path, index))
                 continue;
+            if (created == MAX_CREATED_ELEMENTS) {
+                DebugWarning("savegame <%s>: more than %d elements to create, the load stops at block %d\n", path,
+                             MAX_CREATED_ELEMENTS, index);
+                return;
+            }
+            element = CreateElement(classText.c_str() + strlen(CLASS_PREFIX), nullptr, true);
+            created++;
         } else if (index >= 0 && index < int(elements.size())) {
             element = elements[index];
         }
-        AsciiSerializer serializer(file, false);
+        AsciiSerializer serializer(file, false, path);
         if (index < 0) {
             level->Serialize(&serializer, "LevelLogic");
         } else if (element) {
@@ -203,6 +225,16 @@ void GameWW2::LoadSavegameBlocks(File* file)
                 element->SetStatusFlags(element->GetStatusFlags() | GameElement::SPAWNED);
         }
     }
+}
+
+// A savegame is the player's file: a class the game does not know is a damaged block, not a fault to show.
+bool GameWW2::CreatesKnownClass(const String& classText, const char* path, int index) const
+{
+    const char* className = classText.c_str() + strlen(CLASS_PREFIX);
+    if (GameElementFactory::Instance()->IsRegistered(className))
+        return true;
+    DebugWarning("savegame <%s>: block %d is of the unknown class <%s>: skipped\n", path, index, className);
+    return false;
 }
 
 bool GameWW2::CreateElementFromClassName(const char* classText, const char* name)
@@ -229,7 +261,7 @@ void GameWW2::LoadSettings(const char* fileName)
             if (dynamic)
                 CreateElementFromClassName(classText.c_str(), name.c_str());
             if (Object* object = Cast::Instance()->Find(name.c_str())) {
-                AsciiSerializer serializer(file, false);
+                AsciiSerializer serializer(file, false, path.c_str());
                 serializer.Value(name.c_str(), object);
             }
         }
@@ -285,7 +317,7 @@ void GameWW2::LoadObject(const char* path, Object* object)
     File* file = FileSystem::Instance()->OpenReadText(path);
     if (!file)
         return;
-    AsciiSerializer serializer(file, false);
+    AsciiSerializer serializer(file, false, path);
     serializer.Value("***BADHACK***", object);
     FileSystem::Instance()->Close(file);
 }

@@ -1,5 +1,6 @@
 #include "game/HudWW2.h"
 
+#include "engine/ClampedIndex.h"
 #include "engine/Globals.h"
 #include "engine/MathConstants.h"
 #include "engine/Matrix3.h"
@@ -336,7 +337,7 @@ void HudWW2::DrawHitMarkers()
         float angle =
             std::atan2(marker.position.x - player->x, marker.position.z - player->z) + HALF_PI - (heading + PI * 0.25f);
         angle -= TWO_PI * std::floor(angle / TWO_PI);
-        int quadrant = std::min(int(angle * 4.0f / TWO_PI), 3);
+        int quadrant = ClampedIndex(angle * 4.0f / TWO_PI, 4);
         quadrants[quadrant] = std::max(quadrants[quadrant], intensity);
     }
     for (int k = 0; k < 4; k++)

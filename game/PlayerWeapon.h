@@ -29,9 +29,9 @@ public:
 };
 
 // The countdown to the next shot. The part of the last update that ran past the fire delay counts towards
-// it, so the cadence keeps to the delay at any frame rate; at most one shot an update, so the carry stays
-// below one delay.
+// it, so the cadence keeps to the delay at any frame rate. At most one shot an update: a countdown that ran
+// past a whole delay (frames longer than the delay) is not owed.
 inline float NextShotTimer(float timer, float fireDelay)
 {
-    return fireDelay + std::clamp(timer, -fireDelay, 0.0f);
+    return fireDelay + (timer > -fireDelay ? std::min(timer, 0.0f) : 0.0f);
 }

@@ -6,18 +6,17 @@
 #include "engine/FileUtil.h"
 #include "engine/Globals.h"
 #include "engine/TextManager.h"
+#include "game/SavegameText.h"
 #include "render/TextureManager.h"
-
-#include <cstdio>
-#include <cstring>
 
 namespace
 {
 
-constexpr int LINE_LENGTH = 999;
 constexpr int FIRST_LEVEL = 1;
 constexpr int LAST_LEVEL = 10;
 constexpr int EMPTY_SLOT_TEXT = 1762;
+// Shown in place of the play time: the label keeps to the width of the list.
+const char* const DAMAGED_INFO = "Damaged savegame";
 
 } // namespace
 
@@ -36,6 +35,7 @@ void SavegameSlot::Scan(int index)
     String basePath = "Savegames\\" + fileName;
     info = "";
     level = 0;
+    damaged = false;
     exists = FileUtil::FileExists((basePath + ".txt").c_str());
     if (!exists)
         return;
@@ -51,17 +51,16 @@ void SavegameSlot::ReadHeader(const String& path)
     File* file = FileSystem::Instance()->OpenReadText(path.c_str());
     if (!file)
         return;
-    // A separator line, the play-time line, then the level.
-    char line[LINE_LENGTH + 1] = "";
-    file->gets(line, LINE_LENGTH);
-    if (file->gets(line, LINE_LENGTH)) {
-        line[strcspn(line, "\r\n")] = '\0';
-        info = line;
-    }
-    int read = 0;
-    if (file->gets(line, LINE_LENGTH) && sscanf(line, "level: %d", &read) == 1)
-        level = read;
+    SavegameText text;
+    damaged = !text.Check(file);
     FileSystem::Instance()->Close(file);
+    if (damaged) {
+        DebugWarning("SavegameSlot: %s is damaged (%s)\n", path.c_str(), text.GetFault().c_str());
+        info = DAMAGED_INFO;
+        return;
+    }
+    info = text.GetInfo();
+    level = text.GetLevel();
     // A level outside the missions would pick a picture and a mission that do not exist.
     if (level != 0 && (level < FIRST_LEVEL || level > LAST_LEVEL)) {
         DebugWarning("SavegameSlot: %s names level %d, which is no mission\n", path.c_str(), level);

@@ -15,8 +15,8 @@ public:
     static constexpr int FIRST_NUMBERED = 2;
 
     // Names the slot and reads what its savegame says: whether it exists, its play-time line and its level.
-    // A savegame that cannot be read, or names no mission, is listed with level 0. The thumbnail is loaded
-    // once and kept.
+    // A savegame that cannot be read, or names no mission, is listed with level 0; a damaged one also says so
+    // in its info text. The thumbnail is loaded once and kept.
     void Scan(int index);
     // The mission the savegame continues; false for level 0.
     bool CanLoad() const { return level != 0; }
@@ -27,6 +27,7 @@ public:
     Texture* thumbnail = nullptr;
     int level = 0;
     String info;
+    bool damaged = false;
 
 private:
     void ReadHeader(const String& path);

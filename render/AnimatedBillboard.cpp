@@ -1,5 +1,6 @@
 #include "render/AnimatedBillboard.h"
 
+#include "engine/ClampedIndex.h"
 #include "platform/gfx/Raster.h"
 #include "render/Texture.h"
 
@@ -35,5 +36,5 @@ void AnimatedBillboard::Update(float dt)
         finished = true;
         currentFrame = loop ? 0.0f : float(frameCount) - 0.0001f;
     }
-    SetFrame(int(currentFrame));
+    SetFrame(ClampedIndex(currentFrame, frameCount));
 }

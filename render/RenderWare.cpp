@@ -191,6 +191,9 @@ void RenderWare::Exit()
         RestoreRwFileInterface();
         LeaveKitWorld(camera);
         camera = nullptr;
+        // Without a camera the eye is back at the origin, looking along +z, as before the first start.
+        cameraPosition = Vector3();
+        cameraOrientation = Matrix3();
         delete primaryCamera;
         primaryCamera = nullptr;
         SetCameraDistanceFunction(nullptr);

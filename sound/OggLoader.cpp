@@ -2,11 +2,13 @@
 
 #include "engine/Debug.h"
 #include "engine/Factories.h"
+#include "sound/DeferredLog.h"
 #include "sound/OggMemory.h"
 #include "sound/PcmFormat.h"
 #include "sound/SoundFile.h"
 
 #include <cstdlib>
+#include <memory>
 #include <vorbis/vorbisfile.h>
 
 namespace
@@ -17,8 +19,11 @@ FactoryRegistrar<SampleLoaderFactory, OggLoader> registrar("OggLoader");
 constexpr int BlockGrowth = 65536;
 constexpr int ReadBytes = 4096;
 
+// How errors are logged: DebugError on the loading thread, DeferError on any other.
+using ErrorLog = void (*)(const char* format, ...);
+
 // The PCM of the whole stream in a malloc'ed block of exactly used bytes; null when the block cannot grow.
-uint8_t* DecodeAll(OggVorbis_File* decoder, const char* name, int& used)
+uint8_t* DecodeAll(OggVorbis_File* decoder, const char* name, int& used, ErrorLog log)
 {
     int size = BlockGrowth;
     auto* block = static_cast<uint8_t*>(std::malloc(size_t(size)));
@@ -39,7 +44,7 @@ uint8_t* DecodeAll(OggVorbis_File* decoder, const char* name, int& used)
             break;
         }
         if (count < 0) {
-            DebugError("OggLoader::Load can't load ogg-file <%s> (%ld)!\n", name, count);
+            log("OggLoader::Load can't load ogg-file <%s> (%ld)!\n", name, count);
             break;
         }
         used += int(count);
@@ -50,6 +55,38 @@ uint8_t* DecodeAll(OggVorbis_File* decoder, const char* name, int& used)
     // An empty stream keeps a valid (tiny) block rather than none.
     void* shrunk = std::realloc(block, size_t(used > 0 ? used : 1));
     return static_cast<uint8_t*>(shrunk ? shrunk : block);
+}
+
+// The rest of the stream after its headers; false, with out untouched, when the decoded sound finds no memory.
+bool DecodeOpened(OggVorbis_File* decoder, const char* name, PcmFormat& out, ErrorLog log)
+{
+    const vorbis_info* info = ov_info(decoder, -1);
+    const int rate = int(info->rate);
+    const int channels = info->channels;
+    int used = 0;
+    uint8_t* pcm = DecodeAll(decoder, name, used, log);
+    if (!pcm) {
+        // Out of memory for the decoded sound: refused like any other unloadable file, not fatal.
+        log("OggLoader: realloc not ok\n");
+        return false;
+    }
+    out.rate = rate;
+    out.bits = 16;
+    out.channels = channels;
+    out.frames = used / (channels * 2);
+    out.data = pcm;
+    out.bytes = used;
+    return true;
+}
+
+// The headers of a file copy held in memory; false, logged, when it is not an Ogg Vorbis stream.
+bool Open(OggVorbis_File* decoder, const uint8_t* file, int length, const char* name)
+{
+    if (OpenOggFromMemory(decoder, file, length) < 0) {
+        DebugError("OggLoader: <%s> does not appear to be an Ogg bitstream.\n", name);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -72,29 +109,35 @@ bool OggLoader::Load(const char* fileName, PcmFormat& out)
     return loaded;
 }
 
+PendingDecode OggLoader::LoadLater(const char* fileName, PcmFormat&)
+{
+    String name;
+    int length = 0;
+    uint8_t* file = ReadSoundFile(fileName, "OGG", "OggLoader::Load ", "not enough memory\n", name, length);
+    if (!file) {
+        return nullptr;
+    }
+    // The open decoder keeps its own copy of the bytes.
+    auto decoder = std::make_unique<OggVorbis_File>();
+    const bool opened = Open(decoder.get(), file, length, name.c_str());
+    std::free(file);
+    if (!opened) {
+        return nullptr;
+    }
+    std::shared_ptr<OggVorbis_File> stream(decoder.release(), [](OggVorbis_File* open) {
+        ov_clear(open);
+        delete open;
+    });
+    return [stream, name](PcmFormat& out) { DecodeOpened(stream.get(), name.c_str(), out, DeferError); };
+}
+
 bool OggLoader::Decode(const uint8_t* file, int length, const char* name, PcmFormat& out)
 {
     OggVorbis_File decoder;
-    if (OpenOggFromMemory(&decoder, file, length) < 0) {
-        DebugError("OggLoader: <%s> does not appear to be an Ogg bitstream.\n", name);
+    if (!Open(&decoder, file, length, name)) {
         return false;
     }
-    const vorbis_info* info = ov_info(&decoder, -1);
-    const int rate = int(info->rate);
-    const int channels = info->channels;
-    int used = 0;
-    uint8_t* pcm = DecodeAll(&decoder, name, used);
+    const bool decoded = DecodeOpened(&decoder, name, out, DebugError);
     ov_clear(&decoder);
-    if (!pcm) {
-        // Out of memory for the decoded sound: refused like any other unloadable file, not fatal.
-        DebugError("OggLoader: realloc not ok\n");
-        return false;
-    }
-    out.rate = rate;
-    out.bits = 16;
-    out.channels = channels;
-    out.frames = used / (channels * 2);
-    out.data = pcm;
-    out.bytes = used;
-    return true;
+    return decoded;
 }

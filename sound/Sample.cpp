@@ -18,6 +18,11 @@ Sample::~Sample()
     }
 }
 
+void Sample::AttachBuffer(std::unique_ptr<AudioBuffer> decoded)
+{
+    buffer = std::move(decoded);
+}
+
 void Sample::Play()
 {
     Start(false);

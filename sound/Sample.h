@@ -37,6 +37,8 @@ public:
     int GetVolumeGroup() const { return volumeGroup; }
     void SetVolumeGroup(int group) { volumeGroup = group; }
     AudioBuffer* GetBuffer() const { return buffer.get(); }
+    // For a sample made silent while its sound was still decoding.
+    void AttachBuffer(std::unique_ptr<AudioBuffer> decoded);
 
 private:
     void Start(bool looping); // from the start, stopping it first when it plays

@@ -4,6 +4,7 @@
 #include "engine/Factories.h"
 #include "engine/Serializer.h"
 #include "platform/audio/AudioDevice.h"
+#include "sound/DecodeQueue.h"
 #include "sound/PcmFormat.h"
 #include "sound/Sample.h"
 #include "sound/SampleLoader.h"
@@ -42,7 +43,7 @@ void FillRegion(uint8_t* region, int regionBytes, const uint8_t* data, int& data
 
 } // namespace
 
-SampleManager::SampleManager()
+SampleManager::SampleManager() : decoder(std::make_unique<DecodeQueue>())
 {
     Debug::Instance(); // built first so that it outlives the samples destroyed at exit, which still log
 }
@@ -79,23 +80,78 @@ bool SampleManager::Load(const char* name, const char* fileName, int flags)
     if (!SoundEngine::Instance()->IsEnabled()) {
         return false;
     }
-    Sample* sample = CreateSample(name, fileName, flags);
+    PendingDecode decode;
+    Sample* sample = CreateSample(name, fileName, flags, &decode);
     if (!sample) {
         DebugError("SampleManager::Load could not load filename %s\n", fileName);
         return false;
     }
     sample->SetVolumeGroup(SoundEngine::Instance()->GetCurrentIndex());
     samples.emplace(name, sample);
-    instances.emplace(name, sample);
-    for (int i = 0; i < DuplicatesPerLoad && sample->GetBuffer(); ++i) {
-        if (std::unique_ptr<AudioBuffer> duplicate = sample->GetBuffer()->Duplicate()) {
-            instances.emplace(name, std::make_unique<Sample>(name, fileName, flags, std::move(duplicate)));
-        }
+    const Instances::iterator first = instances.emplace(name, sample);
+    if (decode) {
+        pending.push_back({first, decoder->Add(std::move(decode))});
+    } else {
+        AddDuplicates(first);
     }
     return true;
 }
 
+void SampleManager::AddDuplicates(Instances::iterator first)
+{
+    const Sample& sample = *first->second;
+    const Instances::iterator next = std::next(first);
+    for (int i = 0; i < DuplicatesPerLoad && sample.GetBuffer(); ++i) {
+        if (std::unique_ptr<AudioBuffer> duplicate = sample.GetBuffer()->Duplicate()) {
+            instances.emplace_hint(next, first->first,
+                                   std::make_unique<Sample>(sample.GetName(), sample.GetFileName(), sample.GetFlags(),
+                                                            std::move(duplicate)));
+        }
+    }
+}
+
+void SampleManager::Attach(PendingLoad& load)
+{
+    Sample& sample = *load.first->second;
+    PcmFormat format = decoder->Take(*load.job);
+    sample.AttachBuffer(CreateResampledBuffer(format, sample.GetFlags()));
+    AddDuplicates(load.first);
+}
+
+// The pending loads of the name (of every name for null), all or only those decoded by now.
+void SampleManager::AttachPending(const char* name, bool decodedOnly)
+{
+    for (auto load = pending.begin(); load != pending.end();) {
+        if ((!name || load->first->first == name) && (!decodedOnly || decoder->IsDone(*load->job))) {
+            Attach(*load);
+            load = pending.erase(load);
+        } else {
+            ++load;
+        }
+    }
+}
+
+void SampleManager::AttachDecoded()
+{
+    AttachPending(nullptr, true);
+}
+
+void SampleManager::FinishDecoding()
+{
+    AttachPending(nullptr, false);
+}
+
+void SampleManager::DropPending(const char* name)
+{
+    std::erase_if(pending, [name](const PendingLoad& load) { return load.first->first == name; });
+}
+
 Sample* SampleManager::CreateSample(const char* name, const char* fileName, int flags)
+{
+    return CreateSample(name, fileName, flags, nullptr);
+}
+
+Sample* SampleManager::CreateSample(const char* name, const char* fileName, int flags, PendingDecode* later)
 {
     if (!SoundEngine::Instance()->IsEnabled()) {
         return nullptr;
@@ -116,11 +172,12 @@ Sample* SampleManager::CreateSample(const char* name, const char* fileName, int 
         return new Sample(name, fileName, flags, nullptr);
     }
     PcmFormat format;
-    chosen->Load(fileName, format);
-    Resample(format);
-    std::unique_ptr<AudioBuffer> buffer = CreateSoundBuffer(format, flags);
-    std::free(format.data);
-    return new Sample(name, fileName, flags, std::move(buffer));
+    if (!later) {
+        chosen->Load(fileName, format);
+    } else if ((*later = chosen->LoadLater(fileName, format))) {
+        return new Sample(name, fileName, flags, nullptr);
+    }
+    return new Sample(name, fileName, flags, CreateResampledBuffer(format, flags));
 }
 
 StreamingSample* SampleManager::CreateStreamingSample(const char* name, const char* fileName, int flags)
@@ -184,6 +241,15 @@ std::unique_ptr<AudioBuffer> SampleManager::CreateSoundBuffer(const PcmFormat& f
     return buffer;
 }
 
+std::unique_ptr<AudioBuffer> SampleManager::CreateResampledBuffer(PcmFormat& format, int flags)
+{
+    Resample(format);
+    std::unique_ptr<AudioBuffer> buffer = CreateSoundBuffer(format, flags);
+    std::free(format.data);
+    format.data = nullptr;
+    return buffer;
+}
+
 void SampleManager::Resample(PcmFormat& format)
 {
     if (format.bits != 16) {
@@ -210,6 +276,7 @@ void SampleManager::Resample(PcmFormat& format)
 
 Sample* SampleManager::GetFreeInstance(const char* name)
 {
+    AttachPending(name, false);
     const auto [first, last] = instances.equal_range(name);
     if (first == last) {
         return nullptr;
@@ -229,6 +296,7 @@ bool SampleManager::DeleteSample(const char* name)
     if (found == samples.end()) {
         return false;
     }
+    DropPending(name);
     samples.erase(found);
     const auto [first, last] = instances.equal_range(name);
     for (auto entry = first; entry != last; ++entry) {
@@ -241,6 +309,8 @@ bool SampleManager::DeleteSample(const char* name)
 
 bool SampleManager::RemoveAllSamples()
 {
+    pending.clear();
+    decoder->Clear();
     samples.clear();
     instances.clear();
     deleted.clear();
@@ -255,8 +325,9 @@ bool SampleManager::Exit()
     return true;
 }
 
-std::vector<Sample*> SampleManager::GetInstances(const char* name) const
+std::vector<Sample*> SampleManager::GetInstances(const char* name)
 {
+    AttachPending(name, false);
     std::vector<Sample*> found;
     const auto [first, last] = instances.equal_range(name);
     for (auto entry = first; entry != last; ++entry) {

@@ -130,6 +130,7 @@ void SoundEngine::Update(float dt)
         return;
     }
     FlushDeferredLog();
+    SampleManager::Instance()->AttachDecoded();
     for (auto entry = voices.begin(); entry != voices.end();) {
         const auto next = std::next(entry);
         UpdateVoice(entry, dt);

@@ -39,8 +39,15 @@ bool Camera::BindTarget(bool check) const
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->GetFramebuffer());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              zBuffer ? zBuffer->GetRenderbuffer() : 0);
+    // Attaching invalidates the framebuffer's derived state even when nothing changes, so it happens
+    // only when the depth raster differs from the one attached.
+    GLuint depth = zBuffer ? zBuffer->GetRenderbuffer() : 0;
+    GLint attached = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &attached);
+    if (GLuint(attached) != depth) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
     if (check && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         LogError("camera: the device cannot draw into this raster");
         return false;

@@ -455,13 +455,20 @@ void ApplyTexture(const Raster* raster)
     glUniform1i(uniforms.image, 0);
 }
 
-// True when it blends.
-bool ApplyBlending(const Raster* raster)
+// Blending is on when the vertices carry alpha or the texture has transparent texels.
+bool BlendsImmediate(const Raster* raster)
 {
-    bool vertexAlpha = GetRenderState(RenderState::VertexAlpha) != 0;
-    // Blending is on when the vertices carry alpha or the texture has transparent texels.
-    bool blended = vertexAlpha || (raster && raster->HasAlpha());
-    if (blended) {
+    return GetRenderState(RenderState::VertexAlpha) != 0 || (raster && raster->HasAlpha());
+}
+
+bool BlendsScene(const Shading& shading, const Raster* raster)
+{
+    return shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
+}
+
+void ApplyBlending(const Raster* raster)
+{
+    if (BlendsImmediate(raster)) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(GetRenderState(RenderState::SourceBlend)),
                     BlendFactor(GetRenderState(RenderState::DestBlend)));
@@ -469,7 +476,6 @@ bool ApplyBlending(const Raster* raster)
         glDisable(GL_BLEND);
     }
     glUniform1f(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
-    return blended;
 }
 
 void ApplyFog(const Camera& camera)
@@ -483,7 +489,7 @@ void ApplyFog(const Camera& camera)
 
 // Camera space to clip space: x along right goes to the left of the view, y along up to the top,
 // which is row 0 of the raster and -1 on the device.
-void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
+Matrix ClipOf(const Camera& camera, const Matrix* model, float clip[16])
 {
     Matrix toCamera = model ? *model * camera.GetWorldToCamera() : camera.GetWorldToCamera();
     float nearClip = camera.GetDrawNearClip();
@@ -501,6 +507,12 @@ void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
         clip[4 * i + 2] = a * c.z + b * w;
         clip[4 * i + 3] = c.z;
     }
+    return toCamera;
+}
+
+void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
+{
+    Matrix toCamera = ClipOf(camera, model, clip);
     glUniformMatrix4fv(uniforms.modelToClip, 1, GL_FALSE, clip);
     glUniform4f(uniforms.modelToDepth, toCamera.right.z, toCamera.up.z, toCamera.at.z, toCamera.pos.z);
 }
@@ -562,27 +574,29 @@ const Raster* TextureOf(const Batch& batch)
     return texture ? texture->GetRaster() : nullptr;
 }
 
-// True when it blends.
-bool ApplySceneBlending(const Shading& shading, const Raster* raster)
+void ApplySceneBlending(const Shading& shading, const Raster* raster)
 {
-    bool translucent =
-        shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
-    if (translucent) {
+    if (BlendsScene(shading, raster)) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
-    return translucent;
 }
 
-void Report(const Batch& batch, const Raster* raster, bool blended, const float* modelToClip)
+// What the listener is shown of a draw, worked out as the draw itself works it out.
+void Report(const Batch& batch, const Camera& camera)
 {
+    const Raster* raster = TextureOf(batch);
+    float clip[16];
+    if (!batch.screenSpace) {
+        ClipOf(camera, batch.model, clip);
+    }
     DrawnBatch drawn;
     drawn.batch = &batch;
-    drawn.modelToClip = modelToClip;
+    drawn.modelToClip = batch.screenSpace ? nullptr : clip;
     drawn.texture = IsTexture(raster) ? raster->GetTexture() : 0;
-    drawn.blended = blended;
+    drawn.blended = batch.shading ? BlendsScene(*batch.shading, raster) : BlendsImmediate(raster);
     drawn.depthTest = GetRenderState(RenderState::ZTest) != 0;
     drawn.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
     drawn.cullMode = GetRenderState(RenderState::CullMode);
@@ -704,6 +718,95 @@ void Count(const Batch& batch)
     }
 }
 
+// The batch of one material run of a mesh; false for a run with nothing to draw.
+bool RunBatch(const Mesh& mesh, size_t i, Shading& shading, Batch& batch)
+{
+    const MaterialRun& run = (*mesh.runs)[i];
+    if (run.material < 0 || run.material >= int(mesh.materials->size()) || run.indices.empty()) {
+        return false;
+    }
+    shading.material = (*mesh.materials)[run.material];
+    shading.lights = mesh.lights;
+    shading.translucentVertices = mesh.translucentVertices;
+    batch.vertices = mesh.vertices->data();
+    batch.vertexCount = int(mesh.vertices->size());
+    batch.indices = run.indices.data();
+    batch.indexCount = int(run.indices.size());
+    batch.model = mesh.model;
+    batch.shading = &shading;
+    batch.cacheKey = mesh.cacheKey;
+    batch.cacheVersion = mesh.cacheVersion;
+    batch.cachePart = int(i);
+    return true;
+}
+
+// Kept indices were checked when they went to the device.
+bool IndicesOnDevice(const Batch& batch)
+{
+    if (!batch.cacheKey) {
+        return false;
+    }
+    auto found = cache.find(batch.cacheKey);
+    if (found == cache.end() || found->second.version != batch.cacheVersion) {
+        return false;
+    }
+    const CachedVertices& entry = found->second;
+    size_t part = size_t(batch.cachePart);
+    return part < entry.indexVersions.size() && entry.indexVersions[part] == batch.cacheVersion;
+}
+
+bool DrawBatch(const Batch& batch, bool report)
+{
+    Camera* camera = Camera::GetCurrent();
+    if (!created || !camera || !camera->BindForDrawing()) {
+        LogError("renderer: immediate draw outside a camera update");
+        return false;
+    }
+    if (batch.vertexCount <= 0 || (batch.indices && !IndicesOnDevice(batch) && !IndicesFit(batch))) {
+        LogError("renderer: %d vertices with indices beyond them", batch.vertexCount);
+        return false;
+    }
+    const Raster* raster = TextureOf(batch);
+    int features = FeaturesOf(batch, raster);
+    const Program* program = Select(VariantKeyOf(batch, features));
+    if (!program) {
+        return false;
+    }
+    glUseProgram(program->id);
+    uniforms = program->uniforms;
+    ApplyDepthAndCulling();
+    ApplyTexture(raster);
+    ApplyBlending(raster);
+    if (batch.shading) {
+        ApplySceneBlending(*batch.shading, raster);
+    }
+    ApplyShading(batch.shading, *camera, batch.model);
+    if (features & FOG) {
+        ApplyFog(*camera);
+    }
+    float clip[16];
+    if (batch.screenSpace) {
+        glUniform2f(uniforms.targetSize, float(camera->GetFrameBuffer()->GetWidth()),
+                    float(camera->GetFrameBuffer()->GetHeight()));
+    } else {
+        ApplyProjection(*camera, batch.model, clip);
+    }
+    glBindVertexArray(vertexArray);
+    BindBuffers(batch);
+    GLenum mode = batch.primitive == Primitive::LineList ? GL_LINES : GL_TRIANGLES;
+    if (batch.indices) {
+        glDrawElements(mode, batch.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glDrawArrays(mode, 0, batch.vertexCount);
+    }
+    glBindVertexArray(0);
+    Count(batch);
+    if (drawListener && report) {
+        Report(batch, *camera);
+    }
+    return true;
+}
+
 } // namespace
 
 LightSet CollectLights(const World* world, int flag)
@@ -771,28 +874,47 @@ bool DrawMesh(const Mesh& mesh)
 {
     bool drawn = true;
     for (size_t i = 0; i < mesh.runs->size(); ++i) {
-        const MaterialRun& run = (*mesh.runs)[i];
-        if (run.material < 0 || run.material >= int(mesh.materials->size()) || run.indices.empty()) {
+        Shading shading;
+        Batch batch;
+        if (!RunBatch(mesh, i, shading, batch)) {
             continue;
         }
-        Shading shading;
-        shading.material = (*mesh.materials)[run.material];
-        shading.lights = mesh.lights;
-        shading.translucentVertices = mesh.translucentVertices;
-        Batch batch;
-        batch.vertices = mesh.vertices->data();
-        batch.vertexCount = int(mesh.vertices->size());
-        batch.indices = run.indices.data();
-        batch.indexCount = int(run.indices.size());
-        batch.model = mesh.model;
-        batch.shading = &shading;
-        batch.cacheKey = mesh.cacheKey;
-        batch.cacheVersion = mesh.cacheVersion;
-        batch.cachePart = int(i);
-        drawn = Draw(batch) && drawn;
+        drawn = DrawBatch(batch, !mesh.reported) && drawn;
         ++Engine::Counters().materialChanges;
     }
     return drawn;
+}
+
+void ReportMesh(const Mesh& mesh)
+{
+    Camera* camera = Camera::GetCurrent();
+    if (!drawListener || !camera) {
+        return;
+    }
+    for (size_t i = 0; i < mesh.runs->size(); ++i) {
+        Shading shading;
+        Batch batch;
+        if (RunBatch(mesh, i, shading, batch)) {
+            Report(batch, *camera);
+        }
+    }
+}
+
+bool IsReporting()
+{
+    return drawListener != nullptr;
+}
+
+bool IsTranslucent(const Mesh& mesh)
+{
+    for (size_t i = 0; i < mesh.runs->size(); ++i) {
+        Shading shading;
+        Batch batch;
+        if (RunBatch(mesh, i, shading, batch) && BlendsScene(shading, TextureOf(batch))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Forget(const void* cacheKey)
@@ -807,54 +929,7 @@ void Forget(const void* cacheKey)
 
 bool Draw(const Batch& batch)
 {
-    Camera* camera = Camera::GetCurrent();
-    if (!created || !camera || !camera->BindForDrawing()) {
-        LogError("renderer: immediate draw outside a camera update");
-        return false;
-    }
-    if (batch.vertexCount <= 0 || (batch.indices && !IndicesFit(batch))) {
-        LogError("renderer: %d vertices with indices beyond them", batch.vertexCount);
-        return false;
-    }
-    const Raster* raster = TextureOf(batch);
-    int features = FeaturesOf(batch, raster);
-    const Program* program = Select(VariantKeyOf(batch, features));
-    if (!program) {
-        return false;
-    }
-    glUseProgram(program->id);
-    uniforms = program->uniforms;
-    ApplyDepthAndCulling();
-    ApplyTexture(raster);
-    bool blended = ApplyBlending(raster);
-    if (batch.shading) {
-        blended = ApplySceneBlending(*batch.shading, raster);
-    }
-    ApplyShading(batch.shading, *camera, batch.model);
-    if (features & FOG) {
-        ApplyFog(*camera);
-    }
-    float clip[16];
-    if (batch.screenSpace) {
-        glUniform2f(uniforms.targetSize, float(camera->GetFrameBuffer()->GetWidth()),
-                    float(camera->GetFrameBuffer()->GetHeight()));
-    } else {
-        ApplyProjection(*camera, batch.model, clip);
-    }
-    glBindVertexArray(vertexArray);
-    BindBuffers(batch);
-    GLenum mode = batch.primitive == Primitive::LineList ? GL_LINES : GL_TRIANGLES;
-    if (batch.indices) {
-        glDrawElements(mode, batch.indexCount, GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        glDrawArrays(mode, 0, batch.vertexCount);
-    }
-    glBindVertexArray(0);
-    Count(batch);
-    if (drawListener) {
-        Report(batch, raster, blended, batch.screenSpace ? nullptr : clip);
-    }
-    return true;
+    return DrawBatch(batch, true);
 }
 
 void SetDrawListener(DrawListener listener)

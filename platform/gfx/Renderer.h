@@ -67,9 +67,12 @@ struct Mesh {
     bool translucentVertices = false;
     const void* cacheKey = nullptr;
     int cacheVersion = 0;
+    bool reported = false; // shown to the draw listener already, by ReportMesh
 };
 
 bool DrawMesh(const Mesh& mesh);
+// Whether any run of the mesh blends with what lies behind it, so that its place in the order shows.
+bool IsTranslucent(const Mesh& mesh);
 
 // Drops the device copy of a cache key's vertices.
 void Forget(const void* cacheKey);
@@ -90,5 +93,9 @@ struct DrawnBatch {
 using DrawListener = void (*)(const DrawnBatch& drawn);
 // Called after every draw; null stops it.
 void SetDrawListener(DrawListener listener);
+bool IsReporting();
+// Shows the listener a mesh's draws where it was submitted, for a caller that draws it later in an order
+// of its own (with the mesh marked reported).
+void ReportMesh(const Mesh& mesh);
 
 } // namespace gfx::Renderer

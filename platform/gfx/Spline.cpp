@@ -22,7 +22,8 @@ bool Spline::FindPosition(SplinePath path, float t, Vector& position, Vector& ta
         tangent = Vector();
         return true;
     }
-    t = std::clamp(t, 0.0f, 1.0f);
+    // Not a number gives the start: a NaN would index far outside the points.
+    t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
     float scaled = t * float(count - 1);
     int segment = std::min(int(scaled), count - 2);
     float u = scaled - float(segment);

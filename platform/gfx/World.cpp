@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
+#include "platform/gfx/Frame.h"
 #include "platform/gfx/Light.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Material.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace gfx
 {
@@ -85,6 +87,16 @@ float SegmentMeetsTriangle(const Vector& from, const Vector& direction, const Ve
     }
     float t = Dot(edge2, q) * inverse;
     return t >= 0.0f && t <= 1.0f ? t : -1.0f;
+}
+
+// From the point to the nearest point of the box; 0 inside it.
+float DistanceSquared(const Vector& point, const BoundingBox& box)
+{
+    Vector nearest = {std::clamp(point.x, box.minimum.x, box.maximum.x),
+                      std::clamp(point.y, box.minimum.y, box.maximum.y),
+                      std::clamp(point.z, box.minimum.z, box.maximum.z)};
+    Vector d = point - nearest;
+    return Dot(d, d);
 }
 
 } // namespace
@@ -182,7 +194,10 @@ bool World::Render() const
         return false;
     }
     Renderer::LightSet lightSet = Renderer::CollectLights(this, LIGHT_WORLD);
-    bool drawn = true;
+    std::vector<Renderer::Mesh> meshes;
+    std::vector<float> distances;
+    Vector eye = camera->GetFrame() ? camera->GetFrame()->GetWorld().pos : Vector();
+    bool translucent = false;
     for (const WorldSector& sector : sectors) {
         Vector centre = (sector.box.minimum + sector.box.maximum) * 0.5f;
         float radius = Length(sector.box.maximum - centre);
@@ -196,7 +211,29 @@ bool World::Render() const
         mesh.lights = &lightSet;
         mesh.translucentVertices = sector.translucentVertices;
         mesh.cacheKey = &sector;
-        drawn = Renderer::DrawMesh(mesh) && drawn;
+        translucent = translucent || Renderer::IsTranslucent(mesh);
+        meshes.push_back(mesh);
+        distances.push_back(DistanceSquared(eye, sector.box));
+    }
+    // Opaque sectors go nearest first, so that the depth test turns away what they hide before it is
+    // shaded; with a translucent one among them the stored order stays, since blending shows the order.
+    std::vector<size_t> order(meshes.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    if (!translucent) {
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distances[a] < distances[b]; });
+    }
+    bool reporting = Renderer::IsReporting();
+    for (Renderer::Mesh& mesh : meshes) {
+        if (reporting) {
+            Renderer::ReportMesh(mesh);
+        }
+        mesh.reported = true;
+    }
+    bool drawn = true;
+    for (size_t i : order) {
+        drawn = Renderer::DrawMesh(meshes[i]) && drawn;
     }
     return drawn;
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace
@@ -111,6 +112,13 @@ void WaitMessage()
             SDL_Delay(20);
         }
     }
+}
+
+bool IsMessageWaiting(UINT message)
+{
+    Gather();
+    return std::any_of(Queue().begin(), Queue().end(),
+                       [message](const MSG& queued) { return queued.message == message; });
 }
 
 LRESULT DispatchMessage(const MSG& message)

@@ -17,3 +17,6 @@ bool GetMessage(MSG& message);
 // Blocks until a message or an input event is waiting.
 void WaitMessage();
 LRESULT DispatchMessage(const MSG& message);
+// Takes in the waiting input and signals and tells whether a message of the kind waits for any window, without
+// handling anything: for work too long to return to the loop, to see a close it should stop for.
+bool IsMessageWaiting(UINT message);

@@ -4,6 +4,7 @@
 #include "engine/RenderWindow.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
+#include "render/RenderWare.h"
 
 namespace
 {
@@ -25,6 +26,8 @@ GameHarness::~GameHarness()
     if (!previousDirectory.empty())
         std::filesystem::current_path(previousDirectory);
     UseRealClock();
+    // Start-up set the full-screen flag; the renderer of the next test starts in its window.
+    RenderWare::Instance()->fullScreen = false;
 }
 
 bool GameHarness::Start()

@@ -3,11 +3,18 @@
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
 #include "game/HudWW2.h"
+#include "game/Player.h"
 #include "tests/e2e/PlayTest.h"
 
+#include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -21,6 +28,30 @@ protected:
     {
         MessageServer* server = MessageServer::Instance();
         server->Send(MessageServer::BROADCAST, server->GetMessageId("next waypoint"), number);
+    }
+
+    std::string ReadQuicksave() const { return game.Directory().ReadFile("Savegames/quicksave.txt"); }
+    void WriteQuicksave(const std::string& text) const
+    {
+        std::ofstream(game.Directory().Path() / "Savegames" / "quicksave.txt", std::ios::binary) << text;
+    }
+    bool Logged(const std::string& text) const
+    {
+        for (const std::string& line : game.Directory().LogLines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // The quicksave's block of its first soldier, made a spawned one, from its separator on.
+    std::string SpawnedSoldierBlock() const
+    {
+        std::string text = ReadQuicksave();
+        size_t start = text.find("OBJECT START\nclass type: \"class EnemySoldier\"");
+        size_t end = text.find("# ---", start);
+        EXPECT_NE(start, std::string::npos);
+        EXPECT_NE(end, std::string::npos);
+        return "# " + std::string(48, '-') + "\nDYNAMIC " + text.substr(start, end - start);
     }
 
     static bool Shows(const char* message)
@@ -81,4 +112,66 @@ TEST_F(SavegamePlayTest, ALevelStartedWithAChosenSavegameResumesIt)
     EXPECT_EQ(Play()->waypoint, 7);
     EXPECT_TRUE(options->savegameToLoad.empty());
     EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / "Savegames" / "autosave.txt"));
+}
+
+TEST_F(SavegamePlayTest, AQuicksaveWithANonFinitePlayerPositionLoadsTheRestAndPlayGoesOn)
+{
+    game.Tap("Space");
+    NextWaypoint("2");
+    game.Tap("F7");
+    std::string text = ReadQuicksave();
+    std::smatch position;
+    ASSERT_TRUE(std::regex_search(text, position, std::regex("\"position\" [^\n]*")));
+    WriteQuicksave(text.replace(position.position(), position.length(), "\"position\" nan nan nan"));
+    NextWaypoint("3");
+    game.Tap("F8");
+    game.Frames(30);
+    EXPECT_EQ(Play()->waypoint, 2);
+    EXPECT_TRUE(Shows("quick load"));
+    EXPECT_TRUE(Logged("***WARNING: Savegames\\quicksave.txt: \"position\" is not a finite number (nan nan nan)"));
+    const Vector3* at = Player::Instance()->GetPosition();
+    EXPECT_TRUE(std::isfinite(at->x) && std::isfinite(at->y) && std::isfinite(at->z));
+}
+
+TEST_F(SavegamePlayTest, AnUnknownClassInAQuicksaveIsSkippedWithoutABox)
+{
+    game.Tap("Space");
+    game.Tap("F7");
+    std::string soldier = SpawnedSoldierBlock();
+    std::string unknown = std::regex_replace(soldier, std::regex("class EnemySoldier"), "class NoSuchThing");
+    WriteQuicksave(ReadQuicksave() + unknown + soldier);
+    size_t before = Play()->GetElements().size();
+    game.Tap("F8");
+    EXPECT_TRUE(Shows("quick load"));
+    EXPECT_EQ(Play()->GetElements().size(), before + 1);
+    EXPECT_TRUE(Logged("is of the unknown class <NoSuchThing>: skipped"));
+    EXPECT_FALSE(Logged("Factory: could not create"));
+}
+
+// A close asked for while a long load runs (here SIGTERM from another process) stops the load, and the game then
+// shuts down as it does for any close.
+TEST_F(SavegamePlayTest, ACloseDuringALongLoadStopsItAndTheGameQuits)
+{
+    game.Tap("Space");
+    game.Tap("F7");
+    std::string soldier = SpawnedSoldierBlock();
+    std::string text = ReadQuicksave();
+    for (int i = 0; i < 2000; i++)
+        text += soldier;
+    WriteQuicksave(text);
+    size_t before = Play()->GetElements().size();
+
+    pid_t child = fork();
+    if (child == 0) {
+        kill(getppid(), SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // The key's action: the load runs before the loop could see the close.
+    ASSERT_TRUE(Play()->LoadGame("Savegames\\quicksave.txt"));
+    EXPECT_LT(Play()->GetElements().size(), before + 100);
+    EXPECT_TRUE(Logged("the game is closing, the load stops at block"));
+    ASSERT_TRUE(game.RunUntilQuit());
+    EXPECT_EQ(game.QuitCode(), 123);
 }

@@ -149,8 +149,9 @@ TEST(SignalsProcess, ASecondTermWaitsForTheShutdownTheFirstBegan)
         game.Signal(SIGTERM);
         if (round == 1)
             std::this_thread::sleep_for(2ms);
-        if (round == 2)
+        if (round == 2) {
             ASSERT_TRUE(WaitForLogLine(directory, "MainProgram::Instance()->Exit()"));
+        }
         game.Signal(SIGTERM);
         ASSERT_EQ(game.Wait(), 123) << round;
         std::vector<std::string> lines = directory.LogLines();

@@ -15,6 +15,7 @@
 #include "game/ProjectileInfo.h"
 #include "game/ProjectileManager.h"
 #include "game/WW2Level.h"
+#include "physics/Raycaster.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Material.h"
@@ -84,6 +85,22 @@ protected:
         PlayerControl* control = Player::Instance()->GetControl();
         control->SetPosition(at + Vector3(0.0f, 1.7f, 0.0f));
     }
+
+    // The start lies beyond the sentry's reach: on the ground a few steps short of him, on the way from the start.
+    void StepIntoTheSentrysReach()
+    {
+        Vector3 sentry = *Find<EnemySoldier>("sentry")->GetPosition();
+        Vector3 toward = sentry - *Player::Instance()->GetPosition();
+        toward.y = 0.0f;
+        toward.Normalize();
+        Vector3 at = sentry - toward * IN_REACH;
+        Vector3 above = at + Vector3(0.0f, 50.0f, 0.0f);
+        float fraction = Raycaster::Instance()->IntersectRenderWorld(above, at - Vector3(0.0f, 50.0f, 0.0f));
+        PlacePlayer(Vector3(at.x, above.y - 100.0f * fraction, at.z));
+        game.Frames(2);
+    }
+
+    static constexpr float IN_REACH = 12.0f;
 };
 
 } // namespace
@@ -110,6 +127,7 @@ TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
 {
     EnemySoldier* sentry = Find<EnemySoldier>("sentry");
     ASSERT_NE(sentry, nullptr);
+    StepIntoTheSentrysReach();
     int frames = 0;
     while (Player::Instance()->health >= 100.0f && frames < 600) {
         game.Frames(1);
@@ -123,6 +141,7 @@ TEST_F(SoldierPlayTest, TheSentrySpotsThePlayerAndHitsHimWithinTenSeconds)
 
 TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryFiring)
 {
+    StepIntoTheSentrysReach();
     game.SetFrameLength(0.1);
     game.Frames(60);
     game.Tap("F7");
@@ -139,6 +158,7 @@ TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryF
 
 TEST_F(SoldierPlayTest, StandingUntilDeadLosesTheMission)
 {
+    StepIntoTheSentrysReach();
     game.SetFrameLength(0.05);
     int frames = 0;
     while (Player::Instance()->health > 0.0f && frames < 3000) {

@@ -196,17 +196,14 @@ TEST_F(WW2Level1Test, BelowTheCloudsTheGroundWorldTakesOverAndThePlayerLandsOnFo
     Picture("level01_landed.png");
 }
 
-// Pixels much brighter in the second picture than in the first.
-int BrightenedPixels(const gfx::Image& before, const gfx::Image& after)
+// Pixels of fire, bright yellow to orange, which the ground of the landing has none of.
+int FirePixels(const gfx::Image& image)
 {
     int count = 0;
-    for (int y = 0; y < after.GetHeight(); y++) {
-        for (int x = 0; x < after.GetWidth(); x++) {
-            auto brightness = [&](const gfx::Image& image) {
-                gfx::Rgba p = image.GetPixel(x, y);
-                return int(p.r) + int(p.g) + int(p.b);
-            };
-            count += brightness(after) - brightness(before) > 150 ? 1 : 0;
+    for (int y = 0; y < image.GetHeight(); y++) {
+        for (int x = 0; x < image.GetWidth(); x++) {
+            gfx::Rgba p = image.GetPixel(x, y);
+            count += p.r > 220 && p.g > 120 && p.b < p.g ? 1 : 0;
         }
     }
     return count;
@@ -226,11 +223,15 @@ TEST_F(WW2Level1Test, AGrenadeThrownAfterTheLandingExplodesInView)
     game.Frames(40); // the switch takes a second
     CharacterPlayerControl* ground = Level()->GetGroundControl();
     ASSERT_NE(dynamic_cast<GrenadeWeapon*>(ground->GetWeapon()), nullptr) << "5 gives a grenade";
+    // The landing leaves the view on the ground at the feet: the player looks up nearly level first.
+    ground->SetAngles(0.15f, ground->GetHeading());
+    game.Frames(2);
     std::unique_ptr<gfx::Image> before = View();
     ASSERT_NE(before, nullptr);
 
+    // Held a little, so that it flies some ten units ahead.
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
-    game.Frames(1);
+    game.Frames(20);
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
     const auto& grenades = ProjectileManager::Instance()->GetGrenades();
     for (int frame = 0; frame < 60 && grenades.empty(); frame++)
@@ -243,7 +244,7 @@ TEST_F(WW2Level1Test, AGrenadeThrownAfterTheLandingExplodesInView)
     EXPECT_FALSE(ExplosionManager::Instance()->GetEffects().empty());
     std::unique_ptr<gfx::Image> during = View();
     ASSERT_NE(during, nullptr);
-    EXPECT_GT(BrightenedPixels(*before, *during), 500) << "the fireball shows";
+    EXPECT_GT(FirePixels(*during), FirePixels(*before) + 500) << "the fireball shows";
     Picture("level01_explosion.png");
 }
 

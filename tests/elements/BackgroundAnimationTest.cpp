@@ -15,9 +15,10 @@ TEST_F(BackgroundAnimationTest, MovesCarryTheStartPoseAndOnlyResetgameReturnsToI
     plane.SetPosition(Vector3(1.0f, 70.0f, 2.0f));
     plane.SetGroup(4);
     *plane.GetPosition() = Vector3();
+    // "activate group" is not for it: neither its flags nor its pose change.
     plane.SetStatusFlags(0);
     MessageServer::Instance()->SendTo(&plane, Id("activate group"), "4");
-    EXPECT_EQ(plane.GetStatusFlags(), GameElement::ENABLED | GameElement::VISIBLE);
+    EXPECT_EQ(plane.GetStatusFlags(), 0);
     EXPECT_EQ(plane.GetPosition()->y, 0.0f);
     MessageServer::Instance()->SendTo(&plane, Id("resetgame"), nullptr);
     EXPECT_EQ(plane.GetPosition()->y, 70.0f);

@@ -74,7 +74,7 @@ protected:
     {
         WriteLoose("object.txt", text);
         File* file = FileSystem::Instance()->OpenReadText("object.txt");
-        AsciiSerializer serializer(file, false);
+        AsciiSerializer serializer(file, false, "object.txt");
         object.Serialize(&serializer, name);
         FileSystem::Instance()->Close(file);
     }
@@ -263,6 +263,50 @@ TEST_F(AsciiSerializerTest, ReaderCases)
         else
             EXPECT_EQ(ReadLog().find("not found"), std::string::npos) << ReadLog();
     }
+}
+
+// A number that no field may hold is refused: the field keeps its value and one warning names the file and the key.
+TEST_F(AsciiSerializerTest, NumbersThatAreNotFiniteOrDoNotFitAreRefused)
+{
+    const struct {
+        const char* line;
+        const char* key;
+    } cases[] = {
+        {"\"number\" nan", "number"},
+        {"\"number\" -inf", "number"},
+        {"\"number\" 1e39", "number"},
+        {"\"position\" 1.0 nan 3.0", "position"},
+        {"\"position\" inf inf inf", "position"},
+        {"\"rotation\" 1.0 0.0 NAN 0.0", "rotation"},
+        {"\"colour\" 0.5 0.5 0.5 infinity", "colour"},
+        {"\"count\" 4294967301", "count"},
+        {"\"count\" -2147483649", "count"},
+        {"\"flag\" 99999999999999999999", "flag"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.line);
+        Debug::Instance()->SetLogFile("log.txt");
+        Everything read;
+        Read(std::string("[Everything] \"all\"\n{\n    ") + test.line + "\n}\n", read, "all");
+        Everything unchanged;
+        EXPECT_EQ(read.number, unchanged.number);
+        EXPECT_EQ(read.position.x, unchanged.position.x);
+        EXPECT_EQ(read.position.y, unchanged.position.y);
+        EXPECT_EQ(read.rotation.x, unchanged.rotation.x);
+        EXPECT_EQ(read.colour.a, unchanged.colour.a);
+        EXPECT_EQ(read.count, unchanged.count);
+        EXPECT_EQ(read.flag, unchanged.flag);
+        std::string log = ReadLog();
+        std::string warning = "***WARNING: object.txt: \"" + std::string(test.key) + "\"";
+        size_t at = log.find(warning);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find("***WARNING", at + 1), std::string::npos) << log;
+    }
+    // The edges of the int still read.
+    Everything read;
+    Read("[Everything] \"all\"\n{\n    \"count\" -2147483648\n    \"number\" 3.4e38\n}\n", read, "all");
+    EXPECT_EQ(read.count, -2147483647 - 1);
+    EXPECT_EQ(read.number, 3.4e38f);
 }
 
 TEST_F(AsciiSerializerTest, TextWithALineBreakDoesNotRoundTrip)

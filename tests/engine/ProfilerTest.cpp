@@ -48,6 +48,15 @@ TEST(Profiler, TimersFollowThePerformanceCounter)
     timer.Stop();
     EXPECT_FLOAT_EQ(profiler->GetTime(0), 0.25f);
 
+    // A timer going on to the next section ends the one before at that moment.
+    PerformanceTimer phases("init_level");
+    AdvanceManualClock(100000000);
+    phases.Next("init_settings");
+    AdvanceManualClock(50000000);
+    phases.Stop();
+    EXPECT_FLOAT_EQ(profiler->GetTime(profiler->GetSectionId("init_level")), 0.1f);
+    EXPECT_FLOAT_EQ(profiler->GetTime(profiler->GetSectionId("init_settings")), 0.05f);
+
     SetPerformanceCounterMissing(true);
     PerformanceTimer uncounted("gameww2_update");
     uncounted.Stop();

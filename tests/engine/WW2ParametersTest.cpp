@@ -78,6 +78,7 @@ TEST_F(WW2ParametersTest, EachOptionIsReadByItsKeyWhereverItsLineStands)
          player.substr(0, player.find("sfx")) + player.substr(player.find("key_")) +
              player.substr(player.find("sfx"), player.find("key_") - player.find("sfx"))},
     };
+    size_t logged = ReadLog().size();
     for (const auto& file : files) {
         std::string text = file.text;
         text.replace(text.find("sfx volume 0.500000"), 19, "sfx volume 0.125000");
@@ -90,7 +91,7 @@ TEST_F(WW2ParametersTest, EachOptionIsReadByItsKeyWhereverItsLineStands)
         EXPECT_EQ(keyBindings[11][1], 44) << file.name;
         EXPECT_EQ(keyBindings[12][0], 82) << file.name;
     }
-    EXPECT_EQ(ReadLog().find("***"), std::string::npos) << ReadLog();
+    EXPECT_EQ(ReadLog().find("***", logged), std::string::npos) << ReadLog().substr(logged);
 }
 
 TEST_F(WW2ParametersTest, ValuesOutOfRangeAreUsedAndSavedInRange)

@@ -20,12 +20,19 @@ std::string Text(int id)
     return TextManager::Instance()->GetText(id, 0);
 }
 
-// A savegame's header: a separator, the play time and the level.
+// A savegame's header (a separator, the play time and the level) and a block of level logic.
+std::string SavegameText(const std::string& level)
+{
+    return "# ------------------------------------------------\n"
+           "Savegame 0:12:34\n" +
+           level +
+           "\n\n# ------------------------------------------------\nOBJECT START\nclass type: \"class WW2Level5\"\n"
+           "[WW2Level5] \"LevelLogic\"\n{\n    \"waypoint\" 3\n}\n\n";
+}
+
 void WriteSavegame(const std::filesystem::path& path, const std::string& level)
 {
-    std::ofstream(path) << "# ------------------------------------------------\n"
-                           "Savegame 0:12:34\n"
-                        << level << "\n";
+    std::ofstream(path) << SavegameText(level);
 }
 
 class SavegamePagesTest : public MenuTest
@@ -45,6 +52,8 @@ protected:
         WriteSavegame(folder / "savegame01.txt", "level: 0");
         WriteSavegame(folder / "savegame02.txt", "level: 40");
         std::ofstream(folder / "savegame04.txt") << std::string(500, '\x01');
+        std::string truncated = SavegameText("level: 5");
+        std::ofstream(folder / "savegame08.txt") << truncated.substr(0, truncated.size() - 4);
     }
 
     // The load page from the main menu.
@@ -73,7 +82,11 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
         {true, "Saved Game 1", 0, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
         {true, "Saved Game 2", 0, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
         {false, "", 0, "", nullptr},
-        {true, "Saved Game 4", 0, "", "game\\Menu\\defaultLoading.bmp"},
+        {true, "Saved Game 4", 0, "Damaged savegame", "game\\Menu\\defaultLoading.bmp"},
+        {false, "", 0, "", nullptr},
+        {false, "", 0, "", nullptr},
+        {false, "", 0, "", nullptr},
+        {true, "Saved Game 8", 0, "Damaged savegame", "game\\Menu\\defaultLoading.bmp"},
     };
     for (int slot = 0; slot < int(std::size(slots)); slot++) {
         const SavegameSlot& scanned = Menu()->GetSlot(slot);
@@ -91,13 +104,14 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
     }
     EXPECT_EQ(Menu()->GetSlot(9).fileName, "savegame08");
     EXPECT_TRUE(Contains("savegame02.txt names level 40, which is no mission"));
+    EXPECT_TRUE(Contains("SavegameSlot: Savegames\\savegame08.txt is damaged (line 10 ends inside a block)"));
 
     // The existing slots are listed in slot order below the two fixed items.
-    ASSERT_EQ(ItemCount(), 7);
+    ASSERT_EQ(ItemCount(), 8);
     EXPECT_EQ(ItemText(0), Text(1760));
     EXPECT_EQ(ItemText(1), Text(1300));
-    const char* listed[] = {"Autosave", "Quicksave", "Saved Game 1", "Saved Game 2", "Saved Game 4"};
-    for (int n = 0; n < 5; n++) {
+    const char* listed[] = {"Autosave", "Quicksave", "Saved Game 1", "Saved Game 2", "Saved Game 4", "Saved Game 8"};
+    for (int n = 0; n < 6; n++) {
         const MenuItem& item = Menu()->GetItems()[2 + n];
         EXPECT_EQ(item.text, listed[n]);
         EXPECT_EQ(item.position.x, 420.0f);
@@ -117,12 +131,14 @@ TEST_F(SavegamePagesTest, TheLoadPageStartsTheChosenSlotOnceOneIsChosen)
     EXPECT_EQ(Menu()->GetSelection(), GameWW2Menu::BLOCKED);
     Click(0);
     EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_LOAD);
-    // A slot that names no mission is listed but does not start.
-    Click(5);
-    EXPECT_EQ(Menu()->GetChosenIndex(), 5);
-    Click(0);
-    EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_LOAD);
-    EXPECT_EQ(Menu()->GetSelection(), GameWW2Menu::BLOCKED);
+    // A slot that names no mission, or is damaged, is listed but does not start.
+    for (int damaged : {5, 7}) {
+        Click(damaged);
+        EXPECT_EQ(Menu()->GetChosenIndex(), damaged);
+        Click(0);
+        EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_LOAD);
+        EXPECT_EQ(Menu()->GetSelection(), GameWW2Menu::BLOCKED);
+    }
 
     Click(3);
     EXPECT_EQ(Menu()->GetChosenIndex(), 3);
@@ -140,7 +156,7 @@ TEST_F(SavegamePagesTest, ThePauseMenusLoadAndSavePagesReportTheirChoice)
     EnterPushed();
     Click(1);
     ASSERT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_LOAD);
-    ASSERT_EQ(ItemCount(), 7);
+    ASSERT_EQ(ItemCount(), 8);
     Click(2);
     Click(0);
     EXPECT_NE(dynamic_cast<PlayStandIn*>(Current()), nullptr);

@@ -320,6 +320,13 @@ TEST_P(HudWW2Test, HitMarksLightTheQuadrantTheHitCameFrom)
     EXPECT_NEAR(marks[0].Alpha(), 127, 1);
     hud->Update(0.15f);
     EXPECT_TRUE(WithUV(Draw(), Texels(371, 383, 104, 38)).empty());
+
+    // A hit from a point that is no number, or from infinitely far, still lights one quadrant.
+    for (const Vector3& nowhere : {Vector3(NAN, NAN, NAN), Vector3(INFINITY, 0, -INFINITY)}) {
+        hud->Update(1.0f);
+        hud->AddHitMarker(nowhere);
+        EXPECT_EQ(WithUV(Draw(), Texels(371, 383, 104, 38)).size(), 1u);
+    }
 }
 
 TEST_P(HudWW2Test, AHitFlashesRedForTwoFramesAndMarkersCycleThroughSixtyFourSlots)

@@ -5,11 +5,15 @@
 #include "engine/MainProgram.h"
 #include "engine/MessageServer.h"
 #include "game/GameWW2.h"
+#include "game/PlayerControl.h"
+#include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "platform/os/CurrentDirectory.h"
 #include "tests/game/PlayStateFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -68,6 +72,13 @@ protected:
     void Write(const std::string& name, const std::string& text) const
     {
         std::ofstream(game->Directory().Path() / name, std::ios::binary) << text;
+    }
+    // The savegame's last block, that of the spawned element, from its separator on.
+    static std::string SpawnedBlock(const std::string& text)
+    {
+        size_t at = text.rfind("# " + std::string(48, '-') + "\nDYNAMIC OBJECT START");
+        EXPECT_NE(at, std::string::npos);
+        return at == std::string::npos ? std::string() : text.substr(at);
     }
     bool Logged(const std::string& text) const
     {
@@ -171,8 +182,122 @@ TEST_F(SavegameTest, MalformedClassLinesSkipTheirBlocks)
     EXPECT_NE(elements[0]->GetStatusFlags() & GameElement::DESTROYED, 0);
     EXPECT_EQ(elements[1]->GetStatusFlags(), GameElement::ENABLED | GameElement::VISIBLE);
     EXPECT_EQ(elements[2]->GetStatusFlags(), GameElement::ENABLED | GameElement::VISIBLE);
-    EXPECT_TRUE(Logged("savegame block 0"));
-    EXPECT_TRUE(Logged("savegame block 3"));
+    EXPECT_TRUE(Logged("savegame <Savegames\\quicksave.txt>: block 0 has no class line"));
+    EXPECT_TRUE(Logged("savegame <Savegames\\quicksave.txt>: block 3 has no class line"));
+}
+
+// A savegame is checked whole before anything of the level changes: a damaged one changes nothing, not even the
+// removal of the spawned elements, and is refused with one line naming it.
+TEST_F(SavegameTest, ADamagedSavegameIsRefusedWhole)
+{
+    CreateFourElements();
+    ASSERT_TRUE(play->SaveGame("Savegames\\quicksave.txt"));
+    const std::string sound = Read("Savegames/quicksave.txt");
+    const size_t header = sound.find("\n\n") + 1;
+    const size_t number = sound.find("\"angleX\" ") + strlen("\"angleX\" ");
+    auto replaceFirstFlags = [&sound](const char* flags) {
+        return std::regex_replace(sound, std::regex("\"statusFlags\" \\d+"), flags,
+                                  std::regex_constants::format_first_only);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"truncated at 30 %", sound.substr(0, sound.size() * 3 / 10)},
+        {"truncated at 90 %", sound.substr(0, sound.size() * 9 / 10)},
+        {"truncated mid-number", sound.substr(0, number + 2)},
+        {"binary after its header", sound.substr(0, header) +
+                                        std::string("\x7f"
+                                                    "ELF\x02\x01\x01\0\0\0",
+                                                    10) +
+                                        "\n"},
+        {"a level beyond the int", Replace(sound, "level: 3", "level: 4294967299")},
+        {"a number beyond the int", replaceFirstFlags("\"statusFlags\" 4294967297")},
+        {"a number that is none", replaceFirstFlags("\"statusFlags\" 1x")},
+        {"a block that does not close", Replace(sound, "\"waypoint\" 1\n}\n", "\"waypoint\" 1\n")},
+        {"a header only", sound.substr(0, header)},
+    };
+    std::vector<GameElement*> before = play->GetElements();
+    std::vector<int> flags;
+    for (GameElement* element : before) {
+        element->SetStatusFlags(element->GetStatusFlags() | GameElement::DESTROYED);
+        flags.push_back(element->GetStatusFlags());
+    }
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_NE(test.text, sound);
+        Write("Savegames/quicksave.txt", test.text);
+        size_t logged = game->Directory().LogLines().size();
+        EXPECT_FALSE(play->LoadGame("Savegames\\quicksave.txt"));
+        EXPECT_EQ(play->GetElements(), before);
+        for (size_t i = 0; i < before.size(); i++)
+            EXPECT_EQ(before[i]->GetStatusFlags(), flags[i]) << i;
+        std::vector<std::string> lines = game->Directory().LogLines();
+        ASSERT_EQ(lines.size(), logged + 1);
+        EXPECT_NE(lines.back().find("***WARNING: savegame <Savegames\\quicksave.txt> is damaged (line "),
+                  std::string::npos)
+            << lines.back();
+    }
+    // The sound file still loads.
+    Write("Savegames/quicksave.txt", sound);
+    EXPECT_TRUE(play->LoadGame("Savegames\\quicksave.txt"));
+    EXPECT_EQ(before[0]->GetStatusFlags() & GameElement::DESTROYED, 0);
+}
+
+// A number that is not finite keeps the field's value, with one warning naming the file and the key; the rest of
+// the savegame loads.
+TEST_F(SavegameTest, ANonFiniteNumberKeepsItsFieldAndTheRestLoads)
+{
+    CreateFourElements();
+    play->waypoint = 4;
+    ASSERT_TRUE(play->SaveGame("Savegames\\quicksave.txt"));
+    std::string text = Read("Savegames/quicksave.txt");
+    std::smatch position;
+    ASSERT_TRUE(std::regex_search(text, position, std::regex("\"position\" [^\n]*")));
+    text = Replace(text, position.str(), "\"position\" nan nan nan");
+    Write("Savegames/quicksave.txt", Replace(text, "\"angleX\" ", "\"angleX\" inf "));
+    play->waypoint = 1;
+
+    ASSERT_TRUE(play->LoadGame("Savegames\\quicksave.txt"));
+    EXPECT_EQ(play->waypoint, 4);
+    const Vector3* at = play->GetLevel()->GetPlayerControl()->GetPosition();
+    EXPECT_TRUE(std::isfinite(at->x) && std::isfinite(at->y) && std::isfinite(at->z));
+    EXPECT_TRUE(Logged("***WARNING: Savegames\\quicksave.txt: \"position\" is not a finite number (nan nan nan)"));
+    EXPECT_TRUE(Logged("***WARNING: Savegames\\quicksave.txt: \"angleX\" is not a finite number"));
+}
+
+// The player's own file may name a class the game does not know: that block is skipped like a damaged one, with
+// a warning and no box; the blocks around it still load.
+TEST_F(SavegameTest, AnUnknownClassIsSkippedWithAWarning)
+{
+    CreateFourElements();
+    ASSERT_TRUE(play->SaveGame("Savegames\\quicksave.txt"));
+    std::string text = Read("Savegames/quicksave.txt");
+    std::string spawned = SpawnedBlock(text);
+    Write("Savegames/quicksave.txt", text + Replace(spawned, "class Barrier", "class NoSuchThing") + spawned);
+
+    ASSERT_TRUE(play->LoadGame("Savegames\\quicksave.txt"));
+    EXPECT_EQ(play->GetElements().size(), 5u) << "both Barriers come back, the unknown one is skipped";
+    EXPECT_TRUE(Logged("***WARNING: savegame <Savegames\\quicksave.txt>: block 4 is of the unknown class "
+                       "<NoSuchThing>: skipped"));
+    EXPECT_FALSE(Logged("Factory: could not create"));
+}
+
+// However many elements a savegame asks for, a load creates a bounded number of them.
+TEST_F(SavegameTest, ALoadCreatesABoundedNumberOfElements)
+{
+    CreateFourElements();
+    ASSERT_TRUE(play->SaveGame("Savegames\\quicksave.txt"));
+    std::string text = Read("Savegames/quicksave.txt");
+    std::string spawned = SpawnedBlock(text);
+    for (int i = 0; i < 300; i++)
+        text += spawned;
+    Write("Savegames/quicksave.txt", text);
+
+    ASSERT_TRUE(play->LoadGame("Savegames\\quicksave.txt"));
+    EXPECT_EQ(play->GetElements().size(), 3u + 256u);
+    EXPECT_TRUE(Logged("***WARNING: savegame <Savegames\\quicksave.txt>: more than 256 elements to create, the "
+                       "load stops at block 259"));
 }
 
 TEST_F(SavegameTest, CopyAndPasteMoveSettingsBetweenTwoProps)

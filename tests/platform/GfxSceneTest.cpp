@@ -5,6 +5,7 @@
 #include "platform/gfx/Clump.h"
 #include "platform/gfx/Light.h"
 #include "platform/gfx/Material.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Stream.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/World.h"
@@ -103,6 +104,53 @@ TEST_F(GfxSceneTest, FogDrawsAFarSquareTowardsTheFogColour)
     gfx::SetRenderState(gfx::RenderState::FogColour, gfx::PackArgb({0, 0, 255, 255}));
     Draw(*world);
     EXPECT_TRUE(Near(Probe(32, 32), {142, 142, 255, 255}));
+}
+
+std::vector<const void*> reportedVertices;
+
+void RecordVertices(const gfx::Renderer::DrawnBatch& drawn)
+{
+    reportedVertices.push_back(drawn.batch->vertices);
+}
+
+// A far red square stored first and a nearer one stored second, in the colour given.
+std::unique_ptr<World> TwoSectorWorld(Rgba nearColour)
+{
+    auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {10, 10, 20}});
+    world->AddMaterial(PlainMaterial({255, 0, 0, 255}));
+    world->AddMaterial(PlainMaterial(nearColour));
+    for (int i = 0; i < 2; ++i) {
+        gfx::WorldSector sector;
+        sector.vertices = Square(i == 0 ? 15.0f : 5.0f, 5.0f, 0xffffffff);
+        sector.triangles = SquareTriangles();
+        for (gfx::GeometryTriangle& t : sector.triangles) {
+            t.material = uint16_t(i);
+        }
+        EXPECT_TRUE(world->AddSector(std::move(sector)));
+    }
+    return world;
+}
+
+// Opaque sectors may be drawn nearest first, but the draw listener sees them as stored, and a translucent
+// sector keeps its place behind the sectors stored before it.
+TEST_F(GfxSceneTest, SectorsReachTheListenerAsStoredAndBlendInTheirStoredOrder)
+{
+    std::unique_ptr<World> opaque = TwoSectorWorld({0, 255, 0, 255});
+    reportedVertices.clear();
+    gfx::Renderer::SetDrawListener(RecordVertices);
+    Draw(*opaque);
+    gfx::Renderer::SetDrawListener(nullptr);
+    ASSERT_EQ(reportedVertices.size(), 2u);
+    EXPECT_EQ(reportedVertices[0], opaque->GetSectors()[0].vertices.data());
+    EXPECT_EQ(reportedVertices[1], opaque->GetSectors()[1].vertices.data());
+    EXPECT_TRUE(Near(Probe(32, 32), {0, 255, 0, 255}));
+
+    ClearTo({0, 0, 0, 255});
+    std::unique_ptr<World> translucent = TwoSectorWorld({0, 0, 255, 128});
+    Draw(*translucent);
+    Rgba pixel = Probe(32, 32);
+    EXPECT_NEAR(pixel.r, 127, 3);
+    EXPECT_NEAR(pixel.b, 128, 3);
 }
 
 TEST_F(GfxSceneTest, LineTestsReportCrossingsNearestFirst)

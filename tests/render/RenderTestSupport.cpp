@@ -27,6 +27,9 @@ const std::vector<gfx::VideoMode> TEST_MODES = {{64, 64, 32, 0, 60, 3}, {800, 60
 void RenderWindowTest::SetUp()
 {
     LogTest::SetUp();
+    // Tests of other fixtures load textures from folders, which leave their folder as the kit's search path:
+    // pictures here are found in the test's own directory.
+    gfx::Image::SetSearchPath("");
     RegisterWindowClass({WINDOW_CLASS, 0, Procedure, StockBrush::Black});
     window = CreateWindowEx(0, WINDOW_CLASS, "render test", WS_POPUP, 0, 0, 64, 64, nullptr);
     ASSERT_NE(window, nullptr);

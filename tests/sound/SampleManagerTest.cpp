@@ -1,4 +1,5 @@
 #include "platform/audio/AudioBuffer.h"
+#include "sound/OggLoader.h"
 #include "sound/PcmFormat.h"
 #include "sound/Sample.h"
 #include "tests/sound/ListingSerializer.h"
@@ -27,6 +28,16 @@ protected:
 };
 
 // Runs Resample on a copy of the samples and returns what it leaves.
+// The PCM bytes a decoding of the Ogg file gives.
+std::string DecodedPcm(const std::string& ogg)
+{
+    PcmFormat out;
+    EXPECT_TRUE(OggLoader::Decode(reinterpret_cast<const uint8_t*>(ogg.data()), int(ogg.size()), "ogg", out));
+    std::string pcm(reinterpret_cast<const char*>(out.data), size_t(out.bytes));
+    std::free(out.data);
+    return pcm;
+}
+
 std::vector<int16_t> Resampled(PcmFormat& format, const std::vector<int16_t>& samples)
 {
     format.bytes = int(samples.size() * 2);
@@ -102,6 +113,68 @@ TEST_F(SampleManagerTest, ALoadGivesFiveInstancesOnOneMemory)
     EXPECT_TRUE(std::equal(instances.begin(), instances.end(), both.begin()));
     EXPECT_EQ(both[5]->GetFileName(), "sfx\\mono.wav");
     EXPECT_EQ(Manager()->GetSampleCount(), 2);
+}
+
+// What the mixer holds for an instance.
+std::vector<uint8_t> BytesOf(Sample* sample)
+{
+    AudioBuffer::Regions regions;
+    EXPECT_EQ(sample->GetBuffer()->Lock(0, sample->GetBuffer()->GetSize(), regions), AudioResult::Ok);
+    std::vector<uint8_t> bytes(regions.first, regions.first + regions.firstBytes);
+    sample->GetBuffer()->Unlock(regions);
+    return bytes;
+}
+
+TEST_F(SampleManagerTest, AnOggSoundDecodesAfterItsLoadAndSoundsTheSame)
+{
+    const std::string pcm = SinePcm(44100, 2, 3 * 44100);
+    WriteLoose("sfx/cue.ogg", OggFile(44100, 2, pcm));
+    WriteLoose("sfx/cue.wav", WavFile(44100, 2, 16, DecodedPcm(OggFile(44100, 2, pcm))));
+    ASSERT_TRUE(Manager()->Load("cue", "sfx\\cue.ogg", Sample::VolumeFlag));
+    ASSERT_TRUE(Manager()->Load("same", "sfx\\cue.wav", Sample::VolumeFlag));
+    EXPECT_EQ(LogCount("OggLoader::Load sfx\\cue.ogg"), 1);
+
+    // Asked for by name, the sound is there whole: five instances on the PCM a decoding at the load gives.
+    const std::vector<Sample*> instances = Manager()->GetInstances("cue");
+    ASSERT_EQ(instances.size(), 5u);
+    const std::vector<Sample*> same = Manager()->GetInstances("same");
+    ASSERT_EQ(same.size(), 5u);
+    EXPECT_EQ(instances[0]->GetBuffer()->GetFormat().rate, 22050);
+    EXPECT_EQ(instances[0]->GetBuffer()->GetFormat().channels, 1);
+    EXPECT_EQ(BytesOf(instances[4]), BytesOf(same[0]));
+
+    // Played, it mixes exactly as the same PCM loaded from a WAV file.
+    Sample* cue = Manager()->GetFreeInstance("cue");
+    cue->Play();
+    const std::vector<int16_t> decodedLater = Pull(4096);
+    cue->Stop();
+    Manager()->GetFreeInstance("same")->Play();
+    EXPECT_EQ(decodedLater, Pull(4096));
+    EXPECT_GT(PeakOf(decodedLater), 3000);
+    EXPECT_EQ(LogCount("***ERROR"), 0);
+}
+
+TEST_F(SampleManagerTest, OggSoundsStillDecodingCanBeDroppedOrRefusedAtTheirLoad)
+{
+    WriteLoose("sfx/cue.ogg", OggFile(22050, 1, SinePcm(22050, 1, 4 * 22050)));
+    WriteLoose("sfx/broken.ogg", "RIFF....WAVEfmt ");
+    ASSERT_TRUE(Manager()->Load("broken", "sfx\\broken.ogg", 0));
+    EXPECT_EQ(LogCount("***ERROR: OggLoader: <sfx\\broken.ogg> does not appear to be an Ogg bitstream."), 1);
+    EXPECT_EQ(Manager()->GetInstances("broken").size(), 1u);
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Manager()->Load("cue", "sfx\\cue.ogg", 0));
+    }
+    EXPECT_TRUE(Manager()->DeleteSample("cue"));
+    EXPECT_TRUE(Manager()->GetInstances("cue").empty());
+    ASSERT_TRUE(Manager()->Load("cue", "sfx\\cue.ogg", 0));
+    ASSERT_TRUE(Manager()->Load("other", "sfx\\cue.ogg", 0));
+    Manager()->RemoveAllSamples();
+    EXPECT_EQ(Manager()->GetSampleCount(), 0);
+
+    ASSERT_TRUE(Manager()->Load("cue", "sfx\\cue.ogg", 0));
+    Manager()->FinishDecoding();
+    EXPECT_EQ(Manager()->GetInstances("cue").size(), 5u);
 }
 
 TEST_F(SampleManagerTest, UnknownNamesAndFilesStaySilent)

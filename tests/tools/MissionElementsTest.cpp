@@ -120,7 +120,9 @@ TEST_F(MissionElementsTest, LevelEightsStreetEndsInItsClosingSceneWithGuardsOnTh
         const Vector3& post = guard->GetStartPosition();
         EXPECT_GT(post.z, start.z + 5.0f) << i;
         EXPECT_LT(post.z, end.z) << i;
-        EXPECT_LT(std::fabs(post.x - start.x), 6.0f) << "in the street " << i;
+        float across = std::fabs(post.x - start.x);
+        EXPECT_GT(across, 8.0f) << "out of the street, in a gap between its houses " << i;
+        EXPECT_LT(across, 18.0f) << i;
     }
     EXPECT_EQ(NewErrors(), 0);
 }

@@ -7,9 +7,13 @@
 #include "elements/TargetArea.h"
 #include "elements/Truck.h"
 #include "engine/Globals.h"
+#include "engine/String.h"
 #include "game/WW2Level6.h"
 #include "physics/HavokEngine.h"
+#include "physics/Raycaster.h"
+#include "render/RenderWare.h"
 #include "render/Spline.h"
+#include "render/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +131,41 @@ TEST_F(RideGoalsTest, TheBossCarWaitsInItsAreaAndTheGoalEndsTheStreet)
     }
     EXPECT_EQ(NewErrors(), 0);
     EXPECT_EQ(NewWarnings(), 0);
+}
+
+// The parked trucks, the Tiger and the vehicles driving from the first frame start on the ground of their level's
+// world, neither sunk into it nor above it: their start is where they stand until they drive.
+TEST_F(RideGoalsTest, EveryVehicleStartsOnTheGroundOfItsLevel)
+{
+    struct Start {
+        int level;
+        const char* name;
+        bool tank;
+    };
+    const Start starts[] = {{3, "truck_1", false},      {3, "truck_2", false},      {4, "tank_tiger", true},
+                            {4, "truck_convoy", false}, {4, "truck_parked", false}, {6, "truck_parked", false},
+                            {6, "truck_patrol", false}, {6, "boss_car", false}};
+    for (int level : {3, 4, 6}) {
+        World world;
+        String folder = FormatString("game\\level%02d\\", level);
+        ASSERT_TRUE(world.LoadWorld((folder + "objects\\level.bsp").c_str(), (folder + "texturesHigh\\").c_str()));
+        RenderWare::Instance()->SetWorld(&world);
+        for (const Start& start : starts) {
+            if (start.level != level)
+                continue;
+            Tank tank;
+            Truck truck;
+            PathVehicle& vehicle = start.tank ? static_cast<PathVehicle&>(tank) : truck;
+            ASSERT_TRUE(ReadSettingsBlock(level, (String("Game Elements|") + start.name).c_str(), vehicle));
+            Vector3 at = vehicle.GetStartPosition();
+            Vector3 above = at + Vector3(0.0f, 50.0f, 0.0f);
+            float fraction = Raycaster::Instance()->IntersectRenderWorld(above, at - Vector3(0.0f, 50.0f, 0.0f));
+            ASSERT_GE(fraction, 0.0f) << level << " " << start.name;
+            EXPECT_NEAR(above.y - 100.0f * fraction, at.y, 0.1f) << level << " " << start.name;
+        }
+        RenderWare::Instance()->SetWorld(nullptr);
+    }
+    EXPECT_EQ(NewErrors(), 0);
 }
 
 } // namespace

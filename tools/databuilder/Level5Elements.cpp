@@ -24,13 +24,15 @@ constexpr int AMMO_MP40 = 28;
 constexpr int HEALTH_BIG = 18;
 constexpr int HEALTH_SMALL = 17;
 constexpr float PLANE_HEIGHT = 70.0f;
-constexpr int SENTRY_TYPE = 0;      // Soldat Trooper SMG
-constexpr int SLEEPER_TYPE = 1;     // Soldat Trooper MG
-constexpr int GRENADIER_TYPE = 3;   // Soldat Trooper Grenade
-constexpr int BAZOOKA_TYPE = 4;     // Soldat Trooper Bazooka
-constexpr int GI_TYPE = 20;         // "G1 SMG", a friend
+constexpr int SENTRY_TYPE = 0;    // Soldat Trooper SMG
+constexpr int SLEEPER_TYPE = 1;   // Soldat Trooper MG
+constexpr int GRENADIER_TYPE = 3; // Soldat Trooper Grenade
+constexpr int BAZOOKA_TYPE = 4;   // Soldat Trooper Bazooka
+constexpr int GI_TYPE = 20;       // "G1 SMG", a friend
+// By the first house on the left, beyond the reach of his gun from the start and from behind the roadblock.
 constexpr float SENTRY_SIDE = 6.0f; // to the east of the road
-constexpr float SENTRY_AHEAD = 25.0f;
+constexpr float SENTRY_AHEAD = 32.0f;
+constexpr float SENTRY_REACH = 22.0f;
 constexpr int HOUSE = 4;
 
 Vector3 ToVector3(const gfx::Vector& v)
@@ -75,13 +77,14 @@ void AddSoldier(LevelSettings& settings, const char* name, std::shared_ptr<Enemy
     settings.Add(LEVEL, String("Game Elements|") + name, soldier, true);
 }
 
-// The sentry stands off the road, so that its view of the start passes beside the roadblock ahead of it.
+// The sentry watches the road at the first house; the road up to him, with the roadblock across it, is the
+// approach.
 void AddSoldiers(LevelSettings& settings)
 {
     gfx::Vector start = Village::Start();
     auto sentry = SoldierAt(SENTRY_TYPE, Village::OnGround(start.x + SENTRY_SIDE, start.z + SENTRY_AHEAD),
                             EnemySoldier::STANDING);
-    sentry->SetShootingDistance(30.0f);
+    sentry->SetShootingDistance(SENTRY_REACH);
     sentry->SetPowerUp(HEALTH_SMALL);
     AddSoldier(settings, "sentry", sentry);
 

@@ -1,8 +1,10 @@
 // Level 7's game elements in "settings\level07\settings.txt": the town's street taken stage by stage. The
-// soldiers of each stage (groups 5, then 1 to 4, from the town's gate northwards) must all fall before the
-// level's script opens the next target: an area that tells the player where to go (groups 20 and 11 to 16,
-// each disabled until its stage opens it), and at the street's far end the goal (group 17), where the compass
-// points from the start. Pick-ups lie between the stages.
+// soldiers of each stage (groups 5, then 1 to 4, from the town's gate northwards) hold the gaps between the
+// houses and must all fall before the level's script opens the next target: an area that tells the player
+// where to go (groups 20 and 11 to 16, each disabled until its stage opens it), and at the street's far end the
+// goal (group 17), where the compass points from the start. The open ground before the gate is the approach:
+// the gate's squad sees the street only through its gap, and the squads further in keep still in theirs until
+// the player comes close. Pick-ups lie between the stages.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/PlaceElements.h"
@@ -21,22 +23,20 @@ constexpr int SMG = 0; // Soldat Trooper SMG
 constexpr int MG = 1;  // Soldat Trooper MG
 constexpr int HEALTH_BIG = 18;
 constexpr int AMMO_GARAND = 25;
-constexpr float WAKE = 20.0f;
+constexpr float GATE_WAKE = 20.0f;
+constexpr float STREET_WAKE = 12.0f; // less than the gaps' depth from the street's middle
 constexpr float TARGET_RADIUS = 5.0f;
 constexpr float GOAL_Z = 60.0f;
 constexpr int FIRST_TARGET_GROUP = 20;
 constexpr int GOAL_GROUP = 17;
 
-// Group and distance along the street from the town's middle, in the order the player meets them.
-struct Stage {
-    int group;
-    float z;
-};
-
-const Stage STAGES[] = {{5, -52.0f}, {1, -28.0f}, {2, -8.0f}, {3, 12.0f}, {4, 32.0f}};
-// Across the street and a little along it, from the stage's middle.
-const float SQUAD_X[] = {-4.0f, 4.0f, 0.0f};
-const float SQUAD_Z[] = {0.0f, 1.0f, 4.0f};
+// The stages' groups in the order the player meets them, each in the gaps after the house of that number.
+const int STAGE_GROUPS[] = {5, 1, 2, 3, 4};
+// The squad: one in the west gap, one in the east gap, and a machine gunner behind him; the gate's stand at
+// the houses' middle line, those further in deeper in their gaps.
+const float SQUAD_SIDES[] = {-1.0f, 1.0f, 1.0f};
+const float SQUAD_DEPTHS[] = {0.0f, 0.0f, 3.0f};
+constexpr float DEEPER = 3.0f;
 const int SQUAD_TYPES[] = {SMG, SMG, MG};
 const int SQUAD_STANCES[] = {EnemySoldier::STANDING, EnemySoldier::STANDING, EnemySoldier::KNEELING};
 
@@ -84,12 +84,15 @@ void AddTargets(LevelSettings& settings, const Places::Place& place)
 
 void AddSquads(LevelSettings& settings, const Places::Place& place)
 {
-    for (const Stage& stage : STAGES) {
-        for (size_t i = 0; i < std::size(SQUAD_X); ++i) {
-            auto soldier = PlaceElements::Soldier(place, SQUAD_TYPES[i], place.town.x + SQUAD_X[i],
-                                                  place.town.z + stage.z + SQUAD_Z[i], SQUAD_STANCES[i], WAKE);
-            PlaceElements::Add(settings, place, FormatString("stage%d_%d", stage.group, int(i) + 1), soldier,
-                               stage.group);
+    for (int gap = 0; gap < int(std::size(STAGE_GROUPS)); ++gap) {
+        int group = STAGE_GROUPS[gap];
+        bool gate = gap == 0;
+        for (size_t i = 0; i < std::size(SQUAD_SIDES); ++i) {
+            gfx::Vector post = Places::Alley(place, gap, SQUAD_SIDES[i]);
+            float depth = SQUAD_DEPTHS[i] + (gate ? 0.0f : DEEPER);
+            auto soldier = PlaceElements::Soldier(place, SQUAD_TYPES[i], post.x + SQUAD_SIDES[i] * depth, post.z,
+                                                  SQUAD_STANCES[i], gate ? GATE_WAKE : STREET_WAKE);
+            PlaceElements::Add(settings, place, FormatString("stage%d_%d", group, int(i) + 1), soldier, group);
         }
     }
 }

@@ -20,8 +20,7 @@ constexpr int TRUCK_KIND = 0; // with its canvas
 
 Vector3 Ground(const Places::Place& place, float x, float z)
 {
-    gfx::Vector ground = Places::OnGround(place, x, z);
-    return {ground.x, ground.y, ground.z};
+    return {x, Places::FaceHeight(place, x, z), z};
 }
 
 const Places::Place& PlaceOf(int level)

@@ -21,6 +21,7 @@ namespace PlaceElements
 {
 
 const Places::Place& PlaceOf(int level);
+// The height of the land's faces there, on which the world stands things.
 Vector3 Ground(const Places::Place& place, float x, float z);
 
 // Facing south, towards the player's start, woken when the player comes within the distance.

@@ -24,9 +24,6 @@
 namespace
 {
 
-constexpr int CELLS = 20;            // per sector and side
-constexpr float SECTOR_SIZE = 50.0f; // where the land is small enough
-constexpr int MOST_SECTORS = 12;     // per side: large land gets coarser cells
 constexpr float STREET_HALF_WIDTH = 2.6f;
 constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
@@ -72,12 +69,12 @@ bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const
     float h = place.halfSize;
     gfx::World world({{-h, -20.0f, -h}, {h, place.hills + place.mountains * 1.6f + 40.0f, h}});
     AddWorldMaterials(world);
-    Sectors sectors(h, std::clamp(int(std::ceil(2.0f * h / SECTOR_SIZE)), 1, MOST_SECTORS));
+    Sectors sectors(h, Places::TerrainSectors(place));
     HeightField height = [&place](float x, float z) { return Places::GroundHeight(place, x, z); };
     for (int z = 0; z < sectors.GetTileCount(); ++z)
         for (int x = 0; x < sectors.GetTileCount(); ++x)
             AddTerrain(sectors.Tile(x, z), height, sectors.TileStart(x), sectors.TileStart(z), sectors.TileSize(),
-                       CELLS, GRASS, place.groundRepeat);
+                       Places::TERRAIN_CELLS, GRASS, place.groundRepeat);
     AddStreet(sectors, place);
     for (const Village::House& house : Places::Houses(place)) {
         float doorSide = house.centre.x > place.town.x ? -1.0f : 1.0f;
@@ -120,16 +117,15 @@ void AddRoute(LevelSettings& settings, const Places::Place& place)
                  WayOut(Places::OnGround(place, start.x, start.z - WAY_OUT_BEHIND)), true);
 }
 
-// The outpost's guards along its street: one at its entrance, one between the houses, one by the goal.
+// The outpost's guards keep to the gaps between its houses, which hide them from the street until the player
+// draws level: one each side among the houses and one past the last house by the goal. The open ground before
+// the houses is the approach.
 void AddGuards(LevelSettings& settings, const Places::Place& place)
 {
-    float half = Places::StreetHalfLength(place);
-    const gfx::Vector posts[3] = {{place.town.x + 4.0f, 0.0f, place.town.z - half + 10.0f},
-                                  {place.town.x - 4.0f, 0.0f, place.town.z + 4.0f},
-                                  {place.town.x + 3.0f, 0.0f, place.town.z + half - 12.0f}};
+    const gfx::Vector posts[3] = {Places::Alley(place, 0, 1.0f), Places::Alley(place, 1, -1.0f),
+                                  Places::Alley(place, place.housesPerSide - 1, 1.0f)};
     for (int i = 0; i < 3; i++) {
-        std::shared_ptr<EnemySoldier> guard =
-            SoldierAt(GUARD_TYPE, Places::OnGround(place, posts[i].x, posts[i].z), EnemySoldier::STANDING);
+        std::shared_ptr<EnemySoldier> guard = SoldierAt(GUARD_TYPE, posts[i], EnemySoldier::STANDING);
         settings.Add(place.level, FormatString("Game Elements|guard_%d", i + 1), guard, true);
     }
 }

@@ -16,6 +16,9 @@ constexpr float FLAT_MARGIN = 30.0f;  // the land rises over this distance from 
 constexpr float LAKE_BOTTOM = LAKE_LEVEL - 4.0f;
 constexpr float START_BEFORE_TOWN = 12.0f;
 constexpr float TREES_PER_SIDE = 35.0f; // tree cells along a side, at most one tree each
+constexpr float ALLEY_PAST_LAST = 3.0f; // from the last house's far side
+constexpr float SECTOR_SIZE = 50.0f;    // where the land is small enough
+constexpr int MOST_SECTORS = 12;        // per side: large land gets coarser cells
 
 const Climate TEMPERATE{LevelTextures::SUMMER_GROUND, SUMMER_FOLIAGE};
 
@@ -381,6 +384,30 @@ gfx::Vector OnGround(const Place& place, float x, float z)
     return {x, GroundHeight(place, x, z), z};
 }
 
+int TerrainSectors(const Place& place)
+{
+    return std::clamp(int(std::ceil(2.0f * place.halfSize / SECTOR_SIZE)), 1, MOST_SECTORS);
+}
+
+// Each cell is two triangles split along the diagonal from its corner of greater x to that of greater z.
+float FaceHeight(const Place& place, float x, float z)
+{
+    float cell = 2.0f * place.halfSize / float(TerrainSectors(place) * TERRAIN_CELLS);
+    float fx = (x + place.halfSize) / cell;
+    float fz = (z + place.halfSize) / cell;
+    float x0 = -place.halfSize + std::floor(fx) * cell;
+    float z0 = -place.halfSize + std::floor(fz) * cell;
+    fx -= std::floor(fx);
+    fz -= std::floor(fz);
+    float a = GroundHeight(place, x0, z0);
+    float b = GroundHeight(place, x0 + cell, z0);
+    float c = GroundHeight(place, x0, z0 + cell);
+    float d = GroundHeight(place, x0 + cell, z0 + cell);
+    if (fx + fz <= 1.0f)
+        return a + fx * (b - a) + fz * (c - a);
+    return d + (1.0f - fx) * (c - d) + (1.0f - fz) * (b - d);
+}
+
 float StreetHalfLength(const Place& place)
 {
     return float(place.housesPerSide) * HOUSE_STEP * 0.5f + 15.0f;
@@ -403,6 +430,18 @@ std::vector<Village::House> Houses(const Place& place)
         }
     }
     return houses;
+}
+
+gfx::Vector Alley(const Place& place, int i, float side)
+{
+    std::vector<Village::House> houses = Houses(place);
+    int last = place.housesPerSide - 1;
+    i = std::clamp(i, 0, last);
+    auto onSide = [&](int k) -> const Village::House& { return houses[size_t(2 * k + (side > 0.0f ? 1 : 0))]; };
+    const Village::House& house = onSide(i);
+    float end = house.centre.z + house.depth * 0.5f;
+    float next = i < last ? onSide(i + 1).centre.z - onSide(i + 1).depth * 0.5f : end + 2.0f * ALLEY_PAST_LAST;
+    return OnGround(place, house.centre.x, (end + next) * 0.5f);
 }
 
 std::vector<gfx::Vector> Trees(const Place& place)

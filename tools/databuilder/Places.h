@@ -49,9 +49,18 @@ const Place& DropZone();
 
 float GroundHeight(const Place& place, float x, float z);
 gfx::Vector OnGround(const Place& place, float x, float z);
+// The land's faces: a grid of square cells over the whole ground, cut into sectors of TERRAIN_CELLS a side,
+// whose corners take the ground's heights. Between the corners the faces lie a little off the ground height.
+constexpr int TERRAIN_CELLS = 20;
+int TerrainSectors(const Place& place);
+float FaceHeight(const Place& place, float x, float z);
 // Half the length of the settlement's street, which runs along z through the town's middle.
 float StreetHalfLength(const Place& place);
 std::vector<Village::House> Houses(const Place& place);
+// The middle of the gap between the street's i-th house on a side (+1 east, -1 west) and the next one, on the
+// line of the houses' middles: a post the houses hide from most of the street. Past the last house, its far
+// side.
+gfx::Vector Alley(const Place& place, int i, float side);
 std::vector<gfx::Vector> Trees(const Place& place);
 // On the ground a little south of the settlement, its street ahead.
 gfx::Vector Start(const Place& place);
