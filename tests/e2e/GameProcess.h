@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -14,12 +15,15 @@
 // a loaded machine only makes the test slower; CTest's timeout of the test is longer still.
 constexpr std::chrono::minutes PROGRAM_PATIENCE(5);
 
-// A started program whose standard error goes to "stderr.txt" in its game directory.
+// A started program whose standard error goes to "stderr.txt" in its game directory. The log of a run before
+// is removed first: its lines must not answer a wait for this run's, which would signal the program before it
+// has even started.
 class GameProcess
 {
 public:
     GameProcess(const char* executable, const GameDirectory& directory)
     {
+        std::filesystem::remove(directory.Path() / "log.txt");
         std::string errors = (directory.Path() / "stderr.txt").string();
         pid = fork();
         if (pid == 0) {
