@@ -251,8 +251,8 @@ TEST_F(CharacterControllerTest, ListsItsTuningAndDropsBadValues)
     std::string log = ReadLog();
     EXPECT_NE(log.find("***WARNING: setting <Stairs Height> value -1.000000 is not valid, keeping 0.500000\n"),
               std::string::npos);
-    EXPECT_NE(log.find("***WARNING: setting <Pushing Force> value nan is not valid, keeping 400.000000\n"),
-              std::string::npos);
+    // The reader itself refuses a number that is not finite, so the setting keeps its value.
+    EXPECT_NE(log.find("\"Pushing Force\" is not a finite number (nan): the value is kept\n"), std::string::npos);
 
     file = FileSystem::Instance()->OpenWriteText("written.txt");
     {
