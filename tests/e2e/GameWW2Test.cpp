@@ -144,7 +144,7 @@ TEST_F(GameWW2Test, LevelsChooseTheirHudDivisorAndVoices)
         int cutsceneSlots;
     };
     const Case cases[] = {{1, 1, 1.0f, 4, 0},  {3, 1, 1.0f, 9, 3}, {4, 2, 4.0f, 8, 0},
-                          {6, 3, 10.0f, 9, 0}, {8, 1, 1.0f, 3, 1}, {12, 1, 1.0f, 2, 0}};
+                          {6, 3, 10.0f, 9, 0}, {8, 1, 1.0f, 3, 1}, {5, 1, 1.0f, 2, 0}};
     ASSERT_TRUE(SoundEngine::Instance()->IsEnabled()) << "the dummy audio device plays";
     for (const Case& c : cases) {
         GameWW2* play = StartLevel(c.level);
