@@ -85,7 +85,8 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
     } disks[] = {
         {"nothing fits", 0},
         {"the savegame fits, the picture does not", oldSave.size() + 8 * PAGE},
-        {"all but the picture's last page fits", oldSave.size() + 2 * PAGE + 307200},
+        // A page short of the picture's 76, with a page to spare for a savegame a page smaller than the last.
+        {"all but the picture's last pages fit", (oldSave.size() + PAGE - 1) / PAGE * PAGE + 74 * PAGE},
     };
     for (const auto& disk : disks) {
         LeaveFree(disk.free);
