@@ -179,5 +179,6 @@ TEST_F(PlayerTest, LineOfSightStopsAtWallsButNotAtThePlayersCar)
     other->RemoveReference();
     own->RemoveReference();
     box->RemoveReference();
+    player->SetControl(nullptr); // before the control goes out of scope
     HavokEngine::Instance()->Exit();
 }
