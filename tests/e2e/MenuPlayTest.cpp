@@ -13,6 +13,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
     {
         std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
         ASSERT_NE(image, nullptr);
-        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + name).c_str()));
+        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/" + name).c_str()));
     }
 
     static std::string Text(int id) { return TextManager::Instance()->GetText(id, 0); }
