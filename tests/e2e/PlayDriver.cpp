@@ -249,7 +249,7 @@ bool PlayDriver::WritePicture(const std::string& name)
     return gfx::WritePng(*image, path.c_str());
 }
 
-LevelRun::LevelRun(int level) : game("WW2", DemoCopy{level}) {}
+LevelRun::LevelRun(int level, RenderSize size) : game("WW2", DemoCopy{level, size}) {}
 
 bool LevelRun::Start()
 {
