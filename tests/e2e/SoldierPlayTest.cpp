@@ -35,6 +35,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         game.Tap("Space");
         game.Frames(2);
     }
