@@ -171,9 +171,11 @@ void GameWW2::RetireSpawnedElements()
 
 void GameWW2::Retire(GameElement* element)
 {
-    if (World* world = RenderWare::Instance()->GetWorld())
+    // The side list's elements (particles, fires, power-ups) were never in the world.
+    bool inSideList = std::erase(sideList, element) != 0;
+    World* world = RenderWare::Instance()->GetWorld();
+    if (world && !inSideList)
         world->RemoveRenderObject(element);
-    std::erase(sideList, element);
     std::erase(elements, element);
     // A deleted object must not stay named.
     Cast::Instance()->Remove(element);

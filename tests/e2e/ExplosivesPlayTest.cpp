@@ -39,6 +39,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The level's soldiers wait far beyond the view, where they neither move nor shoot.
         for (EnemySoldier* soldier : ElementsOf<EnemySoldier>())
             soldier->SetPosition(Vector3(190.0f, 40.0f, 190.0f));

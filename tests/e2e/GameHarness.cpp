@@ -23,8 +23,12 @@ GameHarness::GameHarness(const std::string& project, DemoCopy demo) : directory(
 
 GameHarness::~GameHarness()
 {
-    if (!previousDirectory.empty())
+    // The game goes down in its own directory, as a close of its window takes it down (once: a game that quit
+    // is down already), so that the renderer, the sound and the input are free for the next test.
+    if (!previousDirectory.empty()) {
+        Shutdown();
         std::filesystem::current_path(previousDirectory);
+    }
     UseRealClock();
     // Start-up set the full-screen flag; the renderer of the next test starts in its window.
     RenderWare::Instance()->fullScreen = false;

@@ -9,7 +9,8 @@
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
 // at a time on the manual clock, with input fed through the window system's synthetic events.
 // The game starts once per process (the message loop ends for good on its quit message): CTest runs each
-// test in a process of its own.
+// test in a process of its own. The harness that started it takes it down when destroyed, so that the tests
+// after it in the process find the renderer, the sound and the input free.
 class GameHarness
 {
 public:

@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The sentry ahead would shoot at the player: these scenes count hits and health of their own.
         if (auto* sentry = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|sentry")))
             sentry->SetStatusFlags(sentry->GetStatusFlags() & ~GameElement::ENABLED);

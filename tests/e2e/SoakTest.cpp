@@ -1,8 +1,8 @@
 // The soak (scripts/soak MINUTES, never in CI): the game in this process plays the ten levels from its menu in
 // a loop for the minutes of DUNMARROW_SOAK_MINUTES, and the resident memory is read once a minute, between two
-// levels. After the first round of the ten levels every reading stays within 5 % of the first one then, and the
-// log holds no error line. A level with a route is played to its win; the others by an autopilot and left by the pause
-// menu.
+// levels; the heap in use is printed with it and after every round of the ten levels, so that rounds compare. After the
+// first round of the ten levels every reading stays within 5 % of the first one then, and the log holds no error line.
+// A level with a route is played to its win; the others by an autopilot and left by the pause menu.
 #include "engine/Debug.h"
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace
@@ -47,6 +48,13 @@ double ResidentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// What the program holds of the heap, without the freed memory the allocator keeps for later.
+double HeapInUseKilobytes()
+{
+    struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / 1024.0;
+}
+
 // Reads the resident memory between two levels, when the level before has been released and the next is not
 // loaded yet, so that each reading sees the same state of the game; once a minute at most. The graphics
 // driver keeps what it builds for each new kind of drawing (shader variants, blit programs) as long as the
@@ -57,6 +65,11 @@ class MemoryReadings
 public:
     void BetweenLevels(int levelsPlayed)
     {
+        if (levelsPlayed % LAST_LEVEL == 0) {
+            printf("soak after %d levels: heap in use %.0f KB, resident %.1f MB\n", levelsPlayed, HeapInUseKilobytes(),
+                   ResidentMegabytes());
+            fflush(stdout);
+        }
         if (Clock::now() < next)
             return;
         next = Clock::now() + std::chrono::minutes(1);
@@ -71,10 +84,11 @@ public:
         char change[64] = "in the first round";
         if (afterRound > 0.0)
             snprintf(change, sizeof change, "%+.1f %% against the first after a round", Percent(resident, afterRound));
-        printf("soak minute %d: resident %.1f MB (%+.1f %% against the first, after level 1; %s), %d levels played, "
-               "%d errors\n",
+        printf("soak minute %d: resident %.1f MB (%+.1f %% against the first, after level 1; %s), heap in use %.0f KB, "
+               "%d levels played, %d errors\n",
                int(std::chrono::duration_cast<std::chrono::minutes>(Clock::now() - start).count()), resident,
-               Percent(resident, first), change, levelsPlayed, Debug::Instance()->GetErrorCount());
+               Percent(resident, first), change, HeapInUseKilobytes(), levelsPlayed,
+               Debug::Instance()->GetErrorCount());
         fflush(stdout);
     }
 

@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         game.Tap("Space");
         game.Frames(2);
     }
@@ -226,6 +228,9 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
     std::vector<PowerUp*> drops = Drops();
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_NE(drops[0]->GetType(), drops[1]->GetType());
+    // The drops the load replaced were taken out of play without a search of the world for them.
+    for (const std::string& line : game.Directory().LogLines())
+        EXPECT_EQ(line.find("***WARNING"), std::string::npos) << line;
     // The dropped gun's metal reflects in a frame of its own, as the gun in the hand does.
     for (PowerUp* drop : drops) {
         const std::vector<gfx::Material*>& mapped = drop->GetEnvironmentFrames().GetMaterials();

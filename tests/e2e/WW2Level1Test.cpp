@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_NE(Level(), nullptr);
         game.SetFrameLength(0.1);
         game.Tap("Space");

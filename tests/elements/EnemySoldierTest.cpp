@@ -2,6 +2,7 @@
 #include "engine/CameraDistance.h"
 #include "engine/FileSystem.h"
 #include "engine/Globals.h"
+#include "engine/Random.h"
 #include "engine/WW2Parameters.h"
 #include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
@@ -41,6 +42,8 @@ class EnemySoldierTest : public PhysicsTest
 protected:
     void SetUp() override
     {
+        // Shot delays and spreads are drawn: each test draws the sequence of a fresh process.
+        ResetRandom();
         PhysicsTest::SetUp();
         if (!std::filesystem::exists(DEMO_ARCHIVE))
             GTEST_SKIP() << "no demo game directory";

@@ -6,6 +6,7 @@
 #include "engine/TextManager.h"
 #include "game/GameWW2.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/VirtualKeys.h"
 #include "render/TextDisplay.h"
 #include "render/TextureManager.h"
 
@@ -89,6 +90,10 @@ void MenuTest::TearDown()
     GameWW2Menu::quickStart = false;
     SetMessageBoxHook(nullptr);
     mouse->Set(0, 0, 0);
+    // A typed word counts until another key goes up: the next test must not find this one's word typed.
+    keyboard->KeyDown(VK_SPACE);
+    keyboard->Update(0.1f);
+    keyboard->KeyUp(VK_SPACE);
     keyboard->Update(0.1f);
     mouse->Update(0.1f);
     DemoGameTest::TearDown();
