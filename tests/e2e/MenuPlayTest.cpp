@@ -45,13 +45,15 @@ protected:
         game.Tap("Space");
     }
 
-    // The logos at a tenth of a second a frame, Space at the third, then the main menu's fade-in.
-    void PassTheLogos()
+    // The logos at a tenth of a second a frame, Space at the third, then the main menu's fade-in. Only one
+    // test takes the logo's picture: two tests that CTest runs at once must not write the same file.
+    void PassTheLogos(bool withPicture)
     {
         ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOGOS);
         game.SetFrameLength(0.1);
         game.Frames(20);
-        Picture("menu_logo.png");
+        if (withPicture)
+            Picture("menu_logo.png");
         // 3.4 s for each of the first two logos, 2.4 s into the third.
         game.Frames(75);
         ASSERT_TRUE(Menu()->IsWaitingForConfirmation());
@@ -85,7 +87,7 @@ protected:
 
 TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
 {
-    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(true));
     Picture("menu_main.png");
     for (const char* letter : {"T", "U", "V", "I", "X"})
         game.Tap(letter);
@@ -157,7 +159,7 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
 
 TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
 {
-    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
     // Options, controls, mouse: inverted.
     Choose(3);
     Choose(4);
