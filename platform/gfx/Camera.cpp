@@ -4,7 +4,6 @@
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
@@ -26,7 +25,6 @@ constexpr float MIN_NEAR_CLIP = 0.001f;
 Camera::~Camera()
 {
     if (currentCamera == this) {
-        Renderer::DrawHeldBack();
         currentCamera = nullptr;
     }
     if (world) {
@@ -63,9 +61,6 @@ bool Camera::BindTarget(bool check) const
 
 bool Camera::Clear(const Rgba& colour, int flags)
 {
-    if (currentCamera == this) {
-        Renderer::DrawHeldBack();
-    }
     if (!BindTarget(true)) {
         return false;
     }
@@ -88,7 +83,6 @@ bool Camera::Clear(const Rgba& colour, int flags)
 
 bool Camera::BeginUpdate()
 {
-    Renderer::DrawHeldBack();
     if (!BindTarget(true)) {
         return false;
     }
@@ -101,7 +95,6 @@ bool Camera::EndUpdate()
     if (currentCamera != this) {
         return false;
     }
-    Renderer::DrawHeldBack();
     currentCamera = nullptr;
     ReleaseTarget();
     return true;
