@@ -66,7 +66,7 @@ constexpr int64_t FRAME_COUNTS = COUNTS_PER_SECOND / 60;
 // Far from 0, so that no earlier reading of the real clock lies ahead of it.
 constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
 
-constexpr double RATIO_GOAL = 1.5;
+constexpr double RATIO_GOAL = 1.0;
 constexpr double GAME_PERCENT_GOAL = 25.0;
 constexpr double FPS_GOAL = 60.0;
 constexpr int FPS_GOAL_VIDEO_MODE = 1;

@@ -44,9 +44,12 @@ function(game_test name)
         set(ARG_COST 0)
     endif()
     add_executable(${name} ${sources})
+    # The tests' own code is compiled for a quick build, not for speed: the game's code they run is the
+    # libraries', optimized as the build type says. The option comes after the build type's.
+    target_compile_options(${name} PRIVATE -Og)
     game_link_all(${name})
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${name} PRIVATE TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    game_test_paths(${name} TEST_FIXTURES "${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
         PROPERTIES LABELS ${name} PROCESSORS ${ARG_PROCESSORS} TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
@@ -83,4 +86,24 @@ function(game_test_properties name)
     file(WRITE ${file} "set_tests_properties(${arguments})\n")
     # After the include file of the discovered tests, which gtest_discover_tests appended before.
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# Paths a test program reads or runs (tests/BuildPaths.h), defined in a source the build generates for it, as
+# name and value pairs; values may be generator expressions:
+#   game_test_paths(test_e2e DUNMARROW_EXECUTABLE "$<TARGET_FILE:dunmarrow>")
+function(game_test_paths target)
+    get_property(count TARGET ${target} PROPERTY GAME_TEST_PATH_FILES)
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(TARGET ${target} PROPERTY GAME_TEST_PATH_FILES ${count})
+    set(content "#include \"tests/BuildPaths.h\"\n")
+    while(ARGN)
+        list(POP_FRONT ARGN path_name path_value)
+        string(APPEND content "const char* const ${path_name} = \"${path_value}\";\n")
+    endwhile()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths_${count}.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${file})
 endfunction()

@@ -12,6 +12,7 @@
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
+#include "platform/gfx/Camera.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/phys/GroupFilter.h"
 #include "platform/phys/Shape.h"
@@ -198,9 +199,15 @@ void DrawSky(World* world, AmbientLight* skyLight, RenderObject* sky)
     skyLight->SetEnabled(true);
     world->UpdateLights();
 
+    // As background the dome is shaded only where the scene drawn after it leaves the view open.
+    gfx::Camera* camera = gfx::Camera::GetCurrent();
+    if (camera)
+        camera->SetBackground(true);
     gfx::SetRenderState(gfx::RenderState::ZWrite, false);
     gfx::SetRenderState(gfx::RenderState::ZTest, false);
     sky->Render();
+    if (camera)
+        camera->SetBackground(false);
     gfx::SetRenderState(gfx::RenderState::ZWrite, true);
     gfx::SetRenderState(gfx::RenderState::ZTest, true);
 

@@ -4,6 +4,7 @@
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
@@ -25,6 +26,7 @@ constexpr float MIN_NEAR_CLIP = 0.001f;
 Camera::~Camera()
 {
     if (currentCamera == this) {
+        Renderer::DrawHeldBack();
         currentCamera = nullptr;
     }
     if (world) {
@@ -61,6 +63,9 @@ bool Camera::BindTarget(bool check) const
 
 bool Camera::Clear(const Rgba& colour, int flags)
 {
+    if (currentCamera == this) {
+        Renderer::DrawHeldBack();
+    }
     if (!BindTarget(true)) {
         return false;
     }
@@ -83,6 +88,7 @@ bool Camera::Clear(const Rgba& colour, int flags)
 
 bool Camera::BeginUpdate()
 {
+    Renderer::DrawHeldBack();
     if (!BindTarget(true)) {
         return false;
     }
@@ -95,6 +101,7 @@ bool Camera::EndUpdate()
     if (currentCamera != this) {
         return false;
     }
+    Renderer::DrawHeldBack();
     currentCamera = nullptr;
     ReleaseTarget();
     return true;

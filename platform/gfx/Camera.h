@@ -41,6 +41,11 @@ public:
     bool BeginUpdate();
     bool EndUpdate();
     static Camera* GetCurrent();
+    // While on, what the update draws lies behind everything else it draws: it is held back and drawn at
+    // the far plane, depth-tested, before the first draw that blends or leaves depth unwritten, before a
+    // clear and at the update's end, so that the depth test turns away what the scene covers unshaded.
+    void SetBackground(bool on) { background = on; }
+    bool IsBackground() const { return background; }
 
     void SetViewWindow(float x, float y);
     float GetViewWindowX() const { return viewX; }
@@ -88,6 +93,7 @@ private:
     float nearClip = 0.05f;
     float farClip = 10.0f;
     float fogDistance = 5.0f;
+    bool background = false;
 };
 
 } // namespace gfx

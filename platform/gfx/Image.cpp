@@ -5,6 +5,7 @@
 #include "platform/gfx/Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace gfx
@@ -234,7 +235,8 @@ Image* Image::ReadMasked(const char* name, const char* maskName)
     if (!image || !maskName) {
         return nullptr;
     }
-    std::unique_ptr<Image> mask(Read(maskName));
+    // Glows and flares are their own masks: the picture is read once.
+    std::unique_ptr<Image> mask(std::strcmp(name, maskName) == 0 ? new Image(*image) : Read(maskName));
     if (!mask || !image->ApplyMask(*mask)) {
         LogError("image <%s>: mask <%s> not applied", name, maskName);
         return nullptr;

@@ -48,6 +48,27 @@ Raster* Raster::Create(int width, int height, int depth, RasterType type, Raster
     return raster.release();
 }
 
+Raster* Raster::CreateTexture(const Image& image, bool mipmaps)
+{
+    if (!Device::IsOpen()) {
+        LogError("raster: the engine is not open");
+        return nullptr;
+    }
+    std::unique_ptr<Raster> raster(new Raster());
+    raster->type = RasterType::Texture;
+    raster->format = RasterFormat::Rgba8888;
+    raster->width = image.GetWidth();
+    raster->height = image.GetHeight();
+    raster->depth = 32;
+    raster->mipmaps = mipmaps;
+    glGenTextures(1, &raster->texture);
+    if (!raster->Upload(image, true)) {
+        return nullptr;
+    }
+    ++Engine::Counters().resourceAllocations;
+    return raster.release();
+}
+
 Raster* Raster::CreateSub(Raster* parent, const PixelRect& rect)
 {
     if (!parent) {
@@ -142,11 +163,28 @@ bool Raster::SetFromImage(const Image& image)
                  width, height);
         return false;
     }
-    std::unique_ptr<Image> converted(image.GetDepth() == 32 ? nullptr : image.ConvertTo32());
-    const Image& rgba = converted ? *converted : image;
+    return Upload(image, false);
+}
+
+// Straight from the image's own pixels where the device reads them: 24-bit rows as they are, opaque; only a
+// paletted image is converted first. Allocating uploads the storage and the pixels in one.
+bool Raster::Upload(const Image& image, bool allocate)
+{
+    std::unique_ptr<Image> converted(image.GetDepth() == 8 ? image.ConvertTo32() : nullptr);
+    const Image& source = converted ? *converted : image;
+    GLenum layout = source.GetDepth() == 24 ? GL_RGB : GL_RGBA;
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.GetPixels());
+    if (allocate) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, layout, GL_UNSIGNED_BYTE, source.GetPixels());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (glGetError() != GL_NO_ERROR) {
+            LogError("raster: the device refused %d x %d", width, height);
+            return false;
+        }
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, layout, GL_UNSIGNED_BYTE, source.GetPixels());
+    }
     if (HasMipmaps()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         glGenerateMipmap(GL_TEXTURE_2D);

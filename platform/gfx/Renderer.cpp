@@ -260,6 +260,27 @@ GLuint sampler = 0;
 Uniforms uniforms;
 DrawListener drawListener = nullptr;
 
+// The states a held-back draw is drawn with, as they stood when it was submitted.
+const RenderState HELD_STATES[] = {RenderState::ZWrite,        RenderState::AlphaFunction,  RenderState::AlphaReference,
+                                   RenderState::TextureRaster, RenderState::TextureAddress, RenderState::TextureFilter,
+                                   RenderState::ShadeMode,     RenderState::SourceBlend,    RenderState::DestBlend,
+                                   RenderState::VertexAlpha,   RenderState::CullMode,       RenderState::FogEnable,
+                                   RenderState::FogType,       RenderState::FogColour,      RenderState::FogDensity};
+
+// A background draw with copies of everything it points to.
+struct HeldDraw {
+    Batch batch;
+    Shading shading;
+    LightSet lights;
+    Matrix model;
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    StateValue states[std::size(HELD_STATES)] = {};
+};
+
+std::vector<HeldDraw> heldBack;
+bool drawingHeldBack = false;
+
 GLuint Compile(GLenum kind, int key, const char* body)
 {
     std::string source = "#version 330 core\n";
@@ -412,9 +433,10 @@ GLint Wrap(StateValue address)
 
 void ApplyDepthAndCulling()
 {
-    // Without the z test every fragment passes, but z writes still follow their own state.
+    // Without the z test every fragment passes, but z writes still follow their own state. The background
+    // lies at the far plane and shows only where nothing nearer was drawn.
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GetRenderState(RenderState::ZTest) ? GL_LEQUAL : GL_ALWAYS);
+    glDepthFunc(GetRenderState(RenderState::ZTest) || drawingHeldBack ? GL_LEQUAL : GL_ALWAYS);
     glDepthMask(GetRenderState(RenderState::ZWrite) ? GL_TRUE : GL_FALSE);
     StateValue cull = GetRenderState(RenderState::CullMode);
     if (cull == int(CullMode::None)) {
@@ -755,6 +777,39 @@ bool IndicesOnDevice(const Batch& batch)
     return part < entry.indexVersions.size() && entry.indexVersions[part] == batch.cacheVersion;
 }
 
+size_t VertexBytesOf(const Batch& batch)
+{
+    return (batch.screenSpace ? sizeof(Vertex2D) : sizeof(Vertex3D)) * size_t(batch.vertexCount);
+}
+
+void Hold(const Batch& batch)
+{
+    HeldDraw& held = heldBack.emplace_back();
+    held.batch = batch;
+    const uint8_t* vertices = static_cast<const uint8_t*>(batch.vertices);
+    held.vertices.assign(vertices, vertices + VertexBytesOf(batch));
+    if (batch.indices) {
+        held.indices.assign(batch.indices, batch.indices + batch.indexCount);
+    }
+    if (batch.model) {
+        held.model = *batch.model;
+    }
+    if (batch.shading) {
+        held.shading = *batch.shading;
+        held.lights = *batch.shading->lights;
+    }
+    for (size_t i = 0; i < std::size(HELD_STATES); ++i) {
+        held.states[i] = GetRenderState(HELD_STATES[i]);
+    }
+}
+
+// Whether what lies behind the draw can show through it, so that the background must be there first.
+bool ShowsThrough(const Batch& batch, const Raster* raster)
+{
+    bool blended = batch.shading ? BlendsScene(*batch.shading, raster) : BlendsImmediate(raster);
+    return blended || !GetRenderState(RenderState::ZWrite);
+}
+
 bool DrawBatch(const Batch& batch, bool report)
 {
     Camera* camera = Camera::GetCurrent();
@@ -767,6 +822,18 @@ bool DrawBatch(const Batch& batch, bool report)
         return false;
     }
     const Raster* raster = TextureOf(batch);
+    if (!drawingHeldBack && camera->IsBackground()) {
+        if (drawListener && report) {
+            Report(batch, *camera);
+        }
+        if (!batch.indices || batch.indexCount > 0) {
+            Hold(batch);
+        }
+        return true;
+    }
+    if (!drawingHeldBack && !heldBack.empty() && ShowsThrough(batch, raster)) {
+        DrawHeldBack();
+    }
     int features = FeaturesOf(batch, raster);
     const Program* program = Select(VariantKeyOf(batch, features));
     if (!program) {
@@ -854,6 +921,7 @@ bool Create()
 
 void Destroy()
 {
+    heldBack.clear();
     for (auto& [key, entry] : cache) {
         Delete(entry);
     }
@@ -930,6 +998,40 @@ void Forget(const void* cacheKey)
 bool Draw(const Batch& batch)
 {
     return DrawBatch(batch, true);
+}
+
+void DrawHeldBack()
+{
+    if (heldBack.empty() || drawingHeldBack) {
+        return;
+    }
+    std::vector<HeldDraw> draws;
+    draws.swap(heldBack);
+    StateValue saved[std::size(HELD_STATES)];
+    for (size_t i = 0; i < std::size(HELD_STATES); ++i) {
+        saved[i] = GetRenderState(HELD_STATES[i]);
+    }
+    drawingHeldBack = true;
+    glDepthRange(1.0, 1.0);
+    for (HeldDraw& held : draws) {
+        for (size_t i = 0; i < std::size(HELD_STATES); ++i) {
+            SetRenderState(HELD_STATES[i], held.states[i]);
+        }
+        Batch batch = held.batch;
+        batch.vertices = held.vertices.data();
+        batch.indices = batch.indices ? held.indices.data() : nullptr;
+        batch.model = batch.model ? &held.model : nullptr;
+        if (batch.shading) {
+            held.shading.lights = &held.lights;
+            batch.shading = &held.shading;
+        }
+        DrawBatch(batch, false);
+    }
+    glDepthRange(0.0, 1.0);
+    drawingHeldBack = false;
+    for (size_t i = 0; i < std::size(HELD_STATES); ++i) {
+        SetRenderState(HELD_STATES[i], saved[i]);
+    }
 }
 
 void SetDrawListener(DrawListener listener)

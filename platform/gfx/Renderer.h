@@ -79,6 +79,8 @@ void Forget(const void* cacheKey);
 
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);
+// Draws what the current camera held back as its background (Camera::SetBackground) now.
+void DrawHeldBack();
 
 // What one draw handed the device: lets a benchmark draw the same triangles again without the kit.
 struct DrawnBatch {

@@ -27,17 +27,6 @@ Texture* FindShared(const std::string& name, const std::string& maskName)
     return nullptr;
 }
 
-Raster* RasterFromImage(const Image& image)
-{
-    std::unique_ptr<Raster> raster(
-        Raster::Create(image.GetWidth(), image.GetHeight(), 32, RasterType::Texture, RasterFormat::Rgba8888));
-    if (!raster) {
-        return nullptr;
-    }
-    raster->SetMipmaps(mipmapping && autoMipmapping);
-    return raster->SetFromImage(image) ? raster.release() : nullptr;
-}
-
 } // namespace
 
 Texture* Texture::Read(const char* name, const char* maskName)
@@ -52,7 +41,7 @@ Texture* Texture::Read(const char* name, const char* maskName)
         return texture;
     }
     std::unique_ptr<Image> image(mask.empty() ? Image::Read(name) : Image::ReadMasked(name, mask.c_str()));
-    Raster* raster = image ? RasterFromImage(*image) : nullptr;
+    Raster* raster = image ? Raster::CreateTexture(*image, mipmapping && autoMipmapping) : nullptr;
     if (!raster) {
         LogError("texture <%s> <%s> not created", name, mask.c_str());
         return nullptr;

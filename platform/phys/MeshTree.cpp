@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace phys
 {
@@ -22,6 +23,7 @@ namespace
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
 constexpr uint32_t FORMAT_VERSION = 2;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
+constexpr unsigned MAX_BUILD_THREADS = 8;
 
 int buildCount = 0;
 
@@ -115,15 +117,23 @@ bool Finite(const float* values, int count)
 
 } // namespace
 
-// The tree itself: a subclass so that the cache reader can fill the protected arrays after checking them.
+// The tree itself: a subclass so that the cache reader can fill the protected arrays after checking them, and so
+// that a build can share its work among threads.
 class TreeBvh : public btOptimizedBvh
 {
 public:
+    // The tree the library's own build makes from the mesh, node for node and byte for byte.
+    void BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads);
     void WritePayload(std::vector<uint8_t>& out) const;
     bool ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount, int triangleCount,
                      std::string& error);
     int GetNodeCount() const { return m_curNodeIndex; }
     int GetSubtreeCount() const { return m_subtreeHeaderCount; }
+
+private:
+    void MakeLeaves(const MeshData& mesh);
+    void BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers);
+    void AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers) const;
 };
 
 struct MeshTree::Native {
@@ -149,6 +159,102 @@ void TreeBvh::WritePayload(std::vector<uint8_t>& out) const
     append(&m_quantizedContiguousNodes[0], sizeof(btQuantizedBvhNode) * size_t(m_curNodeIndex));
     if (m_subtreeHeaderCount > 0)
         append(&m_SubtreeHeaders[0], sizeof(btBvhSubtreeInfo) * size_t(m_subtreeHeaderCount));
+}
+
+void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads)
+{
+    setQuantizationValues(aabbMin, aabbMax);
+    MakeLeaves(mesh);
+    int leaves = m_quantizedLeafNodes.size();
+    m_quantizedContiguousNodes.resize(2 * leaves);
+    std::vector<btBvhSubtreeInfo> headers;
+    BuildRange(0, leaves, 0, threads, headers);
+    m_curNodeIndex = 2 * leaves - 1;
+    // A tree too small to be split into subtrees is one subtree.
+    if (headers.empty())
+        AddSubtreeHeader(0, headers);
+    m_SubtreeHeaders.resize(int(headers.size()));
+    for (size_t i = 0; i < headers.size(); ++i)
+        m_SubtreeHeaders[int(i)] = headers[i];
+    m_subtreeHeaderCount = m_SubtreeHeaders.size();
+    m_quantizedLeafNodes.clear();
+}
+
+// One leaf per triangle, in triangle order: its bounds widened to a minimum thickness on each axis, quantized.
+void TreeBvh::MakeLeaves(const MeshData& mesh)
+{
+    const btScalar MIN_DIMENSION = btScalar(0.002);
+    const btScalar MIN_HALF_DIMENSION = btScalar(0.001);
+    m_quantizedLeafNodes.resize(mesh.triangleCount);
+    for (int t = 0; t < mesh.triangleCount; ++t) {
+        btVector3 low(btScalar(1e30), btScalar(1e30), btScalar(1e30));
+        btVector3 high(btScalar(-1e30), btScalar(-1e30), btScalar(-1e30));
+        for (int corner = 0; corner < 3; ++corner) {
+            const float* v = mesh.vertices + 3 * size_t(mesh.indices[3 * size_t(t) + corner]);
+            btVector3 point(v[0], v[1], v[2]);
+            low.setMin(point);
+            high.setMax(point);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            if (high[axis] - low[axis] < MIN_DIMENSION) {
+                high[axis] += MIN_HALF_DIMENSION;
+                low[axis] -= MIN_HALF_DIMENSION;
+            }
+        }
+        btQuantizedBvhNode& leaf = m_quantizedLeafNodes[t];
+        quantizeWithClamp(leaf.m_quantizedAabbMin, low, 0);
+        quantizeWithClamp(leaf.m_quantizedAabbMax, high, 1);
+        leaf.m_escapeIndexOrTriangleIndex = t;
+    }
+}
+
+// The subtree of the leaves start to end, its root at node. A subtree of n leaves takes 2n - 1 nodes, so where the
+// right half's nodes begin is known before the left half is built: the halves sort disjoint ranges of leaves and
+// write disjoint ranges of nodes, and the headers are joined in the order a build on one thread finds them.
+void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers)
+{
+    constexpr int THREAD_LEAVES = 4096;
+    if (end - start == 1) {
+        assignInternalNodeFromLeafNode(node, start);
+        return;
+    }
+    int split = sortAndCalcSplittingIndex(start, end, calcSplittingAxis(start, end));
+    setInternalNodeAabbMin(node, m_bvhAabbMax);
+    setInternalNodeAabbMax(node, m_bvhAabbMin);
+    for (int i = start; i < end; ++i)
+        mergeInternalNodeAabb(node, getAabbMin(i), getAabbMax(i));
+    int left = node + 1;
+    int right = left + 2 * (split - start) - 1;
+    std::vector<btBvhSubtreeInfo> rightHeaders;
+    if (threads > 1 && end - start >= THREAD_LEAVES) {
+        std::thread worker([&] { BuildRange(split, end, right, threads / 2, rightHeaders); });
+        BuildRange(start, split, left, threads - threads / 2, headers);
+        worker.join();
+    } else {
+        BuildRange(start, split, left, 1, headers);
+        BuildRange(split, end, right, 1, rightHeaders);
+    }
+    headers.insert(headers.end(), rightHeaders.begin(), rightHeaders.end());
+    int nodes = 2 * (end - start) - 1;
+    if (nodes * int(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES) {
+        AddSubtreeHeader(left, headers);
+        AddSubtreeHeader(right, headers);
+    }
+    setInternalNodeEscapeIndex(node, nodes);
+}
+
+// Headers name the subtrees small enough for the traversal to take whole; a larger one is left out.
+void TreeBvh::AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers) const
+{
+    const btQuantizedBvhNode& root = m_quantizedContiguousNodes[node];
+    int size = root.isLeafNode() ? 1 : root.getEscapeIndex();
+    if (size * int(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES)
+        return;
+    btBvhSubtreeInfo header;
+    header.setAabbFromQuantizeNode(root);
+    header.m_rootNodeIndex = node;
+    header.m_subtreeSize = size;
+    headers.push_back(header);
 }
 
 bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount,
@@ -220,13 +326,21 @@ MeshTree::~MeshTree()
 
 MeshTree* MeshTree::Build(const MeshData& mesh)
 {
+    return Build(mesh, int(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_BUILD_THREADS)));
+}
+
+MeshTree* MeshTree::Build(const MeshData& mesh, int threads)
+{
     if (!IsValidMesh(mesh))
         return nullptr;
     std::unique_ptr<btTriangleIndexVertexArray> array(MakeMeshArray(mesh));
     btVector3 aabbMin, aabbMax;
     array->getPremadeAabb(&aabbMin, &aabbMax);
     auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, MeshHash(mesh)};
-    native->bvh->build(array.get(), true, aabbMin, aabbMax);
+    if (threads <= 1)
+        native->bvh->build(array.get(), true, aabbMin, aabbMax);
+    else
+        native->bvh->BuildOnThreads(mesh, aabbMin, aabbMax, threads);
     ++buildCount;
     return new MeshTree(native);
 }

@@ -26,8 +26,10 @@ class MeshTree : public Referenced
 public:
     struct Native;
 
-    // Null (with a report) for an empty mesh or one whose indices leave the vertex array.
+    // Null (with a report) for an empty mesh or one whose indices leave the vertex array. A level's mesh is built
+    // on up to eight threads; any thread count gives the same tree.
     static MeshTree* Build(const MeshData& mesh);
+    static MeshTree* Build(const MeshData& mesh, int threads);
     // Null with the reason in error when the stream is refused.
     static MeshTree* Read(const std::vector<uint8_t>& stream, const MeshData& mesh, std::string& error);
     static MeshTree* Load(const std::string& path, const MeshData& mesh, std::string& error);

@@ -9,6 +9,7 @@
 #include "platform/gfx/ImageFormats.h"
 #include "platform/os/Registry.h"
 #include "platform/os/SyntheticInput.h"
+#include "tests/BuildPaths.h"
 
 #include <fstream>
 #include <memory>
@@ -131,7 +132,7 @@ void EditorPlay::WritePicture(const char* name)
                 image->SetPixel(x, y, gfx::Rgba{p[0], p[1], p[2], 255});
             }
         }
-        written = gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + name).c_str());
+        written = gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/" + name).c_str());
     });
     Frames(2);
     EXPECT_TRUE(written) << name;

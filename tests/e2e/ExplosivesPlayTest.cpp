@@ -20,6 +20,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ TEST_F(ExplosivesPlayTest, OneRocketAtTheRoadblockSetsOffBothBarrelsAndBurstsThe
     game.Frames(12);
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, BUILD_DIRECTORY "/explosions.png"));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/explosions.png").c_str()));
     game.Frames(60);
 
     std::vector<OilBarrel*> barrels = ElementsOf<OilBarrel>();

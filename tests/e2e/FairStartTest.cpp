@@ -34,7 +34,7 @@ protected:
         EXPECT_TRUE(run.play.WritePicture(FormatString("fairstart_%s%02d", what, GetParam())));
     }
 
-    LevelRun run{GetParam()};
+    LevelRun run{GetParam(), RenderSize::Small};
     float startHealth = 0.0f;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/ArchiveWriter.h"
 #include "engine/WW2Parameters.h"
+#include "tests/BuildPaths.h"
 
 #include <fstream>
 #include <sstream>

@@ -9,6 +9,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,8 @@ TEST_P(LevelStartTest, TheLevelLoadsAndThePlayerStandsOnItsGround)
     game.Frames(120);
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
-    String picture = FormatString(BUILD_DIRECTORY "/levels/level%02d_start.png", GetParam());
+    std::filesystem::create_directories(std::filesystem::path(BUILD_DIRECTORY) / "levels");
+    String picture = FormatString("%s/levels/level%02d_start.png", BUILD_DIRECTORY, GetParam());
     EXPECT_TRUE(gfx::WritePng(*image, picture.c_str()));
     gfx::Rgba sky = image->GetPixel(image->GetWidth() / 2, 8);
     gfx::Rgba ground = image->GetPixel(image->GetWidth() / 2, image->GetHeight() - 8);

@@ -13,6 +13,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +45,15 @@ protected:
         game.Tap("Space");
     }
 
-    // The logos at a tenth of a second a frame, Space at the third, then the main menu's fade-in.
-    void PassTheLogos()
+    // The logos at a tenth of a second a frame, Space at the third, then the main menu's fade-in. Only one
+    // test takes the logo's picture: two tests that CTest runs at once must not write the same file.
+    void PassTheLogos(bool withPicture)
     {
         ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOGOS);
         game.SetFrameLength(0.1);
         game.Frames(20);
-        Picture("menu_logo.png");
+        if (withPicture)
+            Picture("menu_logo.png");
         // 3.4 s for each of the first two logos, 2.4 s into the third.
         game.Frames(75);
         ASSERT_TRUE(Menu()->IsWaitingForConfirmation());
@@ -72,7 +75,7 @@ protected:
     {
         std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
         ASSERT_NE(image, nullptr);
-        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + name).c_str()));
+        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/" + name).c_str()));
     }
 
     static std::string Text(int id) { return TextManager::Instance()->GetText(id, 0); }
@@ -84,7 +87,7 @@ protected:
 
 TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
 {
-    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(true));
     Picture("menu_main.png");
     for (const char* letter : {"T", "U", "V", "I", "X"})
         game.Tap(letter);
@@ -156,7 +159,7 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
 
 TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
 {
-    ASSERT_NO_FATAL_FAILURE(PassTheLogos());
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
     // Options, controls, mouse: inverted.
     Choose(3);
     Choose(4);

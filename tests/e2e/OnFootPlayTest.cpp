@@ -24,6 +24,7 @@
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "sound/SoundEngine.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ TEST_F(OnFootPlayTest, TheMP40FiresAtItsDelayReloadsAndShowsItsFlash)
     EXPECT_EQ(mp40->GetFlashFrames(), 1);
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, BUILD_DIRECTORY "/on_foot.png"));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/on_foot.png").c_str()));
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
 
     game.Frames(30);

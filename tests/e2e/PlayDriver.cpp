@@ -12,6 +12,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/StandInMenu.h"
 
 #include <algorithm>
@@ -242,13 +243,13 @@ bool PlayDriver::WritePicture(const std::string& name)
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     if (!image)
         return false;
-    std::string directory = BUILD_DIRECTORY "/" + pictureFolder;
+    std::string directory = std::string(BUILD_DIRECTORY) + "/" + pictureFolder;
     std::filesystem::create_directories(directory);
     std::string path = directory + "/" + name + ".png";
     return gfx::WritePng(*image, path.c_str());
 }
 
-LevelRun::LevelRun(int level) : game("WW2", DemoCopy{level}) {}
+LevelRun::LevelRun(int level, RenderSize size) : game("WW2", DemoCopy{level, size}) {}
 
 bool LevelRun::Start()
 {

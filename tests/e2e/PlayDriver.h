@@ -80,7 +80,8 @@ private:
 class LevelRun
 {
 public:
-    explicit LevelRun(int level);
+    // Runs that judge no picture of theirs render at the small size.
+    explicit LevelRun(int level, RenderSize size = RenderSize::Default);
     // False when the game cannot start (it starts once per process).
     bool Start();
 

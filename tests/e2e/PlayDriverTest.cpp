@@ -18,7 +18,7 @@ float GroundDistance(const Vector3& a, const Vector3& b)
 
 TEST(PlayDriverTest, ThePlayerTurnsAroundWalksToAPointBehindAndAimsAtAnother)
 {
-    LevelRun run(5);
+    LevelRun run(5, RenderSize::Small);
     if (!run.Start())
         GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
     PlayDriver& play = run.play;

@@ -1,4 +1,5 @@
 // The real program playing a level of the demo game directory, as a subprocess.
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GameProcess.h"
 
 #include <gtest/gtest.h>

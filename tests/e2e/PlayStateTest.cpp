@@ -14,6 +14,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_F(PlayStateTest, LevelFiveStartsAtItsStartScreenAndPlaysAfterSpace)
     game.Frames(120);
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, BUILD_DIRECTORY "/play_level05.png"));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/play_level05.png").c_str()));
     gfx::Rgba sky = image->GetPixel(image->GetWidth() / 2, 8);
     gfx::Rgba ground = image->GetPixel(image->GetWidth() / 2, image->GetHeight() - 8);
     EXPECT_GT(sky.b, sky.r) << "a blue sky above";

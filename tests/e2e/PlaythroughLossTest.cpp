@@ -12,6 +12,7 @@
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
 #include "game/SavegameSlot.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/e2e/PlayDriver.h"

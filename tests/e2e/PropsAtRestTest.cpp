@@ -18,7 +18,7 @@ constexpr float SETTLED_WITHIN = 0.3f; // units of height
 
 TEST(PropsAtRestTest, TheVillagesPropsRestWhereTheyWerePlaced)
 {
-    LevelRun run(5);
+    LevelRun run(5, RenderSize::Small);
     if (!run.Start())
         GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
     run.play.Begin();

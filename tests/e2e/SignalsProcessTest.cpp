@@ -1,5 +1,6 @@
 // The real program under signals: a second SIGTERM waits for the shutdown the first began, and a message box
 // on a real display closes on a SIGTERM, its helper process never outliving the program.
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -163,22 +164,35 @@ TEST(SignalsProcess, ASecondTermWaitsForTheShutdownTheFirstBegan)
     }
 }
 
-TEST(SignalsProcess, ATermClosesAnOpenBoxAndItsHelperEndsWithTheProgram)
+// The program of an unknown project on a virtual display, its first message box open.
+class SignalsProcessBox : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if (!display.IsUp())
+            GTEST_SKIP() << "no Xvfb to show a message box on";
+        environment.emplace(display.Name());
+        game.emplace(DUNMARROW_EXECUTABLE, directory);
+        helper = WaitForBoxHelper(*game);
+        ASSERT_GT(helper, 0) << "no box helper; stderr: " << directory.ReadFile("stderr.txt");
+    }
+
     VirtualDisplay display;
-    if (!display.IsUp())
-        GTEST_SKIP() << "no Xvfb to show a message box on";
-    DisplayEnvironment environment(display.Name());
-    GameDirectory directory("Nowhere");
-    GameProcess game(DUNMARROW_EXECUTABLE, directory);
-    pid_t helper = WaitForBoxHelper(game);
-    ASSERT_GT(helper, 0) << "no box helper; stderr: " << directory.ReadFile("stderr.txt");
+    std::optional<DisplayEnvironment> environment;
+    GameDirectory directory{"Nowhere"};
+    std::optional<GameProcess> game;
+    pid_t helper = -1;
+};
+
+TEST_F(SignalsProcessBox, ATermClosesAnOpenBoxAndItsHelperEndsWithTheProgram)
+{
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(IsLive(helper)) << "the box waits for its click";
 
-    game.Signal(SIGTERM);
+    game->Signal(SIGTERM);
     // The box closes, the second box of an unknown project opens no more, and the program ends as that path does.
-    EXPECT_EQ(game.Wait(), 3);
+    EXPECT_EQ(game->Wait(), 3);
     EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
     EXPECT_NE(directory.ReadFile("stderr.txt").find("MainProgram::SetGame Unknown Project <GameNowhere>"),
               std::string::npos);
@@ -186,17 +200,9 @@ TEST(SignalsProcess, ATermClosesAnOpenBoxAndItsHelperEndsWithTheProgram)
                                                        "MainProgram::SetGame Unknown Project <GameNowhere>"}));
 }
 
-TEST(SignalsProcess, TheBoxHelperDiesWithAKilledProgram)
+TEST_F(SignalsProcessBox, TheBoxHelperDiesWithAKilledProgram)
 {
-    VirtualDisplay display;
-    if (!display.IsUp())
-        GTEST_SKIP() << "no Xvfb to show a message box on";
-    DisplayEnvironment environment(display.Name());
-    GameDirectory directory("Nowhere");
-    GameProcess game(DUNMARROW_EXECUTABLE, directory);
-    pid_t helper = WaitForBoxHelper(game);
-    ASSERT_GT(helper, 0) << "no box helper; stderr: " << directory.ReadFile("stderr.txt");
-    game.Signal(SIGKILL);
-    EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+    game->Signal(SIGKILL);
+    EXPECT_EQ(game->Wait(), 128 + SIGKILL);
     EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
 }

@@ -22,6 +22,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <memory>
@@ -62,7 +63,7 @@ protected:
     {
         std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
         ASSERT_NE(image, nullptr);
-        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/") + file).c_str()));
+        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/" + file).c_str()));
     }
 
     // The player's shots at the soldier's chest, through the bullet pool, until it falls.

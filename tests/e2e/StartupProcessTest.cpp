@@ -1,4 +1,5 @@
 // The real program, run as a subprocess in a temporary game directory.
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GameProcess.h"
 
 #include <gtest/gtest.h>

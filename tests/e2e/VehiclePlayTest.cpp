@@ -24,6 +24,7 @@
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "render/World.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
 
 #include <algorithm>
@@ -48,10 +49,10 @@ bool GroundBelow(const Vector3& point)
 
 void WritePicture(const char* name)
 {
-    std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
+    std::filesystem::create_directories(std::filesystem::path(BUILD_DIRECTORY) / "levels");
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/levels/") + name).c_str()));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/levels/" + name).c_str()));
 }
 
 class VehiclePlayTest : public PlayTest

@@ -17,6 +17,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayTest.h"
 
@@ -81,8 +82,8 @@ protected:
     {
         std::unique_ptr<gfx::Image> image = View();
         ASSERT_NE(image, nullptr);
-        std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
-        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY "/levels/") + name).c_str()));
+        std::filesystem::create_directories(std::filesystem::path(BUILD_DIRECTORY) / "levels");
+        EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/levels/" + name).c_str()));
     }
 
     MessageRecorder recorder;

@@ -9,6 +9,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "tests/BuildPaths.h"
 #include "tests/e2e/GroupMember.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayTest.h"
@@ -135,8 +136,8 @@ TEST_F(WW2Level3Test, TheLakeLiesBeyondTheVillage)
     game.Frames(2);
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    std::filesystem::create_directories(BUILD_DIRECTORY "/levels");
-    EXPECT_TRUE(gfx::WritePng(*image, BUILD_DIRECTORY "/levels/level03_lake.png"));
+    std::filesystem::create_directories(std::filesystem::path(BUILD_DIRECTORY) / "levels");
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/levels/level03_lake.png").c_str()));
     gfx::Rgba water = image->GetPixel(image->GetWidth() / 2, image->GetHeight() / 2 + 40);
     EXPECT_GT(water.b, water.r) << "blue water ahead";
     EXPECT_GT(water.b, water.g);

@@ -6,6 +6,7 @@
 #include "platform/app/CommonDialogs.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Messages.h"
+#include "tests/BuildPaths.h"
 #include "tests/editor/CommandRecorder.h"
 #include "tests/editor/ListingObject.h"
 #include "tests/editor/RegistryHome.h"
@@ -133,7 +134,7 @@ TEST_F(ObjectsBrowserTest, IconsLoadUntilTheFirstMissingNumberAndSixteenIsTheOve
     for (int number = 0; number <= 16; ++number) {
         char name[40];
         snprintf(name, sizeof(name), "data/icons/icon%02d.bmp", number);
-        std::filesystem::copy_file(TEST_FIXTURES "/editor/icon.bmp", name);
+        std::filesystem::copy_file(std::filesystem::path(TEST_FIXTURES) / "editor" / "icon.bmp", name);
     }
     Open();
     ASSERT_NE(Tree().GetImageList(), nullptr);

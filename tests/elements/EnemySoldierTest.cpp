@@ -15,6 +15,7 @@
 #include "platform/phys/Body.h"
 #include "render/AnimatedClump.h"
 #include "render/RwFileInterface.h"
+#include "tests/BuildPaths.h"
 #include "tests/elements/ElementTestSupport.h"
 #include "tests/physics/PhysicsTest.h"
 

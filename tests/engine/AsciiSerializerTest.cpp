@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
+#include "tests/BuildPaths.h"
 #include "tests/engine/FileTest.h"
 
 #include <functional>

@@ -1,4 +1,5 @@
 #include "engine/TextManager.h"
+#include "tests/BuildPaths.h"
 #include "tests/engine/FileTest.h"
 
 namespace

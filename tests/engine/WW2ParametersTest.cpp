@@ -1,4 +1,5 @@
 #include "engine/WW2Parameters.h"
+#include "tests/BuildPaths.h"
 #include "tests/engine/FileTest.h"
 
 #include <cmath>

@@ -18,6 +18,7 @@
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "render/TextDisplay.h"
+#include "tests/BuildPaths.h"
 #include "tests/game/PlayStateFixture.h"
 
 #include <algorithm>
@@ -445,7 +446,7 @@ TEST_F(PlayStateFixture, TheHudDrawsOverLevelFive)
     game->Frames(3);
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, BUILD_DIRECTORY "/hud_level05.png"));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/hud_level05.png").c_str()));
     bool yellow = false;
     for (int y = 0; y < 140 && !yellow; y++)
         for (int x = 640; x < 800 && !yellow; x++) {

@@ -4,14 +4,15 @@
 #include "engine/MessageServer.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
+#include "tests/BuildPaths.h"
 
 #include <filesystem>
 #include <set>
 
 void PlayStateFixture::SetUp()
 {
-    if (!std::filesystem::exists(DEMO_GAME_DIRECTORY "/data/data.dat"))
-        GTEST_SKIP() << "no demo game directory at " DEMO_GAME_DIRECTORY;
+    if (!std::filesystem::exists(std::filesystem::path(DEMO_GAME_DIRECTORY) / "data" / "data.dat"))
+        GTEST_SKIP() << "no demo game directory at " << DEMO_GAME_DIRECTORY;
     game = std::make_unique<GameHarness>("WW2", DemoCopy{Level()});
     if (VideoMode() != 1) {
         WW2Parameters* options = WW2Parameters::Instance();

@@ -13,6 +13,7 @@
 #include "platform/phys/RaycastVehicle.h"
 #include "platform/phys/Shape.h"
 #include "platform/phys/World.h"
+#include "tests/BuildPaths.h"
 
 #include <cmath>
 
@@ -120,7 +121,7 @@ TEST_F(VehicleTest, AFreshCarListsTheDefaultsOfEveryBlueprint)
 {
     Vehicle vehicle;
     Write(vehicle, "vehicle.txt");
-    EXPECT_EQ(ReadFile(directory / "vehicle.txt"), ReadFile(TEST_FIXTURES "/vehicle/vehicle.txt"));
+    EXPECT_EQ(ReadFile(directory / "vehicle.txt"), ReadFile(std::filesystem::path(TEST_FIXTURES) / "vehicle" / "vehicle.txt"));
 }
 
 TEST_F(VehicleTest, ReadingSettingsCopiesAxlesAndTellsTheWheelsSectionsApartByName)

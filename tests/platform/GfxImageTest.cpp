@@ -1,5 +1,6 @@
 #include "tests/platform/GfxTestSupport.h"
 
+#include "platform/gfx/FileFunctions.h"
 #include "platform/gfx/Stream.h"
 #include "platform/gfx/Texture.h"
 
@@ -295,6 +296,34 @@ TEST_F(GfxImageTest, AMaskTurnsItsIntensityIntoAlpha)
     ASSERT_TRUE(small->Write((folder + "small.bmp").c_str()));
     EXPECT_EQ(Image::ReadMasked((folder + "picture.bmp").c_str(), (folder + "small.bmp").c_str()), nullptr);
     EXPECT_TRUE(log.Contains("does not fit"));
+}
+
+int pictureOpens = 0;
+
+void* CountingOpen(const char* name, const char* mode)
+{
+    ++pictureOpens;
+    return gfx::DefaultFileFunctions().open(name, mode);
+}
+
+// A picture that is its own mask takes its alpha from its own brightness, from one read of the file.
+TEST_F(GfxImageTest, APictureThatIsItsOwnMaskIsReadOnce)
+{
+    WriteBytes(folder + "glow.bmp", MakeBmp(24, false));
+    std::string name = folder + "glow.bmp";
+    gfx::FileFunctions saved = *gfx::GetFileFunctions();
+    gfx::GetFileFunctions()->open = CountingOpen;
+    pictureOpens = 0;
+    std::unique_ptr<Image> glow(Image::ReadMasked(name.c_str(), name.c_str()));
+    *gfx::GetFileFunctions() = saved;
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(pictureOpens, 1);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            Rgba c = PixelAt(x, y);
+            EXPECT_EQ(glow->GetPixel(x, y).a, (c.r + c.g + c.b) / 3) << x << ", " << y;
+            EXPECT_EQ(glow->GetPixel(x, y).r, c.r);
+        }
 }
 
 TEST_F(GfxImageTest, TheSearchPathTriesEachFolderAndEachFormat)

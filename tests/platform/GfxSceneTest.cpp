@@ -21,12 +21,13 @@ using gfx::Rgba;
 using gfx::Vector;
 using gfx::World;
 
-std::unique_ptr<World> SquareWorld(uint32_t prelit, Rgba colour = {255, 255, 255, 255}, float z = 5.0f)
+std::unique_ptr<World> SquareWorld(uint32_t prelit, Rgba colour = {255, 255, 255, 255}, float z = 5.0f,
+                                   float size = 5.0f)
 {
     auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {10, 10, 10}});
     world->AddMaterial(PlainMaterial(colour));
     gfx::WorldSector sector;
-    sector.vertices = Square(z, 5.0f, prelit);
+    sector.vertices = Square(z, size, prelit);
     sector.triangles = SquareTriangles();
     EXPECT_TRUE(world->AddSector(std::move(sector)));
     return world;
@@ -151,6 +152,52 @@ TEST_F(GfxSceneTest, SectorsReachTheListenerAsStoredAndBlendInTheirStoredOrder)
     Rgba pixel = Probe(32, 32);
     EXPECT_NEAR(pixel.r, 127, 3);
     EXPECT_NEAR(pixel.b, 128, 3);
+}
+
+// A sky drawn first without the depth test, as background or not: the scene covers it wherever it stands,
+// even beyond the sky's own distance, and what blends after it blends over the sky. The listener sees the
+// sky where it was submitted.
+TEST_F(GfxSceneTest, TheBackgroundShowsWhereTheSceneLeavesItOpenAsIfDrawnFirst)
+{
+    std::unique_ptr<World> sky = SquareWorld(0xffffffff, {0, 0, 255, 255}, 50.0f, 60.0f);
+    std::unique_ptr<World> far = SquareWorld(0xffffffff, {255, 255, 0, 255}, 80.0f, 20.0f);
+    std::unique_ptr<World> near = SquareWorld(0xffffffff, {255, 0, 0, 255}, 5.0f, 0.5f);
+    std::unique_ptr<World> glass = SquareWorld(0xffffffff, {0, 255, 0, 128}, 3.0f, 3.0f);
+    struct Case {
+        bool background;
+        bool glass;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "background " << c.background << ", glass " << c.glass);
+        ClearTo({0, 0, 0, 255});
+        reportedVertices.clear();
+        gfx::Renderer::SetDrawListener(RecordVertices);
+        ASSERT_TRUE(camera.BeginUpdate());
+        camera.SetBackground(c.background);
+        gfx::SetRenderState(gfx::RenderState::ZTest, 0);
+        gfx::SetRenderState(gfx::RenderState::ZWrite, 0);
+        EXPECT_TRUE(sky->Render());
+        gfx::SetRenderState(gfx::RenderState::ZTest, 1);
+        gfx::SetRenderState(gfx::RenderState::ZWrite, 1);
+        camera.SetBackground(false);
+        EXPECT_TRUE(far->Render());
+        EXPECT_TRUE(near->Render());
+        if (c.glass) {
+            EXPECT_TRUE(glass->Render());
+        }
+        EXPECT_TRUE(camera.EndUpdate());
+        gfx::Renderer::SetDrawListener(nullptr);
+        ASSERT_FALSE(reportedVertices.empty());
+        EXPECT_EQ(reportedVertices[0], sky->GetSectors()[0].vertices.data());
+        // The centre, the far square's ring around it and the open sky in a corner; the glass blends its
+        // alpha into the image's too.
+        Rgba centre = c.glass ? Rgba{127, 128, 0, 191} : Rgba{255, 0, 0, 255};
+        Rgba ring = c.glass ? Rgba{127, 255, 0, 191} : Rgba{255, 255, 0, 255};
+        Rgba open = c.glass ? Rgba{0, 128, 127, 191} : Rgba{0, 0, 255, 255};
+        EXPECT_TRUE(Near(Probe(32, 32), centre));
+        EXPECT_TRUE(Near(Probe(26, 32), ring));
+        EXPECT_TRUE(Near(Probe(4, 4), open));
+    }
 }
 
 TEST_F(GfxSceneTest, LineTestsReportCrossingsNearestFirst)

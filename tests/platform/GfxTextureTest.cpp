@@ -68,6 +68,26 @@ TEST_F(GfxTextureTest, AMaskedTexturesAlphaFollowsItsMask)
     texture->Release();
 }
 
+// A 24-bit picture goes to the device as it was read: rows of an odd width, each colour in its channel, opaque.
+TEST_F(GfxTextureTest, ATrueColourPictureArrivesTexelForTexel)
+{
+    const gfx::Rgba colours[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                                     {{10, 20, 30, 255}, {200, 100, 50, 255}, {1, 2, 3, 255}}};
+    std::unique_ptr<gfx::Image> picture(gfx::Image::Create(3, 2, 24));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture->SetPixel(x, y, colours[y][x]);
+    ASSERT_TRUE(picture->Write((folder + "odd.bmp").c_str()));
+    Texture* texture = Texture::Read("odd.bmp", nullptr);
+    ASSERT_NE(texture, nullptr);
+    std::unique_ptr<gfx::Image> texels(texture->GetRaster()->ReadImage());
+    ASSERT_NE(texels, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_TRUE(Near(texels->GetPixel(x, y), colours[y][x], 0)) << x << ", " << y;
+    texture->Release();
+}
+
 TEST_F(GfxTextureTest, MipmapSwitchesStartOff)
 {
     EXPECT_FALSE(Texture::GetMipmapping());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 using namespace phys;
@@ -38,7 +39,52 @@ float HeightBelow(const TestMesh& mesh, MeshTree* tree, float x, float z)
     return world->CastRay(ray, hit) ? hit.point.y : -100.0f;
 }
 
+std::vector<uint8_t> WriteTree(const TestMesh& mesh, int threads)
+{
+    Ref<MeshTree> tree(MeshTree::Build(mesh.Data(), threads));
+    std::vector<uint8_t> stream;
+    tree->Write(stream);
+    return stream;
+}
+
+// Triangles of every shape scattered over a wide box: long and thin ones, ones flat on an axis, repeated corners.
+TestMesh MakeSoup(int triangles)
+{
+    TestMesh mesh;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-500.0f, 500.0f);
+    std::uniform_real_distribution<float> spread(0.0f, 20.0f);
+    for (int t = 0; t < triangles; ++t) {
+        float x = place(random), y = place(random) * 0.1f, z = place(random);
+        float size = t % 97 == 0 ? 300.0f : spread(random);
+        float flatY = t % 5 == 0 ? 0.0f : 1.0f;
+        mesh.vertices.insert(mesh.vertices.end(), {x, y, z, x + size, y + flatY * spread(random), z, x,
+                                                   y + flatY * size, z + (t % 7 == 0 ? 0.0f : spread(random))});
+        int32_t first = 3 * t;
+        mesh.indices.insert(mesh.indices.end(), {first, first + 1, t % 11 == 0 ? first : first + 2});
+    }
+    return mesh;
+}
+
 } // namespace
+
+// The threads split the work, never the result: the tree is the library's own single-threaded one, byte for byte,
+// from a mesh below the size worth a thread to one split over many, and with more threads than halves.
+TEST(PhysMeshTree, ABuildOnThreadsGivesTheSameTreeAsOnOne)
+{
+    struct Case {
+        const char* name;
+        TestMesh mesh;
+    };
+    const Case cases[] = {{"one triangle", MakeSoup(1)},
+                          {"a floor of flat triangles", MakeFloor(10.0f, 40, 0.0f)},
+                          {"a soup of 60000 triangles", MakeSoup(60000)}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> alone = WriteTree(c.mesh, 1);
+        for (int threads : {2, 3, 8, 64})
+            EXPECT_TRUE(WriteTree(c.mesh, threads) == alone) << c.name << " on " << threads << " threads";
+    }
+}
 
 TEST(PhysMeshTree, StreamRoundTripGivesAWorkingTree)
 {

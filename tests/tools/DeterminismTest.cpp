@@ -1,3 +1,4 @@
+#include "tests/BuildPaths.h"
 #include "tests/engine/TempDirectory.h"
 
 #include <gtest/gtest.h>

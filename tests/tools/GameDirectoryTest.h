@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
+#include "tests/BuildPaths.h"
 #include "tests/engine/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "render/RenderWare.h"
 #include "render/RenderWareSettings.h"
 #include "render/World.h"
+#include "tests/BuildPaths.h"
 
 #include <memory>
 
