@@ -2,9 +2,12 @@
 
 #include "engine/CAmbrelApp.h"
 #include "engine/RenderWindow.h"
+#include "game/Player.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
 #include "render/RenderWare.h"
+
+#include <cstring>
 
 namespace
 {
@@ -28,6 +31,10 @@ GameHarness::~GameHarness()
     if (!previousDirectory.empty()) {
         Shutdown();
         std::filesystem::current_path(previousDirectory);
+        *WW2Parameters::Instance() = savedOptions;
+        memcpy(keyBindings, savedBindings, sizeof(savedBindings));
+        // The levels left their control and damage divisor with the player.
+        *Player::Instance() = Player();
     }
     UseRealClock();
     // Start-up set the full-screen flag; the renderer of the next test starts in its window.
@@ -39,6 +46,8 @@ bool GameHarness::Start()
     if (started)
         return false;
     started = true;
+    savedOptions = *WW2Parameters::Instance();
+    memcpy(savedBindings, keyBindings, sizeof(savedBindings));
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WW2Parameters.h"
 #include "platform/os/WindowTypes.h"
 #include "tests/e2e/GameDirectory.h"
 
@@ -9,8 +10,8 @@
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
 // at a time on the manual clock, with input fed through the window system's synthetic events.
 // The game starts once per process (the message loop ends for good on its quit message): CTest runs each
-// test in a process of its own. The harness that started it takes it down when destroyed, so that the tests
-// after it in the process find the renderer, the sound and the input free.
+// test in a process of its own. The harness that started it takes it down when destroyed and puts the options
+// and the player back, so that the tests after it in the process find the renderer, the sound and the input free.
 class GameHarness
 {
 public:
@@ -45,5 +46,8 @@ public:
 private:
     GameDirectory directory;
     std::filesystem::path previousDirectory;
+    // The options and key bindings before start-up read and play changed them.
+    WW2Parameters savedOptions;
+    int savedBindings[KEY_BINDING_COUNT][2] = {};
     double frameLength = 1.0 / 60.0;
 };

@@ -5,6 +5,8 @@
 #include "engine/FileSystem.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
+#include "game/ExplosionManager.h"
+#include "game/Player.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyFactory.h"
@@ -93,6 +95,11 @@ void CarTest::TearDown()
     bodies.clear();
     HavokEngine::Instance()->Exit();
     levelPath = "";
+    // Shots leave their dust and flashes with the explosion manager, which outlives the test.
+    ExplosionManager::Instance()->Exit();
+    // The rides hurt the player through a level's damage divisor.
+    Player::Instance()->health = 100.0f;
+    Player::Instance()->damageDivisor = 1.0f;
     DemoGameTest::TearDown();
 }
 
