@@ -157,8 +157,12 @@ void TreeBvh::WritePayload(std::vector<uint8_t>& out) const
     };
     append(&bounds, sizeof bounds);
     append(&m_quantizedContiguousNodes[0], sizeof(btQuantizedBvhNode) * size_t(m_curNodeIndex));
-    if (m_subtreeHeaderCount > 0)
-        append(&m_SubtreeHeaders[0], sizeof(btBvhSubtreeInfo) * size_t(m_subtreeHeaderCount));
+    // The library leaves a header's padding unset: the file gets zeros, so that one tree always writes the same bytes.
+    for (int i = 0; i < m_subtreeHeaderCount; ++i) {
+        btBvhSubtreeInfo header = m_SubtreeHeaders[i];
+        std::memset(header.m_padding, 0, sizeof(header.m_padding));
+        append(&header, sizeof header);
+    }
 }
 
 void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads)
