@@ -64,11 +64,15 @@ public:
             _exit(98);
         }
         close(ready[1]);
-        char number[16] = {};
-        ssize_t got = read(ready[0], number, sizeof(number) - 1);
+        // The server writes the number and its line end apart, and a write to a closed pipe ends it: read on
+        // to the line end.
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(ready[0]);
-        if (got > 0)
-            name = ":" + std::string(number, strcspn(number, "\n"));
+        if (c == '\n' && !number.empty())
+            name = ":" + number;
     }
 
     ~VirtualDisplay()
@@ -122,6 +126,8 @@ pid_t WaitForBoxHelper(const GameProcess& game)
         std::vector<pid_t> children = LiveChildren(game.Pid());
         if (!children.empty())
             return children.front();
+        if (!IsLive(game.Pid()))
+            return -1;
         std::this_thread::sleep_for(20ms);
     }
     return -1;
