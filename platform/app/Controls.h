@@ -3,8 +3,8 @@
 #include "platform/app/DisplayList.h"
 #include "platform/app/Wnd.h"
 
+#include <deque>
 #include <string>
-#include <vector>
 
 // The standard controls. Each keeps its state in the model; the overlay draws it and turns the user's
 // actions into the same calls a test makes (Click, Select, SetPos, SetWindowText).
@@ -110,7 +110,8 @@ protected:
         std::string text;
         intptr_t data = 0;
     };
-    std::vector<Item> items;
+    // A deque: the messages window drops its oldest line for every new one once it is full.
+    std::deque<Item> items;
     int selection = -1;
     bool sorted = false;
     bool scrollRequest = false;
@@ -127,5 +128,5 @@ class CListBox : public CListControl
 public:
     bool Create(CWnd* parent, int id, const RECT& rect);
     // Every line, for the overlay's clipped drawing.
-    const std::vector<Item>& GetItems() const { return items; }
+    const std::deque<Item>& GetItems() const { return items; }
 };

@@ -8,6 +8,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,29 @@ namespace
 {
 
 std::vector<Raster*> contextStack;
+
+// The device takes 24-bit rows through a slow generic path; widened here into a buffer kept for the next
+// upload, opaque, they go across as fast as 32-bit ones.
+const uint8_t* WidenedPixels(const Image& image)
+{
+    static_assert(std::endian::native == std::endian::little, "a pixel's bytes in memory order: red first");
+    static std::vector<uint32_t> widened;
+    size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
+    if (widened.size() < count) {
+        widened.resize(count);
+    }
+    const uint8_t* from = image.GetPixels();
+    uint32_t* to = widened.data();
+    for (size_t i = 0; i + 1 < count; ++i, from += 3) {
+        uint32_t rgbAndNext; // the fourth byte is the next pixel's, replaced by opaque alpha
+        std::memcpy(&rgbAndNext, from, sizeof rgbAndNext);
+        to[i] = rgbAndNext | 0xFF000000u;
+    }
+    if (count > 0) {
+        to[count - 1] = uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16 | 0xFF000000u;
+    }
+    return reinterpret_cast<const uint8_t*>(widened.data());
+}
 
 bool IsColour(RasterType type)
 {
@@ -166,24 +192,24 @@ bool Raster::SetFromImage(const Image& image)
     return Upload(image, false);
 }
 
-// Straight from the image's own pixels where the device reads them: 24-bit rows as they are, opaque; only a
-// paletted image is converted first. Allocating uploads the storage and the pixels in one.
+// A 32-bit image goes straight from its own pixels, a 24-bit one widened to opaque 32-bit; only a paletted
+// image is converted to an image first. Allocating uploads the storage and the pixels in one.
 bool Raster::Upload(const Image& image, bool allocate)
 {
     std::unique_ptr<Image> converted(image.GetDepth() == 8 ? image.ConvertTo32() : nullptr);
     const Image& source = converted ? *converted : image;
-    GLenum layout = source.GetDepth() == 24 ? GL_RGB : GL_RGBA;
+    const uint8_t* pixels = source.GetDepth() == 24 ? WidenedPixels(source) : source.GetPixels();
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (allocate) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, layout, GL_UNSIGNED_BYTE, source.GetPixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (glGetError() != GL_NO_ERROR) {
             LogError("raster: the device refused %d x %d", width, height);
             return false;
         }
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, layout, GL_UNSIGNED_BYTE, source.GetPixels());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
     if (HasMipmaps()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
