@@ -6,11 +6,47 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include <map>
+#include <string>
+
 namespace phys
 {
 
 namespace
 {
+
+// Hulls already built, by the exact bytes of their points and radius, each with a reference of the table's
+// own: a level's crates and the ragdoll's limbs come back at every load, and finding a hull's faces is dear.
+// Shapes never change once built, so bodies share them.
+constexpr size_t KEPT_HULLS = 256;
+
+struct BuiltHulls : std::map<std::string, ConvexHullShape*> {
+    ~BuiltHulls()
+    {
+        for (auto& [key, hull] : *this)
+            hull->RemoveReference();
+    }
+} builtHulls;
+
+std::string HullKey(const std::vector<float>& coordinates, float radius)
+{
+    std::string key(reinterpret_cast<const char*>(coordinates.data()), coordinates.size() * sizeof(float));
+    key.append(reinterpret_cast<const char*>(&radius), sizeof radius);
+    return key;
+}
+
+// Makes room by dropping the hulls nothing but the table holds.
+void ForgetUnusedHulls()
+{
+    for (auto entry = builtHulls.begin(); entry != builtHulls.end();) {
+        if (entry->second->GetReferenceCount() == 1) {
+            entry->second->RemoveReference();
+            entry = builtHulls.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
 
 // Second moment sum of one tetrahedron (a, b, c, d) at unit density, about the origin.
 void AddTetrahedron(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d, double& volume,
@@ -96,6 +132,12 @@ ConvexHullShape* ConvexHullShape::Create(const std::vector<Vector4>& points, flo
     coordinates.reserve(points.size() * 3);
     for (const Vector4& point : points)
         coordinates.insert(coordinates.end(), {point.x, point.y, point.z});
+    std::string key = HullKey(coordinates, radius);
+    auto built = builtHulls.find(key);
+    if (built != builtHulls.end()) {
+        built->second->AddReference();
+        return built->second;
+    }
     btConvexHullComputer hull;
     if (points.size() >= 4)
         hull.compute(coordinates.data(), 3 * sizeof(float), int(points.size()), 0.0f, 0.0f);
@@ -114,7 +156,14 @@ ConvexHullShape* ConvexHullShape::Create(const std::vector<Vector4>& points, flo
     shape->setMargin(radius);
     shape->recalcLocalAabb();
     shape->initializePolyhedralFeatures();
-    return new ConvexHullShape(new Native(shape), std::move(vertices), properties);
+    auto* created = new ConvexHullShape(new Native(shape), std::move(vertices), properties);
+    if (builtHulls.size() >= KEPT_HULLS)
+        ForgetUnusedHulls();
+    if (builtHulls.size() < KEPT_HULLS) {
+        created->AddReference();
+        builtHulls.emplace(std::move(key), created);
+    }
+    return created;
 }
 
 float ConvexHullShape::GetRadius() const

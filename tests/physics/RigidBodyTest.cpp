@@ -76,13 +76,15 @@ TEST_F(RigidBodyTest, HullOfACubesCornersHasASolidCubesMassProperties)
 TEST_F(RigidBodyTest, SharedShapeStaysWithItsCreator)
 {
     phys::Shape* shape = RigidBodyFactory::CreateConvexShape(CubeCorners(0.5f));
+    // Built hulls are kept for the next load, which holds a reference of its own.
+    int held = shape->GetReferenceCount();
     {
         std::unique_ptr<RigidBody> first(RigidBodyFactory::CreateFromShape(shape, 50.0f));
         std::unique_ptr<RigidBody> second(RigidBodyFactory::CreateFromShape(shape, 50.0f));
-        EXPECT_EQ(shape->GetReferenceCount(), 3);
+        EXPECT_EQ(shape->GetReferenceCount(), held + 2);
         EXPECT_EQ(first->GetEntity()->GetShape(), shape);
     }
-    EXPECT_EQ(shape->GetReferenceCount(), 1);
+    EXPECT_EQ(shape->GetReferenceCount(), held);
     shape->RemoveReference();
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace phys;
 
 namespace
@@ -83,6 +85,28 @@ TEST(PhysShape, HullOfFlatPointsIsRefused)
     std::vector<Vector4> flat{{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0.5f, 0, 0.5f, 0}};
     EXPECT_EQ(ConvexHullShape::Create(flat), nullptr);
     EXPECT_EQ(ConvexHullShape::Create({}), nullptr);
+}
+
+// A load builds the same hulls again: the same points and radius give the shape already built, anything
+// else a hull of its own.
+TEST(PhysShape, AHullOfTheSamePointsIsBuiltOnce)
+{
+    std::vector<Vector4> points = CubeCorners({7, 1, 0}, 0.75f);
+    Ref<ConvexHullShape> first(ConvexHullShape::Create(points, 0.05f));
+    Ref<ConvexHullShape> again(ConvexHullShape::Create(points, 0.05f));
+    Ref<ConvexHullShape> otherRadius(ConvexHullShape::Create(points, 0.03f));
+    points[3].y += 0.5f;
+    Ref<ConvexHullShape> moved(ConvexHullShape::Create(points, 0.05f));
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_NE(first.get(), otherRadius.get());
+    EXPECT_FLOAT_EQ(otherRadius->GetRadius(), 0.03f);
+    ASSERT_NE(moved.get(), nullptr);
+    EXPECT_NE(first.get(), moved.get());
+    float highest = 0.0f;
+    for (const Vector4& vertex : moved->GetVertices())
+        highest = std::max(highest, vertex.y);
+    EXPECT_NEAR(highest, 2.25f, 1e-4f);
 }
 
 TEST(PhysShape, BoxHalfExtentsChangeInPlace)
