@@ -104,10 +104,14 @@ constexpr int BLOCKS_PER_SIDE = 4;
 
 int BlockOf(const BoundingBox& box, const Vector& point)
 {
+    // A position that is not a number goes to the first block.
     auto cell = [](float at, float low, float high) {
         float size = high - low;
-        int index = size > 0.0f ? int((at - low) / size * float(BLOCKS_PER_SIDE)) : 0;
-        return std::clamp(index, 0, BLOCKS_PER_SIDE - 1);
+        float scaled = size > 0.0f ? (at - low) / size * float(BLOCKS_PER_SIDE) : 0.0f;
+        if (!(scaled >= 0.0f)) {
+            return 0;
+        }
+        return scaled >= float(BLOCKS_PER_SIDE) ? BLOCKS_PER_SIDE - 1 : int(scaled);
     };
     return cell(point.z, box.minimum.z, box.maximum.z) * BLOCKS_PER_SIDE + cell(point.x, box.minimum.x, box.maximum.x);
 }
