@@ -1,8 +1,13 @@
 // Level 5 in play as the game runs it, in this process on a copy of the demo game directory with the manual
 // clock: past its start screen, the player walking forward and firing at ten soldiers placed ahead of him,
-// each frame's update and drawing waited for, against the triangles that frame drew, drawn again through bare
-// OpenGL in the same run. The game starts once per process, so each size runs in a process of its own:
-// --size=800x600 or --size=1024x768, or both, one after the other, without it.
+// each frame's update and drawing waited for, against the floor: the draws that frame submitted, drawn again
+// through bare OpenGL in the same run. The kit shows its draw listener each sector in view whole, though it
+// leaves out the blocks of a sector that lie outside the view, so the floor stays the naive draw list that
+// the frame must get under. The game starts once per process, so each size runs in a process
+// of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
+//
+// Counters: frame_ms (update_ms + render_ms) is the game's frame, floor_ms the floor's; ratio is frame_ms /
+// floor_ms; floor_triangles are the triangles of the floor, frame_triangles those the frame drew.
 #include "bench/BareGlFrame.h"
 #include "bench/BenchKit.h"
 #include "elements/EnemySoldier.h"
@@ -169,7 +174,8 @@ struct FrameTimes {
     double update = 0.0;
     double render = 0.0;
     double floor = 0.0;
-    double triangles = 0.0;
+    double floorTriangles = 0.0;
+    double frameTriangles = 0.0;
     double soldiersInView = 0.0;
 };
 
@@ -190,7 +196,8 @@ void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoM
     state.counters["fps"] = fps;
     state.counters["floor_fps"] = frames / times.floor;
     state.counters["game_percent"] = gamePercent;
-    state.counters["triangles"] = times.triangles / frames;
+    state.counters["floor_triangles"] = times.floorTriangles / frames;
+    state.counters["frame_triangles"] = times.frameTriangles / frames;
     state.counters["soldiers_in_view"] = times.soldiersInView / frames;
     state.SetLabel(GoalLabel(ratio, gamePercent, fps, videoMode == FPS_GOAL_VIDEO_MODE));
 }
@@ -236,7 +243,8 @@ void LevelFrameInPlay(benchmark::State& state, int videoMode)
             times.update += SecondsBetween(start, updated);
             times.render += SecondsBetween(updated, rendered);
             times.floor += SecondsBetween(rendered, drawn);
-            times.triangles += floor.GetTriangleCount();
+            times.floorTriangles += floor.GetTriangleCount();
+            times.frameTriangles += RenderWare::Instance()->GetTriangles();
             times.soldiersInView += SoldiersInView(camera);
             state.SetIterationTime(SecondsBetween(start, rendered));
         }

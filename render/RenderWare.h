@@ -29,6 +29,8 @@ public:
     bool BeginPaint();
     // Shows the primary camera's raster and ends the paint; false when drawing the frame threw.
     bool Render();
+    // The triangles the last frame shown drew, as its watch shows them.
+    int GetTriangles() const { return triangles; }
 
     PrimaryCamera* GetPrimaryCamera() { return primaryCamera; }
     Camera* GetCamera() { return camera; }

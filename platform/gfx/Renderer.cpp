@@ -60,9 +60,6 @@ layout(location = 2) in vec2 uv;
 layout(location = 3) in vec3 normal;
 uniform vec2 targetSize;
 uniform mat4 modelToClip;
-uniform vec4 modelToDepth;
-uniform float fogStart;
-uniform float fogEnd;
 uniform mat3 modelToWorldNormal;
 uniform vec3 ambientLight;
 uniform vec3 lightDirections[8];
@@ -82,11 +79,6 @@ out vec4 vertexColour;
 #ifdef TEXTURED
 out vec2 vertexUv;
 #endif
-#ifdef FOG
-// Linear fog's factor before clamping, which is linear in the depth and so interpolates as the depth does;
-// the view depth for the other fog types.
-out float fogInput;
-#endif
 #ifdef ENVIRONMENT
 out vec2 environmentUv;
 #endif
@@ -98,14 +90,6 @@ void main()
                        2.0 * position.z - 1.0, 1.0);
 #else
     gl_Position = modelToClip * vec4(position, 1.0);
-#endif
-#ifdef FOG
-    float viewDepth = dot(modelToDepth, vec4(position, 1.0));
-#if FOG_TYPE == 1
-    fogInput = (fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6);
-#else
-    fogInput = viewDepth;
-#endif
 #endif
 #ifdef SHADED
     vec3 light = colour.rgb + ambientLight * surfaceAmbient;
@@ -145,9 +129,6 @@ in vec4 vertexColour;
 #ifdef TEXTURED
 in vec2 vertexUv;
 #endif
-#ifdef FOG
-in float fogInput;
-#endif
 #ifdef ENVIRONMENT
 in vec2 environmentUv;
 #endif
@@ -155,6 +136,8 @@ uniform sampler2D image;
 uniform sampler2D environmentImage;
 uniform float environmentCoefficient;
 uniform float alphaReference;
+uniform float fogStart;
+uniform float fogEnd;
 uniform float fogDensity;
 uniform vec3 fogColour;
 out vec4 fragment;
@@ -184,12 +167,15 @@ bool PassesAlphaTest(float alpha)
 #endif
 
 #ifdef FOG
+// The view depth is the clip w, which the fragment's coordinate holds inverted: the fog needs no input
+// interpolated of its own, which a software rasteriser pays for in every triangle's set-up.
 float FogFactor()
 {
+    float viewDepth = 1.0 / gl_FragCoord.w;
 #if FOG_TYPE == 1
-    return clamp(fogInput, 0.0, 1.0);
+    return clamp((fogEnd - viewDepth) / max(fogEnd - fogStart, 1e-6), 0.0, 1.0);
 #else
-    float d = fogDensity * max(fogInput, 0.0);
+    float d = fogDensity * max(viewDepth, 0.0);
 #if FOG_TYPE == 2
     return exp(-d);
 #else
@@ -225,9 +211,9 @@ void main()
 
 // Uniforms a variant lacks have location -1, which the uniform calls ignore.
 struct Uniforms {
-    GLint targetSize, modelToClip, modelToDepth, image, alphaReference, fogStart, fogEnd, fogDensity, fogColour,
-        modelToWorldNormal, ambientLight, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse,
-        uvRowU, uvRowV, modelTranslation, cameraPosition, worldToEnvironment, environmentImage, environmentCoefficient;
+    GLint targetSize, modelToClip, image, alphaReference, fogStart, fogEnd, fogDensity, fogColour, modelToWorldNormal,
+        ambientLight, lightDirections, lightColours, materialColour, surfaceAmbient, surfaceDiffuse, uvRowU, uvRowV,
+        modelTranslation, cameraPosition, worldToEnvironment, environmentImage, environmentCoefficient;
 };
 
 struct Program {
@@ -313,7 +299,6 @@ Program Link(int key)
     Uniforms& u = program.uniforms;
     u.targetSize = at("targetSize");
     u.modelToClip = at("modelToClip");
-    u.modelToDepth = at("modelToDepth");
     u.image = at("image");
     u.alphaReference = at("alphaReference");
     u.fogStart = at("fogStart");
@@ -489,7 +474,7 @@ void ApplyFog(const Camera& camera)
 
 // Camera space to clip space: x along right goes to the left of the view, y along up to the top,
 // which is row 0 of the raster and -1 on the device.
-Matrix ClipOf(const Camera& camera, const Matrix* model, float clip[16])
+void ClipOf(const Camera& camera, const Matrix* model, float clip[16])
 {
     Matrix toCamera = model ? *model * camera.GetWorldToCamera() : camera.GetWorldToCamera();
     float nearClip = camera.GetDrawNearClip();
@@ -507,14 +492,12 @@ Matrix ClipOf(const Camera& camera, const Matrix* model, float clip[16])
         clip[4 * i + 2] = a * c.z + b * w;
         clip[4 * i + 3] = c.z;
     }
-    return toCamera;
 }
 
 void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
 {
-    Matrix toCamera = ClipOf(camera, model, clip);
+    ClipOf(camera, model, clip);
     glUniformMatrix4fv(uniforms.modelToClip, 1, GL_FALSE, clip);
-    glUniform4f(uniforms.modelToDepth, toCamera.right.z, toCamera.up.z, toCamera.at.z, toCamera.pos.z);
 }
 
 void UploadRotation(GLint location, const Matrix& m)
@@ -707,10 +690,22 @@ bool IndicesFit(const Batch& batch)
     return true;
 }
 
+int ElementCount(const Batch& batch)
+{
+    if (batch.ranges) {
+        int elements = 0;
+        for (int i = 0; i < batch.rangeCount; ++i) {
+            elements += batch.ranges[i].count;
+        }
+        return elements;
+    }
+    return batch.indices ? batch.indexCount : batch.vertexCount;
+}
+
 void Count(const Batch& batch)
 {
     Metrics& counters = Engine::Counters();
-    int elements = batch.indices ? batch.indexCount : batch.vertexCount;
+    int elements = ElementCount(batch);
     counters.vertices += batch.vertexCount;
     if (batch.primitive == Primitive::TriangleList) {
         counters.triangles += elements / 3;
@@ -737,7 +732,26 @@ bool RunBatch(const Mesh& mesh, size_t i, Shading& shading, Batch& batch)
     batch.cacheKey = mesh.cacheKey;
     batch.cacheVersion = mesh.cacheVersion;
     batch.cachePart = int(i);
+    if (mesh.runRanges) {
+        const std::vector<IndexRange>& ranges = (*mesh.runRanges)[i];
+        batch.ranges = ranges.data();
+        batch.rangeCount = int(ranges.size());
+    }
     return true;
+}
+
+// The parts of the bound index buffer in one call.
+void DrawRanges(GLenum mode, const Batch& batch)
+{
+    static std::vector<GLsizei> counts;
+    static std::vector<const void*> offsets;
+    counts.clear();
+    offsets.clear();
+    for (int i = 0; i < batch.rangeCount; ++i) {
+        counts.push_back(batch.ranges[i].count);
+        offsets.push_back(reinterpret_cast<const void*>(sizeof(uint16_t) * size_t(batch.ranges[i].first)));
+    }
+    glMultiDrawElements(mode, counts.data(), GL_UNSIGNED_SHORT, offsets.data(), GLsizei(counts.size()));
 }
 
 // Kept indices were checked when they went to the device.
@@ -794,7 +808,9 @@ bool DrawBatch(const Batch& batch, bool report)
     glBindVertexArray(vertexArray);
     BindBuffers(batch);
     GLenum mode = batch.primitive == Primitive::LineList ? GL_LINES : GL_TRIANGLES;
-    if (batch.indices) {
+    if (batch.ranges) {
+        DrawRanges(mode, batch);
+    } else if (batch.indices) {
         glDrawElements(mode, batch.indexCount, GL_UNSIGNED_SHORT, nullptr);
     } else {
         glDrawArrays(mode, 0, batch.vertexCount);
@@ -876,7 +892,7 @@ bool DrawMesh(const Mesh& mesh)
     for (size_t i = 0; i < mesh.runs->size(); ++i) {
         Shading shading;
         Batch batch;
-        if (!RunBatch(mesh, i, shading, batch)) {
+        if (!RunBatch(mesh, i, shading, batch) || (mesh.runRanges && (*mesh.runRanges)[i].empty())) {
             continue;
         }
         drawn = DrawBatch(batch, !mesh.reported) && drawn;

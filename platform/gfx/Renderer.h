@@ -41,6 +41,12 @@ struct Shading {
 bool Create();
 void Destroy();
 
+// A part of a batch's indices, in indices.
+struct IndexRange {
+    int first = 0;
+    int count = 0;
+};
+
 struct Batch {
     Primitive primitive = Primitive::TriangleList;
     const void* vertices = nullptr;
@@ -55,6 +61,9 @@ struct Batch {
     const void* cacheKey = nullptr;
     int cacheVersion = 0;
     int cachePart = 0;
+    // Only these parts of the indices are drawn, when given; the draw listener is still shown them all.
+    const IndexRange* ranges = nullptr;
+    int rangeCount = 0;
 };
 
 // Scene geometry: the runs of one mesh, each with its material from the list.
@@ -68,6 +77,8 @@ struct Mesh {
     const void* cacheKey = nullptr;
     int cacheVersion = 0;
     bool reported = false; // shown to the draw listener already, by ReportMesh
+    // Per run, the parts of its indices in view; without them the runs draw whole.
+    const std::vector<std::vector<IndexRange>>* runRanges = nullptr;
 };
 
 bool DrawMesh(const Mesh& mesh);
@@ -80,7 +91,8 @@ void Forget(const void* cacheKey);
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);
 
-// What one draw handed the device: lets a benchmark draw the same triangles again without the kit.
+// What one draw handed the device: lets a benchmark draw the same triangles again without the kit. A draw of
+// parts of its indices shows all of them: the triangles the kit would draw without its tests of view.
 struct DrawnBatch {
     const Batch* batch = nullptr;
     const float* modelToClip = nullptr; // 3D only: column-major, as the draw used it

@@ -99,6 +99,96 @@ float DistanceSquared(const Vector& point, const BoundingBox& box)
     return Dot(d, d);
 }
 
+// Blocks a side of a sector's ground plan.
+constexpr int BLOCKS_PER_SIDE = 4;
+
+int BlockOf(const BoundingBox& box, const Vector& point)
+{
+    // A position that is not a number goes to the first block.
+    auto cell = [](float at, float low, float high) {
+        float size = high - low;
+        float scaled = size > 0.0f ? (at - low) / size * float(BLOCKS_PER_SIDE) : 0.0f;
+        if (!(scaled >= 0.0f)) {
+            return 0;
+        }
+        return scaled >= float(BLOCKS_PER_SIDE) ? BLOCKS_PER_SIDE - 1 : int(scaled);
+    };
+    return cell(point.z, box.minimum.z, box.maximum.z) * BLOCKS_PER_SIDE + cell(point.x, box.minimum.x, box.maximum.x);
+}
+
+// Stores each run's triangles block by block, each block after the one before it, and bounds the blocks.
+void PartitionIntoBlocks(WorldSector& sector)
+{
+    const int blockCount = BLOCKS_PER_SIDE * BLOCKS_PER_SIDE;
+    std::vector<BoundingBox> bounds(blockCount);
+    std::vector<bool> used(blockCount, false);
+    sector.blockStarts.clear();
+    for (MaterialRun& run : sector.runs) {
+        std::vector<std::vector<uint16_t>> byBlock(blockCount);
+        for (size_t i = 0; i + 2 < run.indices.size(); i += 3) {
+            const Vector* corners[3];
+            for (int k = 0; k < 3; ++k) {
+                corners[k] = &sector.vertices[run.indices[i + k]].position;
+            }
+            int block = BlockOf(sector.box, (*corners[0] + *corners[1] + *corners[2]) * (1.0f / 3.0f));
+            byBlock[block].insert(byBlock[block].end(), run.indices.begin() + i, run.indices.begin() + i + 3);
+            BoundingBox& bound = bounds[block];
+            for (const Vector* p : corners) {
+                if (!used[block]) {
+                    bound.minimum = bound.maximum = *p;
+                    used[block] = true;
+                }
+                bound.minimum = {std::min(bound.minimum.x, p->x), std::min(bound.minimum.y, p->y),
+                                 std::min(bound.minimum.z, p->z)};
+                bound.maximum = {std::max(bound.maximum.x, p->x), std::max(bound.maximum.y, p->y),
+                                 std::max(bound.maximum.z, p->z)};
+            }
+        }
+        std::vector<int> starts;
+        run.indices.clear();
+        for (const std::vector<uint16_t>& indices : byBlock) {
+            starts.push_back(int(run.indices.size()));
+            run.indices.insert(run.indices.end(), indices.begin(), indices.end());
+        }
+        starts.push_back(int(run.indices.size()));
+        sector.blockStarts.push_back(std::move(starts));
+    }
+    sector.blocks.assign(blockCount, SectorBlock());
+    for (int block = 0; block < blockCount; ++block) {
+        if (used[block]) {
+            Vector centre = (bounds[block].minimum + bounds[block].maximum) * 0.5f;
+            sector.blocks[block] = {centre, Length(bounds[block].maximum - centre)};
+        }
+    }
+}
+
+// Per run, the ranges of its indices that hold the blocks in view, neighbours joined.
+std::vector<std::vector<Renderer::IndexRange>> RangesInView(const WorldSector& sector, const Camera& camera)
+{
+    std::vector<bool> inView;
+    for (const SectorBlock& block : sector.blocks) {
+        inView.push_back(block.radius >= 0.0f && camera.TestSphere(block.centre, block.radius) != FrustumTest::Outside);
+    }
+    std::vector<std::vector<Renderer::IndexRange>> ranges(sector.runs.size());
+    for (size_t run = 0; run < sector.runs.size(); ++run) {
+        const std::vector<int>& starts = sector.blockStarts[run];
+        for (size_t block = 0; block < inView.size(); ++block) {
+            int first = starts[block];
+            int count = starts[block + 1] - first;
+            if (!inView[block] || count == 0) {
+                continue;
+            }
+            std::vector<Renderer::IndexRange>& parts = ranges[run];
+            if (!parts.empty() && parts.back().first + parts.back().count == first) {
+                parts.back().count += count;
+            } else {
+                parts.push_back({first, count});
+            }
+        }
+    }
+    return ranges;
+}
+
 } // namespace
 
 World::~World()
@@ -138,6 +228,7 @@ bool World::AddSector(WorldSector sector)
     sector.box = BoxOf(sector.vertices);
     sector.translucentVertices = HasTranslucency(sector.vertices);
     sector.runs = RunsOf(sector.triangles);
+    PartitionIntoBlocks(sector);
     sectors.push_back(std::move(sector));
     return true;
 }
@@ -195,6 +286,7 @@ bool World::Render() const
     }
     Renderer::LightSet lightSet = Renderer::CollectLights(this, LIGHT_WORLD);
     std::vector<Renderer::Mesh> meshes;
+    std::vector<std::vector<std::vector<Renderer::IndexRange>>> ranges;
     std::vector<float> distances;
     Vector eye = camera->GetFrame() ? camera->GetFrame()->GetWorld().pos : Vector();
     bool translucent = false;
@@ -213,6 +305,7 @@ bool World::Render() const
         mesh.cacheKey = &sector;
         translucent = translucent || Renderer::IsTranslucent(mesh);
         meshes.push_back(mesh);
+        ranges.push_back(RangesInView(sector, *camera));
         distances.push_back(DistanceSquared(eye, sector.box));
     }
     // Opaque sectors go nearest first, so that the depth test turns away what they hide before it is
@@ -224,12 +317,14 @@ bool World::Render() const
     if (!translucent) {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distances[a] < distances[b]; });
     }
+    // The listener is shown the sectors whole, in the stored order.
     bool reporting = Renderer::IsReporting();
-    for (Renderer::Mesh& mesh : meshes) {
+    for (size_t i = 0; i < meshes.size(); ++i) {
         if (reporting) {
-            Renderer::ReportMesh(mesh);
+            Renderer::ReportMesh(meshes[i]);
         }
-        mesh.reported = true;
+        meshes[i].reported = true;
+        meshes[i].runRanges = &ranges[i];
     }
     bool drawn = true;
     for (size_t i : order) {

@@ -18,15 +18,25 @@ struct BoundingBox {
     Vector maximum;
 };
 
+// A part of a sector's ground plan, bounding the triangles whose middles lie in it.
+struct SectorBlock {
+    Vector centre;
+    float radius = -1.0f; // below 0: no triangles
+};
+
 // A sector of the static level geometry: at most 65536 vertices, triangles with material numbers into
 // the world's materials.
 struct WorldSector {
     std::vector<Vertex3D> vertices;
     std::vector<GeometryTriangle> triangles;
-    // Rebuilt by World::AddSector.
+    // Rebuilt by World::AddSector. Each run holds its triangles block by block, so that the blocks in view
+    // draw as a few ranges of its indices: blockStarts[run][block] is where the block's indices start in the
+    // run, and blockStarts[run][blocks.size()] is the run's end.
     BoundingBox box;
     bool translucentVertices = false;
     std::vector<MaterialRun> runs;
+    std::vector<SectorBlock> blocks;
+    std::vector<std::vector<int>> blockStarts;
 };
 
 // A crossing of a line test: the sector and triangle hit and where along the line (0 at the start,
@@ -66,7 +76,8 @@ public:
     void RemoveLight(Light* light);
     const std::vector<Light*>& GetLights() const { return lights; }
 
-    // Draws the sectors in view of the current camera, lit by the lights that light the world.
+    // Draws the sectors in view of the current camera, lit by the lights that light the world; of a sector
+    // in view, only its blocks in view.
     bool Render() const;
     // Reports the crossings of the segment, nearest first, until the callback returns false.
     void IntersectLine(const Vector& from, const Vector& to, const std::function<bool(const LineHit&)>& callback) const;

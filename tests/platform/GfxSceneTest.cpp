@@ -153,6 +153,44 @@ TEST_F(GfxSceneTest, SectorsReachTheListenerAsStoredAndBlendInTheirStoredOrder)
     EXPECT_NEAR(pixel.b, 128, 3);
 }
 
+int reportedTriangles = 0;
+
+void CountTriangles(const gfx::Renderer::DrawnBatch& drawn)
+{
+    reportedTriangles += drawn.batch->indexCount / 3;
+}
+
+// A sector in view draws only its blocks in view, while the draw listener is shown the whole sector: what
+// the kit would draw without testing the blocks.
+TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndTheListenerSeesItWhole)
+{
+    auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {50, 10, 10}});
+    world->AddMaterial(PlainMaterial({255, 0, 0, 255}));
+    gfx::WorldSector sector;
+    sector.vertices = Square(5.0f, 1.0f, 0xffffffff);
+    std::vector<gfx::Vertex3D> aside = Square(5.0f, 2.0f, 0xffffffff, 40.0f);
+    sector.vertices.insert(sector.vertices.end(), aside.begin(), aside.end());
+    sector.triangles = SquareTriangles();
+    std::vector<gfx::GeometryTriangle> asideTriangles = SquareTriangles(4);
+    sector.triangles.insert(sector.triangles.end(), asideTriangles.begin(), asideTriangles.end());
+    ASSERT_TRUE(world->AddSector(std::move(sector)));
+
+    int before = gfx::Engine::GetMetrics()->triangles;
+    reportedTriangles = 0;
+    gfx::Renderer::SetDrawListener(CountTriangles);
+    Draw(*world);
+    gfx::Renderer::SetDrawListener(nullptr);
+    EXPECT_EQ(gfx::Engine::GetMetrics()->triangles - before, 2);
+    EXPECT_EQ(reportedTriangles, 4);
+    EXPECT_GT(Red(), 200);
+
+    // Turned to the side, the other square is drawn instead.
+    frame.Rotate({0.0f, 1.0f, 0.0f}, 90.0f, gfx::Combine::Replace);
+    before = gfx::Engine::GetMetrics()->triangles;
+    Draw(*world);
+    EXPECT_EQ(gfx::Engine::GetMetrics()->triangles - before, 2);
+}
+
 TEST_F(GfxSceneTest, LineTestsReportCrossingsNearestFirst)
 {
     auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {30, 10, 10}});
