@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <utility>
+
 #if __has_include("platform/os/SdlWindow.h")
 #include "platform/os/SdlWindow.h"
 #define GFX_HAS_OS_WINDOW 1
@@ -20,6 +22,11 @@ bool videoStarted = false;
 SDL_Window* window = nullptr;
 bool ownWindow = false;
 SDL_GLContext context = nullptr;
+// The frame before the one just shown. The driver queues every frame it has not drawn yet, and a software
+// renderer keeps the memory of its deepest queue for good: unpaced on a busy machine it ran tens of megabytes
+// ahead. Each frame waits for the one before it, so that no more than two are ever in flight.
+GLsync previousFrame = nullptr;
+constexpr GLuint64 FRAME_WAIT_LIMIT = 1000000000; // nanoseconds
 
 void* osWindow = nullptr;
 
@@ -112,6 +119,7 @@ bool Open(void* handle)
 void Close()
 {
     if (context) {
+        glDeleteSync(std::exchange(previousFrame, nullptr));
         SDL_GL_DeleteContext(context);
         context = nullptr;
     }
@@ -165,6 +173,11 @@ void SwapBuffers()
         RunPresentHook(window);
 #endif
         SDL_GL_SwapWindow(window);
+        if (previousFrame) {
+            glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_WAIT_LIMIT);
+            glDeleteSync(previousFrame);
+        }
+        previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
 }
 

@@ -1,8 +1,9 @@
 // The soak (scripts/soak MINUTES, never in CI): the game in this process plays the ten levels from its menu in
 // a loop for the minutes of DUNMARROW_SOAK_MINUTES, and the resident memory is read once a minute, between two
-// levels; the heap in use is printed with it and after every round of the ten levels, so that rounds compare. After the
-// first round of the ten levels every reading stays within 5 % of the first one then, and the log holds no error line.
-// A level with a route is played to its win; the others by an autopilot and left by the pause menu.
+// levels; the heap in use is printed after every level, so that rounds compare. DUNMARROW_SOAK_FIRST_LEVEL starts
+// the loop at another level than 1, so that the end of a round and the next one's start come within minutes. After
+// the first round of the ten levels every reading stays within 5 % of the first one then, and the log holds no error
+// line. A level with a route is played to its win; the others by an autopilot and left by the pause menu.
 #include "engine/Debug.h"
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
@@ -65,11 +66,9 @@ class MemoryReadings
 public:
     void BetweenLevels(int levelsPlayed)
     {
-        if (levelsPlayed % LAST_LEVEL == 0) {
-            printf("soak after %d levels: heap in use %.0f KB, resident %.1f MB\n", levelsPlayed, HeapInUseKilobytes(),
-                   ResidentMegabytes());
-            fflush(stdout);
-        }
+        printf("soak after %d levels: heap in use %.0f KB, resident %.1f MB\n", levelsPlayed, HeapInUseKilobytes(),
+               ResidentMegabytes());
+        fflush(stdout);
         if (Clock::now() < next)
             return;
         next = Clock::now() + std::chrono::minutes(1);
@@ -166,6 +165,12 @@ int SoakMinutes()
     return minutes ? atoi(minutes) : 1;
 }
 
+int SoakFirstLevel()
+{
+    const char* level = getenv("DUNMARROW_SOAK_FIRST_LEVEL");
+    return level ? std::clamp(atoi(level), 1, LAST_LEVEL) : 1;
+}
+
 bool AtTheMainMenu()
 {
     return MenuMoves::Page() == GameWW2Menu::PAGE_MAIN && !GameWW2::Current();
@@ -178,8 +183,9 @@ TEST(SoakTest, DISABLED_ThePlayThroughLoopsWithSteadyMemory)
     Soak soak(SoakMinutes());
     ASSERT_TRUE(soak.game.Start());
     ASSERT_TRUE(MenuMoves::PassTheLogos(soak.game));
-    ASSERT_TRUE(MenuMoves::StartMission(soak.game, 1));
-    for (int level = 1; soak.Running();) {
+    int level = SoakFirstLevel();
+    ASSERT_TRUE(MenuMoves::StartMission(soak.game, level));
+    while (soak.Running()) {
         bool won = soak.Play(level);
         int next = level % LAST_LEVEL + 1;
         if (GameWW2* play = GameWW2::Current(); play && !won && play->GetEndTimer() <= 0.0f) {

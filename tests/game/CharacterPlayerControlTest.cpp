@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/MathConstants.h"
 #include "engine/WW2Parameters.h"
+#include "game/ExplosionManager.h"
 #include "game/GunWeapon.h"
 #include "game/Player.h"
 #include "game/ProjectileInfo.h"
@@ -79,6 +80,8 @@ protected:
         Player::Instance()->SetControl(nullptr);
         control.reset();
         CharacterPlayerControl::SetWeaponFactory(nullptr);
+        // A mine leaves its blast's damage area and explosion in the manager.
+        ExplosionManager::Instance()->Exit();
         WW2Parameters* options = WW2Parameters::Instance();
         std::copy(std::begin(savedOptions.weaponAvailable), std::end(savedOptions.weaponAvailable),
                   options->weaponAvailable);

@@ -2,6 +2,8 @@
 
 #include "platform/os/Window.h"
 
+#include <malloc.h>
+
 namespace gfxtest
 {
 namespace
@@ -99,6 +101,38 @@ TEST_F(GfxTest, DrawingGoesOnlyToTheCameraInUpdate)
     EXPECT_FALSE(orphan.BeginUpdate());
     EXPECT_FALSE(orphan.Clear({0, 0, 0, 255}, gfx::CLEAR_IMAGE));
     EXPECT_TRUE(log.Contains("no frame-buffer raster"));
+}
+
+// Shown unpaced, as headless frames are, each frame waits for the one before it: the driver queues every frame it
+// has not drawn yet and keeps the memory of its deepest queue for good.
+TEST_F(GfxTest, FramesShownUnpacedKeepTheHeapSteady)
+{
+    constexpr int WIDTH = 1024;
+    constexpr int HEIGHT = 768;
+    constexpr int LAYERS = 4;
+    std::unique_ptr<gfx::Raster> large(gfx::Raster::Create(WIDTH, HEIGHT, 32, gfx::RasterType::Camera));
+    ASSERT_NE(large, nullptr);
+    camera.SetFrameBuffer(large.get());
+    camera.SetZBuffer(nullptr);
+    gfx::SetRenderState(gfx::RenderState::VertexAlpha, 1);
+    auto showFrames = [this](int count) {
+        for (int shown = 0; shown < count; shown++) {
+            for (int layer = 0; layer < LAYERS; layer++)
+                DrawRect(0.0f, 0.0f, float(WIDTH), float(HEIGHT), {uint8_t(layer * 20), 0, 0, 128});
+            EXPECT_TRUE(camera.ShowRaster(nullptr, 0));
+        }
+    };
+    auto heapInUse = [] {
+        struct mallinfo2 heap = mallinfo2();
+        return double(heap.uordblks + heap.hblkhd);
+    };
+    showFrames(10);
+    double before = heapInUse();
+    showFrames(100);
+    EXPECT_LT(heapInUse() - before, 2.0 * 1024 * 1024);
+    gfx::SetRenderState(gfx::RenderState::VertexAlpha, 0);
+    camera.SetFrameBuffer(frameBuffer);
+    camera.SetZBuffer(zBuffer);
 }
 
 TEST(GfxWindowTest, TheEngineOpensOnAWindowAndPresentsIntoIt)
