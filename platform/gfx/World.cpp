@@ -20,6 +20,12 @@ namespace gfx
 namespace
 {
 
+void Include(BoundingBox& box, const Vector& p)
+{
+    box.minimum = {std::min(box.minimum.x, p.x), std::min(box.minimum.y, p.y), std::min(box.minimum.z, p.z)};
+    box.maximum = {std::max(box.maximum.x, p.x), std::max(box.maximum.y, p.y), std::max(box.maximum.z, p.z)};
+}
+
 BoundingBox BoxOf(const std::vector<Vertex3D>& vertices)
 {
     BoundingBox box;
@@ -28,9 +34,7 @@ BoundingBox BoxOf(const std::vector<Vertex3D>& vertices)
     }
     box.minimum = box.maximum = vertices[0].position;
     for (const Vertex3D& v : vertices) {
-        const Vector& p = v.position;
-        box.minimum = {std::min(box.minimum.x, p.x), std::min(box.minimum.y, p.y), std::min(box.minimum.z, p.z)};
-        box.maximum = {std::max(box.maximum.x, p.x), std::max(box.maximum.y, p.y), std::max(box.maximum.z, p.z)};
+        Include(box, v.position);
     }
     return box;
 }
@@ -132,16 +136,12 @@ void PartitionIntoBlocks(WorldSector& sector)
             }
             int block = BlockOf(sector.box, (*corners[0] + *corners[1] + *corners[2]) * (1.0f / 3.0f));
             byBlock[block].insert(byBlock[block].end(), run.indices.begin() + i, run.indices.begin() + i + 3);
-            BoundingBox& bound = bounds[block];
+            if (!used[block]) {
+                bounds[block].minimum = bounds[block].maximum = *corners[0];
+                used[block] = true;
+            }
             for (const Vector* p : corners) {
-                if (!used[block]) {
-                    bound.minimum = bound.maximum = *p;
-                    used[block] = true;
-                }
-                bound.minimum = {std::min(bound.minimum.x, p->x), std::min(bound.minimum.y, p->y),
-                                 std::min(bound.minimum.z, p->z)};
-                bound.maximum = {std::max(bound.maximum.x, p->x), std::max(bound.maximum.y, p->y),
-                                 std::max(bound.maximum.z, p->z)};
+                Include(bounds[block], *p);
             }
         }
         std::vector<int> starts;
