@@ -2,9 +2,13 @@
 
 #include "engine/CAmbrelApp.h"
 #include "engine/RenderWindow.h"
+#include "game/GameWW2.h"
+#include "game/KuebelwagenPlayerControl.h"
 #include "game/Player.h"
+#include "platform/os/Paint.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
+#include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 
 #include <cstring>
@@ -15,8 +19,19 @@ namespace
 constexpr double COUNTS_PER_SECOND = 1e9;
 // Far from 0, so that no earlier reading of the real clock lies ahead of it.
 constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
+// The small size divides the full one: software rendering's cost goes with the pixels.
+constexpr int SMALL_DIVISOR = 4;
 
 bool started = false;
+
+// A level past its start screen, but not while the player drives the car: its gun's cursor moves in the
+// raster's pixels, so that a small raster would change the play.
+bool PlaysAtAnySize()
+{
+    GameWW2* play = GameWW2::Current();
+    return play && !play->IsAtStartScreen() &&
+           !dynamic_cast<KuebelwagenPlayerControl*>(Player::Instance()->GetControl());
+}
 
 } // namespace
 
@@ -52,6 +67,10 @@ bool GameHarness::Start()
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);
     theApp.InitInstance();
+    if (PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera()) {
+        fullWidth = int(camera->GetWidth());
+        fullHeight = int(camera->GetHeight());
+    }
     // The first idle call only takes the frame step's reference time, and paints what start-up left.
     theApp.RunFrames(1);
     return true;
@@ -60,11 +79,38 @@ bool GameHarness::Start()
 bool GameHarness::Frames(int count)
 {
     for (int frame = 0; frame < count; frame++) {
+        FitRaster(levelsSmall && PlaysAtAnySize());
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
         if (!theApp.RunFrames(1))
             return false;
     }
     return true;
+}
+
+void GameHarness::RepaintAtFullSize()
+{
+    PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+    if (!camera)
+        return;
+    float width = camera->GetWidth();
+    FitRaster(false);
+    if (camera->GetWidth() == width)
+        return;
+    InvalidateRect(Window(), nullptr, false);
+    theApp.PumpMessagesOnce();
+}
+
+// The camera's raster at the size the game started at, or at the small size.
+void GameHarness::FitRaster(bool small)
+{
+    PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+    if (!camera || fullWidth <= 0 || fullHeight <= 0)
+        return;
+    int divisor = small ? SMALL_DIVISOR : 1;
+    int width = fullWidth / divisor;
+    int height = fullHeight / divisor;
+    if (int(camera->GetWidth()) != width || int(camera->GetHeight()) != height)
+        camera->SetRasterSize(width, height);
 }
 
 bool GameHarness::RunUntilQuit(int maxFrames)

@@ -31,6 +31,13 @@ public:
     void SetFrameLength(double seconds) { frameLength = seconds; }
     // Frames until the game quits, at most the given number; false when it did not.
     bool RunUntilQuit(int maxFrames = 100);
+    // While a level plays past its start screen, the game renders at a small size: for runs that draw each
+    // picture again at the full size (RepaintAtFullSize) or judge none of those frames. The menu, the loading
+    // and the start screens and the car's ride keep the full size, the size the game started at.
+    void RenderLevelsSmall(bool small) { levelsSmall = small; }
+    // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
+    // drawn at that size.
+    void RepaintAtFullSize();
 
     // Keys are named as on the keyboard: "A", "Return", "Escape", "Left Shift".
     void KeyDown(const char* key);
@@ -44,10 +51,15 @@ public:
     const GameDirectory& Directory() const { return directory; }
 
 private:
+    void FitRaster(bool small);
+
     GameDirectory directory;
     std::filesystem::path previousDirectory;
     // The options and key bindings before start-up read and play changed them.
     WW2Parameters savedOptions;
     int savedBindings[KEY_BINDING_COUNT][2] = {};
     double frameLength = 1.0 / 60.0;
+    bool levelsSmall = false;
+    int fullWidth = 0;
+    int fullHeight = 0;
 };

@@ -23,7 +23,7 @@ namespace
 constexpr float MENU_WITHIN = 10.0f; // seconds: the end timer runs 4
 
 // Takes the level's picture at the first message of a kind, with that text when one is given: a moment
-// of the run where the place shows well. The view is the frame drawn just before.
+// of the run where the place shows well. The view is the frame drawn just before, at the full size until then.
 class PictureMoment : public MessageListener
 {
 public:
@@ -32,6 +32,7 @@ public:
           text(text)
     {
         MessageServer::Instance()->RegisterListener(this);
+        play.Game().RenderLevelsSmall(false);
     }
     ~PictureMoment() override { MessageServer::Instance()->UnregisterListener(this); }
 
@@ -40,6 +41,7 @@ public:
         if (taken || id != message || (text && (!data || strcmp(static_cast<const char*>(data), text) != 0)))
             return 0;
         taken = play.WritePicture(name.c_str());
+        play.Game().RenderLevelsSmall(true);
         return 0;
     }
 

@@ -40,7 +40,10 @@ int FramesOf(float seconds)
 
 } // namespace
 
-PlayDriver::PlayDriver(GameHarness& game, const char* pictureFolder) : game(game), pictureFolder(pictureFolder) {}
+PlayDriver::PlayDriver(GameHarness& game, const char* pictureFolder) : game(game), pictureFolder(pictureFolder)
+{
+    game.RenderLevelsSmall(true);
+}
 
 GameWW2* PlayDriver::Play()
 {
@@ -240,6 +243,7 @@ bool PlayDriver::WaitForMenu(float maxSeconds)
 
 bool PlayDriver::WritePicture(const std::string& name)
 {
+    game.RepaintAtFullSize();
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     if (!image)
         return false;

@@ -11,7 +11,8 @@ class GameWW2;
 
 // A player at the keyboard and the mouse of a level: it acts only through synthetic keys, mouse moves and
 // buttons, and reads the game's state the way a player reads the screen, to decide where to go and aim.
-// It drives a started game, so that one driver goes on from level to level through the menu.
+// It drives a started game, so that one driver goes on from level to level through the menu. The levels render
+// small while it plays; each picture is drawn again at the full size.
 class PlayDriver
 {
 public:
@@ -52,7 +53,8 @@ public:
     static bool Won();
     // Frames until the play state that runs now has handed over to the menu.
     bool WaitForMenu(float maxSeconds);
-    // A picture of the primary camera's view, name.png in the driver's folder.
+    // A picture of the primary camera's view at the full size, name.png in the driver's folder. Taken while a
+    // frame runs (at a message), it shows the frame drawn before, at the size that was drawn at.
     bool WritePicture(const std::string& name);
 
 private:
