@@ -53,10 +53,11 @@ function(game_test name)
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
         PROPERTIES LABELS ${name} PROCESSORS ${ARG_PROCESSORS} TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
-    # Headless, llvmpipe at the two threads PROCESSORS counts, and a registry of the build's own, also for a
-    # plain `ctest`. gtest_discover_tests would pass a list on as separate values: the environment is set
-    # on every test the executable listed, once CTest has read them.
-    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")
+    # Headless, llvmpipe drawing in the test's own thread (the one core PROCESSORS counts by default: the
+    # play tests draw small, where drawing threads only waited on each other), and a registry of the build's
+    # own, also for a plain `ctest`. gtest_discover_tests would pass a list on as separate values: the
+    # environment is set on every test the executable listed, once CTest has read them.
+    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=0")
     string(APPEND environment ";XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
     set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${file} "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\nendif()\n")
