@@ -233,6 +233,9 @@ Image* Raster::ReadImage() const
     if (!image) {
         return nullptr;
     }
+    // The software device's read does not always wait for its drawing threads, and a picture read then lacks
+    // some of its tiles: a capture waits for every draw before it.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GetFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels());
