@@ -4,6 +4,7 @@
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/RasterCopy.h"
 #include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
@@ -197,17 +198,13 @@ bool Camera::ShowRaster(WindowHandle, int)
     int height = int(source.height * scale);
     int left = area.x + (area.width - width) / 2;
     int bottom = drawableHeight - (area.y + (area.height + height) / 2);
-    unsigned from = frameBuffer->GetFramebuffer();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     // Rasters keep row 0 at the top; the window's row 0 is at the bottom.
-    glBlitFramebuffer(source.x, source.y, source.x + source.width, source.y + source.height, left, bottom + height,
-                      left + width, bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RasterCopy::Copy(*frameBuffer, {left, bottom, width, height}, true);
     Device::SwapBuffers();
     Engine::Counters() = Metrics();
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/RasterCopy.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/VideoMode.h"
@@ -84,6 +85,10 @@ bool Start()
     if (!MayRun(EngineStep::Start, Stage::Opened) || !Renderer::Create()) {
         return false;
     }
+    if (!RasterCopy::Create()) {
+        Renderer::Destroy();
+        return false;
+    }
     ResetRenderStates();
     counters = Metrics();
     stage = Stage::Started;
@@ -95,6 +100,7 @@ bool Stop()
     if (!MayRun(EngineStep::Stop, Stage::Started)) {
         return false;
     }
+    RasterCopy::Destroy();
     Renderer::Destroy();
     stage = Stage::Opened;
     return true;

@@ -4,6 +4,7 @@
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/RasterCopy.h"
 
 #include <epoxy/gl.h>
 
@@ -232,6 +233,9 @@ Image* Raster::ReadImage() const
     if (!image) {
         return nullptr;
     }
+    // The software device's read does not always wait for its drawing threads, and a picture read then lacks
+    // some of its tiles: a capture waits for every draw before it.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GetFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels());
@@ -265,20 +269,13 @@ bool Raster::RenderScaled(const Raster* source, const PixelRect& rect)
         return false;
     }
     const Raster* target = contextStack.back();
-    // Made first: making a framebuffer binds it.
-    unsigned from = source->GetFramebuffer();
-    unsigned to = target->GetFramebuffer();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->GetFramebuffer());
     glEnable(GL_SCISSOR_TEST);
     glScissor(target->x, target->y, target->width, target->height);
-    int left = target->x + rect.x;
-    int top = target->y + rect.y;
-    glBlitFramebuffer(source->x, source->y, source->x + source->width, source->y + source->height, left, top,
-                      left + rect.width, top + rect.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    bool copied = RasterCopy::Copy(*source, {target->x + rect.x, target->y + rect.y, rect.width, rect.height}, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    return true;
+    return copied;
 }
 
 } // namespace gfx

@@ -1,6 +1,9 @@
 #include "tests/platform/GfxTestSupport.h"
 
+#include "platform/os/PresentHook.h"
 #include "platform/os/Window.h"
+
+#include <epoxy/gl.h>
 
 #include <malloc.h>
 
@@ -150,6 +153,52 @@ TEST(GfxWindowTest, TheEngineOpensOnAWindowAndPresentsIntoIt)
         EXPECT_TRUE(camera.Clear({255, 0, 0, 255}, gfx::CLEAR_IMAGE));
         EXPECT_TRUE(camera.ShowRaster(window, 0));
     }
+    gfx::Engine::Stop();
+    gfx::Engine::Close();
+    gfx::Engine::Terminate();
+    DestroyWindow(window);
+}
+
+// A frame of an odd size shows upright in the window, as large as it fits, centred between black bars: its
+// top-left quarter red over blue, read back as it is presented.
+TEST(GfxWindowTest, TheFrameShowsUprightScaledAndCentredInTheWindow)
+{
+    constexpr int WIDTH = 96;
+    constexpr int HEIGHT = 64;
+    RegisterWindowClass(WindowClass{"Gfx Window", 0, DefWindowProc, StockBrush::Black});
+    HWND window = CreateWindowEx(0, "Gfx Window", "gfx", WS_POPUP, 0, 0, WIDTH, HEIGHT, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(gfx::Engine::Initialise(0));
+    ASSERT_TRUE(gfx::Engine::Open(window));
+    ASSERT_TRUE(gfx::Engine::Start());
+    std::vector<uint8_t> shown(WIDTH * HEIGHT * 4);
+    SetPresentHook([&shown](HWND) { glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, shown.data()); });
+    {
+        std::unique_ptr<gfx::Raster> raster(gfx::Raster::Create(37, 23, 32, gfx::RasterType::Camera));
+        std::unique_ptr<gfx::Raster> corner(gfx::Raster::CreateSub(raster.get(), {0, 0, 18, 11}));
+        gfx::Camera camera;
+        camera.SetFrameBuffer(raster.get());
+        EXPECT_TRUE(camera.Clear({0, 0, 255, 255}, gfx::CLEAR_IMAGE));
+        camera.SetFrameBuffer(corner.get());
+        EXPECT_TRUE(camera.Clear({255, 0, 0, 255}, gfx::CLEAR_IMAGE));
+        camera.SetFrameBuffer(raster.get());
+        EXPECT_TRUE(camera.ShowRaster(window, 0));
+    }
+    SetPresentHook({});
+    // From the window's top-left; the window's rows lie bottom first.
+    auto pixel = [&shown](int x, int y) {
+        const uint8_t* p = &shown[((HEIGHT - 1 - y) * WIDTH + x) * 4];
+        return gfx::Rgba{p[0], p[1], p[2], 255};
+    };
+    // 2.59 window pixels a frame pixel: 59 rows from row 2, the red corner to x 46 and row 30.
+    const gfx::Rgba black{0, 0, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    struct {
+        int x, y;
+        gfx::Rgba colour;
+    } probes[] = {{10, 0, black}, {10, 3, red},   {44, 8, red},   {49, 8, blue},   {94, 8, blue},
+                  {10, 28, red},  {10, 33, blue}, {90, 59, blue}, {48, 62, black}, {1, 63, black}};
+    for (const auto& probe : probes)
+        EXPECT_TRUE(Near(pixel(probe.x, probe.y), probe.colour)) << probe.x << ", " << probe.y;
     gfx::Engine::Stop();
     gfx::Engine::Close();
     gfx::Engine::Terminate();
