@@ -75,16 +75,6 @@ void Matrix::Transform(const Matrix& other, Combine combine)
     }
 }
 
-Vector Matrix::TransformPoint(const Vector& point) const
-{
-    return TransformVector(point) + pos;
-}
-
-Vector Matrix::TransformVector(const Vector& v) const
-{
-    return right * v.x + up * v.y + at * v.z;
-}
-
 void Matrix::TransformPoints(Vector* out, const Vector* in, int count) const
 {
     for (int i = 0; i < count; ++i) {

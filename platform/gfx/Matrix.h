@@ -26,8 +26,8 @@ struct Matrix {
     void Translate(const Vector& offset, Combine combine);
     void Transform(const Matrix& other, Combine combine);
 
-    Vector TransformPoint(const Vector& point) const;
-    Vector TransformVector(const Vector& vector) const;
+    Vector TransformPoint(const Vector& point) const { return TransformVector(point) + pos; }
+    Vector TransformVector(const Vector& v) const { return right * v.x + up * v.y + at * v.z; }
     void TransformPoints(Vector* out, const Vector* in, int count) const;
     // The inverse of a general affine transform; a singular matrix gives the identity.
     Matrix Inverse() const;

@@ -237,6 +237,12 @@ void Delete(CachedVertices& entry)
     glDeleteBuffers(GLsizei(entry.indexBuffers.size()), entry.indexBuffers.data());
 }
 
+// A software device sets up and sorts the triangles into screen tiles on the calling thread, and its
+// own threads shade them only once they are handed over: handing them over every so many triangles
+// lets the shading of a frame's first draws run while its later ones are set up.
+constexpr int HAND_OVER_TRIANGLES = 2000;
+int trianglesHeld = 0;
+
 bool created = false;
 std::map<int, Program> programs;
 GLuint vertexArray = 0;
@@ -702,6 +708,18 @@ int ElementCount(const Batch& batch)
     return batch.indices ? batch.indexCount : batch.vertexCount;
 }
 
+void HandOver(const Batch& batch)
+{
+    if (batch.primitive != Primitive::TriangleList) {
+        return;
+    }
+    trianglesHeld += ElementCount(batch) / 3;
+    if (trianglesHeld >= HAND_OVER_TRIANGLES) {
+        glFlush();
+        trianglesHeld = 0;
+    }
+}
+
 void Count(const Batch& batch)
 {
     Metrics& counters = Engine::Counters();
@@ -816,6 +834,7 @@ bool DrawBatch(const Batch& batch, bool report)
         glDrawArrays(mode, 0, batch.vertexCount);
     }
     glBindVertexArray(0);
+    HandOver(batch);
     Count(batch);
     if (drawListener && report) {
         Report(batch, *camera);

@@ -5,31 +5,6 @@
 namespace gfx
 {
 
-Vector operator+(const Vector& a, const Vector& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-Vector operator-(const Vector& a, const Vector& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-Vector operator*(const Vector& v, float s)
-{
-    return {v.x * s, v.y * s, v.z * s};
-}
-
-float Dot(const Vector& a, const Vector& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector Cross(const Vector& a, const Vector& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 float Length(const Vector& v)
 {
     return std::sqrt(Dot(v, v));

@@ -12,11 +12,32 @@ struct Vector {
     float z = 0.0f;
 };
 
-Vector operator+(const Vector& a, const Vector& b);
-Vector operator-(const Vector& a, const Vector& b);
-Vector operator*(const Vector& v, float s);
-float Dot(const Vector& a, const Vector& b);
-Vector Cross(const Vector& a, const Vector& b);
+// Inline: posing vertices, line tests and matrix work call these per vertex and per triangle.
+inline Vector operator+(const Vector& a, const Vector& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+inline Vector operator-(const Vector& a, const Vector& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+inline Vector operator*(const Vector& v, float s)
+{
+    return {v.x * s, v.y * s, v.z * s};
+}
+
+inline float Dot(const Vector& a, const Vector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline Vector Cross(const Vector& a, const Vector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 float Length(const Vector& v);
 // A zero vector stays zero.
 Vector Normalize(const Vector& v);
