@@ -181,6 +181,15 @@ void SwapBuffers()
     }
 }
 
+std::vector<uint8_t> ReadDrawable(int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 std::vector<VideoMode> GetDisplayModes()
 {
     std::vector<VideoMode> modes;

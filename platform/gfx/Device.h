@@ -3,6 +3,7 @@
 #include "platform/gfx/Vector.h"
 #include "platform/gfx/VideoMode.h"
 
+#include <cstdint>
 #include <vector>
 
 // Inside the kit only: the window and OpenGL context the kit draws with.
@@ -20,6 +21,8 @@ void GetDrawableSize(int& width, int& height);
 // client area (for a desktop-covering window, its scaled and centred part).
 PixelRect GetPresentArea();
 void SwapBuffers();
+// The window's picture as drawn so far, its rows bottom first, four bytes a pixel (red, green, blue, alpha).
+std::vector<uint8_t> ReadDrawable(int width, int height);
 // The display's modes: the desktop mode first (not exclusive), then every listed mode.
 std::vector<VideoMode> GetDisplayModes();
 

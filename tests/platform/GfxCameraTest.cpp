@@ -1,9 +1,8 @@
 #include "tests/platform/GfxTestSupport.h"
 
+#include "platform/gfx/Device.h"
 #include "platform/os/PresentHook.h"
 #include "platform/os/Window.h"
-
-#include <epoxy/gl.h>
 
 #include <malloc.h>
 
@@ -171,8 +170,8 @@ TEST(GfxWindowTest, TheFrameShowsUprightScaledAndCentredInTheWindow)
     ASSERT_TRUE(gfx::Engine::Initialise(0));
     ASSERT_TRUE(gfx::Engine::Open(window));
     ASSERT_TRUE(gfx::Engine::Start());
-    std::vector<uint8_t> shown(WIDTH * HEIGHT * 4);
-    SetPresentHook([&shown](HWND) { glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, shown.data()); });
+    std::vector<uint8_t> shown;
+    SetPresentHook([&shown](HWND) { shown = gfx::Device::ReadDrawable(WIDTH, HEIGHT); });
     {
         std::unique_ptr<gfx::Raster> raster(gfx::Raster::Create(37, 23, 32, gfx::RasterType::Camera));
         std::unique_ptr<gfx::Raster> corner(gfx::Raster::CreateSub(raster.get(), {0, 0, 18, 11}));
@@ -185,6 +184,7 @@ TEST(GfxWindowTest, TheFrameShowsUprightScaledAndCentredInTheWindow)
         EXPECT_TRUE(camera.ShowRaster(window, 0));
     }
     SetPresentHook({});
+    ASSERT_EQ(shown.size(), size_t(WIDTH * HEIGHT * 4));
     // From the window's top-left; the window's rows lie bottom first.
     auto pixel = [&shown](int x, int y) {
         const uint8_t* p = &shown[((HEIGHT - 1 - y) * WIDTH + x) * 4];
