@@ -46,7 +46,8 @@ void Debug::Init()
 bool Debug::SetLogFile(const char* name)
 {
     logFileName = name;
-    FILE* file = fopen(HostPath(logFileName).c_str(), "w");
+    logHostPath = HostPath(logFileName);
+    FILE* file = fopen(logHostPath.c_str(), "w");
     if (!file)
         return false;
     fclose(file);
@@ -57,7 +58,7 @@ void Debug::WriteLog(const char* text)
 {
     if (logFileName.empty())
         return;
-    FILE* file = fopen(HostPath(logFileName).c_str(), "a");
+    FILE* file = fopen(logHostPath.c_str(), "a");
     if (!file)
         return;
     size_t length = strlen(text);
