@@ -160,6 +160,12 @@ void ActivateView(GameWW2* game, PlayerControl* control, int view)
     }
 }
 
+void ReleaseView(GameWW2* game, PlayerControl* control)
+{
+    if (!game->IsPaused())
+        DeactivateView(game, control, game->activeCamera);
+}
+
 void SwitchView(GameWW2* game, PlayerControl* control)
 {
     if (InputController::Instance()->GetValue("change camera") == 0.0f)

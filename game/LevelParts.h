@@ -59,6 +59,8 @@ Fog* CreateFog(std::vector<Object*>& owned, const char* name);
 // Views: 0 the player control, k > 0 the play state's camera control k - 1.
 void DeactivateView(GameWW2* game, PlayerControl* control, int view);
 void ActivateView(GameWW2* game, PlayerControl* control, int view);
+// The active view deactivated as its level unloads, unless the pause menu already took it.
+void ReleaseView(GameWW2* game, PlayerControl* control);
 // On "change camera": the next view, deactivating the old one first.
 void SwitchView(GameWW2* game, PlayerControl* control);
 // The current view places the current camera; true when it is the player control's.

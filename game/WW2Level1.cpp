@@ -703,7 +703,7 @@ bool WW2Level1::Unload()
     FreeArrays(levelVertices, levelIndices);
     FreeArrays(playerVertices, playerIndices);
     FreeArrays(airplaneVertices, airplaneIndices);
-    DeactivateView(game, playerControl, game->activeCamera);
+    ReleaseView(game, playerControl);
     Player::Instance()->SetControl(nullptr);
     delete playerControlGround;
     delete playerControlFlight;

@@ -200,7 +200,7 @@ void WW2Level5::CreatePlayerControl()
 bool WW2Level5::Unload()
 {
     FreeMeshArrays();
-    DeactivateView(game, playerControl, game->activeCamera);
+    ReleaseView(game, playerControl);
     Player::Instance()->SetControl(nullptr);
     delete playerControl;
     playerControl = nullptr;
