@@ -7,7 +7,8 @@
 // of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
 //
 // Counters: frame_ms (update_ms + render_ms) is the game's frame, floor_ms the floor's; ratio is frame_ms /
-// floor_ms; floor_triangles are the triangles of the floor, frame_triangles those the frame drew.
+// floor_ms; main_cpu_ms is the processor time of the game's own thread in its frame, the rest of frame_ms it waits
+// for the device's threads; floor_triangles are the triangles of the floor, frame_triangles those the frame drew.
 #include "bench/BareGlFrame.h"
 #include "bench/BenchKit.h"
 #include "elements/EnemySoldier.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,6 +83,14 @@ using Clock = std::chrono::steady_clock;
 double SecondsBetween(Clock::time_point start, Clock::time_point end)
 {
     return std::chrono::duration<double>(end - start).count();
+}
+
+// The processor time of the calling thread so far.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // One frame as the message loop runs it: the idle call (the frame step and the game's update), then its
@@ -174,6 +184,7 @@ struct FrameTimes {
     double update = 0.0;
     double render = 0.0;
     double floor = 0.0;
+    double mainThread = 0.0;
     double floorTriangles = 0.0;
     double frameTriangles = 0.0;
     double soldiersInView = 0.0;
@@ -192,6 +203,7 @@ void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoM
     state.counters["update_ms"] = times.update * 1000.0 / frames;
     state.counters["render_ms"] = times.render * 1000.0 / frames;
     state.counters["floor_ms"] = times.floor * 1000.0 / frames;
+    state.counters["main_cpu_ms"] = times.mainThread * 1000.0 / frames;
     state.counters["ratio"] = ratio;
     state.counters["fps"] = fps;
     state.counters["floor_fps"] = frames / times.floor;
@@ -230,6 +242,7 @@ void LevelFrameInPlay(benchmark::State& state, int videoMode)
         for (auto _ : state) {
             AdvanceManualClock(FRAME_COUNTS);
             Clock::time_point start = Clock::now();
+            double threadStart = ThreadSeconds();
             theApp.OnIdle(0);
             glFinish();
             Clock::time_point updated = Clock::now();
@@ -237,6 +250,7 @@ void LevelFrameInPlay(benchmark::State& state, int videoMode)
             theApp.PumpMessagesOnce();
             glFinish();
             Clock::time_point rendered = Clock::now();
+            times.mainThread += ThreadSeconds() - threadStart;
             floor.Draw();
             glFinish();
             Clock::time_point drawn = Clock::now();

@@ -7,6 +7,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Skin.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -76,6 +77,18 @@ Sphere Atomic::GetWorldBoundingSphere() const
     return sphere;
 }
 
+bool Atomic::IsHidden(const Camera& camera) const
+{
+    Sphere sphere = GetWorldBoundingSphere();
+    // A frame may scale what it places; the sphere grows with its longest axis.
+    if (frame) {
+        const Matrix& m = frame->GetWorld();
+        sphere.radius *= std::max({Length(m.right), Length(m.up), Length(m.at), 1.0f});
+    }
+    Vector extent{sphere.radius, sphere.radius, sphere.radius};
+    return camera.IsHidden(sphere.centre - extent, sphere.centre + extent);
+}
+
 bool Atomic::Render() const
 {
     Camera* camera = Camera::GetCurrent();
@@ -86,12 +99,18 @@ bool Atomic::Render() const
     if (!geometry || geometry->vertices.empty()) {
         return true;
     }
+    // A hidden atomic is still shown to the draw listener, as drawn.
+    bool hidden = IsHidden(*camera);
+    if (hidden && !Renderer::IsReporting()) {
+        return true;
+    }
     Renderer::LightSet lights = Renderer::CollectLights(camera->GetWorld(), LIGHT_ATOMICS);
     Renderer::Mesh mesh;
     mesh.runs = &geometry->GetRuns();
     mesh.materials = &geometry->GetMaterials();
     mesh.lights = &lights;
     mesh.translucentVertices = geometry->HasTranslucentVertices();
+    Matrix model = frame ? frame->GetWorld() : Matrix();
     const Skin* skin = geometry->GetSkin();
     if (skin && skinHierarchy) {
         PoseVertices(*geometry, *skin, *skinHierarchy);
@@ -99,13 +118,16 @@ bool Atomic::Render() const
         mesh.vertices = &posed;
         mesh.cacheKey = &posed;
         mesh.cacheVersion = posedVersion;
-        return Renderer::DrawMesh(mesh);
+    } else {
+        mesh.vertices = &geometry->vertices;
+        mesh.model = &model;
+        mesh.cacheKey = geometry;
+        mesh.cacheVersion = geometry->GetVersion();
     }
-    Matrix model = frame ? frame->GetWorld() : Matrix();
-    mesh.vertices = &geometry->vertices;
-    mesh.model = &model;
-    mesh.cacheKey = geometry;
-    mesh.cacheVersion = geometry->GetVersion();
+    if (hidden) {
+        Renderer::ReportMesh(mesh);
+        return true;
+    }
     return Renderer::DrawMesh(mesh);
 }
 

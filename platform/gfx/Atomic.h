@@ -5,6 +5,7 @@
 namespace gfx
 {
 
+class Camera;
 class Clump;
 class Frame;
 class Hierarchy;
@@ -37,6 +38,9 @@ public:
 
 private:
     friend class Clump;
+
+    // Whether its sphere lies wholly behind what the camera has drawn.
+    bool IsHidden(const Camera& camera) const;
 
     Frame* frame;
     Geometry* geometry;

@@ -3,8 +3,10 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/OcclusionBuffer.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/RasterCopy.h"
+#include "platform/gfx/RenderState.h"
 #include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
@@ -22,6 +24,8 @@ Camera* currentCamera = nullptr;
 constexpr float MIN_NEAR_CLIP = 0.001f;
 
 } // namespace
+
+Camera::Camera() = default;
 
 Camera::~Camera()
 {
@@ -76,6 +80,7 @@ bool Camera::Clear(const Rgba& colour, int flags)
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
+        ForgetOccluders();
     }
     glClear(mask);
     ReleaseTarget();
@@ -123,6 +128,41 @@ void Camera::SetViewWindow(float x, float y)
 {
     viewX = x;
     viewY = y;
+}
+
+void Camera::SetZBuffer(Raster* raster)
+{
+    zBuffer = raster;
+    ForgetOccluders();
+}
+
+OcclusionBuffer* Camera::GetOcclusionTarget()
+{
+    bool occludes = zBuffer && GetRenderState(RenderState::ZTest) && GetRenderState(RenderState::ZWrite) &&
+                    GetRenderState(RenderState::AlphaFunction) == int(Compare::Always) &&
+                    GetRenderState(RenderState::CullMode) == int(CullMode::None);
+    if (!occludes) {
+        return nullptr;
+    }
+    if (!occlusion) {
+        occlusion = std::make_unique<OcclusionBuffer>();
+    }
+    if (!occlusion->IsReadyFor(*this)) {
+        occlusion->Begin(*this);
+    }
+    return occlusion.get();
+}
+
+bool Camera::IsHidden(const Vector& minimum, const Vector& maximum) const
+{
+    return zBuffer && occlusion && GetRenderState(RenderState::ZTest) && occlusion->Hides(*this, minimum, maximum);
+}
+
+void Camera::ForgetOccluders()
+{
+    if (occlusion) {
+        occlusion->Reset();
+    }
 }
 
 float Camera::GetDrawNearClip() const

@@ -3,10 +3,13 @@
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Matrix.h"
 
+#include <memory>
+
 namespace gfx
 {
 
 class Frame;
+class OcclusionBuffer;
 class Raster;
 class World;
 
@@ -22,7 +25,7 @@ enum class FrustumTest { Outside, Boundary, Inside };
 class Camera
 {
 public:
-    Camera() = default;
+    Camera();
     // Ends a running update and leaves its world.
     ~Camera();
     Camera(const Camera&) = delete;
@@ -30,7 +33,7 @@ public:
 
     void SetFrameBuffer(Raster* raster) { frameBuffer = raster; }
     Raster* GetFrameBuffer() const { return frameBuffer; }
-    void SetZBuffer(Raster* raster) { zBuffer = raster; }
+    void SetZBuffer(Raster* raster);
     Raster* GetZBuffer() const { return zBuffer; }
     void SetFrame(Frame* cameraFrame) { frame = cameraFrame; }
     Frame* GetFrame() const { return frame; }
@@ -72,6 +75,14 @@ public:
     float GetDrawNearClip() const;
     float GetDrawFarClip() const;
     bool BindForDrawing() const;
+    // Where the surfaces drawn now may hide what lies behind them: null without a depth raster, or when the
+    // render states let the device draw them with holes, with faces culled or without depth writes.
+    OcclusionBuffer* GetOcclusionTarget();
+    // Whether the world-space box lies wholly behind surfaces drawn since the depth raster was cleared, for
+    // a draw with the render states as they stand.
+    bool IsHidden(const Vector& minimum, const Vector& maximum) const;
+    // The depth raster no longer holds what the occlusion buffer knows of it.
+    void ForgetOccluders();
 
 private:
     friend class World;
@@ -83,6 +94,7 @@ private:
     Raster* zBuffer = nullptr;
     Frame* frame = nullptr;
     World* world = nullptr;
+    std::unique_ptr<OcclusionBuffer> occlusion;
     float viewX = 1.0f;
     float viewY = 1.0f;
     float nearClip = 0.05f;

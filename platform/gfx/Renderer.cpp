@@ -806,6 +806,10 @@ bool DrawBatch(const Batch& batch, bool report)
     }
     glUseProgram(program->id);
     uniforms = program->uniforms;
+    // Depth written without the test may lie behind the surfaces the camera's occlusion buffer holds.
+    if (!GetRenderState(RenderState::ZTest) && GetRenderState(RenderState::ZWrite)) {
+        camera->ForgetOccluders();
+    }
     ApplyDepthAndCulling();
     ApplyTexture(raster);
     ApplyBlending(raster);
@@ -943,13 +947,18 @@ bool IsReporting()
 bool IsTranslucent(const Mesh& mesh)
 {
     for (size_t i = 0; i < mesh.runs->size(); ++i) {
-        Shading shading;
-        Batch batch;
-        if (RunBatch(mesh, i, shading, batch) && BlendsScene(shading, TextureOf(batch))) {
+        if (IsTranslucent(mesh, i)) {
             return true;
         }
     }
     return false;
+}
+
+bool IsTranslucent(const Mesh& mesh, size_t run)
+{
+    Shading shading;
+    Batch batch;
+    return RunBatch(mesh, run, shading, batch) && BlendsScene(shading, TextureOf(batch));
 }
 
 void Forget(const void* cacheKey)

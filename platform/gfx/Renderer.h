@@ -5,6 +5,7 @@
 #include "platform/gfx/Light.h"
 #include "platform/gfx/RenderState.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace gfx
@@ -84,6 +85,8 @@ struct Mesh {
 bool DrawMesh(const Mesh& mesh);
 // Whether any run of the mesh blends with what lies behind it, so that its place in the order shows.
 bool IsTranslucent(const Mesh& mesh);
+// The same for one run.
+bool IsTranslucent(const Mesh& mesh, size_t run);
 
 // Drops the device copy of a cache key's vertices.
 void Forget(const void* cacheKey);

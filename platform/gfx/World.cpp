@@ -6,6 +6,7 @@
 #include "platform/gfx/Light.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Material.h"
+#include "platform/gfx/OcclusionBuffer.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/SceneStream.h"
 #include "platform/gfx/Stream.h"
@@ -120,14 +121,96 @@ int BlockOf(const BoundingBox& box, const Vector& point)
     return cell(point.z, box.minimum.z, box.maximum.z) * BLOCKS_PER_SIDE + cell(point.x, box.minimum.x, box.maximum.x);
 }
 
-// Stores each run's triangles block by block, each block after the one before it, and bounds the blocks.
+// Triangles at least this large (in square units) may hide what lies behind them: few enough to draw on the
+// CPU each frame, large enough to cover whole cells of the occlusion buffer.
+constexpr float OCCLUDER_AREA = 8.0f;
+
+float AreaOf(const Vector& a, const Vector& b, const Vector& c)
+{
+    return 0.5f * Length(Cross(b - a, c - a));
+}
+
+bool SamePosition(const Vector& a, const Vector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The quad p, u, q, v of the triangles p, u, v and q, v, u (either order round each), when they share the edge
+// u v, lie in one plane and make a convex quad: its diagonals cross.
+bool JoinsIntoQuad(const std::vector<Vertex3D>& vertices, const SectorOccluder& first, const SectorOccluder& second,
+                   SectorOccluder& quad)
+{
+    auto at = [&](const SectorOccluder& o, int k) { return vertices[o.vertex[k]].position; };
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            // The edge from corner i to i + 1 of the first is the edge from j + 1 to j of the second.
+            const Vector u = at(first, i);
+            const Vector v = at(first, (i + 1) % 3);
+            if (!SamePosition(u, at(second, (j + 1) % 3)) || !SamePosition(v, at(second, j))) {
+                continue;
+            }
+            const Vector p = at(first, (i + 2) % 3);
+            const Vector q = at(second, (j + 2) % 3);
+            Vector normal = Normalize(Cross(v - u, p - u));
+            float size = Length(v - u);
+            if (std::fabs(Dot(normal, q - u)) > 1e-5f * size) {
+                return false;
+            }
+            bool crossing = Dot(Cross(v - u, p - u), normal) > 0.0f && Dot(Cross(v - u, q - u), normal) < 0.0f &&
+                            Dot(Cross(q - p, u - p), normal) * Dot(Cross(q - p, v - p), normal) < 0.0f;
+            if (!crossing) {
+                return false;
+            }
+            quad = {
+                first.run,
+                4,
+                {first.vertex[(i + 2) % 3], first.vertex[i], second.vertex[(j + 2) % 3], first.vertex[(i + 1) % 3]}};
+            return true;
+        }
+    }
+    return false;
+}
+
+// A large triangle and the block it lies in.
+struct Candidate {
+    int block;
+    SectorOccluder occluder;
+};
+
+// Pairs of triangles of one run that make a flat convex quad become one occluder, in the block of the first,
+// which covers the cells along their shared edge that neither covers whole.
+std::vector<Candidate> JoinQuads(const std::vector<Vertex3D>& vertices, const std::vector<Candidate>& triangles)
+{
+    std::vector<Candidate> joined;
+    std::vector<bool> used(triangles.size(), false);
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        if (used[i]) {
+            continue;
+        }
+        Candidate candidate = triangles[i];
+        for (size_t j = i + 1; j < triangles.size(); ++j) {
+            if (!used[j] && triangles[j].occluder.run == candidate.occluder.run &&
+                JoinsIntoQuad(vertices, triangles[i].occluder, triangles[j].occluder, candidate.occluder)) {
+                used[j] = true;
+                break;
+            }
+        }
+        joined.push_back(candidate);
+    }
+    return joined;
+}
+
+// Stores each run's triangles block by block, each block after the one before it, bounds the blocks and
+// keeps their large triangles as occluders.
 void PartitionIntoBlocks(WorldSector& sector)
 {
     const int blockCount = BLOCKS_PER_SIDE * BLOCKS_PER_SIDE;
     std::vector<BoundingBox> bounds(blockCount);
     std::vector<bool> used(blockCount, false);
+    std::vector<Candidate> occluders;
     sector.blockStarts.clear();
-    for (MaterialRun& run : sector.runs) {
+    for (size_t r = 0; r < sector.runs.size(); ++r) {
+        MaterialRun& run = sector.runs[r];
         std::vector<std::vector<uint16_t>> byBlock(blockCount);
         for (size_t i = 0; i + 2 < run.indices.size(); i += 3) {
             const Vector* corners[3];
@@ -136,6 +219,10 @@ void PartitionIntoBlocks(WorldSector& sector)
             }
             int block = BlockOf(sector.box, (*corners[0] + *corners[1] + *corners[2]) * (1.0f / 3.0f));
             byBlock[block].insert(byBlock[block].end(), run.indices.begin() + i, run.indices.begin() + i + 3);
+            if (AreaOf(*corners[0], *corners[1], *corners[2]) >= OCCLUDER_AREA) {
+                occluders.push_back(
+                    {block, {uint16_t(r), 3, {run.indices[i], run.indices[i + 1], run.indices[i + 2], 0}}});
+            }
             if (!used[block]) {
                 bounds[block].minimum = bounds[block].maximum = *corners[0];
                 used[block] = true;
@@ -157,17 +244,57 @@ void PartitionIntoBlocks(WorldSector& sector)
     for (int block = 0; block < blockCount; ++block) {
         if (used[block]) {
             Vector centre = (bounds[block].minimum + bounds[block].maximum) * 0.5f;
-            sector.blocks[block] = {centre, Length(bounds[block].maximum - centre)};
+            sector.blocks[block] = {centre, Length(bounds[block].maximum - centre), bounds[block], {}};
         }
+    }
+    for (const Candidate& candidate : JoinQuads(sector.vertices, occluders)) {
+        sector.blocks[candidate.block].occluders.push_back(candidate.occluder);
     }
 }
 
-// Per run, the ranges of its indices that hold the blocks in view, neighbours joined.
-std::vector<std::vector<Renderer::IndexRange>> RangesInView(const WorldSector& sector, const Camera& camera)
+std::vector<bool> BlocksInView(const WorldSector& sector, const Camera& camera)
 {
     std::vector<bool> inView;
     for (const SectorBlock& block : sector.blocks) {
         inView.push_back(block.radius >= 0.0f && camera.TestSphere(block.centre, block.radius) != FrustumTest::Outside);
+    }
+    return inView;
+}
+
+// The large triangles of the blocks in view whose runs draw opaque.
+void AddOccluders(const WorldSector& sector, const Renderer::Mesh& mesh, const std::vector<bool>& inView,
+                  OcclusionBuffer& occlusion)
+{
+    if (sector.translucentVertices) {
+        return;
+    }
+    std::vector<bool> opaque;
+    for (size_t run = 0; run < sector.runs.size(); ++run) {
+        opaque.push_back(!Renderer::IsTranslucent(mesh, run));
+    }
+    for (size_t block = 0; block < sector.blocks.size(); ++block) {
+        if (!inView[block]) {
+            continue;
+        }
+        for (const SectorOccluder& occluder : sector.blocks[block].occluders) {
+            if (opaque[occluder.run]) {
+                Vector corners[4];
+                for (int k = 0; k < occluder.corners; ++k) {
+                    corners[k] = sector.vertices[occluder.vertex[k]].position;
+                }
+                occlusion.AddOccluder(corners, occluder.corners);
+            }
+        }
+    }
+}
+
+// Per run, the ranges of its indices that hold the blocks in view and not hidden, neighbours joined.
+std::vector<std::vector<Renderer::IndexRange>> RangesShown(const WorldSector& sector, std::vector<bool> inView,
+                                                           const Camera& camera)
+{
+    for (size_t block = 0; block < inView.size(); ++block) {
+        const BoundingBox& box = sector.blocks[block].box;
+        inView[block] = inView[block] && !camera.IsHidden(box.minimum, box.maximum);
     }
     std::vector<std::vector<Renderer::IndexRange>> ranges(sector.runs.size());
     for (size_t run = 0; run < sector.runs.size(); ++run) {
@@ -285,10 +412,12 @@ bool World::Render() const
         return false;
     }
     Renderer::LightSet lightSet = Renderer::CollectLights(this, LIGHT_WORLD);
+    std::vector<const WorldSector*> shown;
     std::vector<Renderer::Mesh> meshes;
-    std::vector<std::vector<std::vector<Renderer::IndexRange>>> ranges;
+    std::vector<std::vector<bool>> blocksInView;
     std::vector<float> distances;
     Vector eye = camera->GetFrame() ? camera->GetFrame()->GetWorld().pos : Vector();
+    OcclusionBuffer* occlusion = camera->GetOcclusionTarget();
     bool translucent = false;
     for (const WorldSector& sector : sectors) {
         Vector centre = (sector.box.minimum + sector.box.maximum) * 0.5f;
@@ -304,8 +433,12 @@ bool World::Render() const
         mesh.translucentVertices = sector.translucentVertices;
         mesh.cacheKey = &sector;
         translucent = translucent || Renderer::IsTranslucent(mesh);
+        blocksInView.push_back(BlocksInView(sector, *camera));
+        if (occlusion) {
+            AddOccluders(sector, mesh, blocksInView.back(), *occlusion);
+        }
+        shown.push_back(&sector);
         meshes.push_back(mesh);
-        ranges.push_back(RangesInView(sector, *camera));
         distances.push_back(DistanceSquared(eye, sector.box));
     }
     // Opaque sectors go nearest first, so that the depth test turns away what they hide before it is
@@ -319,10 +452,12 @@ bool World::Render() const
     }
     // The listener is shown the sectors whole, in the stored order.
     bool reporting = Renderer::IsReporting();
+    std::vector<std::vector<std::vector<Renderer::IndexRange>>> ranges(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (reporting) {
             Renderer::ReportMesh(meshes[i]);
         }
+        ranges[i] = RangesShown(*shown[i], blocksInView[i], *camera);
         meshes[i].reported = true;
         meshes[i].runRanges = &ranges[i];
     }

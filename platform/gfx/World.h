@@ -18,10 +18,20 @@ struct BoundingBox {
     Vector maximum;
 };
 
+// A large triangle of a sector, or two that make a flat convex quad, which hides what lies behind it while
+// its run's material draws opaque.
+struct SectorOccluder {
+    uint16_t run = 0;
+    int corners = 3;
+    uint16_t vertex[4] = {0, 0, 0, 0}; // in order round it
+};
+
 // A part of a sector's ground plan, bounding the triangles whose middles lie in it.
 struct SectorBlock {
     Vector centre;
     float radius = -1.0f; // below 0: no triangles
+    BoundingBox box;
+    std::vector<SectorOccluder> occluders;
 };
 
 // A sector of the static level geometry: at most 65536 vertices, triangles with material numbers into
@@ -77,7 +87,8 @@ public:
     const std::vector<Light*>& GetLights() const { return lights; }
 
     // Draws the sectors in view of the current camera, lit by the lights that light the world; of a sector
-    // in view, only its blocks in view.
+    // in view, only its blocks in view that its own large opaque triangles and those of the camera's other
+    // surfaces drawn so far do not hide.
     bool Render() const;
     // Reports the crossings of the segment, nearest first, until the callback returns false.
     void IntersectLine(const Vector& from, const Vector& to, const std::function<bool(const LineHit&)>& callback) const;

@@ -39,6 +39,20 @@ gfx::Material* PlainMaterial(gfx::Rgba colour)
     return material;
 }
 
+void AddSquareAtomic(gfx::Clump& clump, const gfx::Vector& at, std::vector<gfx::Vertex3D> vertices)
+{
+    gfx::Frame* part = new gfx::Frame();
+    part->Translate(at, gfx::Combine::Replace);
+    clump.GetFrame()->AddChild(part);
+    gfx::Geometry* geometry = new gfx::Geometry();
+    geometry->vertices = std::move(vertices);
+    geometry->triangles = SquareTriangles();
+    geometry->AddMaterial(PlainMaterial());
+    geometry->Unlock();
+    clump.AddAtomic(new gfx::Atomic(part, geometry));
+    geometry->Release();
+}
+
 std::unique_ptr<gfx::Clump> SkinnedBar()
 {
     auto clump = std::make_unique<gfx::Clump>();

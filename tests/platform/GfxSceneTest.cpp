@@ -345,19 +345,9 @@ TEST_F(GfxSceneTest, BrokenWorldAndClumpStreamsFailWithALogLine)
 std::unique_ptr<gfx::Clump> ThreeSquares()
 {
     auto clump = std::make_unique<gfx::Clump>();
-    gfx::Frame* root = new gfx::Frame();
-    clump->SetFrame(root);
+    clump->SetFrame(new gfx::Frame());
     for (float x : {-20.0f, 20.0f, 0.0f}) {
-        gfx::Frame* part = new gfx::Frame();
-        part->Translate({x, 0.0f, 0.0f}, gfx::Combine::Replace);
-        root->AddChild(part);
-        gfx::Geometry* geometry = new gfx::Geometry();
-        geometry->vertices = Square(5.0f, 1.0f, 0xffffffff);
-        geometry->triangles = SquareTriangles();
-        geometry->AddMaterial(PlainMaterial());
-        geometry->Unlock();
-        clump->AddAtomic(new gfx::Atomic(part, geometry));
-        geometry->Release();
+        AddSquareAtomic(*clump, {x, 0.0f, 0.0f}, Square(5.0f, 1.0f, 0xffffffff));
     }
     return clump;
 }
