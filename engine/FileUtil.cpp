@@ -126,7 +126,7 @@ bool CreateFolder(const char* name)
     return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, bool waitForDisk)
+bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
 {
     // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
@@ -140,8 +140,8 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
     Notify(name, ReplaceMoment::BeforeFirstByte);
     errno = 0;
     // A full disk shows in a write, the flush or the close: each is checked, and the file is on the disk
-    // before its name replaces the old one, unless the caller makes it again by itself.
-    bool ok = write(&file) && (!waitForDisk || file.Sync());
+    // before its name replaces the old one.
+    bool ok = write(&file) && file.Sync();
     ok = file.close() && ok;
     if (ok && openGroup) {
         openGroup->written.push_back(name);

@@ -37,9 +37,8 @@ bool CreateFolder(const char* name);
 // Writes name + ".tmp" through write, flushes it to the disk, closes it and renames it over name, so that the
 // old file stays whole until the new one is complete. When write answers false or any write, the flush, the
 // close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
-// its reason and the result is false. Without waitForDisk the new file is renamed without waiting for the disk
-// first: for a file the program makes again by itself, whose cost a player would wait for.
-bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, bool waitForDisk = true);
+// its reason and the result is false.
+bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
 // Replaces several files together, such as a savegame and its picture: while a group is open, ReplaceFile
 // writes each temporary file and leaves the renames to Commit, which makes them only when every file was
 // written. Otherwise, and when the group ends without Commit, the temporary files are removed and every old
@@ -56,7 +55,7 @@ public:
     bool Commit();
 
 private:
-    friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, bool waitForDisk);
+    friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
     void Discard();
 
     std::vector<String> written; // names whose temporary files wait for their rename

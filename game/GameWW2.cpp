@@ -199,10 +199,9 @@ bool GameWW2::Init()
 
     phase.Next("init_savegame");
     if (options->savegameToLoad.empty()) {
-        // The autosave of a level that did not load would replace a good one with a useless one. The load
-        // does not wait for the disk: the level's start makes the same file again.
+        // The autosave of a level that did not load would replace a good one with a useless one.
         if (loaded)
-            SaveGame("Savegames\\autosave.txt", false);
+            SaveGame("Savegames\\autosave.txt");
         else
             DebugWarning("GameWW2: level %d did not load: the autosave stays as it was\n", levelNumber);
     } else {

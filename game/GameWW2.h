@@ -56,9 +56,8 @@ public:
     GameElement* CreateElement(const char* className, const char* name, bool transient);
     // For the settings reader: the class text must start with "class ".
     bool CreateElementFromClassName(const char* classText, const char* name);
-    // False, with an error line and the old file kept, when the savegame cannot be written. Without
-    // waitForDisk it is renamed without waiting for the disk (see FileUtil::ReplaceFile).
-    bool SaveGame(const char* path, bool waitForDisk = true);
+    // False, with an error line and the old file kept, when the savegame cannot be written.
+    bool SaveGame(const char* path);
     // Reads a savegame of this level; a missing file or one of another level changes nothing.
     bool LoadGame(const char* path);
     void LoadSettings(const char* fileName);

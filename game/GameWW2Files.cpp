@@ -102,12 +102,12 @@ bool ChooseFile(bool save, const char* label, String& path)
 
 } // namespace
 
-bool GameWW2::SaveGame(const char* path, bool waitForDisk)
+bool GameWW2::SaveGame(const char* path)
 {
     String folder = FolderOf(path);
     if (!folder.empty())
         FileUtil::CreateFolder(folder.c_str());
-    auto write = [this](File* file) {
+    bool saved = FileUtil::ReplaceFile(path, [this](File* file) {
         int seconds = int(playTime);
         file->printf("%s\n", SEPARATOR);
         file->printf("Savegame %d:%02d:%02d\n", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -125,8 +125,7 @@ bool GameWW2::SaveGame(const char* path, bool waitForDisk)
             element->SerializeState(&serializer, FormatString("object %d", int(i)).c_str());
         }
         return true; // write errors show when the file is closed
-    };
-    bool saved = FileUtil::ReplaceFile(path, write, waitForDisk);
+    });
     if (!saved)
         DebugError("could not write the savegame <%s>\n", path);
     return saved;
