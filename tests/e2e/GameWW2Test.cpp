@@ -122,8 +122,9 @@ TEST_F(GameWW2Test, ASlowLoadShowsItsStepsNoOftenerThanADisplayCan)
                 std::find(shown.begin(), shown.end(), 70.0f) != shown.end());
     for (size_t i = 1; i < shown.size(); i++) {
         EXPECT_GT(shown[i], shown[i - 1]);
-        if (shown[i] < 100)
+        if (shown[i] < 100) {
             EXPECT_GE(RecordingPlay::counts[i] - RecordingPlay::counts[i - 1], 1'000'000'000 / 60) << shown[i];
+        }
     }
 }
 
