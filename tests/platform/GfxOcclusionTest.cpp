@@ -240,5 +240,23 @@ TEST_F(GfxOcclusionTest, NothingIsHiddenWhereTheDepthRasterMayNotHoldTheWall)
               BOX_TRIANGLES - 2 * HIDDEN_BOXES);
 }
 
+// A panel's two triangles, each with corners of its own, hide together a box seen across the edge they share,
+// which neither hides alone.
+TEST_F(GfxOcclusionTest, TwoTrianglesMeetingAtAnEdgeHideWhatLiesBehindTheEdge)
+{
+    const Quad panel = WALL[1];
+    const Quad box[] = {Facing({9, 0, 20}, 0.5f, {255, 0, 0, 255})}; // behind the panel's middle
+    auto world = std::make_unique<gfx::World>(gfx::BoundingBox{{-100, -100, -100}, {100, 100, 100}});
+    world->AddMaterial(PlainMaterial());
+    gfx::WorldSector sector;
+    for (int corner : {0, 1, 2, 0, 2, 3}) {
+        sector.vertices.push_back(VerticesOf(panel)[corner]);
+    }
+    sector.triangles = {{{0, 1, 2}, 0}, {{3, 4, 5}, 0}};
+    ASSERT_TRUE(world->AddSector(std::move(sector)));
+    std::unique_ptr<gfx::World> boxes = WorldOf(box);
+    EXPECT_EQ(Draw([&] { world->Render(); }, [&] { boxes->Render(); }, false), 0);
+}
+
 } // namespace
 } // namespace gfxtest
