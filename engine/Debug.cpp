@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace
 {
@@ -46,25 +49,30 @@ void Debug::Init()
 bool Debug::SetLogFile(const char* name)
 {
     logFileName = name;
-    FILE* file = fopen(HostPath(logFileName).c_str(), "w");
+    logHostPath = HostPath(logFileName);
+    FILE* file = fopen(logHostPath.c_str(), "w");
     if (!file)
         return false;
     fclose(file);
     return true;
 }
 
+// Opened and closed for every message, so that nothing is lost when the process ends abruptly; the message
+// and the newline ahead of it go in one write, without a buffer of the C library's.
 void Debug::WriteLog(const char* text)
 {
     if (logFileName.empty())
         return;
-    FILE* file = fopen(HostPath(logFileName).c_str(), "a");
-    if (!file)
+    int file = open(logHostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0)
         return;
     size_t length = strlen(text);
+    char newline = '\n';
+    iovec parts[2] = {{&newline, 0}, {const_cast<char*>(text), length}};
     if (length == 0 || text[length - 1] != '\n')
-        fputc('\n', file);
-    fwrite(text, 1, length, file);
-    fclose(file);
+        parts[0].iov_len = 1;
+    writev(file, parts, 2);
+    close(file);
 }
 
 void Debug::Print(const char* text)

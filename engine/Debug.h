@@ -63,6 +63,8 @@ private:
     int warningCount = 0;
     bool watchesLocked = false;
     String logFileName;
+    // The name resolved once: every message opens the file again.
+    String logHostPath;
     std::vector<WatchEntry> watches;
     String status;
 };

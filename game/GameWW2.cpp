@@ -59,6 +59,9 @@ constexpr float BAR_X = 222.0f;
 constexpr float BAR_BOTTOM = 52.0f;
 constexpr float BAR_WIDTH = 355.0f;
 constexpr float BAR_HEIGHT = 39.0f;
+// A display shows no more frames than this a second: a step that comes sooner after the last shown one waits
+// for the next step's frame, so that a fast load does not pay for frames nobody sees.
+constexpr double LOADING_FRAMES_PER_SECOND = 60.0;
 
 float DamageDivisor(int level)
 {
@@ -262,10 +265,14 @@ void GameWW2::WarmUpPhysics()
     }
 }
 
+// The first step and the full bar are always shown.
 void GameWW2::SetLoadingPercent(float percent)
 {
-    PerformanceTimer timer("init_loading_bar");
     loadingPercent = percent;
+    if (percent > 0.0f && percent < 100.0f && Seconds(loadingFrameCount) < 1.0 / LOADING_FRAMES_PER_SECOND)
+        return;
+    PerformanceTimer timer("init_loading_bar");
+    QueryPerformanceCounter(loadingFrameCount);
     DrawLoadingBar(true);
     timer.Stop();
 }

@@ -178,6 +178,8 @@ private:
     Texture* loadingFrame = nullptr;
     Texture* loadingFill = nullptr;
     float loadingPercent = 0.0f;
+    // The performance count at the loading bar's last shown frame.
+    int64_t loadingFrameCount = 0;
     bool startScreen = true;
     Voice* voices[VOICE_COUNT] = {};
 };

@@ -145,29 +145,48 @@ Image* Image::ConvertTo32() const
     return copy;
 }
 
+// Textures by the hundred are masked at every level start: the colours widen to 32 bits and take their alpha
+// in one pass, a paletted mask's intensities looked up.
 bool Image::ApplyMask(const Image& mask)
 {
     if (mask.width != width || mask.height != height) {
         LogError("image: mask of %d x %d does not fit an image of %d x %d", mask.width, mask.height, width, height);
         return false;
     }
-    if (depth != 32) {
-        std::unique_ptr<Image> converted(ConvertTo32());
-        *this = std::move(*converted);
+    uint8_t levels[256] = {};
+    for (size_t i = 0; i < mask.palette.size(); ++i) {
+        const Rgba& m = mask.palette[i];
+        levels[i] = uint8_t((m.r + m.g + m.b) / 3);
     }
+    size_t maskStep = size_t(mask.depth / 8);
+    auto intensity = [&](const uint8_t* m) { return maskStep == 1 ? levels[*m] : uint8_t((m[0] + m[1] + m[2]) / 3); };
     size_t count = size_t(width) * size_t(height);
-    if (mask.depth == 8) {
-        for (size_t i = 0; i < count; ++i) {
-            const Rgba& m = mask.palette[mask.pixels[i]];
-            pixels[4 * i + 3] = uint8_t((m.r + m.g + m.b) / 3);
+    const uint8_t* m = mask.pixels.data();
+    if (depth == 32) {
+        for (size_t i = 0; i < count; ++i, m += maskStep) {
+            pixels[4 * i + 3] = intensity(m);
         }
         return true;
     }
-    size_t step = size_t(mask.depth / 8);
-    const uint8_t* m = mask.pixels.data();
-    for (size_t i = 0; i < count; ++i, m += step) {
-        pixels[4 * i + 3] = uint8_t((m[0] + m[1] + m[2]) / 3);
+    std::vector<uint8_t> masked(count * 4);
+    uint8_t* to = masked.data();
+    const uint8_t* from = pixels.data();
+    for (size_t i = 0; i < count; ++i, m += maskStep, to += 4) {
+        if (depth == 8) {
+            const Rgba& c = palette[from[i]];
+            to[0] = c.r;
+            to[1] = c.g;
+            to[2] = c.b;
+        } else {
+            to[0] = from[3 * i];
+            to[1] = from[3 * i + 1];
+            to[2] = from[3 * i + 2];
+        }
+        to[3] = intensity(m);
     }
+    pixels = std::move(masked);
+    palette.clear();
+    depth = 32;
     return true;
 }
 

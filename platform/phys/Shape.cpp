@@ -1,10 +1,22 @@
 #include "platform/phys/Shape.h"
 
+// The box's inline plane function, which a box class of ours emits, reads a vector the compiler cannot
+// follow; the library's own build makes the same code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#pragma GCC diagnostic pop
+
 #include "platform/phys/Native.h"
 
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
 
 namespace phys
 {
@@ -21,6 +33,36 @@ void SetDiagonal(MassProperties& out, float volume, float ix, float iy, float iz
     out.inertia.m[1][1] = iy;
     out.inertia.m[2][2] = iz;
 }
+
+// The faces of boxes already made, by the exact bits of their dimensions and margin: the soldiers and the
+// on-foot controller make and resize their boxes at every load, and finding a box's faces is dear.
+constexpr size_t KEPT_BOX_FACES = 256;
+using BoxKey = std::array<uint32_t, 4>;
+std::map<BoxKey, std::unique_ptr<btConvexPolyhedron>> boxFaces;
+
+// A box whose faces come from the table when a box of its size was made before.
+class FacedBox : public btBoxShape
+{
+public:
+    FacedBox() : btBoxShape(btVector3(1, 1, 1)) {}
+
+    void InitializeFaces()
+    {
+        const btVector3& dimensions = getImplicitShapeDimensions();
+        float values[4] = {dimensions.x(), dimensions.y(), dimensions.z(), getMargin()};
+        BoxKey key;
+        std::memcpy(key.data(), values, sizeof values);
+        auto found = boxFaces.find(key);
+        if (found == boxFaces.end()) {
+            initializePolyhedralFeatures();
+            if (m_polyhedron && boxFaces.size() < KEPT_BOX_FACES)
+                boxFaces.emplace(key, std::make_unique<btConvexPolyhedron>(*m_polyhedron));
+            return;
+        }
+        delete m_polyhedron;
+        m_polyhedron = new btConvexPolyhedron(*found->second);
+    }
+};
 
 } // namespace
 
@@ -67,7 +109,7 @@ bool Shape::GetMassProperties(float mass, MassProperties& out) const
 
 BoxShape* BoxShape::Create(const Vector4& halfExtents, float margin)
 {
-    BoxShape* box = new BoxShape(new Native(new btBoxShape(btVector3(1, 1, 1))), margin);
+    BoxShape* box = new BoxShape(new Native(new FacedBox()), margin);
     box->SetHalfExtents(halfExtents);
     return box;
 }
@@ -79,14 +121,14 @@ Vector4 BoxShape::GetHalfExtents() const
 
 void BoxShape::SetHalfExtents(const Vector4& halfExtents)
 {
-    auto* box = static_cast<btBoxShape*>(GetNative().shape.get());
+    auto* box = static_cast<FacedBox*>(GetNative().shape.get());
     btVector3 half = ToBullet(halfExtents).absolute();
     // Bullet keeps its margin inside the box; a thin box gets a thinner margin.
     float boxMargin = std::min(margin, 0.1f * half.minAxis());
     box->setMargin(boxMargin);
     box->setImplicitShapeDimensions(half - btVector3(boxMargin, boxMargin, boxMargin));
     // Face data gives full contact manifolds against triangles, so a box lands flat instead of tumbling.
-    box->initializePolyhedralFeatures();
+    box->InitializeFaces();
 }
 
 bool BoxShape::GetVolumeProperties(MassProperties& out) const

@@ -163,11 +163,23 @@ public:
     int getDebugMode() const override { return DBG_NoDebug; }
 };
 
+// Pools of a size a level's contacts fill: the library's default ones take megabytes to lay out at every
+// world's start, a level load's. Contacts beyond them come from the heap, as the library does by itself.
+constexpr int CONTACT_POOL_SIZE = 512;
+
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
+    return info;
+}
+
 } // namespace
 
 struct World::Native {
     explicit Native(const World& world)
-        : dispatcher(&configuration), pairFilter(world),
+        : configuration(PoolSizes()), dispatcher(&configuration), pairFilter(world),
           dynamicsWorld(&dispatcher, &broadphase, &solver, &configuration)
     {
     }

@@ -88,8 +88,10 @@ TEST_F(GameWW2FrameTest, LeaveAndLoadGoBlackAtOnceAndEndTheLevel)
         EXPECT_NEAR(before->GetEndTimer(), 0.1f, 1e-5f) << result;
         game.Frames(12);
         EXPECT_FALSE(WW2Parameters::Instance()->inGame);
+        // A new play state, at its start screen: the heap may give it the old one's address.
         ASSERT_NE(PlayTest::Play(), nullptr);
-        EXPECT_NE(PlayTest::Play(), before) << result << " a new play state";
+        EXPECT_TRUE(PlayTest::Play()->IsAtStartScreen()) << result << " a new play state";
+        EXPECT_EQ(PlayTest::Play()->GetPlayTime(), 0.0f) << result;
     }
 }
 

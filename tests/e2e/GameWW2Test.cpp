@@ -3,12 +3,14 @@
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
+#include "engine/FileSystem.h"
 #include "engine/MainProgram.h"
 #include "engine/WW2Parameters.h"
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "physics/HavokEngine.h"
 #include "platform/gfx/Image.h"
+#include "platform/os/PerformanceCounter.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
@@ -20,26 +22,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
 {
 
-// The play state with every loading-bar percentage it drew.
+// The play state with every loading-bar percentage it showed, and the clock's count at each.
 class RecordingPlay : public GameWW2
 {
 public:
     static std::vector<float> percents;
+    static std::vector<int64_t> counts;
 
     void DrawLoadingBar(bool present) override
     {
-        if (present)
+        if (present) {
             percents.push_back(GetLoadingPercent());
+            int64_t count = 0;
+            QueryPerformanceCounter(count);
+            counts.push_back(count);
+        }
         GameWW2::DrawLoadingBar(present);
     }
 };
 
+// A slow disk: every file the load opens takes 10 ms of the manual clock.
+void SlowOpen(const char*, const char*)
+{
+    AdvanceManualClock(10'000'000);
+}
+
 std::vector<float> RecordingPlay::percents;
+std::vector<int64_t> RecordingPlay::counts;
 
 FactoryRegistrar<GameStateFactory, RecordingPlay> recordingRegistrar("GameRecording");
 
@@ -68,10 +83,11 @@ protected:
 
 } // namespace
 
-TEST_F(GameWW2Test, LoadingBarStepsThroughInitAndFramesItsPlace)
+TEST_F(GameWW2Test, LoadingBarShowsItsFirstAndFullStepsAndFramesItsPlace)
 {
-    // Level 5's settings hold 40 to 59 blocks: two steps while they are read.
-    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0, 5, 15, 20, 30, 40, 50, 60, 65, 70, 90, 100}));
+    // The harness's clock stands still during a load, as a load faster than a display's frame: only the
+    // first step and the full bar are shown.
+    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0, 100}));
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->GetWidth(), 800);
@@ -86,6 +102,30 @@ TEST_F(GameWW2Test, LoadingBarStepsThroughInitAndFramesItsPlace)
     EXPECT_FALSE(lit(577, 586));
     EXPECT_FALSE(lit(400, 547));
     EXPECT_FALSE(lit(400, 587));
+}
+
+TEST_F(GameWW2Test, ASlowLoadShowsItsStepsNoOftenerThanADisplayCan)
+{
+    RecordingPlay::percents.clear();
+    RecordingPlay::counts.clear();
+    FileSystem::Instance()->SetOpenListener(SlowOpen);
+    MainProgram::Instance()->ChangeState("GameRecording");
+    game.Frames(1);
+    FileSystem::Instance()->SetOpenListener(nullptr);
+    ASSERT_NE(GameWW2::Current(), nullptr);
+    const std::vector<float>& shown = RecordingPlay::percents;
+    ASSERT_GT(shown.size(), 4u);
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_EQ(shown.back(), 100);
+    // Level 5's settings step the bar past 60 %, and a step of them is shown.
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), 65.0f) != shown.end() ||
+                std::find(shown.begin(), shown.end(), 70.0f) != shown.end());
+    for (size_t i = 1; i < shown.size(); i++) {
+        EXPECT_GT(shown[i], shown[i - 1]);
+        if (shown[i] < 100) {
+            EXPECT_GE(RecordingPlay::counts[i] - RecordingPlay::counts[i - 1], 1'000'000'000 / 60) << shown[i];
+        }
+    }
 }
 
 TEST_F(GameWW2Test, InitLogsTheRegistriesTheCastAndItsTime)

@@ -292,6 +292,24 @@ TEST_F(GfxImageTest, AMaskTurnsItsIntensityIntoAlpha)
     EXPECT_EQ(masked->GetPixel(2, 1).a, 255);
     EXPECT_EQ(masked->GetPixel(2, 1).r, PixelAt(2, 1).r);
 
+    // Every depth of picture and mask: the colours stay, the alpha is the mask's intensity.
+    for (int pictureBits : {8, 24, 32})
+        for (int maskBits : {8, 24}) {
+            WriteBytes(folder + "picture.bmp", MakeBmp(pictureBits, false));
+            WriteBytes(folder + "picture_alpha.bmp", MakeBmp(maskBits, true));
+            std::unique_ptr<Image> image(
+                Image::ReadMasked((folder + "picture.bmp").c_str(), (folder + "picture_alpha.bmp").c_str()));
+            ASSERT_NE(image, nullptr) << pictureBits << ", " << maskBits;
+            EXPECT_EQ(image->GetDepth(), 32);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x) {
+                    Rgba c = PixelAt(x, y);
+                    Rgba expected{c.r, c.g, c.b, uint8_t((c.r + c.g + c.b) / 3)};
+                    EXPECT_EQ(image->GetPixel(x, y), expected)
+                        << pictureBits << ", " << maskBits << ": " << x << ", " << y;
+                }
+        }
+
     std::unique_ptr<Image> small(Image::Create(2, 2, 24));
     ASSERT_TRUE(small->Write((folder + "small.bmp").c_str()));
     EXPECT_EQ(Image::ReadMasked((folder + "picture.bmp").c_str(), (folder + "small.bmp").c_str()), nullptr);

@@ -2,6 +2,9 @@
 
 #include "platform/phys/CompoundShape.h"
 #include "platform/phys/ConvexHullShape.h"
+#include "platform/phys/Native.h"
+
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,38 @@ TEST(PhysShape, AHullOfTheSamePointsIsBuiltOnce)
     for (const Vector4& vertex : moved->GetVertices())
         highest = std::max(highest, vertex.y);
     EXPECT_NEAR(highest, 2.25f, 1e-4f);
+}
+
+// A load makes the same boxes again: one of a size made before, also by a resize, takes the faces found
+// for that size, in a copy of its own; another size gets faces of its own.
+TEST(PhysShape, ABoxOfASizeMadeBeforeTakesItsFaces)
+{
+    auto faces = [](const BoxShape* box) {
+        return static_cast<btPolyhedralConvexShape*>(box->GetNative().shape.get())->getConvexPolyhedron();
+    };
+    auto highest = [](const btConvexPolyhedron* polyhedron) {
+        float y = -1.0f;
+        for (int i = 0; i < polyhedron->m_vertices.size(); ++i)
+            y = std::max(y, float(polyhedron->m_vertices[i].y()));
+        return y;
+    };
+    Ref<BoxShape> first(BoxShape::Create({0.3f, 0.8f, 0.3f}));
+    Ref<BoxShape> again(BoxShape::Create({0.3f, 0.8f, 0.3f}));
+    Ref<BoxShape> resized(BoxShape::Create({1.0f, 1.0f, 1.0f}));
+    resized->SetHalfExtents({0.3f, 0.8f, 0.3f});
+    Ref<BoxShape> other(BoxShape::Create({0.3f, 0.5f, 0.3f}));
+    ASSERT_NE(faces(first.get()), nullptr);
+    for (const BoxShape* box : {again.get(), resized.get()}) {
+        ASSERT_NE(faces(box), nullptr);
+        EXPECT_NE(faces(box), faces(first.get()));
+        ASSERT_EQ(faces(box)->m_vertices.size(), faces(first.get())->m_vertices.size());
+        ASSERT_EQ(faces(box)->m_faces.size(), faces(first.get())->m_faces.size());
+        for (int i = 0; i < faces(box)->m_vertices.size(); ++i)
+            EXPECT_EQ(faces(box)->m_vertices[i], faces(first.get())->m_vertices[i]) << i;
+    }
+    ASSERT_NE(faces(other.get()), nullptr);
+    EXPECT_NEAR(highest(faces(first.get())), 0.8f, 0.05f);
+    EXPECT_NEAR(highest(faces(other.get())), 0.5f, 0.05f);
 }
 
 TEST(PhysShape, BoxHalfExtentsChangeInPlace)

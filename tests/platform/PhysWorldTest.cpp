@@ -51,6 +51,25 @@ TEST(PhysWorld, BoxFallsAndRestsOnMeshGround)
     EXPECT_FLOAT_EQ(world->GetLastStepLength(), 1.0f / 60.0f);
 }
 
+// The world's contact pools are smaller than the library's: contacts beyond them work as the first ones do.
+TEST(PhysWorld, MoreBoxesThanTheContactPoolsHoldAllComeToRest)
+{
+    Ref<World> world(new World);
+    TestMesh floor = MakeFloor(60.0f, 12, 0.0f);
+    AddMeshBody(*world, floor);
+    std::vector<Body*> boxes;
+    for (int i = 0; i < 640; ++i) {
+        boxes.push_back(
+            CreateBox({-50.0f + 4.0f * float(i % 26), 0.6f, -50.0f + 4.0f * float(i / 26)}, {0.5f, 0.5f, 0.5f}, 10.0f));
+        world->AddBody(boxes.back());
+    }
+    StepSeconds(*world, 1.0f);
+    for (Body* box : boxes) {
+        EXPECT_NEAR(box->GetPosition().y, 0.5f, 0.05f);
+        box->RemoveReference();
+    }
+}
+
 TEST(PhysWorld, FixAndKeyframedSwitchKeepMassProperties)
 {
     Ref<World> world(new World);
