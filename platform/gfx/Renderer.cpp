@@ -12,6 +12,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <map>
@@ -219,11 +220,17 @@ struct Uniforms {
 struct Program {
     GLuint id = 0;
     Uniforms uniforms;
+    // The values last given to its uniforms, by location: a program keeps them from draw to draw, and
+    // every upload costs the device a new copy of the program's constants.
+    std::vector<std::vector<float>> values;
 };
 
 // The device copy of static vertices and of their index lists, one per part.
 struct CachedVertices {
     GLuint vertexBuffer = 0;
+    // The attributes pointed at the vertex buffer once: pointing them again at every draw costs the
+    // device a new vertex layout.
+    GLuint vertexArray = 0;
     int version = -1;
     std::vector<GLuint> indexBuffers;
     std::vector<int> indexVersions;
@@ -233,6 +240,7 @@ std::map<const void*, CachedVertices> cache;
 
 void Delete(CachedVertices& entry)
 {
+    glDeleteVertexArrays(1, &entry.vertexArray);
     glDeleteBuffers(1, &entry.vertexBuffer);
     glDeleteBuffers(GLsizei(entry.indexBuffers.size()), entry.indexBuffers.data());
 }
@@ -250,7 +258,76 @@ GLuint vertexBuffer = 0;
 GLuint indexBuffer = 0;
 GLuint sampler = 0;
 Uniforms uniforms;
+Program* current = nullptr;
+// The sampler's filters and wrap mode as last set: a change costs the device a new sampler state.
+GLint samplerParameters[3] = {-1, -1, -1};
 DrawListener drawListener = nullptr;
+
+enum UniformKind { FLOAT, VECTOR2, VECTOR3, VECTOR4, MATRIX3, MATRIX4 };
+const int UNIFORM_FLOATS[] = {1, 2, 3, 4, 9, 16};
+
+// Whether the program in use holds other values for the uniform; remembers these ones.
+bool Differs(GLint location, const float* values, size_t floats)
+{
+    if (location < 0) {
+        return false;
+    }
+    if (current->values.size() <= size_t(location)) {
+        current->values.resize(size_t(location) + 1);
+    }
+    std::vector<float>& last = current->values[size_t(location)];
+    if (last.size() == floats && std::equal(last.begin(), last.end(), values)) {
+        return false;
+    }
+    last.assign(values, values + floats);
+    return true;
+}
+
+void SetValues(GLint location, UniformKind kind, const float* values, int count)
+{
+    if (!Differs(location, values, size_t(UNIFORM_FLOATS[kind] * count))) {
+        return;
+    }
+    switch (kind) {
+    case FLOAT:
+        glUniform1fv(location, count, values);
+        break;
+    case VECTOR2:
+        glUniform2fv(location, count, values);
+        break;
+    case VECTOR3:
+        glUniform3fv(location, count, values);
+        break;
+    case VECTOR4:
+        glUniform4fv(location, count, values);
+        break;
+    case MATRIX3:
+        glUniformMatrix3fv(location, count, GL_FALSE, values);
+        break;
+    case MATRIX4:
+        glUniformMatrix4fv(location, count, GL_FALSE, values);
+        break;
+    }
+}
+
+void SetFloat(GLint location, float value)
+{
+    SetValues(location, FLOAT, &value, 1);
+}
+
+void SetVector(GLint location, float x, float y, float z)
+{
+    const float values[3] = {x, y, z};
+    SetValues(location, VECTOR3, values, 1);
+}
+
+void SetInt(GLint location, int value)
+{
+    const float asFloat = float(value);
+    if (Differs(location, &asFloat, 1)) {
+        glUniform1i(location, value);
+    }
+}
 
 GLuint Compile(GLenum kind, int key, const char* body)
 {
@@ -438,12 +515,16 @@ void ApplyTexture(const Raster* raster)
     glBindTexture(GL_TEXTURE_2D, raster->GetTexture());
     glBindSampler(0, sampler);
     StateValue filter = GetRenderState(RenderState::TextureFilter);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilter(filter, raster->HasMipmaps()));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, MinFilter(filter, false));
-    GLint wrap = Wrap(GetRenderState(RenderState::TextureAddress));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
-    glUniform1i(uniforms.image, 0);
+    const GLint wanted[3] = {MinFilter(filter, raster->HasMipmaps()), MinFilter(filter, false),
+                             Wrap(GetRenderState(RenderState::TextureAddress))};
+    if (!std::equal(wanted, wanted + 3, samplerParameters)) {
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, wanted[0]);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, wanted[1]);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wanted[2]);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wanted[2]);
+        std::copy(wanted, wanted + 3, samplerParameters);
+    }
+    SetInt(uniforms.image, 0);
 }
 
 // Blending is on when the vertices carry alpha or the texture has transparent texels.
@@ -466,16 +547,16 @@ void ApplyBlending(const Raster* raster)
     } else {
         glDisable(GL_BLEND);
     }
-    glUniform1f(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
+    SetFloat(uniforms.alphaReference, float(GetRenderState(RenderState::AlphaReference)));
 }
 
 void ApplyFog(const Camera& camera)
 {
-    glUniform1f(uniforms.fogStart, camera.GetFogDistance());
-    glUniform1f(uniforms.fogEnd, camera.GetDrawFarClip());
-    glUniform1f(uniforms.fogDensity, FloatOf(GetRenderState(RenderState::FogDensity)));
+    SetFloat(uniforms.fogStart, camera.GetFogDistance());
+    SetFloat(uniforms.fogEnd, camera.GetDrawFarClip());
+    SetFloat(uniforms.fogDensity, FloatOf(GetRenderState(RenderState::FogDensity)));
     Rgba colour = UnpackArgb(uint32_t(GetRenderState(RenderState::FogColour)));
-    glUniform3f(uniforms.fogColour, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
+    SetVector(uniforms.fogColour, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
 }
 
 // Camera space to clip space: x along right goes to the left of the view, y along up to the top,
@@ -503,13 +584,13 @@ void ClipOf(const Camera& camera, const Matrix* model, float clip[16])
 void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])
 {
     ClipOf(camera, model, clip);
-    glUniformMatrix4fv(uniforms.modelToClip, 1, GL_FALSE, clip);
+    SetValues(uniforms.modelToClip, MATRIX4, clip, 1);
 }
 
 void UploadRotation(GLint location, const Matrix& m)
 {
     const float rotation[9] = {m.right.x, m.right.y, m.right.z, m.up.x, m.up.y, m.up.z, m.at.x, m.at.y, m.at.z};
-    glUniformMatrix3fv(location, 1, GL_FALSE, rotation);
+    SetValues(location, MATRIX3, rotation, 1);
 }
 
 void ApplyEnvironment(const Material& material, const Camera& camera, const Matrix& toWorld)
@@ -522,11 +603,11 @@ void ApplyEnvironment(const Material& material, const Camera& camera, const Matr
     glBindTexture(GL_TEXTURE_2D, map->GetRaster()->GetTexture());
     glBindSampler(1, sampler);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(uniforms.environmentImage, 1);
-    glUniform1f(uniforms.environmentCoefficient, material.GetEnvironmentCoefficient());
-    glUniform3f(uniforms.modelTranslation, toWorld.pos.x, toWorld.pos.y, toWorld.pos.z);
+    SetInt(uniforms.environmentImage, 1);
+    SetFloat(uniforms.environmentCoefficient, material.GetEnvironmentCoefficient());
+    SetVector(uniforms.modelTranslation, toWorld.pos.x, toWorld.pos.y, toWorld.pos.z);
     Vector eye = camera.GetFrame() ? camera.GetFrame()->GetWorld().pos : Vector();
-    glUniform3f(uniforms.cameraPosition, eye.x, eye.y, eye.z);
+    SetVector(uniforms.cameraPosition, eye.x, eye.y, eye.z);
     const Frame* frame = material.GetEnvironmentFrame();
     UploadRotation(uniforms.worldToEnvironment, frame ? frame->GetWorld().Inverse() : Matrix());
 }
@@ -541,17 +622,18 @@ void ApplyShading(const Shading* shading, const Camera& camera, const Matrix* mo
     UploadRotation(uniforms.modelToWorldNormal, toWorld);
     ApplyEnvironment(material, camera, toWorld);
     const LightSet& lights = *shading->lights;
-    glUniform3f(uniforms.ambientLight, lights.ambient.red, lights.ambient.green, lights.ambient.blue);
-    glUniform3fv(uniforms.lightDirections, lights.count, &lights.directions[0].x);
-    glUniform3fv(uniforms.lightColours, lights.count, &lights.colours[0].red);
+    SetVector(uniforms.ambientLight, lights.ambient.red, lights.ambient.green, lights.ambient.blue);
+    SetValues(uniforms.lightDirections, VECTOR3, &lights.directions[0].x, lights.count);
+    SetValues(uniforms.lightColours, VECTOR3, &lights.colours[0].red, lights.count);
     Rgba c = material.colour;
-    glUniform4f(uniforms.materialColour, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-    glUniform1f(uniforms.surfaceAmbient, material.surface.ambient);
-    glUniform1f(uniforms.surfaceDiffuse, material.surface.diffuse);
+    const float colour[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    SetValues(uniforms.materialColour, VECTOR4, colour, 1);
+    SetFloat(uniforms.surfaceAmbient, material.surface.ambient);
+    SetFloat(uniforms.surfaceDiffuse, material.surface.diffuse);
     // The caller's matrix is read at every draw: texture coordinates (u, v, 0) go through it.
     Matrix uv = material.GetUvTransform() ? *material.GetUvTransform() : Matrix();
-    glUniform3f(uniforms.uvRowU, uv.right.x, uv.up.x, uv.pos.x);
-    glUniform3f(uniforms.uvRowV, uv.right.y, uv.up.y, uv.pos.y);
+    SetVector(uniforms.uvRowU, uv.right.x, uv.up.x, uv.pos.x);
+    SetVector(uniforms.uvRowV, uv.right.y, uv.up.y, uv.pos.y);
 }
 
 const Raster* TextureOf(const Batch& batch)
@@ -605,6 +687,7 @@ void BindBuffers(const Batch& batch)
     size_t vertexBytes = (batch.screenSpace ? sizeof(Vertex2D) : sizeof(Vertex3D)) * batch.vertexCount;
     size_t indexBytes = sizeof(uint16_t) * batch.indexCount;
     if (!batch.cacheKey) {
+        glBindVertexArray(vertexArray);
         Upload(GL_ARRAY_BUFFER, vertexBuffer, vertexBytes, batch.vertices, GL_STREAM_DRAW);
         if (batch.indices) {
             Upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, indexBytes, batch.indices, GL_STREAM_DRAW);
@@ -620,8 +703,14 @@ void BindBuffers(const Batch& batch)
         Upload(GL_ARRAY_BUFFER, entry.vertexBuffer, vertexBytes, batch.vertices, GL_STATIC_DRAW);
         entry.version = batch.cacheVersion;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
-    PointAttributes(batch.screenSpace);
+    if (entry.vertexArray) {
+        glBindVertexArray(entry.vertexArray);
+    } else {
+        glGenVertexArrays(1, &entry.vertexArray);
+        glBindVertexArray(entry.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+        PointAttributes(batch.screenSpace);
+    }
     if (!batch.indices) {
         return;
     }
@@ -805,6 +894,7 @@ bool DrawBatch(const Batch& batch, bool report)
         return false;
     }
     glUseProgram(program->id);
+    current = const_cast<Program*>(program);
     uniforms = program->uniforms;
     // Depth written without the test may lie behind the surfaces the camera's occlusion buffer holds.
     if (!GetRenderState(RenderState::ZTest) && GetRenderState(RenderState::ZWrite)) {
@@ -822,12 +912,12 @@ bool DrawBatch(const Batch& batch, bool report)
     }
     float clip[16];
     if (batch.screenSpace) {
-        glUniform2f(uniforms.targetSize, float(camera->GetFrameBuffer()->GetWidth()),
-                    float(camera->GetFrameBuffer()->GetHeight()));
+        const float size[2] = {float(camera->GetFrameBuffer()->GetWidth()),
+                               float(camera->GetFrameBuffer()->GetHeight())};
+        SetValues(uniforms.targetSize, VECTOR2, size, 1);
     } else {
         ApplyProjection(*camera, batch.model, clip);
     }
-    glBindVertexArray(vertexArray);
     BindBuffers(batch);
     GLenum mode = batch.primitive == Primitive::LineList ? GL_LINES : GL_TRIANGLES;
     if (batch.ranges) {
@@ -886,6 +976,7 @@ bool Create()
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
     glGenSamplers(1, &sampler);
+    std::fill(samplerParameters, samplerParameters + 3, -1);
     // Flat shading takes each triangle's first vertex, as the screen-space primitives expect.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     return true;
@@ -905,6 +996,7 @@ void Destroy()
         glDeleteProgram(program.id);
     }
     programs.clear();
+    current = nullptr;
     created = false;
     vertexBuffer = indexBuffer = sampler = vertexArray = 0;
 }

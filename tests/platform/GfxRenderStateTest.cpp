@@ -99,6 +99,30 @@ TEST_F(GfxTest, AlphaTestDiscardsTexelsBelowTheReference)
     SetRenderState(RenderState::TextureRaster, 0);
 }
 
+TEST_F(GfxTest, EachDrawSamplesWithTheFilterSetForIt)
+{
+    // A black and a white texel stretched over the target: left of the middle, a linear filter mixes in white.
+    std::unique_ptr<gfx::Image> texels(gfx::Image::Create(2, 1, 32));
+    texels->SetPixel(0, 0, {0, 0, 0, 255});
+    texels->SetPixel(1, 0, {255, 255, 255, 255});
+    std::unique_ptr<gfx::Raster> texture(gfx::Raster::Create(2, 1, 32, gfx::RasterType::Texture));
+    ASSERT_TRUE(texture->SetFromImage(*texels));
+    SetRenderState(RenderState::TextureRaster, gfx::StateOf(texture.get()));
+    const gfx::TextureFilter filters[] = {gfx::TextureFilter::Linear, gfx::TextureFilter::Nearest,
+                                          gfx::TextureFilter::Linear};
+    for (gfx::TextureFilter filter : filters) {
+        SetRenderState(RenderState::TextureFilter, int(filter));
+        DrawRect(0, 0, SIZE, SIZE, {255, 255, 255, 255});
+        int red = Probe(28, 32).r;
+        if (filter == gfx::TextureFilter::Linear) {
+            EXPECT_GT(red, 60);
+        } else {
+            EXPECT_LT(red, 10);
+        }
+    }
+    SetRenderState(RenderState::TextureRaster, 0);
+}
+
 struct DepthCase {
     const char* name;
     bool nearZWrite;
