@@ -39,6 +39,7 @@ void SetDiagonal(MassProperties& out, float volume, float ix, float iy, float iz
 constexpr size_t KEPT_BOX_FACES = 256;
 using BoxKey = std::array<uint32_t, 4>;
 std::map<BoxKey, std::unique_ptr<btConvexPolyhedron>> boxFaces;
+int faceBuilds = 0;
 
 // A box whose faces come from the table when a box of its size was made before.
 class FacedBox : public btBoxShape
@@ -55,6 +56,7 @@ public:
         auto found = boxFaces.find(key);
         if (found == boxFaces.end()) {
             initializePolyhedralFeatures();
+            ++faceBuilds;
             if (m_polyhedron && boxFaces.size() < KEPT_BOX_FACES)
                 boxFaces.emplace(key, std::make_unique<btConvexPolyhedron>(*m_polyhedron));
             return;
@@ -129,6 +131,11 @@ void BoxShape::SetHalfExtents(const Vector4& halfExtents)
     box->setImplicitShapeDimensions(half - btVector3(boxMargin, boxMargin, boxMargin));
     // Face data gives full contact manifolds against triangles, so a box lands flat instead of tumbling.
     box->InitializeFaces();
+}
+
+int BoxShape::GetFaceBuildCount()
+{
+    return faceBuilds;
 }
 
 bool BoxShape::GetVolumeProperties(MassProperties& out) const

@@ -48,6 +48,8 @@ public:
 
     Vector4 GetHalfExtents() const;
     void SetHalfExtents(const Vector4& halfExtents);
+    // How often a box's faces were found since the process started: a size made before takes them from a table.
+    static int GetFaceBuildCount();
     bool GetVolumeProperties(MassProperties& out) const override;
 
 private:

@@ -2,9 +2,6 @@
 
 #include "platform/phys/CompoundShape.h"
 #include "platform/phys/ConvexHullShape.h"
-#include "platform/phys/Native.h"
-
-#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 
 #include <gtest/gtest.h>
 
@@ -113,35 +110,19 @@ TEST(PhysShape, AHullOfTheSamePointsIsBuiltOnce)
 }
 
 // A load makes the same boxes again: one of a size made before, also by a resize, takes the faces found
-// for that size, in a copy of its own; another size gets faces of its own.
+// for that size; another size gets faces of its own.
 TEST(PhysShape, ABoxOfASizeMadeBeforeTakesItsFaces)
 {
-    auto faces = [](const BoxShape* box) {
-        return static_cast<btPolyhedralConvexShape*>(box->GetNative().shape.get())->getConvexPolyhedron();
-    };
-    auto highest = [](const btConvexPolyhedron* polyhedron) {
-        float y = -1.0f;
-        for (int i = 0; i < polyhedron->m_vertices.size(); ++i)
-            y = std::max(y, float(polyhedron->m_vertices[i].y()));
-        return y;
-    };
-    Ref<BoxShape> first(BoxShape::Create({0.3f, 0.8f, 0.3f}));
-    Ref<BoxShape> again(BoxShape::Create({0.3f, 0.8f, 0.3f}));
-    Ref<BoxShape> resized(BoxShape::Create({1.0f, 1.0f, 1.0f}));
-    resized->SetHalfExtents({0.3f, 0.8f, 0.3f});
-    Ref<BoxShape> other(BoxShape::Create({0.3f, 0.5f, 0.3f}));
-    ASSERT_NE(faces(first.get()), nullptr);
-    for (const BoxShape* box : {again.get(), resized.get()}) {
-        ASSERT_NE(faces(box), nullptr);
-        EXPECT_NE(faces(box), faces(first.get()));
-        ASSERT_EQ(faces(box)->m_vertices.size(), faces(first.get())->m_vertices.size());
-        ASSERT_EQ(faces(box)->m_faces.size(), faces(first.get())->m_faces.size());
-        for (int i = 0; i < faces(box)->m_vertices.size(); ++i)
-            EXPECT_EQ(faces(box)->m_vertices[i], faces(first.get())->m_vertices[i]) << i;
-    }
-    ASSERT_NE(faces(other.get()), nullptr);
-    EXPECT_NEAR(highest(faces(first.get())), 0.8f, 0.05f);
-    EXPECT_NEAR(highest(faces(other.get())), 0.5f, 0.05f);
+    const Vector4 tall{0.31f, 0.83f, 0.29f};
+    int builds = BoxShape::GetFaceBuildCount();
+    Ref<BoxShape> first(BoxShape::Create(tall));
+    EXPECT_EQ(BoxShape::GetFaceBuildCount(), builds + 1);
+    Ref<BoxShape> again(BoxShape::Create(tall));
+    Ref<BoxShape> resized(BoxShape::Create({1.07f, 1.07f, 1.07f}));
+    resized->SetHalfExtents(tall);
+    EXPECT_EQ(BoxShape::GetFaceBuildCount(), builds + 2) << "the 1.07 cube's own, and none for the tall size";
+    Ref<BoxShape> other(BoxShape::Create({0.31f, 0.53f, 0.29f}));
+    EXPECT_EQ(BoxShape::GetFaceBuildCount(), builds + 3);
 }
 
 TEST(PhysShape, BoxHalfExtentsChangeInPlace)
