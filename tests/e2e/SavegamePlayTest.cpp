@@ -98,7 +98,9 @@ TEST_F(SavegamePlayTest, ALevelStartedWithAChosenSavegameResumesIt)
     game.Tap("Space");
     NextWaypoint("7");
     game.Tap("F7");
-    GameWW2* first = Play();
+    // The state left goes on at waypoint 3: only the savegame brings back 7. The heap may give the new
+    // state the old one's address, so the address tells nothing.
+    Play()->waypoint = 3;
     std::filesystem::remove(game.Directory().Path() / "Savegames" / "autosave.txt");
 
     // The menu's load: the savegame chosen, the level left, the next play state reads it in its start.
@@ -107,7 +109,7 @@ TEST_F(SavegamePlayTest, ALevelStartedWithAChosenSavegameResumesIt)
     StandInMenu::presetResult = 3;
     game.Tap("Escape");
     game.Frames(20);
-    ASSERT_NE(Play(), first);
+    ASSERT_NE(Play(), nullptr);
     EXPECT_TRUE(Play()->IsInitialised());
     EXPECT_EQ(Play()->waypoint, 7);
     EXPECT_TRUE(options->savegameToLoad.empty());
