@@ -276,9 +276,10 @@ bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, 
         error = "tree bounds are not finite";
         return false;
     }
-    m_quantizedContiguousNodes.resize(int(nodeCount));
+    // The arrays take the stream's bytes as they are: constructing each element first would only be overwritten.
+    m_quantizedContiguousNodes.resizeNoInitialize(int(nodeCount));
     std::memcpy(&m_quantizedContiguousNodes[0], data + sizeof bounds, sizeof(btQuantizedBvhNode) * nodeCount);
-    m_SubtreeHeaders.resize(int(subtreeCount));
+    m_SubtreeHeaders.resizeNoInitialize(int(subtreeCount));
     if (subtreeCount > 0)
         std::memcpy(&m_SubtreeHeaders[0], data + sizeof bounds + sizeof(btQuantizedBvhNode) * nodeCount,
                     sizeof(btBvhSubtreeInfo) * subtreeCount);
@@ -349,20 +350,20 @@ MeshTree* MeshTree::Build(const MeshData& mesh, int threads)
     return new MeshTree(native);
 }
 
-MeshTree* MeshTree::Read(const std::vector<uint8_t>& stream, const MeshData& mesh, std::string& error)
+MeshTree* MeshTree::Read(const uint8_t* stream, size_t size, const MeshData& mesh, std::string& error)
 {
     if (!IsValidMesh(mesh)) {
         error = "invalid mesh";
         return nullptr;
     }
     Header header;
-    if (stream.size() < sizeof header) {
+    if (size < sizeof header) {
         error = "stream too short for its header";
         return nullptr;
     }
-    std::memcpy(&header, stream.data(), sizeof header);
-    const uint8_t* payload = stream.data() + sizeof header;
-    size_t payloadSize = stream.size() - sizeof header;
+    std::memcpy(&header, stream, sizeof header);
+    const uint8_t* payload = stream + sizeof header;
+    size_t payloadSize = size - sizeof header;
     if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0)
         error = "not a mesh tree stream";
     else if (header.formatVersion != FORMAT_VERSION || header.libraryVersion != uint32_t(btGetVersion()) ||
@@ -385,24 +386,6 @@ MeshTree* MeshTree::Read(const std::vector<uint8_t>& stream, const MeshData& mes
         return nullptr;
     }
     return new MeshTree(native);
-}
-
-MeshTree* MeshTree::Load(const std::string& path, const MeshData& mesh, std::string& error)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
-    file.seekg(0, std::ios::end);
-    std::vector<uint8_t> stream(size_t(std::max<std::streamoff>(file.tellg(), 0)));
-    file.seekg(0, std::ios::beg);
-    file.read(reinterpret_cast<char*>(stream.data()), std::streamsize(stream.size()));
-    if (!file) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    return Read(stream, mesh, error);
 }
 
 void MeshTree::Write(std::vector<uint8_t>& stream) const

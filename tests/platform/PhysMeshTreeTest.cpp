@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -93,7 +94,7 @@ TEST(PhysMeshTree, StreamRoundTripGivesAWorkingTree)
     int builds = MeshTree::GetBuildCount();
     std::string error;
 
-    Ref<MeshTree> read(MeshTree::Read(stream, mesh.Data(), error));
+    Ref<MeshTree> read(MeshTree::Read(stream.data(), stream.size(), mesh.Data(), error));
 
     ASSERT_NE(read.get(), nullptr) << error;
     EXPECT_EQ(MeshTree::GetBuildCount(), builds);
@@ -115,13 +116,13 @@ TEST(PhysMeshTree, FileRoundTripReplacesTheFileWhole)
     std::string error;
 
     ASSERT_TRUE(built->Save(path, error)) << error;
-    Ref<MeshTree> loaded(MeshTree::Load(path, mesh.Data(), error));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> saved{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Ref<MeshTree> loaded(MeshTree::Read(saved.data(), saved.size(), mesh.Data(), error));
 
     EXPECT_NE(loaded.get(), nullptr) << error;
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::remove(path.c_str());
-    EXPECT_EQ(MeshTree::Load(path, mesh.Data(), error), nullptr);
-    EXPECT_FALSE(error.empty());
 }
 
 TEST(PhysMeshTree, RefusesStreamsItCannotTrust)
@@ -157,7 +158,7 @@ TEST(PhysMeshTree, RefusesStreamsItCannotTrust)
 
     for (const Case& c : cases) {
         std::string error;
-        MeshTree* tree = MeshTree::Read(c.stream, c.mesh->Data(), error);
+        MeshTree* tree = MeshTree::Read(c.stream.data(), c.stream.size(), c.mesh->Data(), error);
         EXPECT_EQ(tree, nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         if (tree)
@@ -223,6 +224,6 @@ TEST(PhysMeshTree, RefusesNodesPointingOutsideTheMeshEvenWithMatchingChecksums)
     std::memcpy(stream.data() + payloadHashAt, &hash, 8);
     std::string error;
 
-    EXPECT_EQ(MeshTree::Read(stream, mesh.Data(), error), nullptr);
+    EXPECT_EQ(MeshTree::Read(stream.data(), stream.size(), mesh.Data(), error), nullptr);
     EXPECT_NE(error.find("outside"), std::string::npos) << error;
 }
