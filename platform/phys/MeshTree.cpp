@@ -21,7 +21,7 @@ namespace
 {
 
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
-constexpr uint32_t FORMAT_VERSION = 2;
+constexpr uint32_t FORMAT_VERSION = 3;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
 constexpr unsigned MAX_BUILD_THREADS = 8;
 
@@ -48,6 +48,9 @@ struct Bounds {
     float aabbMin[3];
     float aabbMax[3];
     float quantization[3];
+    // Of the vertices the triangles use: the shape takes them from the tree instead of walking the mesh again.
+    float meshMin[3];
+    float meshMax[3];
 };
 
 // FNV-1a over 64-bit words, then over the bytes left: a level's mesh and tree run to megabytes, and any one
@@ -74,7 +77,10 @@ uint64_t MeshHash(const MeshData& mesh)
 
 } // namespace
 
-btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
+namespace
+{
+
+btTriangleIndexVertexArray* MakeArray(const MeshData& mesh)
 {
     btIndexedMesh part;
     part.m_numTriangles = mesh.triangleCount;
@@ -87,21 +93,24 @@ btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
     part.m_vertexType = PHY_FLOAT;
     auto* array = new btTriangleIndexVertexArray;
     array->addIndexedMesh(part, PHY_INTEGER);
-    // The bounds of the vertices the triangles use, given up front: the library would otherwise find them by
-    // walking every triangle through a callback, six times for a shape.
-    if (mesh.triangleCount > 0) {
-        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-        btVector3 high = -low;
-        for (int i = 0; i < mesh.triangleCount * 3; ++i) {
-            const float* v = mesh.vertices + 3 * size_t(mesh.indices[i]);
-            btVector3 point(v[0], v[1], v[2]);
-            low.setMin(point);
-            high.setMax(point);
-        }
-        array->setPremadeAabb(low, high);
-    }
     return array;
 }
+
+// The bounds of the vertices the triangles use, given to the library up front: it would otherwise find them by
+// walking every triangle through a callback, six times for a shape.
+void MeshBounds(const MeshData& mesh, btVector3& low, btVector3& high)
+{
+    low.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    high = -low;
+    for (int i = 0; i < mesh.triangleCount * 3; ++i) {
+        const float* v = mesh.vertices + 3 * size_t(mesh.indices[i]);
+        btVector3 point(v[0], v[1], v[2]);
+        low.setMin(point);
+        high.setMax(point);
+    }
+}
+
+} // namespace
 
 namespace
 {
@@ -124,9 +133,9 @@ class TreeBvh : public btOptimizedBvh
 public:
     // The tree the library's own build makes from the mesh, node for node and byte for byte.
     void BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads);
-    void WritePayload(std::vector<uint8_t>& out) const;
+    void WritePayload(std::vector<uint8_t>& out, const btVector3& meshMin, const btVector3& meshMax) const;
     bool ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount, int triangleCount,
-                     std::string& error);
+                     btVector3& meshMin, btVector3& meshMax, std::string& error);
     int GetNodeCount() const { return m_curNodeIndex; }
     int GetSubtreeCount() const { return m_subtreeHeaderCount; }
 
@@ -141,15 +150,19 @@ struct MeshTree::Native {
     int vertexCount = 0;
     int triangleCount = 0;
     uint64_t meshHash = 0;
+    btVector3 meshMin{0, 0, 0};
+    btVector3 meshMax{0, 0, 0};
 };
 
-void TreeBvh::WritePayload(std::vector<uint8_t>& out) const
+void TreeBvh::WritePayload(std::vector<uint8_t>& out, const btVector3& meshMin, const btVector3& meshMax) const
 {
     Bounds bounds;
     for (int i = 0; i < 3; ++i) {
         bounds.aabbMin[i] = m_bvhAabbMin[i];
         bounds.aabbMax[i] = m_bvhAabbMax[i];
         bounds.quantization[i] = m_bvhQuantization[i];
+        bounds.meshMin[i] = meshMin[i];
+        bounds.meshMax[i] = meshMax[i];
     }
     auto append = [&out](const void* data, size_t size) {
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -262,7 +275,7 @@ void TreeBvh::AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers)
 }
 
 bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount,
-                          int triangleCount, std::string& error)
+                          int triangleCount, btVector3& meshMin, btVector3& meshMax, std::string& error)
 {
     uint64_t expected = sizeof(Bounds) + uint64_t(nodeCount) * sizeof(btQuantizedBvhNode) +
                         uint64_t(subtreeCount) * sizeof(btBvhSubtreeInfo);
@@ -272,7 +285,7 @@ bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, 
     }
     Bounds bounds;
     std::memcpy(&bounds, data, sizeof bounds);
-    if (!Finite(bounds.aabbMin, 9)) {
+    if (!Finite(bounds.aabbMin, int(sizeof bounds / sizeof(float)))) {
         error = "tree bounds are not finite";
         return false;
     }
@@ -304,6 +317,8 @@ bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, 
     m_bvhAabbMin.setValue(bounds.aabbMin[0], bounds.aabbMin[1], bounds.aabbMin[2]);
     m_bvhAabbMax.setValue(bounds.aabbMax[0], bounds.aabbMax[1], bounds.aabbMax[2]);
     m_bvhQuantization.setValue(bounds.quantization[0], bounds.quantization[1], bounds.quantization[2]);
+    meshMin.setValue(bounds.meshMin[0], bounds.meshMin[1], bounds.meshMin[2]);
+    meshMax.setValue(bounds.meshMax[0], bounds.meshMax[1], bounds.meshMax[2]);
     m_useQuantization = true;
     m_curNodeIndex = int(nodeCount);
     m_subtreeHeaderCount = int(subtreeCount);
@@ -338,14 +353,15 @@ MeshTree* MeshTree::Build(const MeshData& mesh, int threads)
 {
     if (!IsValidMesh(mesh))
         return nullptr;
-    std::unique_ptr<btTriangleIndexVertexArray> array(MakeMeshArray(mesh));
-    btVector3 aabbMin, aabbMax;
-    array->getPremadeAabb(&aabbMin, &aabbMax);
     auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, MeshHash(mesh)};
-    if (threads <= 1)
-        native->bvh->build(array.get(), true, aabbMin, aabbMax);
-    else
-        native->bvh->BuildOnThreads(mesh, aabbMin, aabbMax, threads);
+    MeshBounds(mesh, native->meshMin, native->meshMax);
+    if (threads <= 1) {
+        std::unique_ptr<btTriangleIndexVertexArray> array(MakeArray(mesh));
+        array->setPremadeAabb(native->meshMin, native->meshMax);
+        native->bvh->build(array.get(), true, native->meshMin, native->meshMax);
+    } else {
+        native->bvh->BuildOnThreads(mesh, native->meshMin, native->meshMax, threads);
+    }
     ++buildCount;
     return new MeshTree(native);
 }
@@ -381,7 +397,7 @@ MeshTree* MeshTree::Read(const uint8_t* stream, size_t size, const MeshData& mes
         return nullptr;
     auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, header.meshHash};
     if (!native->bvh->ReadPayload(payload, payloadSize, header.nodeCount, header.subtreeCount, mesh.triangleCount,
-                                  error)) {
+                                  native->meshMin, native->meshMax, error)) {
         delete native;
         return nullptr;
     }
@@ -391,7 +407,7 @@ MeshTree* MeshTree::Read(const uint8_t* stream, size_t size, const MeshData& mes
 void MeshTree::Write(std::vector<uint8_t>& stream) const
 {
     std::vector<uint8_t> payload;
-    native->bvh->WritePayload(payload);
+    native->bvh->WritePayload(payload, native->meshMin, native->meshMax);
     Header header{};
     std::memcpy(header.magic, MAGIC, sizeof MAGIC);
     header.formatVersion = FORMAT_VERSION;
@@ -448,6 +464,13 @@ int MeshTree::GetNodeCount() const
 btOptimizedBvh* GetTreeBvh(const MeshTree& tree)
 {
     return tree.GetNative().bvh.get();
+}
+
+btTriangleIndexVertexArray* MakeMeshArray(const MeshTree& tree, const MeshData& mesh)
+{
+    btTriangleIndexVertexArray* array = MakeArray(mesh);
+    array->setPremadeAabb(tree.GetNative().meshMin, tree.GetNative().meshMax);
+    return array;
 }
 
 int MeshTree::GetBuildCount()
