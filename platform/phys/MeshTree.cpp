@@ -24,6 +24,8 @@ const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
 constexpr uint32_t FORMAT_VERSION = 3;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
 constexpr unsigned MAX_BUILD_THREADS = 8;
+// Below this many leaves a thread costs more than it saves.
+constexpr int THREAD_LEAVES = 4096;
 
 int buildCount = 0;
 
@@ -140,7 +142,9 @@ public:
     int GetSubtreeCount() const { return m_subtreeHeaderCount; }
 
 private:
-    void MakeLeaves(const MeshData& mesh);
+    void MakeLeaves(const MeshData& mesh, int threads);
+    void MakeLeafRange(const MeshData& mesh, int first, int end);
+    void MergeChild(int node, int child, int start, int end);
     void BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers);
     void AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers) const;
 };
@@ -181,7 +185,7 @@ void TreeBvh::WritePayload(std::vector<uint8_t>& out, const btVector3& meshMin, 
 void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads)
 {
     setQuantizationValues(aabbMin, aabbMax);
-    MakeLeaves(mesh);
+    MakeLeaves(mesh, mesh.triangleCount >= THREAD_LEAVES ? threads : 1);
     int leaves = m_quantizedLeafNodes.size();
     m_quantizedContiguousNodes.resize(2 * leaves);
     std::vector<btBvhSubtreeInfo> headers;
@@ -198,12 +202,24 @@ void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, con
 }
 
 // One leaf per triangle, in triangle order: its bounds widened to a minimum thickness on each axis, quantized.
-void TreeBvh::MakeLeaves(const MeshData& mesh)
+// Each leaf is its triangle's alone, so the threads take a share of the triangles each.
+void TreeBvh::MakeLeaves(const MeshData& mesh, int threads)
+{
+    m_quantizedLeafNodes.resizeNoInitialize(mesh.triangleCount);
+    int share = (mesh.triangleCount + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int first = share; first < mesh.triangleCount; first += share)
+        workers.emplace_back([&, first] { MakeLeafRange(mesh, first, std::min(first + share, mesh.triangleCount)); });
+    MakeLeafRange(mesh, 0, std::min(share, mesh.triangleCount));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void TreeBvh::MakeLeafRange(const MeshData& mesh, int first, int end)
 {
     const btScalar MIN_DIMENSION = btScalar(0.002);
     const btScalar MIN_HALF_DIMENSION = btScalar(0.001);
-    m_quantizedLeafNodes.resize(mesh.triangleCount);
-    for (int t = 0; t < mesh.triangleCount; ++t) {
+    for (int t = first; t < end; ++t) {
         btVector3 low(btScalar(1e30), btScalar(1e30), btScalar(1e30));
         btVector3 high(btScalar(-1e30), btScalar(-1e30), btScalar(-1e30));
         for (int corner = 0; corner < 3; ++corner) {
@@ -230,16 +246,11 @@ void TreeBvh::MakeLeaves(const MeshData& mesh)
 // write disjoint ranges of nodes, and the headers are joined in the order a build on one thread finds them.
 void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers)
 {
-    constexpr int THREAD_LEAVES = 4096;
     if (end - start == 1) {
         assignInternalNodeFromLeafNode(node, start);
         return;
     }
     int split = sortAndCalcSplittingIndex(start, end, calcSplittingAxis(start, end));
-    setInternalNodeAabbMin(node, m_bvhAabbMax);
-    setInternalNodeAabbMax(node, m_bvhAabbMin);
-    for (int i = start; i < end; ++i)
-        mergeInternalNodeAabb(node, getAabbMin(i), getAabbMax(i));
     int left = node + 1;
     int right = left + 2 * (split - start) - 1;
     std::vector<btBvhSubtreeInfo> rightHeaders;
@@ -252,12 +263,32 @@ void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<
         BuildRange(split, end, right, 1, rightHeaders);
     }
     headers.insert(headers.end(), rightHeaders.begin(), rightHeaders.end());
+    setInternalNodeAabbMin(node, m_bvhAabbMax);
+    setInternalNodeAabbMax(node, m_bvhAabbMin);
+    MergeChild(node, left, start, split);
+    MergeChild(node, right, split, end);
     int nodes = 2 * (end - start) - 1;
     if (nodes * int(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES) {
         AddSubtreeHeader(left, headers);
         AddSubtreeHeader(right, headers);
     }
     setInternalNodeEscapeIndex(node, nodes);
+}
+
+// The library merges every leaf of a node into its bounds; an inner child already holds the merge of its own
+// leaves, so it is taken whole, and only a leaf child is merged as the library merges a leaf.
+void TreeBvh::MergeChild(int node, int child, int start, int end)
+{
+    if (end - start == 1) {
+        mergeInternalNodeAabb(node, getAabbMin(start), getAabbMax(start));
+        return;
+    }
+    btQuantizedBvhNode& to = m_quantizedContiguousNodes[node];
+    const btQuantizedBvhNode& from = m_quantizedContiguousNodes[child];
+    for (int i = 0; i < 3; ++i) {
+        to.m_quantizedAabbMin[i] = std::min(to.m_quantizedAabbMin[i], from.m_quantizedAabbMin[i]);
+        to.m_quantizedAabbMax[i] = std::max(to.m_quantizedAabbMax[i], from.m_quantizedAabbMax[i]);
+    }
 }
 
 // Headers name the subtrees small enough for the traversal to take whole; a larger one is left out.
