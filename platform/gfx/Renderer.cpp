@@ -247,8 +247,10 @@ void Delete(CachedVertices& entry)
 
 // A software device sets up and sorts the triangles into screen tiles on the calling thread, and its
 // own threads shade them only once they are handed over: handing them over every so many triangles
-// lets the shading of a frame's first draws run while its later ones are set up.
-constexpr int HAND_OVER_TRIANGLES = 2000;
+// lets the shading of a frame's first draws run while its later ones are set up. Each hand-over starts a
+// scene of its own, which the device's threads take about a millisecond for however little it holds and
+// the calling thread sets up anew: a few large hand-overs leave less to wait for at the frame's end.
+constexpr int HAND_OVER_TRIANGLES = 6000;
 int trianglesHeld = 0;
 
 bool created = false;
