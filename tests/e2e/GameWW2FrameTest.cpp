@@ -109,8 +109,10 @@ TEST_F(GameWW2FrameTest, AWonMissionPlaysThreeSecondsFadesOneAndEnds)
     EXPECT_EQ(play->GetFadeMode(), 0);
     game.Frames(2);
     EXPECT_EQ(play->GetFadeMode(), 2);
+    int menus = StandInMenu::inits;
     game.Frames(10);
-    EXPECT_NE(PlayTest::Play(), play);
+    EXPECT_EQ(StandInMenu::inits, menus + 1);
+    EXPECT_EQ(PlayTest::Play(), nullptr) << "the level ended";
 }
 
 TEST_F(GameWW2FrameTest, NoHealthSendsMissionFailedEveryFrame)

@@ -311,7 +311,6 @@ TEST_F(SoldierPlayTest, ReachingTheGoalWinsAndTheMenuFollowsFourSecondsLater)
 {
     TargetArea* goal = Find<TargetArea>("waypoint_3");
     ASSERT_NE(goal, nullptr);
-    GameWW2* play = Play();
     int menus = StandInMenu::inits;
     PlacePlayer(*goal->GetPosition());
     game.Frames(2);
@@ -322,7 +321,10 @@ TEST_F(SoldierPlayTest, ReachingTheGoalWinsAndTheMenuFollowsFourSecondsLater)
     EXPECT_EQ(StandInMenu::inits, menus);
     game.Frames(5);
     EXPECT_EQ(StandInMenu::inits, menus + 1);
-    EXPECT_NE(Play(), play);
+    // A new play state, at its start screen: the heap may give it the old one's address.
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_TRUE(Play()->IsAtStartScreen());
+    EXPECT_EQ(Play()->GetPlayTime(), 0.0f);
 }
 
 namespace
