@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace gfx
@@ -23,11 +24,15 @@ std::vector<Vertex3D> posed;
 int posedVersion = 0;
 
 // Poses the vertices on the CPU into posed: each is the weighted sum of its bones' placements in world space.
-void PoseVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& hierarchy)
+// Gives what the bones make of the windings: +1 where all keep them, -1 where all mirror them, 0 otherwise.
+int PoseVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& hierarchy)
 {
     bones.resize(skin.GetBoneCount());
+    int handedness = 0;
     for (int b = 0; b < skin.GetBoneCount(); ++b) {
         bones[b] = b < hierarchy.GetNodeCount() ? skin.skinToBone[b] * hierarchy.GetBoneWorld(b) : Matrix();
+        int bone = bones[b].Handedness();
+        handedness = b == 0 || bone == handedness ? bone : 0;
     }
     posed.assign(geometry.vertices.begin(), geometry.vertices.end());
     for (size_t i = 0; i < posed.size() && i < skin.vertexWeights.size(); ++i) {
@@ -44,6 +49,19 @@ void PoseVertices(const Geometry& geometry, const Skin& skin, const Hierarchy& h
         posed[i].position = position;
         posed[i].normal = Normalize(normal);
     }
+    return handedness;
+}
+
+// The world sphere grown with the frame's scale: a frame may scale what it places, the sphere grows with its
+// longest axis.
+Sphere ReachOf(const Atomic& atomic)
+{
+    Sphere sphere = atomic.GetWorldBoundingSphere();
+    if (atomic.GetFrame()) {
+        const Matrix& m = atomic.GetFrame()->GetWorld();
+        sphere.radius *= std::max({Length(m.right), Length(m.up), Length(m.at), 1.0f});
+    }
+    return sphere;
 }
 
 } // namespace
@@ -79,14 +97,20 @@ Sphere Atomic::GetWorldBoundingSphere() const
 
 bool Atomic::IsHidden(const Camera& camera) const
 {
-    Sphere sphere = GetWorldBoundingSphere();
-    // A frame may scale what it places; the sphere grows with its longest axis.
-    if (frame) {
-        const Matrix& m = frame->GetWorld();
-        sphere.radius *= std::max({Length(m.right), Length(m.up), Length(m.at), 1.0f});
-    }
+    Sphere sphere = ReachOf(*this);
     Vector extent{sphere.radius, sphere.radius, sphere.radius};
     return camera.IsHidden(sphere.centre - extent, sphere.centre + extent);
+}
+
+bool Atomic::ReachesNearPlane(const Camera& camera) const
+{
+    Sphere sphere = ReachOf(*this);
+    // The near plane's corners lie farthest from the eye.
+    float nearClip = camera.GetDrawNearClip();
+    float corner = nearClip * std::sqrt(1.0f + camera.GetViewWindowX() * camera.GetViewWindowX() +
+                                        camera.GetViewWindowY() * camera.GetViewWindowY());
+    Vector eye = camera.GetFrame() ? camera.GetFrame()->GetWorld().pos : Vector();
+    return Length(sphere.centre - eye) <= sphere.radius + corner;
 }
 
 bool Atomic::Render() const
@@ -112,18 +136,21 @@ bool Atomic::Render() const
     mesh.translucentVertices = geometry->HasTranslucentVertices();
     Matrix model = frame ? frame->GetWorld() : Matrix();
     const Skin* skin = geometry->GetSkin();
+    int placementWinding = 0;
     if (skin && skinHierarchy) {
-        PoseVertices(*geometry, *skin, *skinHierarchy);
+        placementWinding = PoseVertices(*geometry, *skin, *skinHierarchy);
         posedVersion = (posedVersion + 1) & INT_MAX;
         mesh.vertices = &posed;
         mesh.cacheKey = &posed;
         mesh.cacheVersion = posedVersion;
     } else {
+        placementWinding = model.Handedness();
         mesh.vertices = &geometry->vertices;
         mesh.model = &model;
         mesh.cacheKey = geometry;
         mesh.cacheVersion = geometry->GetVersion();
     }
+    mesh.placementWinding = ReachesNearPlane(*camera) ? 0 : placementWinding;
     if (hidden) {
         Renderer::ReportMesh(mesh);
         return true;

@@ -41,6 +41,8 @@ private:
 
     // Whether its sphere lies wholly behind what the camera has drawn.
     bool IsHidden(const Camera& camera) const;
+    // Whether the camera's near plane may cut into it, showing its insides.
+    bool ReachesNearPlane(const Camera& camera) const;
 
     Frame* frame;
     Geometry* geometry;

@@ -21,10 +21,22 @@ struct GeometryTriangle {
     uint16_t material = 0;
 };
 
+// A part of a list of indices, in indices.
+struct IndexRange {
+    int first = 0;
+    int count = 0;
+};
+
 // The triangles of one material, as drawn.
 struct MaterialRun {
     int material = 0;
     std::vector<uint16_t> indices;
+    // The parts of the indices whose triangles close surfaces around their insides, all turned one way:
+    // winding +1 where their corners run counter-clockwise (right-handed) seen from outside, -1 clockwise;
+    // and the parts of the other triangles. Without closed parts, winding is 0 and both lists are empty.
+    std::vector<IndexRange> closedParts;
+    std::vector<IndexRange> openParts;
+    int winding = 0;
 };
 
 // A mesh with one set of vertices (position, normal, prelit colour, texture coordinates), its
@@ -76,6 +88,9 @@ private:
 // Builds a sphere around the points and the material runs of the triangles.
 Sphere BoundingSphereOf(const std::vector<Vertex3D>& vertices);
 std::vector<MaterialRun> RunsOf(const std::vector<GeometryTriangle>& triangles);
+// Finds the run's closed parts: triangles joined edge to edge where every edge of theirs meets exactly one other in
+// the opposite direction, enclosing a volume the same way round as the first such part.
+void FindClosedParts(const std::vector<Vertex3D>& vertices, MaterialRun& run);
 bool HasTranslucency(const std::vector<Vertex3D>& vertices);
 
 } // namespace gfx

@@ -111,4 +111,10 @@ Matrix operator*(const Matrix& first, const Matrix& second)
     return m;
 }
 
+int Matrix::Handedness() const
+{
+    float determinant = Dot(Cross(right, up), at);
+    return determinant > 0.0f ? 1 : determinant < 0.0f ? -1 : 0;
+}
+
 } // namespace gfx

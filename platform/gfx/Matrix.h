@@ -31,6 +31,9 @@ struct Matrix {
     void TransformPoints(Vector* out, const Vector* in, int count) const;
     // The inverse of a general affine transform; a singular matrix gives the identity.
     Matrix Inverse() const;
+    // +1 where the transform keeps the turn of a triangle's corners, -1 where it mirrors it, 0 where it
+    // flattens it.
+    int Handedness() const;
 };
 
 // first * second applies first, then second.

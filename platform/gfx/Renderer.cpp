@@ -247,8 +247,10 @@ void Delete(CachedVertices& entry)
 
 // A software device sets up and sorts the triangles into screen tiles on the calling thread, and its
 // own threads shade them only once they are handed over: handing them over every so many triangles
-// lets the shading of a frame's first draws run while its later ones are set up.
-constexpr int HAND_OVER_TRIANGLES = 2000;
+// lets the shading of a frame's first draws run while its later ones are set up. Each hand-over starts a
+// scene of its own, which the device's threads take about a millisecond for however little it holds and
+// the calling thread sets up anew: a few large hand-overs leave less to wait for at the frame's end.
+constexpr int HAND_OVER_TRIANGLES = 6000;
 int trianglesHeld = 0;
 
 bool created = false;
@@ -478,24 +480,6 @@ GLint Wrap(StateValue address)
     return modes[address];
 }
 
-void ApplyDepthAndCulling()
-{
-    // Without the z test every fragment passes, but z writes still follow their own state.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GetRenderState(RenderState::ZTest) ? GL_LEQUAL : GL_ALWAYS);
-    glDepthMask(GetRenderState(RenderState::ZWrite) ? GL_TRUE : GL_FALSE);
-    StateValue cull = GetRenderState(RenderState::CullMode);
-    if (cull == int(CullMode::None)) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        // Rasters are drawn upside down in device terms, which turns clockwise on screen into
-        // counter-clockwise for the device: front faces stay clockwise on screen.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(cull == int(CullMode::Back) ? GL_BACK : GL_FRONT);
-    }
-}
-
 bool IsTexture(const Raster* raster)
 {
     return raster && raster->GetType() != RasterType::ZBuffer;
@@ -536,6 +520,42 @@ bool BlendsImmediate(const Raster* raster)
 bool BlendsScene(const Shading& shading, const Raster* raster)
 {
     return shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
+}
+
+// Whether the faces of a closed surface turned away from the camera would be hidden by its others: it is
+// opaque, every fragment kept, and the depth test and writes on. A software device still sets up and
+// sorts a face into screen tiles before the depth test turns it away.
+bool HidesOwnBackFaces(const Batch& batch, const Raster* raster)
+{
+    return batch.shading && !BlendsScene(*batch.shading, raster) &&
+           GetRenderState(RenderState::AlphaFunction) == int(Compare::Always) && GetRenderState(RenderState::ZTest) &&
+           GetRenderState(RenderState::ZWrite);
+}
+
+void ApplyDepthAndCulling(const Batch& batch, const Camera& camera)
+{
+    // Without the z test every fragment passes, but z writes still follow their own state.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GetRenderState(RenderState::ZTest) ? GL_LEQUAL : GL_ALWAYS);
+    glDepthMask(GetRenderState(RenderState::ZWrite) ? GL_TRUE : GL_FALSE);
+    StateValue cull = GetRenderState(RenderState::CullMode);
+    // Rasters are drawn upside down in device terms, which turns clockwise on screen into
+    // counter-clockwise for the device: front faces stay clockwise on screen.
+    glFrontFace(GL_CCW);
+    if (cull != int(CullMode::None)) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == int(CullMode::Back) ? GL_BACK : GL_FRONT);
+        return;
+    }
+    // Corners counter-clockwise seen from outside run counter-clockwise on screen where a face turns towards
+    // the camera, which makes it a back face for the device. The camera's own placement may mirror the view.
+    int winding = batch.closedWinding * camera.GetWorldToCamera().Handedness();
+    if (winding != 0) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(winding > 0 ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
 }
 
 void ApplyBlending(const Raster* raster)
@@ -900,7 +920,7 @@ bool DrawBatch(const Batch& batch, bool report)
     if (!GetRenderState(RenderState::ZTest) && GetRenderState(RenderState::ZWrite)) {
         camera->ForgetOccluders();
     }
-    ApplyDepthAndCulling();
+    ApplyDepthAndCulling(batch, *camera);
     ApplyTexture(raster);
     ApplyBlending(raster);
     if (batch.shading) {
@@ -934,6 +954,23 @@ bool DrawBatch(const Batch& batch, bool report)
         Report(batch, *camera);
     }
     return true;
+}
+
+// A run's closed parts with the faces turned away from the camera left out, then its open parts whole; the
+// listener is shown the run once, whole.
+bool DrawClosedAndOpenParts(const MaterialRun& run, int placementWinding, Batch& batch, bool report)
+{
+    batch.ranges = run.closedParts.data();
+    batch.rangeCount = int(run.closedParts.size());
+    batch.closedWinding = run.winding * placementWinding;
+    bool drawn = DrawBatch(batch, report);
+    if (!run.openParts.empty()) {
+        batch.ranges = run.openParts.data();
+        batch.rangeCount = int(run.openParts.size());
+        batch.closedWinding = 0;
+        drawn = DrawBatch(batch, false) && drawn;
+    }
+    return drawn;
 }
 
 } // namespace
@@ -1010,7 +1047,12 @@ bool DrawMesh(const Mesh& mesh)
         if (!RunBatch(mesh, i, shading, batch) || (mesh.runRanges && (*mesh.runRanges)[i].empty())) {
             continue;
         }
-        drawn = DrawBatch(batch, !mesh.reported) && drawn;
+        const MaterialRun& run = (*mesh.runs)[i];
+        if (!batch.ranges && run.winding * mesh.placementWinding != 0 && HidesOwnBackFaces(batch, TextureOf(batch))) {
+            drawn = DrawClosedAndOpenParts(run, mesh.placementWinding, batch, !mesh.reported) && drawn;
+        } else {
+            drawn = DrawBatch(batch, !mesh.reported) && drawn;
+        }
         ++Engine::Counters().materialChanges;
     }
     return drawn;

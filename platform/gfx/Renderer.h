@@ -42,11 +42,7 @@ struct Shading {
 bool Create();
 void Destroy();
 
-// A part of a batch's indices, in indices.
-struct IndexRange {
-    int first = 0;
-    int count = 0;
-};
+using gfx::IndexRange;
 
 struct Batch {
     Primitive primitive = Primitive::TriangleList;
@@ -65,6 +61,10 @@ struct Batch {
     // Only these parts of the indices are drawn, when given; the draw listener is still shown them all.
     const IndexRange* ranges = nullptr;
     int rangeCount = 0;
+    // Scene geometry closed around its inside, the camera outside: +1 where its corners run
+    // counter-clockwise seen from outside in world space, -1 clockwise. Drawn opaque, its faces turned
+    // away from the camera lie behind its others and are left out. 0 draws every face.
+    int closedWinding = 0;
 };
 
 // Scene geometry: the runs of one mesh, each with its material from the list.
@@ -78,6 +78,9 @@ struct Mesh {
     const void* cacheKey = nullptr;
     int cacheVersion = 0;
     bool reported = false; // shown to the draw listener already, by ReportMesh
+    // What the placement makes of the windings of the runs closed around their insides: +1 keeps them, -1
+    // mirrors them; 0 draws every face (the camera may lie inside).
+    int placementWinding = 0;
     // Per run, the parts of its indices in view; without them the runs draw whole.
     const std::vector<std::vector<IndexRange>>* runRanges = nullptr;
 };

@@ -134,18 +134,6 @@ protected:
         return drawn;
     }
 
-    std::vector<Rgba> Picture()
-    {
-        std::unique_ptr<gfx::Image> image(frameBuffer->ReadImage());
-        std::vector<Rgba> pixels;
-        for (int y = 0; y < SIZE; ++y) {
-            for (int x = 0; x < SIZE; ++x) {
-                pixels.push_back(image->GetPixel(x, y));
-            }
-        }
-        return pixels;
-    }
-
     // The same picture both ways, and only the hidden boxes left out with the wall drawn first.
     void ExpectHiddenBoxesLeftOut(const std::function<void()>& boxPart)
     {

@@ -127,6 +127,18 @@ gfx::Rgba GfxTest::Probe(int x, int y)
     return image ? image->GetPixel(x, y) : gfx::Rgba{};
 }
 
+std::vector<gfx::Rgba> GfxTest::Picture()
+{
+    std::unique_ptr<gfx::Image> image(frameBuffer->ReadImage());
+    std::vector<gfx::Rgba> pixels;
+    for (int y = 0; image && y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            pixels.push_back(image->GetPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
 void GfxTest::ClearTo(const gfx::Rgba& colour)
 {
     ASSERT_TRUE(camera.Clear(colour, gfx::CLEAR_IMAGE | gfx::CLEAR_DEPTH));

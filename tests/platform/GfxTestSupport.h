@@ -48,6 +48,8 @@ protected:
 
     // Reads the frame buffer back (row 0 at the top) and returns one pixel.
     gfx::Rgba Probe(int x, int y);
+    // Reads the frame buffer back: its pixels row by row from the top.
+    std::vector<gfx::Rgba> Picture();
     void ClearTo(const gfx::Rgba& colour);
     // Draws an untextured screen rectangle in one colour, inside its own camera update.
     void DrawRect(float x, float y, float width, float height, const gfx::Rgba& colour);
