@@ -234,11 +234,14 @@ void WW2Level1::LoadAirplane()
 
 void WW2Level1::LoadBodies()
 {
-    // The ground's collision comes from its loaded world, as a second load of its file would.
+    // The ground's collision comes from a second load of its world.
+    World temporary;
+    temporary.LoadWorld(LevelFile("objects\\level_ground.bsp").c_str(), LevelTextures().c_str());
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
-    if (GetWorldMesh(groundWorld, vertices, triangles))
+    if (GetWorldMesh(&temporary, vertices, triangles))
         levelBody = CreateMeshBody(vertices, triangles, levelVertices, levelIndices, "level.mopp", 0, false);
+    temporary.DestroyWorld();
 
     Clump walls;
     walls.LoadClump(LevelFile("objects\\player_collision.dff").c_str(), LevelTextures().c_str());

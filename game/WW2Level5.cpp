@@ -87,11 +87,19 @@ void WW2Level5::LoadLevelCollision()
         LoadLevelCollisionFromArrays();
         return;
     }
-    // The world just loaded holds the triangles a second load of its file would give.
+    // The temporary world is a second load of the same file, for its triangles only.
+    World temporary;
+    World* source = world;
+    if (variant.collision == WW2LevelVariant::Collision::TemporaryWorld) {
+        temporary.LoadWorld(LevelFile("objects\\level.bsp").c_str(), LevelTextures().c_str());
+        source = &temporary;
+    }
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
-    if (GetWorldMesh(world, vertices, triangles))
+    if (GetWorldMesh(source, vertices, triangles))
         AddToPhysics(CreateMeshBody(vertices, triangles, levelMeshVertices, levelMeshIndices, "level.mopp", 0, false));
+    if (source == &temporary)
+        temporary.DestroyWorld();
 }
 
 void WW2Level5::LoadLevelCollisionFromArrays()

@@ -5,6 +5,7 @@
 struct WW2LevelVariant {
     // Where the level collision's triangles come from.
     enum class Collision {
+        TemporaryWorld, // a second load of the world, copied into the level's arrays
         OwnWorldList,   // the level's own world, copied into the level's arrays
         OwnWorldArrays, // the level's own world as arrays the shape uses in place
     };

@@ -2,8 +2,6 @@
 // the landing, the arrow and the savegames of each phase.
 #include "game/WW2Level1.h"
 #include "elements/PowerUp.h"
-#include "engine/MainProgram.h"
-#include "engine/WW2Parameters.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
@@ -11,7 +9,6 @@
 #include "game/ParachutePlayerControl.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
-#include "platform/gfx/FileFunctions.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/os/SyntheticInput.h"
@@ -27,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -201,39 +197,6 @@ TEST_F(WW2Level1Test, BelowTheCloudsTheGroundWorldTakesOverAndThePlayerLandsOnFo
     EXPECT_LT(Level()->GetGroundControl()->GetPosition()->y, 8.0f);
     EXPECT_GT(Level()->GetGroundControl()->GetPosition()->y, -1.0f);
     Picture("level01_landed.png");
-}
-
-int groundWorldOpens = 0;
-void* (*kitOpen)(const char* name, const char* mode) = nullptr;
-
-void* CountingOpen(const char* name, const char* mode)
-{
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    groundWorldOpens += lower.find("level_ground.bsp") != std::string::npos ? 1 : 0;
-    return kitOpen(name, mode);
-}
-
-// The ground's collision is taken from its loaded world: a start reads the ground world's file once.
-TEST_F(WW2Level1Test, AStartReadsTheGroundWorldOnceAndItsCollisionCarriesThePlayer)
-{
-    groundWorldOpens = 0;
-    gfx::FileFunctions* files = gfx::GetFileFunctions();
-    kitOpen = files->open;
-    files->open = CountingOpen;
-    WW2Parameters::Instance()->level = 1;
-    MainProgram::Instance()->ChangeState("GameWW2");
-    game.Frames(1);
-    files->open = kitOpen;
-    EXPECT_EQ(groundWorldOpens, 1);
-    ASSERT_NE(Level(), nullptr);
-    game.Tap("Space");
-    Jump();
-    EnterGroundWorld();
-    Land();
-    game.Frames(20);
-    EXPECT_LT(Level()->GetGroundControl()->GetPosition()->y, 8.0f);
-    EXPECT_GT(Level()->GetGroundControl()->GetPosition()->y, -1.0f);
 }
 
 // Pixels of fire, bright yellow to orange, which the ground of the landing has none of.
