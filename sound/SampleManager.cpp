@@ -41,6 +41,18 @@ void FillRegion(uint8_t* region, int regionBytes, const uint8_t* data, int& data
     dataLeft -= copied;
 }
 
+// Resampling 16-bit sound logs nothing, so it follows the decoding on the decoding thread; anything else is
+// left for the attach, which warns of it on the main thread in the order the loads came.
+PendingDecode DecodedAndResampled(PendingDecode decode)
+{
+    return [decode = std::move(decode)](PcmFormat& out) {
+        decode(out);
+        if (out.bits == 16) {
+            SampleManager::Resample(out);
+        }
+    };
+}
+
 } // namespace
 
 SampleManager::SampleManager() : decoder(std::make_unique<DecodeQueue>())
@@ -90,7 +102,7 @@ bool SampleManager::Load(const char* name, const char* fileName, int flags)
     samples.emplace(name, sample);
     const Instances::iterator first = instances.emplace(name, sample);
     if (decode) {
-        pending.push_back({first, decoder->Add(std::move(decode))});
+        pending.push_back({first, decoder->Add(DecodedAndResampled(std::move(decode)))});
     } else {
         AddDuplicates(first);
     }
@@ -114,7 +126,10 @@ void SampleManager::Attach(PendingLoad& load)
 {
     Sample& sample = *load.first->second;
     PcmFormat format = decoder->Take(*load.job);
-    sample.AttachBuffer(CreateResampledBuffer(format, sample.GetFlags()));
+    if (format.bits != 16) {
+        Resample(format); // its warning; 16-bit sound was resampled with its decoding
+    }
+    sample.AttachBuffer(CreateFilledBuffer(format, sample.GetFlags()));
     AddDuplicates(load.first);
 }
 
@@ -244,6 +259,11 @@ std::unique_ptr<AudioBuffer> SampleManager::CreateSoundBuffer(const PcmFormat& f
 std::unique_ptr<AudioBuffer> SampleManager::CreateResampledBuffer(PcmFormat& format, int flags)
 {
     Resample(format);
+    return CreateFilledBuffer(format, flags);
+}
+
+std::unique_ptr<AudioBuffer> SampleManager::CreateFilledBuffer(PcmFormat& format, int flags)
+{
     std::unique_ptr<AudioBuffer> buffer = CreateSoundBuffer(format, flags);
     std::free(format.data);
     format.data = nullptr;

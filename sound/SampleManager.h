@@ -72,6 +72,8 @@ private:
 
     // Later is null, or takes the decoding when the loader leaves it for later: the sample is then silent.
     Sample* CreateSample(const char* name, const char* fileName, int flags, PendingDecode* later);
+    // CreateSoundBuffer; the data is freed.
+    std::unique_ptr<AudioBuffer> CreateFilledBuffer(PcmFormat& format, int flags);
     // The duplicates follow the first instance.
     void AddDuplicates(Instances::iterator first);
     void Attach(PendingLoad& load);

@@ -127,31 +127,42 @@ std::vector<uint8_t> BytesOf(Sample* sample)
 
 TEST_F(SampleManagerTest, AnOggSoundDecodesAfterItsLoadAndSoundsTheSame)
 {
-    const std::string pcm = SinePcm(44100, 2, 3 * 44100);
-    WriteLoose("sfx/cue.ogg", OggFile(44100, 2, pcm));
-    WriteLoose("sfx/cue.wav", WavFile(44100, 2, 16, DecodedPcm(OggFile(44100, 2, pcm))));
-    ASSERT_TRUE(Manager()->Load("cue", "sfx\\cue.ogg", Sample::VolumeFlag));
-    ASSERT_TRUE(Manager()->Load("same", "sfx\\cue.wav", Sample::VolumeFlag));
-    EXPECT_EQ(LogCount("OggLoader::Load sfx\\cue.ogg"), 1);
+    // Resampled once whatever its rate: halved once from 44100 and 48000 alike.
+    const struct {
+        int rate;
+        int kept;
+    } rates[] = {{44100, 22050}, {48000, 24000}};
+    for (const auto& test : rates) {
+        SCOPED_TRACE(test.rate);
+        Manager()->RemoveAllSamples();
+        const std::string pcm = SinePcm(test.rate, 2, 3 * test.rate);
+        WriteLoose("sfx/cue.ogg", OggFile(test.rate, 2, pcm));
+        WriteLoose("sfx/cue.wav", WavFile(test.rate, 2, 16, DecodedPcm(OggFile(test.rate, 2, pcm))));
+        ASSERT_TRUE(Manager()->Load("cue", "sfx\\cue.ogg", Sample::VolumeFlag));
+        ASSERT_TRUE(Manager()->Load("same", "sfx\\cue.wav", Sample::VolumeFlag));
 
-    // Asked for by name, the sound is there whole: five instances on the PCM a decoding at the load gives.
-    const std::vector<Sample*> instances = Manager()->GetInstances("cue");
-    ASSERT_EQ(instances.size(), 5u);
-    const std::vector<Sample*> same = Manager()->GetInstances("same");
-    ASSERT_EQ(same.size(), 5u);
-    EXPECT_EQ(instances[0]->GetBuffer()->GetFormat().rate, 22050);
-    EXPECT_EQ(instances[0]->GetBuffer()->GetFormat().channels, 1);
-    EXPECT_EQ(BytesOf(instances[4]), BytesOf(same[0]));
+        // Asked for by name, the sound is there whole: five instances on the PCM a decoding at the load gives.
+        const std::vector<Sample*> instances = Manager()->GetInstances("cue");
+        ASSERT_EQ(instances.size(), 5u);
+        const std::vector<Sample*> same = Manager()->GetInstances("same");
+        ASSERT_EQ(same.size(), 5u);
+        EXPECT_EQ(instances[0]->GetBuffer()->GetFormat().rate, test.kept);
+        EXPECT_EQ(instances[0]->GetBuffer()->GetFormat().channels, 1);
+        EXPECT_EQ(BytesOf(instances[4]), BytesOf(same[0]));
 
-    // Played, it mixes exactly as the same PCM loaded from a WAV file.
-    Sample* cue = Manager()->GetFreeInstance("cue");
-    cue->Play();
-    const std::vector<int16_t> decodedLater = Pull(4096);
-    cue->Stop();
-    Manager()->GetFreeInstance("same")->Play();
-    EXPECT_EQ(decodedLater, Pull(4096));
-    EXPECT_GT(PeakOf(decodedLater), 3000);
+        // Played, it mixes exactly as the same PCM loaded from a WAV file.
+        Sample* cue = Manager()->GetFreeInstance("cue");
+        cue->Play();
+        const std::vector<int16_t> decodedLater = Pull(4096);
+        cue->Stop();
+        Manager()->GetFreeInstance("same")->Play();
+        EXPECT_EQ(decodedLater, Pull(4096));
+        EXPECT_GT(PeakOf(decodedLater), 3000);
+        Manager()->GetFreeInstance("same")->Stop();
+    }
+    EXPECT_EQ(LogCount("OggLoader::Load sfx\\cue.ogg"), 2);
     EXPECT_EQ(LogCount("***ERROR"), 0);
+    EXPECT_EQ(LogCount("***WARNING"), 0);
 }
 
 TEST_F(SampleManagerTest, OggSoundsStillDecodingCanBeDroppedOrRefusedAtTheirLoad)
