@@ -32,6 +32,10 @@ void FileSystem::LoadDataFile(const char* archiveName)
         ExitProcess(MISSING_ARCHIVE_EXIT_CODE);
     }
     ReadArchiveDirectory(archive, archiveName, header, directory);
+    // A level start looks up hundreds of names, many of them missing from the archive; the first entry of a
+    // name is the one found.
+    for (size_t i = 0; i < directory.size(); ++i)
+        entryIndex.emplace(directory[i].name, i);
 }
 
 void FileSystem::CloseDataFile()
@@ -40,16 +44,15 @@ void FileSystem::CloseDataFile()
         fclose(archive);
     archive = nullptr;
     directory.clear();
+    entryIndex.clear();
 }
 
 const ArchiveEntry* FileSystem::FindEntry(const char* name) const
 {
     String lowerName(name);
     lowerName.ToLower();
-    for (const ArchiveEntry& entry : directory)
-        if (strcmp(entry.name, lowerName.c_str()) == 0)
-            return &entry;
-    return nullptr;
+    auto found = entryIndex.find(lowerName);
+    return found == entryIndex.end() ? nullptr : &directory[found->second];
 }
 
 File* FileSystem::Open(const char* name, const char* mode)

@@ -4,6 +4,8 @@
 #include "engine/Singleton.h"
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class File;
@@ -37,5 +39,6 @@ private:
     FILE* archive = nullptr;
     unsigned char header[ARCHIVE_HEADER_SIZE] = {};
     std::vector<ArchiveEntry> directory;
+    std::unordered_map<std::string, size_t> entryIndex;
     OpenListener openListener = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/String.h"
 #include "platform/os/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -58,6 +59,8 @@ ReadResult ReadWholeFile(const char* name, std::string& bytes, size_t maximum)
     File* file = FileSystem::Instance()->OpenRead(name);
     if (!file)
         return NameExists(name) ? ReadResult::Unreadable : ReadResult::Missing;
+    // Sized up front where the length is known, so the bytes are not moved as they grow.
+    bytes.reserve(std::min(size_t(std::max(file->size(), 0)), maximum) + 1);
     char block[65536];
     int got = 0;
     while (bytes.size() <= maximum && (got = file->read(block, int(sizeof(block)))) > 0)

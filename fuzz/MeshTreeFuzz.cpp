@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     phys::MeshData mesh{VERTICES, 9, INDICES, 8};
     std::string error;
-    if (phys::MeshTree* tree = phys::MeshTree::Read(std::vector<uint8_t>(data, data + size), mesh, error))
+    if (phys::MeshTree* tree = phys::MeshTree::Read(data, size, mesh, error))
         tree->RemoveReference();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "physics/RigidBodyFactory.h"
 
 #include "engine/Debug.h"
+#include "engine/FileUtil.h"
 #include "engine/Globals.h"
 #include "engine/SettingsManager.h"
 #include "physics/KitVector.h"
@@ -22,6 +23,8 @@ namespace
 constexpr float CONVEX_RADIUS = 0.02f;
 constexpr float MESH_RADIUS = 0.02f;
 constexpr uint16_t VEHICLE_CONTACT_SETTING = 0;
+// Far beyond the tree of any level: a larger file is not a cache of ours.
+constexpr size_t MAX_CACHE_BYTES = size_t(1) << 30;
 
 // The kit reads the arrays as they are: three floats per vertex, three 32-bit indices per triangle.
 static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(TriangleIndices) == 3 * sizeof(int32_t));
@@ -51,19 +54,33 @@ RigidBody* CreateOwningBody(phys::Shape* shape, const Vector3& position, float m
     return body;
 }
 
+// The cache is read through the game's files like the level's other files; a missing one is built silently.
+phys::MeshTree* ReadCachedTree(const phys::MeshData& mesh, const String& name)
+{
+    std::string bytes;
+    FileUtil::ReadResult result = FileUtil::ReadWholeFile(name.c_str(), bytes, MAX_CACHE_BYTES);
+    if (result == FileUtil::ReadResult::Missing)
+        return nullptr;
+    std::string error = result == FileUtil::ReadResult::Read ? "" : "unreadable or too large";
+    if (error.empty()) {
+        if (phys::MeshTree* cached =
+                phys::MeshTree::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mesh, error))
+            return cached;
+    }
+    DebugWarning("RigidBodyFactory: cache <%s> not used (%s), rebuilding\n", HostPath(name).c_str(), error.c_str());
+    return nullptr;
+}
+
 phys::MeshTree* LoadOrBuildTree(const phys::MeshData& mesh, const String& cacheName)
 {
     if (!SettingsManager::Instance()->GetBool("fastLoading", nullptr))
         return phys::MeshTree::Build(mesh);
+    if (phys::MeshTree* cached = ReadCachedTree(mesh, levelPath + cacheName))
+        return cached;
+    phys::MeshTree* tree = phys::MeshTree::Build(mesh);
     std::string path = HostPath(levelPath + cacheName);
     std::string error;
     std::error_code ignored;
-    if (std::filesystem::exists(path, ignored)) {
-        if (phys::MeshTree* cached = phys::MeshTree::Load(path, mesh, error))
-            return cached;
-        DebugWarning("RigidBodyFactory: cache <%s> not used (%s), rebuilding\n", path.c_str(), error.c_str());
-    }
-    phys::MeshTree* tree = phys::MeshTree::Build(mesh);
     // The level folders of a game directory may all lie in the archive: the cache needs one on the disk.
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (tree && !tree->Save(path, error))

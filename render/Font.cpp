@@ -247,11 +247,10 @@ bool Font::Pack(const gfx::Image& image)
 
 bool Font::CreateTexture(const char* fileName)
 {
-    gfx::Raster* raster =
-        gfx::Raster::Create(textureWidth, textureHeight, 32, gfx::RasterType::Texture, gfx::RasterFormat::Rgba8888);
-    if (!raster || !raster->SetFromImage(*packed)) {
+    // The storage and the glyphs go up in one.
+    gfx::Raster* raster = gfx::Raster::CreateTexture(*packed, false);
+    if (!raster) {
         DebugError("font %s: no texture raster\n", fileName);
-        delete raster;
         return false;
     }
     texture = gfx::Texture::Create(raster);

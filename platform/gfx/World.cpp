@@ -23,6 +23,9 @@ namespace gfx
 namespace
 {
 
+// Of the largest coordinate of a line test, far above the rounding of its exact test.
+constexpr float LINE_TEST_MARGIN = 1e-4f;
+
 void Include(BoundingBox& box, const Vector& p)
 {
     box.minimum = {std::min(box.minimum.x, p.x), std::min(box.minimum.y, p.y), std::min(box.minimum.z, p.z)};
@@ -94,6 +97,18 @@ float SegmentMeetsTriangle(const Vector& from, const Vector& direction, const Ve
     }
     float t = Dot(edge2, q) * inverse;
     return t >= 0.0f && t <= 1.0f ? t : -1.0f;
+}
+
+// Whether the triangle lies wholly beyond the box on one axis, by more than the margin. A line test skips such
+// triangles before the exact test: the margin keeps every crossing that rounding lets the exact test find.
+bool TriangleBeyondBox(const Vector& a, const Vector& b, const Vector& c, const BoundingBox& box, float margin)
+{
+    auto beyond = [margin](float p, float q, float r, float lowest, float highest) {
+        return (p < lowest - margin && q < lowest - margin && r < lowest - margin) ||
+               (p > highest + margin && q > highest + margin && r > highest + margin);
+    };
+    return beyond(a.x, b.x, c.x, box.minimum.x, box.maximum.x) || beyond(a.y, b.y, c.y, box.minimum.y, box.maximum.y) ||
+           beyond(a.z, b.z, c.z, box.minimum.z, box.maximum.z);
 }
 
 // From the point to the nearest point of the box; 0 inside it.
@@ -565,6 +580,10 @@ void World::IntersectLine(const Vector& from, const Vector& to,
 {
     std::vector<LineHit> hits;
     Vector direction = to - from;
+    BoundingBox segment{from, from};
+    Include(segment, to);
+    float margin = LINE_TEST_MARGIN * (1.0f + std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(from.z),
+                                                        std::fabs(to.x), std::fabs(to.y), std::fabs(to.z)}));
     for (const WorldSector& sector : sectors) {
         if (!SegmentMeetsBox(from, to, sector.box)) {
             continue;
@@ -574,6 +593,9 @@ void World::IntersectLine(const Vector& from, const Vector& to,
             const Vector& a = sector.vertices[t.vertex[0]].position;
             const Vector& b = sector.vertices[t.vertex[1]].position;
             const Vector& c = sector.vertices[t.vertex[2]].position;
+            if (TriangleBeyondBox(a, b, c, segment, margin)) {
+                continue;
+            }
             float distance = SegmentMeetsTriangle(from, direction, a, b, c);
             if (distance >= 0.0f) {
                 hits.push_back(

@@ -36,7 +36,7 @@ MeshShape* MeshShape::Create(const MeshData& mesh, MeshTree* tree, float radius)
         RaiseReport("MeshShape", "mesh tree built for other geometry", __FILE__, __LINE__);
         return nullptr;
     }
-    btTriangleIndexVertexArray* array = MakeMeshArray(mesh);
+    btTriangleIndexVertexArray* array = MakeMeshArray(*tree, mesh);
     auto* shape = new btBvhTriangleMeshShape(array, true, false);
     shape->setOptimizedBvh(GetTreeBvh(*tree));
     shape->setMargin(radius);

@@ -21,9 +21,11 @@ namespace
 {
 
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
-constexpr uint32_t FORMAT_VERSION = 2;
+constexpr uint32_t FORMAT_VERSION = 3;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
 constexpr unsigned MAX_BUILD_THREADS = 8;
+// Below this many leaves a thread costs more than it saves.
+constexpr int THREAD_LEAVES = 4096;
 
 int buildCount = 0;
 
@@ -48,6 +50,9 @@ struct Bounds {
     float aabbMin[3];
     float aabbMax[3];
     float quantization[3];
+    // Of the vertices the triangles use: the shape takes them from the tree instead of walking the mesh again.
+    float meshMin[3];
+    float meshMax[3];
 };
 
 // FNV-1a over 64-bit words, then over the bytes left: a level's mesh and tree run to megabytes, and any one
@@ -74,7 +79,10 @@ uint64_t MeshHash(const MeshData& mesh)
 
 } // namespace
 
-btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
+namespace
+{
+
+btTriangleIndexVertexArray* MakeArray(const MeshData& mesh)
 {
     btIndexedMesh part;
     part.m_numTriangles = mesh.triangleCount;
@@ -87,21 +95,24 @@ btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh)
     part.m_vertexType = PHY_FLOAT;
     auto* array = new btTriangleIndexVertexArray;
     array->addIndexedMesh(part, PHY_INTEGER);
-    // The bounds of the vertices the triangles use, given up front: the library would otherwise find them by
-    // walking every triangle through a callback, six times for a shape.
-    if (mesh.triangleCount > 0) {
-        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-        btVector3 high = -low;
-        for (int i = 0; i < mesh.triangleCount * 3; ++i) {
-            const float* v = mesh.vertices + 3 * size_t(mesh.indices[i]);
-            btVector3 point(v[0], v[1], v[2]);
-            low.setMin(point);
-            high.setMax(point);
-        }
-        array->setPremadeAabb(low, high);
-    }
     return array;
 }
+
+// The bounds of the vertices the triangles use, given to the library up front: it would otherwise find them by
+// walking every triangle through a callback, six times for a shape.
+void MeshBounds(const MeshData& mesh, btVector3& low, btVector3& high)
+{
+    low.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    high = -low;
+    for (int i = 0; i < mesh.triangleCount * 3; ++i) {
+        const float* v = mesh.vertices + 3 * size_t(mesh.indices[i]);
+        btVector3 point(v[0], v[1], v[2]);
+        low.setMin(point);
+        high.setMax(point);
+    }
+}
+
+} // namespace
 
 namespace
 {
@@ -124,14 +135,16 @@ class TreeBvh : public btOptimizedBvh
 public:
     // The tree the library's own build makes from the mesh, node for node and byte for byte.
     void BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads);
-    void WritePayload(std::vector<uint8_t>& out) const;
+    void WritePayload(std::vector<uint8_t>& out, const btVector3& meshMin, const btVector3& meshMax) const;
     bool ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount, int triangleCount,
-                     std::string& error);
+                     btVector3& meshMin, btVector3& meshMax, std::string& error);
     int GetNodeCount() const { return m_curNodeIndex; }
     int GetSubtreeCount() const { return m_subtreeHeaderCount; }
 
 private:
-    void MakeLeaves(const MeshData& mesh);
+    void MakeLeaves(const MeshData& mesh, int threads);
+    void MakeLeafRange(const MeshData& mesh, int first, int end);
+    void MergeChild(int node, int child, int start, int end);
     void BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers);
     void AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers) const;
 };
@@ -141,15 +154,19 @@ struct MeshTree::Native {
     int vertexCount = 0;
     int triangleCount = 0;
     uint64_t meshHash = 0;
+    btVector3 meshMin{0, 0, 0};
+    btVector3 meshMax{0, 0, 0};
 };
 
-void TreeBvh::WritePayload(std::vector<uint8_t>& out) const
+void TreeBvh::WritePayload(std::vector<uint8_t>& out, const btVector3& meshMin, const btVector3& meshMax) const
 {
     Bounds bounds;
     for (int i = 0; i < 3; ++i) {
         bounds.aabbMin[i] = m_bvhAabbMin[i];
         bounds.aabbMax[i] = m_bvhAabbMax[i];
         bounds.quantization[i] = m_bvhQuantization[i];
+        bounds.meshMin[i] = meshMin[i];
+        bounds.meshMax[i] = meshMax[i];
     }
     auto append = [&out](const void* data, size_t size) {
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -168,7 +185,7 @@ void TreeBvh::WritePayload(std::vector<uint8_t>& out) const
 void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, const btVector3& aabbMax, int threads)
 {
     setQuantizationValues(aabbMin, aabbMax);
-    MakeLeaves(mesh);
+    MakeLeaves(mesh, mesh.triangleCount >= THREAD_LEAVES ? threads : 1);
     int leaves = m_quantizedLeafNodes.size();
     m_quantizedContiguousNodes.resize(2 * leaves);
     std::vector<btBvhSubtreeInfo> headers;
@@ -185,12 +202,24 @@ void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, con
 }
 
 // One leaf per triangle, in triangle order: its bounds widened to a minimum thickness on each axis, quantized.
-void TreeBvh::MakeLeaves(const MeshData& mesh)
+// Each leaf is its triangle's alone, so the threads take a share of the triangles each.
+void TreeBvh::MakeLeaves(const MeshData& mesh, int threads)
+{
+    m_quantizedLeafNodes.resizeNoInitialize(mesh.triangleCount);
+    int share = (mesh.triangleCount + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int first = share; first < mesh.triangleCount; first += share)
+        workers.emplace_back([&, first] { MakeLeafRange(mesh, first, std::min(first + share, mesh.triangleCount)); });
+    MakeLeafRange(mesh, 0, std::min(share, mesh.triangleCount));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void TreeBvh::MakeLeafRange(const MeshData& mesh, int first, int end)
 {
     const btScalar MIN_DIMENSION = btScalar(0.002);
     const btScalar MIN_HALF_DIMENSION = btScalar(0.001);
-    m_quantizedLeafNodes.resize(mesh.triangleCount);
-    for (int t = 0; t < mesh.triangleCount; ++t) {
+    for (int t = first; t < end; ++t) {
         btVector3 low(btScalar(1e30), btScalar(1e30), btScalar(1e30));
         btVector3 high(btScalar(-1e30), btScalar(-1e30), btScalar(-1e30));
         for (int corner = 0; corner < 3; ++corner) {
@@ -217,16 +246,11 @@ void TreeBvh::MakeLeaves(const MeshData& mesh)
 // write disjoint ranges of nodes, and the headers are joined in the order a build on one thread finds them.
 void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers)
 {
-    constexpr int THREAD_LEAVES = 4096;
     if (end - start == 1) {
         assignInternalNodeFromLeafNode(node, start);
         return;
     }
     int split = sortAndCalcSplittingIndex(start, end, calcSplittingAxis(start, end));
-    setInternalNodeAabbMin(node, m_bvhAabbMax);
-    setInternalNodeAabbMax(node, m_bvhAabbMin);
-    for (int i = start; i < end; ++i)
-        mergeInternalNodeAabb(node, getAabbMin(i), getAabbMax(i));
     int left = node + 1;
     int right = left + 2 * (split - start) - 1;
     std::vector<btBvhSubtreeInfo> rightHeaders;
@@ -239,12 +263,32 @@ void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<
         BuildRange(split, end, right, 1, rightHeaders);
     }
     headers.insert(headers.end(), rightHeaders.begin(), rightHeaders.end());
+    setInternalNodeAabbMin(node, m_bvhAabbMax);
+    setInternalNodeAabbMax(node, m_bvhAabbMin);
+    MergeChild(node, left, start, split);
+    MergeChild(node, right, split, end);
     int nodes = 2 * (end - start) - 1;
     if (nodes * int(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES) {
         AddSubtreeHeader(left, headers);
         AddSubtreeHeader(right, headers);
     }
     setInternalNodeEscapeIndex(node, nodes);
+}
+
+// The library merges every leaf of a node into its bounds; an inner child already holds the merge of its own
+// leaves, so it is taken whole, and only a leaf child is merged as the library merges a leaf.
+void TreeBvh::MergeChild(int node, int child, int start, int end)
+{
+    if (end - start == 1) {
+        mergeInternalNodeAabb(node, getAabbMin(start), getAabbMax(start));
+        return;
+    }
+    btQuantizedBvhNode& to = m_quantizedContiguousNodes[node];
+    const btQuantizedBvhNode& from = m_quantizedContiguousNodes[child];
+    for (int i = 0; i < 3; ++i) {
+        to.m_quantizedAabbMin[i] = std::min(to.m_quantizedAabbMin[i], from.m_quantizedAabbMin[i]);
+        to.m_quantizedAabbMax[i] = std::max(to.m_quantizedAabbMax[i], from.m_quantizedAabbMax[i]);
+    }
 }
 
 // Headers name the subtrees small enough for the traversal to take whole; a larger one is left out.
@@ -262,7 +306,7 @@ void TreeBvh::AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers)
 }
 
 bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, uint32_t subtreeCount,
-                          int triangleCount, std::string& error)
+                          int triangleCount, btVector3& meshMin, btVector3& meshMax, std::string& error)
 {
     uint64_t expected = sizeof(Bounds) + uint64_t(nodeCount) * sizeof(btQuantizedBvhNode) +
                         uint64_t(subtreeCount) * sizeof(btBvhSubtreeInfo);
@@ -272,13 +316,14 @@ bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, 
     }
     Bounds bounds;
     std::memcpy(&bounds, data, sizeof bounds);
-    if (!Finite(bounds.aabbMin, 9)) {
+    if (!Finite(bounds.aabbMin, int(sizeof bounds / sizeof(float)))) {
         error = "tree bounds are not finite";
         return false;
     }
-    m_quantizedContiguousNodes.resize(int(nodeCount));
+    // The arrays take the stream's bytes as they are: constructing each element first would only be overwritten.
+    m_quantizedContiguousNodes.resizeNoInitialize(int(nodeCount));
     std::memcpy(&m_quantizedContiguousNodes[0], data + sizeof bounds, sizeof(btQuantizedBvhNode) * nodeCount);
-    m_SubtreeHeaders.resize(int(subtreeCount));
+    m_SubtreeHeaders.resizeNoInitialize(int(subtreeCount));
     if (subtreeCount > 0)
         std::memcpy(&m_SubtreeHeaders[0], data + sizeof bounds + sizeof(btQuantizedBvhNode) * nodeCount,
                     sizeof(btBvhSubtreeInfo) * subtreeCount);
@@ -303,6 +348,8 @@ bool TreeBvh::ReadPayload(const uint8_t* data, size_t size, uint32_t nodeCount, 
     m_bvhAabbMin.setValue(bounds.aabbMin[0], bounds.aabbMin[1], bounds.aabbMin[2]);
     m_bvhAabbMax.setValue(bounds.aabbMax[0], bounds.aabbMax[1], bounds.aabbMax[2]);
     m_bvhQuantization.setValue(bounds.quantization[0], bounds.quantization[1], bounds.quantization[2]);
+    meshMin.setValue(bounds.meshMin[0], bounds.meshMin[1], bounds.meshMin[2]);
+    meshMax.setValue(bounds.meshMax[0], bounds.meshMax[1], bounds.meshMax[2]);
     m_useQuantization = true;
     m_curNodeIndex = int(nodeCount);
     m_subtreeHeaderCount = int(subtreeCount);
@@ -337,32 +384,33 @@ MeshTree* MeshTree::Build(const MeshData& mesh, int threads)
 {
     if (!IsValidMesh(mesh))
         return nullptr;
-    std::unique_ptr<btTriangleIndexVertexArray> array(MakeMeshArray(mesh));
-    btVector3 aabbMin, aabbMax;
-    array->getPremadeAabb(&aabbMin, &aabbMax);
     auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, MeshHash(mesh)};
-    if (threads <= 1)
-        native->bvh->build(array.get(), true, aabbMin, aabbMax);
-    else
-        native->bvh->BuildOnThreads(mesh, aabbMin, aabbMax, threads);
+    MeshBounds(mesh, native->meshMin, native->meshMax);
+    if (threads <= 1) {
+        std::unique_ptr<btTriangleIndexVertexArray> array(MakeArray(mesh));
+        array->setPremadeAabb(native->meshMin, native->meshMax);
+        native->bvh->build(array.get(), true, native->meshMin, native->meshMax);
+    } else {
+        native->bvh->BuildOnThreads(mesh, native->meshMin, native->meshMax, threads);
+    }
     ++buildCount;
     return new MeshTree(native);
 }
 
-MeshTree* MeshTree::Read(const std::vector<uint8_t>& stream, const MeshData& mesh, std::string& error)
+MeshTree* MeshTree::Read(const uint8_t* stream, size_t size, const MeshData& mesh, std::string& error)
 {
     if (!IsValidMesh(mesh)) {
         error = "invalid mesh";
         return nullptr;
     }
     Header header;
-    if (stream.size() < sizeof header) {
+    if (size < sizeof header) {
         error = "stream too short for its header";
         return nullptr;
     }
-    std::memcpy(&header, stream.data(), sizeof header);
-    const uint8_t* payload = stream.data() + sizeof header;
-    size_t payloadSize = stream.size() - sizeof header;
+    std::memcpy(&header, stream, sizeof header);
+    const uint8_t* payload = stream + sizeof header;
+    size_t payloadSize = size - sizeof header;
     if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0)
         error = "not a mesh tree stream";
     else if (header.formatVersion != FORMAT_VERSION || header.libraryVersion != uint32_t(btGetVersion()) ||
@@ -380,35 +428,17 @@ MeshTree* MeshTree::Read(const std::vector<uint8_t>& stream, const MeshData& mes
         return nullptr;
     auto* native = new Native{std::make_unique<TreeBvh>(), mesh.vertexCount, mesh.triangleCount, header.meshHash};
     if (!native->bvh->ReadPayload(payload, payloadSize, header.nodeCount, header.subtreeCount, mesh.triangleCount,
-                                  error)) {
+                                  native->meshMin, native->meshMax, error)) {
         delete native;
         return nullptr;
     }
     return new MeshTree(native);
 }
 
-MeshTree* MeshTree::Load(const std::string& path, const MeshData& mesh, std::string& error)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
-    file.seekg(0, std::ios::end);
-    std::vector<uint8_t> stream(size_t(std::max<std::streamoff>(file.tellg(), 0)));
-    file.seekg(0, std::ios::beg);
-    file.read(reinterpret_cast<char*>(stream.data()), std::streamsize(stream.size()));
-    if (!file) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    return Read(stream, mesh, error);
-}
-
 void MeshTree::Write(std::vector<uint8_t>& stream) const
 {
     std::vector<uint8_t> payload;
-    native->bvh->WritePayload(payload);
+    native->bvh->WritePayload(payload, native->meshMin, native->meshMax);
     Header header{};
     std::memcpy(header.magic, MAGIC, sizeof MAGIC);
     header.formatVersion = FORMAT_VERSION;
@@ -465,6 +495,13 @@ int MeshTree::GetNodeCount() const
 btOptimizedBvh* GetTreeBvh(const MeshTree& tree)
 {
     return tree.GetNative().bvh.get();
+}
+
+btTriangleIndexVertexArray* MakeMeshArray(const MeshTree& tree, const MeshData& mesh)
+{
+    btTriangleIndexVertexArray* array = MakeArray(mesh);
+    array->setPremadeAabb(tree.GetNative().meshMin, tree.GetNative().meshMax);
+    return array;
 }
 
 int MeshTree::GetBuildCount()

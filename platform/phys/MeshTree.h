@@ -31,8 +31,7 @@ public:
     static MeshTree* Build(const MeshData& mesh);
     static MeshTree* Build(const MeshData& mesh, int threads);
     // Null with the reason in error when the stream is refused.
-    static MeshTree* Read(const std::vector<uint8_t>& stream, const MeshData& mesh, std::string& error);
-    static MeshTree* Load(const std::string& path, const MeshData& mesh, std::string& error);
+    static MeshTree* Read(const uint8_t* stream, size_t size, const MeshData& mesh, std::string& error);
 
     void Write(std::vector<uint8_t>& stream) const;
     // Writes a temporary file beside the path and renames it over the path.

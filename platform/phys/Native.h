@@ -89,7 +89,8 @@ btTypedConstraint* GetBulletConstraint(Constraint& constraint);
 
 struct MeshData;
 class MeshTree;
-btTriangleIndexVertexArray* MakeMeshArray(const MeshData& mesh); // over the caller's arrays, no copy
+// Over the caller's arrays, no copy, with the bounds the tree keeps for the mesh it was made for.
+btTriangleIndexVertexArray* MakeMeshArray(const MeshTree& tree, const MeshData& mesh);
 btOptimizedBvh* GetTreeBvh(const MeshTree& tree);
 
 // Whether a point lies inside the solid part of a shape placed at a transform (concave meshes have no inside).

@@ -84,6 +84,7 @@ TEST_P(WW2LevelVariantsTest, TheLevelIsTheStandardLevelWithItsDifferences)
     EXPECT_EQ(Play()->waypoint, variant.waypoint ? 3 : 1);
 
     // A second start of the level, counting the loads of its world.
+    worldOpens = 0;
     gfx::FileFunctions* files = gfx::GetFileFunctions();
     kitOpen = files->open;
     files->open = CountingOpen;

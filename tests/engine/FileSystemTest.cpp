@@ -39,6 +39,17 @@ TEST_F(FileSystemTest, RequestsAreLowerCasedAndStoredNamesAreNot)
     EXPECT_EQ(FileSystem::Instance()->FindEntry("data/config.txt"), nullptr);
 }
 
+TEST_F(FileSystemTest, TheFirstEntryOfANameIsFoundAndANewArchiveForgetsTheOldOnesNames)
+{
+    LoadArchive(PackedArchive({{"twice.txt", "first"}, {"other.txt", "other"}, {"twice.txt", "second"}}));
+    EXPECT_EQ(ReadThrough("Twice.txt"), "first");
+    EXPECT_EQ(ReadThrough("other.txt"), "other");
+    LoadArchive(PackedArchive({{"next.txt", "NEXT ENTRY"}}));
+    EXPECT_EQ(FileSystem::Instance()->FindEntry("twice.txt"), nullptr);
+    EXPECT_EQ(ReadThrough("other.txt"), "<missing>");
+    EXPECT_EQ(ReadThrough("NEXT.txt"), "NEXT ENTRY");
+}
+
 TEST_F(FileSystemTest, ArchivedNameWinsOverLooseFileEvenAfterWriting)
 {
     WriteLoose("data/config.txt", "loose copy");

@@ -1,5 +1,6 @@
 #include "PhysicsTest.h"
 
+#include "engine/FileSystem.h"
 #include "engine/Globals.h"
 #include "engine/SettingsManager.h"
 #include "physics/RigidBodyFactory.h"
@@ -7,6 +8,8 @@
 #include "platform/phys/Shape.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -85,6 +88,27 @@ TEST_F(MeshCacheTest, FirstLoadWritesTheCacheAndTheNextReadsIt)
     ASSERT_TRUE(std::filesystem::exists(CachePath()));
     EXPECT_FALSE(std::filesystem::exists(CachePath().string() + ".tmp"));
     EXPECT_EQ(Load(), 0);
+}
+
+std::vector<std::string> cacheOpens;
+
+void RecordCacheOpen(const char* name, const char* mode)
+{
+    if (std::string(name).find(".mopp") != std::string::npos)
+        cacheOpens.push_back(std::string(name) + " " + mode);
+}
+
+// The cache is read like the level's other files, through the game's files, and once.
+TEST_F(MeshCacheTest, TheCacheIsReadOnceThroughTheGamesFiles)
+{
+    SetFastLoading(true);
+    Load();
+    cacheOpens.clear();
+    FileSystem::Instance()->SetOpenListener(RecordCacheOpen);
+    int builds = Load();
+    FileSystem::Instance()->SetOpenListener(nullptr);
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(cacheOpens, std::vector<std::string>{"game\\Level01\\level.mopp rb"});
 }
 
 TEST_F(MeshCacheTest, ALevelFolderOnlyInTheArchiveIsMadeForTheCache)

@@ -226,6 +226,48 @@ TEST_F(GfxSceneTest, LineTestsReportCrossingsNearestFirst)
     EXPECT_TRUE(distances.empty());
 }
 
+// A line test passes over triangles wholly beside the line before its exact test; crossings at the ends of the
+// line, at a triangle's edge and far from the origin are still found.
+TEST_F(GfxSceneTest, LineTestsFindCrossingsAtTheirEndsAndNearEdges)
+{
+    auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {5010, 10, 10}});
+    world->AddMaterial(PlainMaterial());
+    for (float x : {0.0f, 5000.0f}) {
+        gfx::WorldSector wall;
+        wall.vertices = Square(4.0f, 2.0f, 0xff000000, x);
+        wall.triangles = SquareTriangles();
+        ASSERT_TRUE(world->AddSector(std::move(wall)));
+    }
+    struct Case {
+        gfx::Vector from;
+        gfx::Vector to;
+        float distance; // below 0: no crossing
+    };
+    const Case cases[] = {
+        {{0.5f, 0.3f, 0.0f}, {0.5f, 0.3f, 4.0f}, 1.0f},            // ends on the wall
+        {{0.5f, 0.3f, 4.0f}, {0.5f, 0.3f, 9.0f}, 0.0f},            // starts on it
+        {{1.999f, 1.999f, 0.0f}, {1.999f, 1.999f, 10.0f}, 0.4f},   // inside a corner
+        {{2.001f, 0.0f, 0.0f}, {2.001f, 0.0f, 10.0f}, -1.0f},      // just beside an edge
+        {{-3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 5.0f}, 0.5f},           // slanting through
+        {{5001.99f, 1.99f, 0.0f}, {5001.99f, 1.99f, 10.0f}, 0.4f}, // far from the origin
+        {{5002.5f, 0.0f, 0.0f}, {5002.5f, 0.0f, 10.0f}, -1.0f},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> distances;
+        world->IntersectLine(c.from, c.to, [&](const gfx::LineHit& hit) {
+            distances.push_back(hit.distance);
+            return true;
+        });
+        SCOPED_TRACE(testing::Message() << c.from.x << " " << c.from.y << " " << c.from.z);
+        if (c.distance < 0.0f) {
+            EXPECT_TRUE(distances.empty());
+        } else {
+            ASSERT_FALSE(distances.empty());
+            EXPECT_NEAR(distances[0], c.distance, 1e-4f);
+        }
+    }
+}
+
 TEST_F(GfxSceneTest, WorldsRoundTripThroughTheirStreamAndReportMissingTextures)
 {
     std::string folder = TempFolder("world");

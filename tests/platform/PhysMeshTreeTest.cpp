@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -93,7 +94,7 @@ TEST(PhysMeshTree, StreamRoundTripGivesAWorkingTree)
     int builds = MeshTree::GetBuildCount();
     std::string error;
 
-    Ref<MeshTree> read(MeshTree::Read(stream, mesh.Data(), error));
+    Ref<MeshTree> read(MeshTree::Read(stream.data(), stream.size(), mesh.Data(), error));
 
     ASSERT_NE(read.get(), nullptr) << error;
     EXPECT_EQ(MeshTree::GetBuildCount(), builds);
@@ -101,7 +102,18 @@ TEST(PhysMeshTree, StreamRoundTripGivesAWorkingTree)
     EXPECT_NEAR(HeightBelow(mesh, read, 3.3f, -7.1f), 1.5f, 0.01f);
     std::vector<uint8_t> again;
     read->Write(again);
-    EXPECT_EQ(again.size(), stream.size());
+    EXPECT_EQ(again, stream);
+    // A shape over the read tree has the bounds of one over a tree built from the mesh.
+    Ref<MeshTree> built(MeshTree::Build(mesh.Data()));
+    Vector4 low[2], high[2];
+    MeshTree* trees[2] = {read.get(), built.get()};
+    for (int i = 0; i < 2; ++i) {
+        Ref<MeshShape> shape(MeshShape::Create(mesh.Data(), trees[i]));
+        shape->GetAabb(Transform{}, low[i], high[i]);
+    }
+    EXPECT_EQ(std::memcmp(&low[0], &low[1], sizeof low[0]), 0);
+    EXPECT_EQ(std::memcmp(&high[0], &high[1], sizeof high[0]), 0);
+    EXPECT_NEAR(high[1].x - low[1].x, 20.04f, 0.01f); // the floor and the margin on both sides
 }
 
 TEST(PhysMeshTree, FileRoundTripReplacesTheFileWhole)
@@ -115,13 +127,13 @@ TEST(PhysMeshTree, FileRoundTripReplacesTheFileWhole)
     std::string error;
 
     ASSERT_TRUE(built->Save(path, error)) << error;
-    Ref<MeshTree> loaded(MeshTree::Load(path, mesh.Data(), error));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> saved{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Ref<MeshTree> loaded(MeshTree::Read(saved.data(), saved.size(), mesh.Data(), error));
 
     EXPECT_NE(loaded.get(), nullptr) << error;
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::remove(path.c_str());
-    EXPECT_EQ(MeshTree::Load(path, mesh.Data(), error), nullptr);
-    EXPECT_FALSE(error.empty());
 }
 
 TEST(PhysMeshTree, RefusesStreamsItCannotTrust)
@@ -157,7 +169,7 @@ TEST(PhysMeshTree, RefusesStreamsItCannotTrust)
 
     for (const Case& c : cases) {
         std::string error;
-        MeshTree* tree = MeshTree::Read(c.stream, c.mesh->Data(), error);
+        MeshTree* tree = MeshTree::Read(c.stream.data(), c.stream.size(), c.mesh->Data(), error);
         EXPECT_EQ(tree, nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         if (tree)
@@ -203,7 +215,7 @@ uint64_t Fnv1a(const uint8_t* data, size_t size)
 // A stream whose checksums were made to match still cannot point the tree outside the mesh.
 TEST(PhysMeshTree, RefusesNodesPointingOutsideTheMeshEvenWithMatchingChecksums)
 {
-    const size_t headerSize = 72, payloadHashAt = 64, boundsSize = 36, nodeSize = 16, nodeIndexAt = 12;
+    const size_t headerSize = 72, payloadHashAt = 64, boundsSize = 60, nodeSize = 16, nodeIndexAt = 12;
     TestMesh mesh = MakeFloor(10.0f, 4, 0.0f);
     std::vector<uint8_t> stream = WriteTree(mesh);
     size_t nodes = (stream.size() - headerSize - boundsSize) / nodeSize;
@@ -223,6 +235,6 @@ TEST(PhysMeshTree, RefusesNodesPointingOutsideTheMeshEvenWithMatchingChecksums)
     std::memcpy(stream.data() + payloadHashAt, &hash, 8);
     std::string error;
 
-    EXPECT_EQ(MeshTree::Read(stream, mesh.Data(), error), nullptr);
+    EXPECT_EQ(MeshTree::Read(stream.data(), stream.size(), mesh.Data(), error), nullptr);
     EXPECT_NE(error.find("outside"), std::string::npos) << error;
 }
