@@ -152,7 +152,10 @@ void BareGlFrame::Add(const gfx::Renderer::DrawnBatch& drawn)
         KeepCached(call, drawn);
     else
         CopyStreamed(call, drawn);
-    calls.push_back(call);
+    if (drawn.position >= 0 && size_t(drawn.position) <= calls.size())
+        calls.insert(calls.begin() + drawn.position, call);
+    else
+        calls.push_back(call);
 }
 
 // Vertices that keep their version from one frame to the next go to the device once, as the kit keeps them. A

@@ -3,8 +3,9 @@
 // each frame's update and drawing waited for, against the floor: the draws that frame submitted, drawn again
 // through bare OpenGL in the same run. The kit shows its draw listener each sector in view whole, though it
 // leaves out the blocks of a sector that lie outside the view, so the floor stays the naive draw list that
-// the frame must get under. The game starts once per process, so each size runs in a process
-// of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
+// the frame must get under. The posed soldiers the frame hides reach the listener only after the timed frame,
+// posed then outside both times, in their places among the floor's draws. The game starts once per process, so each
+// size runs in a process of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
 //
 // Counters: frame_ms (update_ms + render_ms) is the game's frame, floor_ms the floor's; ratio is frame_ms /
 // floor_ms; main_cpu_ms is the processor time of the game's own thread in its frame, the rest of frame_ms it waits
@@ -21,6 +22,7 @@
 #include "game/PlayerControl.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
 #include "render/PrimaryCamera.h"
@@ -251,12 +253,15 @@ void LevelFrameInPlay(benchmark::State& state, int videoMode)
             glFinish();
             Clock::time_point rendered = Clock::now();
             times.mainThread += ThreadSeconds() - threadStart;
+            // The poses of hidden soldiers, which only the floor draws.
+            gfx::Renderer::ShowLaterReports();
+            Clock::time_point posed = Clock::now();
             floor.Draw();
             glFinish();
             Clock::time_point drawn = Clock::now();
             times.update += SecondsBetween(start, updated);
             times.render += SecondsBetween(updated, rendered);
-            times.floor += SecondsBetween(rendered, drawn);
+            times.floor += SecondsBetween(posed, drawn);
             times.floorTriangles += floor.GetTriangleCount();
             times.frameTriangles += RenderWare::Instance()->GetTriangles();
             times.soldiersInView += SoldiersInView(camera);

@@ -123,7 +123,7 @@ bool Atomic::Render() const
     if (!geometry || geometry->vertices.empty()) {
         return true;
     }
-    // A hidden atomic is still shown to the draw listener, as drawn.
+    // A hidden atomic is still shown to the draw listener, as drawn; its pose only after the frame.
     bool hidden = IsHidden(*camera);
     if (hidden && !Renderer::IsReporting()) {
         return true;
@@ -136,6 +136,16 @@ bool Atomic::Render() const
     mesh.translucentVertices = geometry->HasTranslucentVertices();
     Matrix model = frame ? frame->GetWorld() : Matrix();
     const Skin* skin = geometry->GetSkin();
+    if (hidden && skin && skinHierarchy) {
+        mesh.vertices = &posed;
+        mesh.cacheKey = &posed;
+        Renderer::ReportMeshLater(mesh, [geometry = geometry, skin, hierarchy = skinHierarchy] {
+            PoseVertices(*geometry, *skin, *hierarchy);
+            posedVersion = (posedVersion + 1) & INT_MAX;
+            return posedVersion;
+        });
+        return true;
+    }
     int placementWinding = 0;
     if (skin && skinHierarchy) {
         placementWinding = PoseVertices(*geometry, *skin, *skinHierarchy);

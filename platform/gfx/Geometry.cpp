@@ -77,7 +77,8 @@ std::vector<MaterialRun> RunsOf(const std::vector<GeometryTriangle>& triangles)
         auto run = std::find_if(runs.begin(), runs.end(),
                                 [&](const MaterialRun& r) { return r.material == triangle.material; });
         if (run == runs.end()) {
-            runs.push_back({triangle.material, {}});
+            runs.emplace_back();
+            runs.back().material = triangle.material;
             run = runs.end() - 1;
         }
         run->indices.insert(run->indices.end(), triangle.vertex, triangle.vertex + 3);

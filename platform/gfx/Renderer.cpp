@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -264,6 +265,19 @@ Program* current = nullptr;
 // The sampler's filters and wrap mode as last set: a change costs the device a new sampler state.
 GLint samplerParameters[3] = {-1, -1, -1};
 DrawListener drawListener = nullptr;
+// The reports shown to the listener since it was set, and those left for ShowLaterReports.
+int reportsShown = 0;
+struct LaterReport {
+    Mesh mesh;
+    LightSet lights;
+    const Camera* camera = nullptr;
+    bool depthTest = true;
+    bool depthWrite = true;
+    StateValue cullMode = 0;
+    int position = 0;
+    VertexMaker makeVertices;
+};
+std::vector<LaterReport> laterReports;
 
 enum UniformKind { FLOAT, VECTOR2, VECTOR3, VECTOR4, MATRIX3, MATRIX4 };
 const int UNIFORM_FLOATS[] = {1, 2, 3, 4, 9, 16};
@@ -675,8 +689,9 @@ void ApplySceneBlending(const Shading& shading, const Raster* raster)
     }
 }
 
-// What the listener is shown of a draw, worked out as the draw itself works it out.
-void Report(const Batch& batch, const Camera& camera)
+// What the listener is shown of a draw, worked out as the draw itself works it out, with the render states it
+// was drawn with; position is where it lies among the draws shown before (-1: after them all).
+void Report(const Batch& batch, const Camera& camera, const LaterReport& states, int position)
 {
     const Raster* raster = TextureOf(batch);
     float clip[16];
@@ -688,10 +703,27 @@ void Report(const Batch& batch, const Camera& camera)
     drawn.modelToClip = batch.screenSpace ? nullptr : clip;
     drawn.texture = IsTexture(raster) ? raster->GetTexture() : 0;
     drawn.blended = batch.shading ? BlendsScene(*batch.shading, raster) : BlendsImmediate(raster);
-    drawn.depthTest = GetRenderState(RenderState::ZTest) != 0;
-    drawn.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
-    drawn.cullMode = GetRenderState(RenderState::CullMode);
+    drawn.depthTest = states.depthTest;
+    drawn.depthWrite = states.depthWrite;
+    drawn.cullMode = states.cullMode;
+    drawn.position = position;
+    ++reportsShown;
     drawListener(drawn);
+}
+
+// The render states in use, as a report keeps them.
+LaterReport CurrentStates()
+{
+    LaterReport states;
+    states.depthTest = GetRenderState(RenderState::ZTest) != 0;
+    states.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
+    states.cullMode = GetRenderState(RenderState::CullMode);
+    return states;
+}
+
+void Report(const Batch& batch, const Camera& camera)
+{
+    Report(batch, camera, CurrentStates(), -1);
 }
 
 void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data, GLenum usage)
@@ -1073,6 +1105,41 @@ void ReportMesh(const Mesh& mesh)
     }
 }
 
+void ReportMeshLater(const Mesh& mesh, VertexMaker makeVertices)
+{
+    Camera* camera = Camera::GetCurrent();
+    if (!drawListener || !camera) {
+        return;
+    }
+    LaterReport later = CurrentStates();
+    later.mesh = mesh;
+    later.lights = mesh.lights ? *mesh.lights : LightSet();
+    later.camera = camera;
+    later.position = reportsShown;
+    later.makeVertices = std::move(makeVertices);
+    laterReports.push_back(std::move(later));
+}
+
+void ShowLaterReports()
+{
+    std::vector<LaterReport> reports;
+    reports.swap(laterReports);
+    int shownBefore = 0;
+    for (LaterReport& later : reports) {
+        Mesh& mesh = later.mesh;
+        mesh.lights = &later.lights;
+        mesh.cacheVersion = later.makeVertices();
+        for (size_t i = 0; i < mesh.runs->size() && drawListener; ++i) {
+            Shading shading;
+            Batch batch;
+            if (RunBatch(mesh, i, shading, batch)) {
+                Report(batch, *later.camera, later, later.position + shownBefore);
+                ++shownBefore;
+            }
+        }
+    }
+}
+
 bool IsReporting()
 {
     return drawListener != nullptr;
@@ -1113,6 +1180,8 @@ bool Draw(const Batch& batch)
 void SetDrawListener(DrawListener listener)
 {
     drawListener = listener;
+    reportsShown = 0;
+    laterReports.clear();
 }
 
 } // namespace gfx::Renderer

@@ -6,6 +6,7 @@
 #include "platform/gfx/RenderState.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace gfx
@@ -107,6 +108,7 @@ struct DrawnBatch {
     bool depthTest = true;
     bool depthWrite = true;
     StateValue cullMode = 0;
+    int position = -1; // a later report: how many of the draws shown so far lie before it; -1 after them all
 };
 using DrawListener = void (*)(const DrawnBatch& drawn);
 // Called after every draw; null stops it.
@@ -115,5 +117,13 @@ bool IsReporting();
 // Shows the listener a mesh's draws where it was submitted, for a caller that draws it later in an order
 // of its own (with the mesh marked reported).
 void ReportMesh(const Mesh& mesh);
+// Makes a mesh's vertices and returns their version.
+using VertexMaker = std::function<int()>;
+// Shows the listener a mesh that is not drawn in its place among the draws, but only when ShowLaterReports
+// is called, with the vertices makeVertices makes then: work the frame does not need (a pose of a hidden
+// model) left out of it. The render states and camera are those in use now; the mesh's vertices, runs and
+// materials must still be there then. A new listener forgets the reports left.
+void ReportMeshLater(const Mesh& mesh, VertexMaker makeVertices);
+void ShowLaterReports();
 
 } // namespace gfx::Renderer

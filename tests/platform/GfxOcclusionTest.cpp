@@ -246,5 +246,55 @@ TEST_F(GfxOcclusionTest, TwoTrianglesMeetingAtAnEdgeHideWhatLiesBehindTheEdge)
     EXPECT_EQ(Draw([&] { world->Render(); }, [&] { boxes->Render(); }, false), 0);
 }
 
+std::vector<gfx::Vector> listenedTops; // per draw, its highest vertex
+std::vector<int> listenedPositions;
+
+void RecordListened(const gfx::Renderer::DrawnBatch& drawn)
+{
+    const auto* vertices = static_cast<const gfx::Vertex3D*>(drawn.batch->vertices);
+    gfx::Vector top = vertices[0].position;
+    for (int i = 1; i < drawn.batch->vertexCount; ++i) {
+        top = vertices[i].position.y > top.y ? vertices[i].position : top;
+    }
+    listenedTops.push_back(top);
+    listenedPositions.push_back(drawn.position);
+}
+
+// A posed model the wall hides is not posed in the frame: the listener is shown it only when asked for the
+// reports left, posed then, in its place between the draws before and after it.
+TEST_F(GfxOcclusionTest, AHiddenPosedModelIsShownToTheListenerAfterTheFramePosedInItsPlace)
+{
+    const Quad after[] = {Facing({-3, 0, 6}, 0.5f, {0, 0, 255, 255})}; // in front of the wall
+    std::unique_ptr<gfx::World> front = WorldOf(after);
+    // The bar in its bind pose, moved behind the left panel.
+    std::unique_ptr<gfx::Clump> bar = SkinnedBar();
+    Prepare(*bar);
+    bar->GetFrame()->Translate({-9, -2, 20}, gfx::Combine::Replace);
+    listenedTops.clear();
+    listenedPositions.clear();
+    Draw([this] { EXPECT_TRUE(wall->Render()); }, [&] { EXPECT_TRUE(bar->Render()); }, false);
+    gfx::Renderer::SetDrawListener(RecordListened);
+    int drawn = Draw([this] { EXPECT_TRUE(wall->Render()); },
+                     [&] {
+                         EXPECT_TRUE(bar->Render());
+                         EXPECT_TRUE(front->Render());
+                     },
+                     false);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(listenedPositions, std::vector<int>(std::size(WALL) + 1, -1));
+    gfx::Renderer::ShowLaterReports();
+    gfx::Renderer::SetDrawListener(nullptr);
+    ASSERT_EQ(listenedPositions.size(), std::size(WALL) + 2);
+    // Shown after the wall and before the quad in front, with the bar's top row where its pose puts it.
+    EXPECT_EQ(listenedPositions.back(), int(std::size(WALL)));
+    EXPECT_NEAR(listenedTops.back().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(listenedTops.back().z, 25.0f, 1e-4f);
+    // Nothing is left for a later call.
+    gfx::Renderer::SetDrawListener(RecordListened);
+    gfx::Renderer::ShowLaterReports();
+    gfx::Renderer::SetDrawListener(nullptr);
+    EXPECT_EQ(listenedPositions.size(), std::size(WALL) + 2);
+}
+
 } // namespace
 } // namespace gfxtest
