@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Frame.h"
+#include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/OcclusionBuffer.h"
 #include "platform/gfx/Raster.h"
@@ -66,6 +67,7 @@ bool Camera::BindTarget(bool check) const
 
 bool Camera::Clear(const Rgba& colour, int flags)
 {
+    HeldDraws::DrawAll();
     if (!BindTarget(true)) {
         return false;
     }
@@ -89,6 +91,7 @@ bool Camera::Clear(const Rgba& colour, int flags)
 
 bool Camera::BeginUpdate()
 {
+    HeldDraws::DrawAll();
     if (!BindTarget(true)) {
         return false;
     }
@@ -101,6 +104,7 @@ bool Camera::EndUpdate()
     if (currentCamera != this) {
         return false;
     }
+    HeldDraws::DrawAll();
     currentCamera = nullptr;
     ReleaseTarget();
     return true;

@@ -1,5 +1,6 @@
 #include "platform/gfx/Immediate.h"
 
+#include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Renderer.h"
 
@@ -68,7 +69,7 @@ bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int c
     batch.indices = indexCount > 0 ? indices : nullptr;
     batch.indexCount = indexCount;
     batch.screenSpace = true;
-    return Renderer::Draw(batch);
+    return HeldDraws::Hold(batch) || Renderer::Draw(batch);
 }
 
 void SetObserver(Observer observer)

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Engine.h"
+#include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/RasterCopy.h"
@@ -125,7 +126,12 @@ Raster* Raster::CreateSub(Raster* parent, const PixelRect& rect)
 
 Raster::~Raster()
 {
-    if (parent || !Device::IsOpen()) {
+    if (!Device::IsOpen()) {
+        return;
+    }
+    // Draws held may name this raster.
+    HeldDraws::DrawAll();
+    if (parent) {
         return;
     }
     glDeleteFramebuffers(1, &framebuffer);
@@ -162,6 +168,7 @@ bool Raster::Resize(int newWidth, int newHeight)
         LogError("raster: cannot resize to %d x %d", newWidth, newHeight);
         return false;
     }
+    HeldDraws::DrawAll();
     width = newWidth;
     height = newHeight;
     alpha = false;
@@ -200,6 +207,7 @@ bool Raster::Upload(const Image& image, bool allocate)
     std::unique_ptr<Image> converted(image.GetDepth() == 8 ? image.ConvertTo32() : nullptr);
     const Image& source = converted ? *converted : image;
     const uint8_t* pixels = source.GetDepth() == 24 ? WidenedPixels(source) : source.GetPixels();
+    HeldDraws::DrawAll();
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (allocate) {
@@ -233,6 +241,7 @@ Image* Raster::ReadImage() const
     if (!image) {
         return nullptr;
     }
+    HeldDraws::DrawAll();
     // The software device's read does not always wait for its drawing threads, and a picture read then lacks
     // some of its tiles: a capture waits for every draw before it.
     glFinish();

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Engine.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gfx
@@ -9,9 +10,7 @@ namespace gfx
 namespace
 {
 
-constexpr int STATE_SLOTS = int(RenderState::FogDensity) + 1;
-
-StateValue states[STATE_SLOTS];
+StateValue states[RENDER_STATE_SLOTS];
 bool statesReady = false;
 
 bool InRange(StateValue value, int low, int high)
@@ -24,7 +23,7 @@ bool IsKnown(RenderState state)
     int number = int(state);
     return number == int(RenderState::ZTest) || number == int(RenderState::ZWrite) ||
            number == int(RenderState::AlphaFunction) || number == int(RenderState::AlphaReference) ||
-           (number >= int(RenderState::TextureRaster) && number < STATE_SLOTS);
+           (number >= int(RenderState::TextureRaster) && number < RENDER_STATE_SLOTS);
 }
 
 bool IsValid(RenderState state, StateValue value)
@@ -109,6 +108,20 @@ void ResetRenderStates()
     states[int(RenderState::FogColour)] = StateValue(0xff000000u);
     states[int(RenderState::FogDensity)] = StateOf(1.0f);
     statesReady = true;
+}
+
+RenderStates GetRenderStates()
+{
+    EnsureReady();
+    RenderStates all;
+    std::copy(states, states + RENDER_STATE_SLOTS, all.values);
+    return all;
+}
+
+void ExchangeRenderStates(RenderStates& other)
+{
+    EnsureReady();
+    std::swap_ranges(states, states + RENDER_STATE_SLOTS, other.values);
 }
 
 StateValue StateOf(float value)

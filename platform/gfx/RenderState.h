@@ -54,6 +54,14 @@ enum class FogType { Linear = 1, Exponential, Exponential2 };
 // bits of a float; the helpers below convert.
 using StateValue = std::intptr_t;
 
+constexpr int RENDER_STATE_SLOTS = int(RenderState::FogDensity) + 1;
+
+// Every state at once.
+struct RenderStates {
+    StateValue values[RENDER_STATE_SLOTS] = {};
+    bool operator==(const RenderStates&) const = default;
+};
+
 // Unknown states and values outside a state's range fail and change nothing.
 bool SetRenderState(RenderState state, StateValue value);
 StateValue GetRenderState(RenderState state);
@@ -61,6 +69,10 @@ StateValue GetRenderState(RenderState state);
 // alpha off, wrap, linear, z test and z write on, no culling, fog off (linear, density 1, black),
 // alpha test always with reference 0.
 void ResetRenderStates();
+RenderStates GetRenderStates();
+// Puts the states in use and these ones in each other's place, uncounted: a draw held back is made later
+// with the states it was given with, and the states in use then come back after it.
+void ExchangeRenderStates(RenderStates& other);
 
 StateValue StateOf(float value);
 StateValue StateOf(const Raster* raster);

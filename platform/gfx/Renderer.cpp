@@ -3,6 +3,7 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
+#include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/Raster.h"
@@ -981,7 +982,9 @@ bool DrawBatch(const Batch& batch, bool report)
     }
     glBindVertexArray(0);
     HandOver(batch);
-    Count(batch);
+    if (!batch.submitted) {
+        Count(batch);
+    }
     if (drawListener && report) {
         Report(batch, *camera);
     }
@@ -1053,6 +1056,7 @@ bool Create()
 
 void Destroy()
 {
+    HeldDraws::Drop();
     for (auto& [key, entry] : cache) {
         Delete(entry);
     }
@@ -1072,6 +1076,7 @@ void Destroy()
 
 bool DrawMesh(const Mesh& mesh)
 {
+    HeldDraws::DrawAll();
     bool drawn = true;
     for (size_t i = 0; i < mesh.runs->size(); ++i) {
         Shading shading;
@@ -1174,7 +1179,17 @@ void Forget(const void* cacheKey)
 
 bool Draw(const Batch& batch)
 {
-    return DrawBatch(batch, true);
+    HeldDraws::DrawAll();
+    return DrawBatch(batch, !batch.submitted);
+}
+
+void Submit(const Batch& batch)
+{
+    Count(batch);
+    Camera* camera = Camera::GetCurrent();
+    if (drawListener && camera) {
+        Report(batch, *camera);
+    }
 }
 
 void SetDrawListener(DrawListener listener)

@@ -66,6 +66,7 @@ struct Batch {
     // counter-clockwise seen from outside in world space, -1 clockwise. Drawn opaque, its faces turned
     // away from the camera lie behind its others and are left out. 0 draws every face.
     int closedWinding = 0;
+    bool submitted = false; // counted and shown to the draw listener already, by Submit
 };
 
 // Scene geometry: the runs of one mesh, each with its material from the list.
@@ -97,6 +98,9 @@ void Forget(const void* cacheKey);
 
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);
+// Counts a draw and shows it to the listener where it was submitted, for a caller that draws it later (with the
+// batch marked submitted).
+void Submit(const Batch& batch);
 
 // What one draw handed the device: lets a benchmark draw the same triangles again without the kit. A draw of
 // parts of its indices shows all of them: the triangles the kit would draw without its tests of view.
