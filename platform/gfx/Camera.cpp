@@ -245,8 +245,12 @@ bool Camera::ShowRaster(WindowHandle, int)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only the bars beside a frame that does not fill the window need the clear: the copy writes every pixel
+    // of its own area.
+    if (left > 0 || bottom > 0 || left + width < drawableWidth || bottom + height < drawableHeight) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // Rasters keep row 0 at the top; the window's row 0 is at the bottom.
     RasterCopy::Copy(*frameBuffer, {left, bottom, width, height}, true);
     Device::SwapBuffers();

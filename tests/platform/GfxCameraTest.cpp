@@ -159,7 +159,7 @@ TEST(GfxWindowTest, TheEngineOpensOnAWindowAndPresentsIntoIt)
 }
 
 // A frame of an odd size shows upright in the window, as large as it fits, centred between black bars: its
-// top-left quarter red over blue, read back as it is presented.
+// top-left quarter red over blue, read back as it is presented. Frames that filled the window went before it.
 TEST(GfxWindowTest, TheFrameShowsUprightScaledAndCentredInTheWindow)
 {
     constexpr int WIDTH = 96;
@@ -171,6 +171,14 @@ TEST(GfxWindowTest, TheFrameShowsUprightScaledAndCentredInTheWindow)
     ASSERT_TRUE(gfx::Engine::Open(window));
     ASSERT_TRUE(gfx::Engine::Start());
     std::vector<uint8_t> shown;
+    {
+        std::unique_ptr<gfx::Raster> filling(gfx::Raster::Create(WIDTH, HEIGHT, 32, gfx::RasterType::Camera));
+        gfx::Camera camera;
+        camera.SetFrameBuffer(filling.get());
+        EXPECT_TRUE(camera.Clear({0, 255, 0, 255}, gfx::CLEAR_IMAGE));
+        EXPECT_TRUE(camera.ShowRaster(window, 0));
+        EXPECT_TRUE(camera.ShowRaster(window, 0));
+    }
     SetPresentHook([&shown](HWND) { shown = gfx::Device::ReadDrawable(WIDTH, HEIGHT); });
     {
         std::unique_ptr<gfx::Raster> raster(gfx::Raster::Create(37, 23, 32, gfx::RasterType::Camera));
