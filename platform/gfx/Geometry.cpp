@@ -135,6 +135,8 @@ void FindClosedParts(const std::vector<Vertex3D>& vertices, MaterialRun& run)
     run.closedParts.clear();
     run.openParts.clear();
     run.winding = 0;
+    run.closedFirst.clear();
+    run.closedCount = 0;
     const std::vector<uint16_t>& indices = run.indices;
     int count = int(indices.size() / 3);
     // Sorting needs positions that compare.
@@ -205,6 +207,15 @@ void FindClosedParts(const std::vector<Vertex3D>& vertices, MaterialRun& run)
         } else {
             parts.push_back({3 * t, 3});
         }
+    }
+    for (const std::vector<IndexRange>* parts : {&run.closedParts, &run.openParts}) {
+        for (const IndexRange& part : *parts) {
+            run.closedFirst.insert(run.closedFirst.end(), indices.begin() + part.first,
+                                   indices.begin() + part.first + part.count);
+        }
+    }
+    for (const IndexRange& part : run.closedParts) {
+        run.closedCount += part.count;
     }
 }
 

@@ -37,6 +37,10 @@ struct MaterialRun {
     std::vector<IndexRange> closedParts;
     std::vector<IndexRange> openParts;
     int winding = 0;
+    // With closed parts, the indices again with the closed parts' triangles first and then the others, each in
+    // their order: drawn apart, each kind is one range; closedCount indices are closed.
+    std::vector<uint16_t> closedFirst;
+    int closedCount = 0;
 };
 
 // A mesh with one set of vertices (position, normal, prelit colour, texture coordinates), its

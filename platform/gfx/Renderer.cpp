@@ -991,17 +991,26 @@ bool DrawBatch(const Batch& batch, bool report)
     return true;
 }
 
-// A run's closed parts with the faces turned away from the camera left out, then its open parts whole; the
+// A run's closed parts with the faces turned away from the camera left out, then its open parts whole, each one
+// range of the run's closed-first indices, which the device keeps as a part of their own after the runs'; the
 // listener is shown the run once, whole.
-bool DrawClosedAndOpenParts(const MaterialRun& run, int placementWinding, Batch& batch, bool report)
+bool DrawClosedAndOpenParts(const MaterialRun& run, size_t runCount, int placementWinding, Batch& batch, bool report)
 {
-    batch.ranges = run.closedParts.data();
-    batch.rangeCount = int(run.closedParts.size());
+    Camera* camera = Camera::GetCurrent();
+    if (report && drawListener && camera) {
+        Report(batch, *camera);
+    }
+    const IndexRange closed{0, run.closedCount};
+    const IndexRange open{run.closedCount, int(run.closedFirst.size()) - run.closedCount};
+    batch.indices = run.closedFirst.data();
+    batch.indexCount = int(run.closedFirst.size());
+    batch.cachePart += int(runCount);
+    batch.ranges = &closed;
+    batch.rangeCount = 1;
     batch.closedWinding = run.winding * placementWinding;
-    bool drawn = DrawBatch(batch, report);
-    if (!run.openParts.empty()) {
-        batch.ranges = run.openParts.data();
-        batch.rangeCount = int(run.openParts.size());
+    bool drawn = DrawBatch(batch, false);
+    if (open.count > 0) {
+        batch.ranges = &open;
         batch.closedWinding = 0;
         drawn = DrawBatch(batch, false) && drawn;
     }
@@ -1086,7 +1095,8 @@ bool DrawMesh(const Mesh& mesh)
         }
         const MaterialRun& run = (*mesh.runs)[i];
         if (!batch.ranges && run.winding * mesh.placementWinding != 0 && HidesOwnBackFaces(batch, TextureOf(batch))) {
-            drawn = DrawClosedAndOpenParts(run, mesh.placementWinding, batch, !mesh.reported) && drawn;
+            drawn =
+                DrawClosedAndOpenParts(run, mesh.runs->size(), mesh.placementWinding, batch, !mesh.reported) && drawn;
         } else {
             drawn = DrawBatch(batch, !mesh.reported) && drawn;
         }

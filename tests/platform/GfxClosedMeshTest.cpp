@@ -62,12 +62,12 @@ void AddBox(gfx::Geometry& geometry, const Vector& centre, float half, bool inwa
     }
 }
 
-// A box of half size 1 at the origin and a grey square beside it that faces away from a camera on -z.
+// A grey square that faces away from a camera on -z and a box of half size 1 at the origin beside it.
 gfx::Geometry* BoxAndSquare(bool inward)
 {
     gfx::Geometry* geometry = new gfx::Geometry();
-    AddBox(*geometry, {}, 1.0f, inward);
     AddSquare(*geometry, {1.6f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}, {128, 128, 128, 255}, false);
+    AddBox(*geometry, {}, 1.0f, inward);
     geometry->AddMaterial(PlainMaterial());
     return geometry;
 }
