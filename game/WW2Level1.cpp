@@ -236,7 +236,7 @@ void WW2Level1::LoadBodies()
 {
     // The ground's collision comes from a second load of its world.
     World temporary;
-    temporary.LoadWorld(LevelFile("objects\\level_ground.bsp").c_str(), LevelTextures().c_str());
+    temporary.LoadWorld(LevelFile("objects\\level_ground.bsp").c_str(), LevelTextures().c_str(), false);
     std::vector<Vector3> vertices;
     std::vector<TriangleIndices> triangles;
     if (GetWorldMesh(&temporary, vertices, triangles))

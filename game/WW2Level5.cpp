@@ -91,7 +91,7 @@ void WW2Level5::LoadLevelCollision()
     World temporary;
     World* source = world;
     if (variant.collision == WW2LevelVariant::Collision::TemporaryWorld) {
-        temporary.LoadWorld(LevelFile("objects\\level.bsp").c_str(), LevelTextures().c_str());
+        temporary.LoadWorld(LevelFile("objects\\level.bsp").c_str(), LevelTextures().c_str(), false);
         source = &temporary;
     }
     std::vector<Vector3> vertices;

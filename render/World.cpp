@@ -28,7 +28,7 @@ World::~World()
     DestroyWorld();
 }
 
-bool World::LoadWorld(const char* fileName, const char* texturePath)
+bool World::LoadWorld(const char* fileName, const char* texturePath, bool drawn)
 {
     DebugPrint("loading World: <%s> <%s>\n", fileName, texturePath);
     DestroyWorld();
@@ -44,7 +44,7 @@ bool World::LoadWorld(const char* fileName, const char* texturePath)
     }
     // A pending error from before must not pass for one of this read.
     gfx::Engine::TakeError();
-    world = gfx::World::Read(*stream);
+    world = gfx::World::Read(*stream, drawn);
     if (!world) {
         DebugError("RenderWare::LoadWorld: Failed to extract world from stream.\n");
         return false;

@@ -24,8 +24,9 @@ public:
     World& operator=(const World&) = delete;
 
     // False when the file, its world chunk or its contents cannot be read (no kit world is left), and
-    // also when some of its textures are missing (the world is then loaded and in use).
-    bool LoadWorld(const char* fileName, const char* texturePath);
+    // also when some of its textures are missing (the world is then loaded and in use). A world loaded
+    // undrawn is read for its triangles alone and draws nothing.
+    bool LoadWorld(const char* fileName, const char* texturePath, bool drawn = true);
     bool CreateWorld(const gfx::BoundingBox& boundingBox);
     void DestroyWorld();
     gfx::World* GetRwWorld() const { return world; }

@@ -460,9 +460,11 @@ bool World::AddSector(WorldSector sector)
         }
     }
     sector.box = BoxOf(sector.vertices);
-    sector.translucentVertices = HasTranslucency(sector.vertices);
-    sector.runs = RunsOf(sector.triangles);
-    PartitionIntoBlocks(sector);
+    if (drawn) {
+        sector.translucentVertices = HasTranslucency(sector.vertices);
+        sector.runs = RunsOf(sector.triangles);
+        PartitionIntoBlocks(sector);
+    }
     sectors.push_back(std::move(sector));
     return true;
 }
@@ -517,6 +519,9 @@ bool World::Render() const
     if (!camera) {
         LogError("world: drawn outside a camera update");
         return false;
+    }
+    if (!drawn) {
+        return true;
     }
     Renderer::LightSet lightSet = Renderer::CollectLights(this, LIGHT_WORLD);
     std::vector<const WorldSector*> shown;
@@ -611,7 +616,7 @@ void World::IntersectLine(const Vector& from, const Vector& to,
     }
 }
 
-World* World::Read(Stream& stream)
+World* World::Read(Stream& stream, bool drawn)
 {
     BoundingBox box;
     uint32_t materialCount = 0;
@@ -621,6 +626,7 @@ World* World::Read(Stream& stream)
         return nullptr;
     }
     std::unique_ptr<World> world(new World(box));
+    world->drawn = drawn;
     for (uint32_t i = 0; i < materialCount; ++i) {
         Material* material = SceneStream::ReadMaterial(stream);
         if (!material) {

@@ -95,8 +95,9 @@ public:
 
     // The body of a world chunk (see CHUNK_WORLD); textures are read through the image search path. A
     // texture that cannot be read leaves its material untextured and sets the engine error
-    // ERROR_TEXTURES_MISSING. Null (and a log line) for bad data.
-    static World* Read(Stream& stream);
+    // ERROR_TEXTURES_MISSING. Null (and a log line) for bad data. A world read undrawn is there for its
+    // triangles alone: its sectors get none of what drawing needs (runs, blocks), and it draws nothing.
+    static World* Read(Stream& stream, bool drawn = true);
     void Write(Stream& stream) const;
     // A whole file: one world chunk holding Write's body.
     bool WriteFile(const char* name) const;
@@ -107,6 +108,7 @@ private:
     std::vector<WorldSector> sectors;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
+    bool drawn = true;
 };
 
 } // namespace gfx

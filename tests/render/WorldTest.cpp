@@ -131,6 +131,30 @@ TEST_F(WorldLightingTest, ADirectionalLightAtSixtyDegreesGivesHalfItsColour)
     EXPECT_TRUE(Near(Draw(), {100, 100, 100, 255}, 3));
 }
 
+// The collision of a level reads its world a second time for the triangles alone.
+TEST_F(WorldLightingTest, AWorldLoadedUndrawnKeepsItsTrianglesAndDrawsNothing)
+{
+    scene::WriteQuadWorld("quad.bsp", 5.0f, 10.0f, {80, 80, 80, 255}, "grey.bmp");
+    World drawn;
+    ASSERT_TRUE(drawn.LoadWorld("quad.bsp", ""));
+    ASSERT_TRUE(world.LoadWorld("quad.bsp", "", false));
+    const gfx::WorldSector& full = drawn.GetRwWorld()->GetSectors().at(0);
+    const gfx::WorldSector& bare = world.GetRwWorld()->GetSectors().at(0);
+    ASSERT_EQ(bare.triangles.size(), full.triangles.size());
+    for (size_t i = 0; i < bare.triangles.size(); i++)
+        for (int k = 0; k < 3; k++) {
+            const gfx::Vector& corner = bare.vertices[bare.triangles[i].vertex[k]].position;
+            const gfx::Vector& expected = full.vertices[full.triangles[i].vertex[k]].position;
+            EXPECT_TRUE(corner.x == expected.x && corner.y == expected.y && corner.z == expected.z);
+        }
+    EXPECT_FALSE(full.runs.empty());
+    EXPECT_TRUE(bare.runs.empty());
+    EXPECT_TRUE(bare.blocks.empty());
+    RenderWare::Instance()->SetWorld(&world);
+    RenderWare::Instance()->SetCamera(camera);
+    EXPECT_TRUE(Near(Draw(), {0, 0, 0, 255}, 0)) << "the clear colour only";
+}
+
 TEST_F(WorldTest, ModelsAreLitOnlyByLightsFlaggedForAtomics)
 {
     scene::WriteQuadWorld("far.bsp", 50.0f, 1.0f, {0, 0, 0, 255});
