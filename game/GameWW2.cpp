@@ -59,9 +59,11 @@ constexpr float BAR_X = 222.0f;
 constexpr float BAR_BOTTOM = 52.0f;
 constexpr float BAR_WIDTH = 355.0f;
 constexpr float BAR_HEIGHT = 39.0f;
-// A display shows no more frames than this a second: a step that comes sooner after the last shown one waits
-// for the next step's frame, so that a fast load does not pay for frames nobody sees.
-constexpr double LOADING_FRAMES_PER_SECOND = 60.0;
+// The loading bar shows no more frames than this a second: a step that comes sooner after the last shown one
+// waits for the next step's frame. Every frame shown waits for the device to finish drawing it, on a software
+// device 1 to 10 ms, which a load of a fifth of a second should not pay a dozen times for a bar nobody watches
+// closely.
+constexpr double LOADING_FRAMES_PER_SECOND = 30.0;
 
 float DamageDivisor(int level)
 {

@@ -47,10 +47,11 @@ public:
     }
 };
 
-// A slow disk: every file the load opens takes 10 ms of the manual clock.
+// A slow disk: every file the load opens takes 1 ms of the manual clock, so that some steps come sooner than
+// the bar shows frames and others later.
 void SlowOpen(const char*, const char*)
 {
-    AdvanceManualClock(10'000'000);
+    AdvanceManualClock(1'000'000);
 }
 
 std::vector<float> RecordingPlay::percents;
@@ -104,7 +105,7 @@ TEST_F(GameWW2Test, LoadingBarShowsItsFirstAndFullStepsAndFramesItsPlace)
     EXPECT_FALSE(lit(400, 587));
 }
 
-TEST_F(GameWW2Test, ASlowLoadShowsItsStepsNoOftenerThanADisplayCan)
+TEST_F(GameWW2Test, ASlowLoadShowsItsStepsAtMostThirtyTimesASecond)
 {
     RecordingPlay::percents.clear();
     RecordingPlay::counts.clear();
@@ -123,7 +124,7 @@ TEST_F(GameWW2Test, ASlowLoadShowsItsStepsNoOftenerThanADisplayCan)
     for (size_t i = 1; i < shown.size(); i++) {
         EXPECT_GT(shown[i], shown[i - 1]);
         if (shown[i] < 100) {
-            EXPECT_GE(RecordingPlay::counts[i] - RecordingPlay::counts[i - 1], 1'000'000'000 / 60) << shown[i];
+            EXPECT_GE(RecordingPlay::counts[i] - RecordingPlay::counts[i - 1], 1'000'000'000 / 30) << shown[i];
         }
     }
 }
