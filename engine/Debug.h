@@ -55,6 +55,7 @@ public:
 
 private:
     int GroupIndex(const char* group);
+    void CloseLog();
 
     DebugListener* listener = nullptr;
     bool messageWindowShown = false;
@@ -63,8 +64,9 @@ private:
     int warningCount = 0;
     bool watchesLocked = false;
     String logFileName;
-    // The name resolved once: every message opens the file again.
+    // The name resolved once, and the file held open for the messages.
     String logHostPath;
+    int logFile = -1;
     std::vector<WatchEntry> watches;
     String status;
 };
