@@ -5,6 +5,7 @@
 #include "platform/gfx/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -145,48 +146,59 @@ Image* Image::ConvertTo32() const
     return copy;
 }
 
-// Textures by the hundred are masked at every level start: the colours widen to 32 bits and take their alpha
-// in one pass, a paletted mask's intensities looked up.
+// Textures by the hundred are masked at every level start: each pixel's colour and its alpha are written in
+// one pass, whole 32-bit pixels, in a loop of its own for each depth. The mask may be the image itself: its
+// pixels and palette are read before they are replaced.
 bool Image::ApplyMask(const Image& mask)
 {
     if (mask.width != width || mask.height != height) {
         LogError("image: mask of %d x %d does not fit an image of %d x %d", mask.width, mask.height, width, height);
         return false;
     }
+    static_assert(std::endian::native == std::endian::little, "a pixel's bytes in memory order: red first");
     uint8_t levels[256] = {};
     for (size_t i = 0; i < mask.palette.size(); ++i) {
-        const Rgba& m = mask.palette[i];
-        levels[i] = uint8_t((m.r + m.g + m.b) / 3);
+        const Rgba& c = mask.palette[i];
+        levels[i] = uint8_t((c.r + c.g + c.b) / 3);
     }
-    size_t maskStep = size_t(mask.depth / 8);
-    auto intensity = [&](const uint8_t* m) { return maskStep == 1 ? levels[*m] : uint8_t((m[0] + m[1] + m[2]) / 3); };
-    size_t count = size_t(width) * size_t(height);
     const uint8_t* m = mask.pixels.data();
-    if (depth == 32) {
-        for (size_t i = 0; i < count; ++i, m += maskStep) {
-            pixels[4 * i + 3] = intensity(m);
-        }
-        return true;
-    }
-    std::vector<uint8_t> masked(count * 4);
-    uint8_t* to = masked.data();
+    size_t maskStep = size_t(mask.depth / 8);
+    auto alpha = [&](size_t i) {
+        const uint8_t* at = m + i * maskStep;
+        return uint32_t(maskStep == 1 ? levels[*at] : (at[0] + at[1] + at[2]) / 3) << 24;
+    };
+    size_t count = size_t(width) * size_t(height);
+    std::vector<uint8_t> masked(depth == 32 ? 0 : count * 4);
+    uint8_t* to = depth == 32 ? pixels.data() : masked.data();
     const uint8_t* from = pixels.data();
-    for (size_t i = 0; i < count; ++i, m += maskStep, to += 4) {
-        if (depth == 8) {
-            const Rgba& c = palette[from[i]];
-            to[0] = c.r;
-            to[1] = c.g;
-            to[2] = c.b;
-        } else {
-            to[0] = from[3 * i];
-            to[1] = from[3 * i + 1];
-            to[2] = from[3 * i + 2];
+    auto put = [to](size_t i, uint32_t pixel) { std::memcpy(to + 4 * i, &pixel, 4); };
+    if (depth == 8) {
+        uint32_t colours[256] = {};
+        for (size_t i = 0; i < palette.size(); ++i) {
+            colours[i] = uint32_t(palette[i].r) | uint32_t(palette[i].g) << 8 | uint32_t(palette[i].b) << 16;
         }
-        to[3] = intensity(m);
+        for (size_t i = 0; i < count; ++i) {
+            put(i, colours[from[i]] | alpha(i));
+        }
+    } else if (depth == 24) {
+        // Four bytes read at each pixel, the fourth the next pixel's, except at the last.
+        for (size_t i = 0; i + 1 < count; ++i) {
+            uint32_t colour;
+            std::memcpy(&colour, from + 3 * i, 4);
+            put(i, (colour & 0xFFFFFFu) | alpha(i));
+        }
+        const uint8_t* last = from + 3 * (count - 1);
+        put(count - 1, uint32_t(last[0]) | uint32_t(last[1]) << 8 | uint32_t(last[2]) << 16 | alpha(count - 1));
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            to[4 * i + 3] = uint8_t(alpha(i) >> 24);
+        }
     }
-    pixels = std::move(masked);
-    palette.clear();
-    depth = 32;
+    if (depth != 32) {
+        pixels = std::move(masked);
+        palette.clear();
+        depth = 32;
+    }
     return true;
 }
 
@@ -254,9 +266,11 @@ Image* Image::ReadMasked(const char* name, const char* maskName)
     if (!image || !maskName) {
         return nullptr;
     }
-    // Glows and flares are their own masks: the picture is read once.
-    std::unique_ptr<Image> mask(std::strcmp(name, maskName) == 0 ? new Image(*image) : Read(maskName));
-    if (!mask || !image->ApplyMask(*mask)) {
+    // Glows and flares are their own masks: the picture is read once and not copied.
+    bool ownMask = std::strcmp(name, maskName) == 0;
+    std::unique_ptr<Image> mask(ownMask ? nullptr : Read(maskName));
+    const Image* applied = ownMask ? image.get() : mask.get();
+    if (!applied || !image->ApplyMask(*applied)) {
         LogError("image <%s>: mask <%s> not applied", name, maskName);
         return nullptr;
     }

@@ -35,7 +35,7 @@ public:
     // A 32-bit copy.
     Image* ConvertTo32() const;
     // Turns the image into 32 bits whose alpha is the mask's intensity, the mean of its red, green and
-    // blue. The mask must have the same size.
+    // blue. The mask must have the same size; it may be the image itself.
     bool ApplyMask(const Image& mask);
     // Fills this image (any size, depth 24 or 32) from the source, scaled with box filtering when
     // shrinking and nearest sampling when growing.

@@ -292,17 +292,20 @@ TEST_F(GfxImageTest, AMaskTurnsItsIntensityIntoAlpha)
     EXPECT_EQ(masked->GetPixel(2, 1).a, 255);
     EXPECT_EQ(masked->GetPixel(2, 1).r, PixelAt(2, 1).r);
 
-    // Every depth of picture and mask: the colours stay, the alpha is the mask's intensity.
+    // Every depth of picture and mask, at a size of odd sides: the colours stay, the alpha is the mask's
+    // intensity.
+    const int width = 13;
+    const int height = 7;
     for (int pictureBits : {8, 24, 32})
-        for (int maskBits : {8, 24}) {
-            WriteBytes(folder + "picture.bmp", MakeBmp(pictureBits, false));
-            WriteBytes(folder + "picture_alpha.bmp", MakeBmp(maskBits, true));
+        for (int maskBits : {8, 24, 32}) {
+            WriteBytes(folder + "picture.bmp", MakeBmp(pictureBits, false, width, height));
+            WriteBytes(folder + "picture_alpha.bmp", MakeBmp(maskBits, true, width, height));
             std::unique_ptr<Image> image(
                 Image::ReadMasked((folder + "picture.bmp").c_str(), (folder + "picture_alpha.bmp").c_str()));
             ASSERT_NE(image, nullptr) << pictureBits << ", " << maskBits;
             EXPECT_EQ(image->GetDepth(), 32);
-            for (int y = 0; y < 2; ++y)
-                for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
                     Rgba c = PixelAt(x, y);
                     Rgba expected{c.r, c.g, c.b, uint8_t((c.r + c.g + c.b) / 3)};
                     EXPECT_EQ(image->GetPixel(x, y), expected)
@@ -327,21 +330,24 @@ void* CountingOpen(const char* name, const char* mode)
 // A picture that is its own mask takes its alpha from its own brightness, from one read of the file.
 TEST_F(GfxImageTest, APictureThatIsItsOwnMaskIsReadOnce)
 {
-    WriteBytes(folder + "glow.bmp", MakeBmp(24, false));
     std::string name = folder + "glow.bmp";
-    gfx::FileFunctions saved = *gfx::GetFileFunctions();
-    gfx::GetFileFunctions()->open = CountingOpen;
-    pictureOpens = 0;
-    std::unique_ptr<Image> glow(Image::ReadMasked(name.c_str(), name.c_str()));
-    *gfx::GetFileFunctions() = saved;
-    ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(pictureOpens, 1);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) {
-            Rgba c = PixelAt(x, y);
-            EXPECT_EQ(glow->GetPixel(x, y).a, (c.r + c.g + c.b) / 3) << x << ", " << y;
-            EXPECT_EQ(glow->GetPixel(x, y).r, c.r);
-        }
+    for (int bits : {8, 24, 32}) {
+        WriteBytes(name, MakeBmp(bits, false));
+        gfx::FileFunctions saved = *gfx::GetFileFunctions();
+        gfx::GetFileFunctions()->open = CountingOpen;
+        pictureOpens = 0;
+        std::unique_ptr<Image> glow(Image::ReadMasked(name.c_str(), name.c_str()));
+        *gfx::GetFileFunctions() = saved;
+        ASSERT_NE(glow, nullptr) << bits;
+        EXPECT_EQ(pictureOpens, 1);
+        EXPECT_EQ(glow->GetDepth(), 32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                Rgba c = PixelAt(x, y);
+                EXPECT_EQ(glow->GetPixel(x, y), (Rgba{c.r, c.g, c.b, uint8_t((c.r + c.g + c.b) / 3)}))
+                    << bits << ": " << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(GfxImageTest, TheSearchPathTriesEachFolderAndEachFormat)
