@@ -276,20 +276,26 @@ void SampleManager::Resample(PcmFormat& format)
         DebugWarning("SampleManager::Resample not 16bit samples\n");
         return;
     }
+    // Mixed to mono and halved in rate in one pass over the kept frames: a level's long ambient loops are
+    // stereo at the high rate.
     auto* pcm = reinterpret_cast<int16_t*>(format.data);
-    if (format.channels == 2) {
-        for (int i = 0; i < format.frames; ++i) {
-            pcm[i] = int16_t((pcm[2 * i] + pcm[2 * i + 1]) / 2);
+    const bool stereo = format.channels == 2;
+    const bool halved = format.rate > HighestKeptRate;
+    const int step = (stereo ? 2 : 1) * (halved ? 2 : 1);
+    const int kept = halved ? format.frames / 2 : format.frames;
+    if (step > 1) {
+        for (int i = 0; i < kept; ++i) {
+            const int16_t* frame = pcm + size_t(i) * size_t(step);
+            pcm[i] = stereo ? int16_t((frame[0] + frame[1]) / 2) : frame[0];
         }
+    }
+    if (stereo) {
         format.channels = 1;
         format.bytes /= 2;
     }
-    if (format.rate > HighestKeptRate) {
-        for (int i = 0; i < format.frames / 2; ++i) {
-            pcm[i] = pcm[2 * i];
-        }
+    if (halved) {
         format.rate /= 2;
-        format.frames /= 2;
+        format.frames = kept;
         format.bytes /= 2;
     }
 }
