@@ -120,85 +120,81 @@ bool Image::HasTransparency() const
 Image* Image::ConvertTo32() const
 {
     Image* copy = new Image(width, height, 32);
-    if (depth == 32) {
-        copy->pixels = pixels;
-        return copy;
-    }
-    size_t count = size_t(width) * size_t(height);
-    const uint8_t* from = pixels.data();
-    uint8_t* to = copy->pixels.data();
-    if (depth == 24) {
-        for (size_t i = 0; i < count; ++i, from += 3, to += 4) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = 255;
-        }
-        return copy;
-    }
-    for (size_t i = 0; i < count; ++i, to += 4) {
-        const Rgba& c = palette[from[i]];
-        to[0] = c.r;
-        to[1] = c.g;
-        to[2] = c.b;
-        to[3] = c.a;
-    }
+    bool transparent = false;
+    WriteAs32(copy->pixels.data(), nullptr, transparent);
     return copy;
 }
 
-// Textures by the hundred are masked at every level start: each pixel's colour and its alpha are written in
-// one pass, whole 32-bit pixels, in a loop of its own for each depth. The mask may be the image itself: its
-// pixels and palette are read before they are replaced.
 bool Image::ApplyMask(const Image& mask)
 {
-    if (mask.width != width || mask.height != height) {
-        LogError("image: mask of %d x %d does not fit an image of %d x %d", mask.width, mask.height, width, height);
+    std::vector<uint8_t> masked(depth == 32 ? 0 : size_t(width) * size_t(height) * 4);
+    bool transparent = false;
+    if (!WriteAs32(depth == 32 ? pixels.data() : masked.data(), &mask, transparent)) {
         return false;
-    }
-    static_assert(std::endian::native == std::endian::little, "a pixel's bytes in memory order: red first");
-    uint8_t levels[256] = {};
-    for (size_t i = 0; i < mask.palette.size(); ++i) {
-        const Rgba& c = mask.palette[i];
-        levels[i] = uint8_t((c.r + c.g + c.b) / 3);
-    }
-    const uint8_t* m = mask.pixels.data();
-    size_t maskStep = size_t(mask.depth / 8);
-    auto alpha = [&](size_t i) {
-        const uint8_t* at = m + i * maskStep;
-        return uint32_t(maskStep == 1 ? levels[*at] : (at[0] + at[1] + at[2]) / 3) << 24;
-    };
-    size_t count = size_t(width) * size_t(height);
-    std::vector<uint8_t> masked(depth == 32 ? 0 : count * 4);
-    uint8_t* to = depth == 32 ? pixels.data() : masked.data();
-    const uint8_t* from = pixels.data();
-    auto put = [to](size_t i, uint32_t pixel) { std::memcpy(to + 4 * i, &pixel, 4); };
-    if (depth == 8) {
-        uint32_t colours[256] = {};
-        for (size_t i = 0; i < palette.size(); ++i) {
-            colours[i] = uint32_t(palette[i].r) | uint32_t(palette[i].g) << 8 | uint32_t(palette[i].b) << 16;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            put(i, colours[from[i]] | alpha(i));
-        }
-    } else if (depth == 24) {
-        // Four bytes read at each pixel, the fourth the next pixel's, except at the last.
-        for (size_t i = 0; i + 1 < count; ++i) {
-            uint32_t colour;
-            std::memcpy(&colour, from + 3 * i, 4);
-            put(i, (colour & 0xFFFFFFu) | alpha(i));
-        }
-        const uint8_t* last = from + 3 * (count - 1);
-        put(count - 1, uint32_t(last[0]) | uint32_t(last[1]) << 8 | uint32_t(last[2]) << 16 | alpha(count - 1));
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            to[4 * i + 3] = uint8_t(alpha(i) >> 24);
-        }
     }
     if (depth != 32) {
         pixels = std::move(masked);
         palette.clear();
         depth = 32;
     }
+    return true;
+}
+
+// Textures by the hundred are masked and widened at every level start: each pixel's colour and alpha are
+// written as one 32-bit pixel in a single pass, in a loop of its own for each depth. A mask that is the image
+// itself is read at each pixel before that pixel is written.
+bool Image::WriteAs32(uint8_t* to, const Image* mask, bool& transparent) const
+{
+    if (mask && (mask->width != width || mask->height != height)) {
+        LogError("image: mask of %d x %d does not fit an image of %d x %d", mask->width, mask->height, width, height);
+        return false;
+    }
+    static_assert(std::endian::native == std::endian::little, "a pixel's bytes in memory order: red first");
+    uint8_t levels[256] = {};
+    for (size_t i = 0; mask && i < mask->palette.size(); ++i) {
+        const Rgba& c = mask->palette[i];
+        levels[i] = uint8_t((c.r + c.g + c.b) / 3);
+    }
+    const uint8_t* m = mask ? mask->pixels.data() : nullptr;
+    size_t maskStep = mask ? size_t(mask->depth / 8) : 0;
+    uint32_t opaque = 0xFF; // every alpha ANDed: 255 only when each is
+    // The pixel's alpha: the mask's intensity (a paletted mask's looked up), else the image's own.
+    auto alpha = [&](size_t i, uint32_t own) {
+        const uint8_t* at = m + i * maskStep;
+        uint32_t a = !m ? own : maskStep == 1 ? levels[*at] : uint32_t(at[0] + at[1] + at[2]) / 3;
+        opaque &= a;
+        return a << 24;
+    };
+    auto put = [to](size_t i, uint32_t pixel) { std::memcpy(to + 4 * i, &pixel, 4); };
+    size_t count = size_t(width) * size_t(height);
+    const uint8_t* from = pixels.data();
+    if (depth == 8) {
+        uint32_t colours[256] = {};
+        for (size_t i = 0; i < palette.size(); ++i) {
+            const Rgba& c = palette[i];
+            colours[i] = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t colour = colours[from[i]];
+            put(i, (colour & 0xFFFFFFu) | alpha(i, colour >> 24));
+        }
+    } else if (depth == 24) {
+        // Four bytes read at each pixel, the fourth the next pixel's, except at the last.
+        for (size_t i = 0; i + 1 < count; ++i) {
+            uint32_t colour;
+            std::memcpy(&colour, from + 3 * i, 4);
+            put(i, (colour & 0xFFFFFFu) | alpha(i, 255));
+        }
+        const uint8_t* last = from + 3 * (count - 1);
+        put(count - 1, uint32_t(last[0]) | uint32_t(last[1]) << 8 | uint32_t(last[2]) << 16 | alpha(count - 1, 255));
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t colour;
+            std::memcpy(&colour, from + 4 * i, 4);
+            put(i, (colour & 0xFFFFFFu) | alpha(i, colour >> 24));
+        }
+    }
+    transparent = opaque != 0xFF;
     return true;
 }
 
@@ -260,17 +256,29 @@ Image* Image::Read(const char* name)
     return nullptr;
 }
 
-Image* Image::ReadMasked(const char* name, const char* maskName)
+Image* Image::ReadWithMask(const char* name, const char* maskName, std::unique_ptr<Image>& mask)
 {
     std::unique_ptr<Image> image(Read(name));
     if (!image || !maskName) {
         return nullptr;
     }
-    // Glows and flares are their own masks: the picture is read once and not copied.
-    bool ownMask = std::strcmp(name, maskName) == 0;
-    std::unique_ptr<Image> mask(ownMask ? nullptr : Read(maskName));
-    const Image* applied = ownMask ? image.get() : mask.get();
-    if (!applied || !image->ApplyMask(*applied)) {
+    // Glows and flares are their own masks: the picture is read once.
+    mask.reset(std::strcmp(name, maskName) == 0 ? nullptr : Read(maskName));
+    if (!mask && std::strcmp(name, maskName) != 0) {
+        LogError("image <%s>: mask <%s> not applied", name, maskName);
+        return nullptr;
+    }
+    return image.release();
+}
+
+Image* Image::ReadMasked(const char* name, const char* maskName)
+{
+    std::unique_ptr<Image> mask;
+    std::unique_ptr<Image> image(ReadWithMask(name, maskName, mask));
+    if (!image) {
+        return nullptr;
+    }
+    if (!image->ApplyMask(mask ? *mask : *image)) {
         LogError("image <%s>: mask <%s> not applied", name, maskName);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "platform/gfx/Vector.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     // Turns the image into 32 bits whose alpha is the mask's intensity, the mean of its red, green and
     // blue. The mask must have the same size; it may be the image itself.
     bool ApplyMask(const Image& mask);
+    // Writes the pixels as 32-bit ones to `to` (width x height x 4 bytes, which may be this image's own pixels
+    // when it is 32-bit): the alpha is the mask's intensity when there is a mask (of the same size, or the image
+    // itself), else the image's own. transparent tells whether any pixel is not opaque. False, with a log line,
+    // when the mask does not fit.
+    bool WriteAs32(uint8_t* to, const Image* mask, bool& transparent) const;
     // Fills this image (any size, depth 24 or 32) from the source, scaled with box filtering when
     // shrinking and nearest sampling when growing.
     bool Resample(const Image& source);
@@ -46,6 +52,9 @@ public:
     static Image* Read(const char* name);
     // Read, then ApplyMask with the second image.
     static Image* ReadMasked(const char* name, const char* maskName);
+    // Reads the picture and its mask, left null when the names are the same (the picture is its own mask);
+    // null when either cannot be read.
+    static Image* ReadWithMask(const char* name, const char* maskName, std::unique_ptr<Image>& mask);
     // Writes by the name's extension through its format's writer.
     bool Write(const char* name) const;
 

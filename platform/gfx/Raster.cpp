@@ -10,9 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,29 +20,6 @@ namespace
 {
 
 std::vector<Raster*> contextStack;
-
-// The device takes 24-bit rows through a slow generic path; widened here into a buffer kept for the next
-// upload, opaque, they go across as fast as 32-bit ones.
-const uint8_t* WidenedPixels(const Image& image)
-{
-    static_assert(std::endian::native == std::endian::little, "a pixel's bytes in memory order: red first");
-    static std::vector<uint32_t> widened;
-    size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
-    if (widened.size() < count) {
-        widened.resize(count);
-    }
-    const uint8_t* from = image.GetPixels();
-    uint32_t* to = widened.data();
-    for (size_t i = 0; i + 1 < count; ++i, from += 3) {
-        uint32_t rgbAndNext; // the fourth byte is the next pixel's, replaced by opaque alpha
-        std::memcpy(&rgbAndNext, from, sizeof rgbAndNext);
-        to[i] = rgbAndNext | 0xFF000000u;
-    }
-    if (count > 0) {
-        to[count - 1] = uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16 | 0xFF000000u;
-    }
-    return reinterpret_cast<const uint8_t*>(widened.data());
-}
 
 bool IsColour(RasterType type)
 {
@@ -76,7 +51,7 @@ Raster* Raster::Create(int width, int height, int depth, RasterType type, Raster
     return raster.release();
 }
 
-Raster* Raster::CreateTexture(const Image& image, bool mipmaps)
+Raster* Raster::CreateTexture(const Image& image, bool mipmaps, const Image* mask)
 {
     if (!Device::IsOpen()) {
         LogError("raster: the engine is not open");
@@ -90,7 +65,7 @@ Raster* Raster::CreateTexture(const Image& image, bool mipmaps)
     raster->depth = 32;
     raster->mipmaps = mipmaps;
     glGenTextures(1, &raster->texture);
-    if (!raster->Upload(image, true)) {
+    if (!raster->Upload(image, mask, true)) {
         return nullptr;
     }
     ++Engine::Counters().resourceAllocations;
@@ -197,16 +172,30 @@ bool Raster::SetFromImage(const Image& image)
                  width, height);
         return false;
     }
-    return Upload(image, false);
+    return Upload(image, nullptr, false);
 }
 
-// A 32-bit image goes straight from its own pixels, a 24-bit one widened to opaque 32-bit; only a paletted
-// image is converted to an image first. Allocating uploads the storage and the pixels in one.
-bool Raster::Upload(const Image& image, bool allocate)
+// A 32-bit image without a mask goes straight from its own pixels. Any other is written as 32-bit pixels, a
+// mask's intensity as their alpha, into a buffer kept for the next upload: the device takes 24-bit rows through
+// a slow generic path, and a masked copy of the image would be made only to be thrown away. Allocating uploads
+// the storage and the pixels in one.
+bool Raster::Upload(const Image& image, const Image* mask, bool allocate)
 {
-    std::unique_ptr<Image> converted(image.GetDepth() == 8 ? image.ConvertTo32() : nullptr);
-    const Image& source = converted ? *converted : image;
-    const uint8_t* pixels = source.GetDepth() == 24 ? WidenedPixels(source) : source.GetPixels();
+    static std::vector<uint8_t> staged;
+    const uint8_t* pixels = image.GetPixels();
+    bool transparent = false;
+    if (mask || image.GetDepth() != 32) {
+        size_t bytes = size_t(image.GetWidth()) * size_t(image.GetHeight()) * 4;
+        if (staged.size() < bytes) {
+            staged.resize(bytes);
+        }
+        if (!image.WriteAs32(staged.data(), mask, transparent)) {
+            return false;
+        }
+        pixels = staged.data();
+    } else {
+        transparent = image.HasTransparency();
+    }
     HeldDraws::DrawAll();
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -224,7 +213,7 @@ bool Raster::Upload(const Image& image, bool allocate)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         glGenerateMipmap(GL_TEXTURE_2D);
     }
-    alpha = image.HasTransparency();
+    alpha = transparent;
     Metrics& counters = Engine::Counters();
     ++counters.textureUploads;
     counters.textureUploadBytes += width * height * 4;

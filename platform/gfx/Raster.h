@@ -20,9 +20,10 @@ public:
     // is recorded as asked; colour rasters always hold 8-bit red, green, blue and alpha.
     static Raster* Create(int width, int height, int depth, RasterType type,
                           RasterFormat format = RasterFormat::Default);
-    // A texture raster of the image's size holding its pixels, uploaded once; null (and a log line) when the
-    // device is not open or refuses the size.
-    static Raster* CreateTexture(const Image& image, bool mipmaps);
+    // A texture raster of the image's size holding its pixels, uploaded once, with the mask's intensity as
+    // their alpha when there is a mask (see Image::WriteAs32); null (and a log line) when the device is not
+    // open, refuses the size or the mask does not fit.
+    static Raster* CreateTexture(const Image& image, bool mipmaps, const Image* mask = nullptr);
     // The rectangle is clipped to the parent; null when nothing is left.
     static Raster* CreateSub(Raster* parent, const PixelRect& rect);
     ~Raster();
@@ -63,7 +64,7 @@ public:
 private:
     Raster() = default;
     bool Allocate();
-    bool Upload(const Image& image, bool allocate);
+    bool Upload(const Image& image, const Image* mask, bool allocate);
 
     RasterType type = RasterType::Normal;
     RasterFormat format = RasterFormat::Default;

@@ -40,8 +40,11 @@ Texture* Texture::Read(const char* name, const char* maskName)
         texture->AddRef();
         return texture;
     }
-    std::unique_ptr<Image> image(mask.empty() ? Image::Read(name) : Image::ReadMasked(name, mask.c_str()));
-    Raster* raster = image ? Raster::CreateTexture(*image, mipmapping && autoMipmapping) : nullptr;
+    // A mask is applied as the pixels go to the device, without a masked copy of the picture.
+    std::unique_ptr<Image> maskImage;
+    std::unique_ptr<Image> image(mask.empty() ? Image::Read(name) : Image::ReadWithMask(name, mask.c_str(), maskImage));
+    const Image* alpha = mask.empty() ? nullptr : maskImage ? maskImage.get() : image.get();
+    Raster* raster = image ? Raster::CreateTexture(*image, mipmapping && autoMipmapping, alpha) : nullptr;
     if (!raster) {
         LogError("texture <%s> <%s> not created", name, mask.c_str());
         return nullptr;
