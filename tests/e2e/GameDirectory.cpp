@@ -18,12 +18,35 @@ GameDirectory::GameDirectory(const std::string& project, bool withArchive)
     WriteConfiguration(project, 1);
 }
 
+namespace
+{
+
+// The archive is only ever read, and its writer replaces it by renaming a new file over it: a link to the
+// build's archive serves a test as well as a copy, without writing its 80 MB to the disk for every test.
+void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (error)
+        std::filesystem::copy_file(from, to);
+}
+
+} // namespace
+
 GameDirectory::GameDirectory(const std::string& project, DemoCopy demo)
 {
-    // Only what the build wrote: a run of the demo leaves options, savegames and a log beside it.
+    // Only what the build wrote: a run of the demo leaves options, savegames and a log beside it. The rest
+    // of the data folder is copied: the configuration is rewritten in place below.
     const std::filesystem::path demoDirectory(DEMO_GAME_DIRECTORY);
-    for (const char* folder : {"data", "game"})
-        std::filesystem::copy(demoDirectory / folder, Path() / folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(demoDirectory / "game", Path() / "game", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(Path() / "data");
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(demoDirectory / "data")) {
+        std::filesystem::path target = Path() / "data" / entry.path().filename();
+        if (entry.path().filename() == "data.dat")
+            LinkOrCopy(entry.path(), target);
+        else
+            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
+    }
     std::filesystem::create_directories(Path() / "Savegames");
     WriteConfiguration(project, demo.level);
     if (demo.size == RenderSize::Small) {
