@@ -103,7 +103,8 @@ public:
 
     // Draws the sectors in view of the current camera, lit by the lights that light the world; of a sector
     // in view, only its blocks in view that its own large opaque triangles and those of the camera's other
-    // surfaces drawn so far do not hide. Opaque sectors draw each material in one call, nearest sector first.
+    // surfaces drawn so far do not hide. Without a translucent sector in view, they draw as the joined runs,
+    // one call each, nearest sector first within each.
     bool Render() const;
     // Reports the crossings of the segment, nearest first, until the callback returns false.
     void IntersectLine(const Vector& from, const Vector& to, const std::function<bool(const LineHit&)>& callback) const;
