@@ -21,10 +21,11 @@ struct GeometryTriangle {
     uint16_t material = 0;
 };
 
-// A part of a list of indices, in indices.
+// A part of a list of indices, in indices, each index counted from the base vertex.
 struct IndexRange {
     int first = 0;
     int count = 0;
+    int baseVertex = 0;
 };
 
 // The triangles of one material, as drawn.

@@ -905,13 +905,17 @@ void DrawRanges(GLenum mode, const Batch& batch)
 {
     static std::vector<GLsizei> counts;
     static std::vector<const void*> offsets;
+    static std::vector<GLint> baseVertices;
     counts.clear();
     offsets.clear();
+    baseVertices.clear();
     for (int i = 0; i < batch.rangeCount; ++i) {
         counts.push_back(batch.ranges[i].count);
         offsets.push_back(reinterpret_cast<const void*>(sizeof(uint16_t) * size_t(batch.ranges[i].first)));
+        baseVertices.push_back(batch.ranges[i].baseVertex);
     }
-    glMultiDrawElements(mode, counts.data(), GL_UNSIGNED_SHORT, offsets.data(), GLsizei(counts.size()));
+    glMultiDrawElementsBaseVertex(mode, counts.data(), GL_UNSIGNED_SHORT, offsets.data(), GLsizei(counts.size()),
+                                  baseVertices.data());
 }
 
 // Kept indices were checked when they went to the device.

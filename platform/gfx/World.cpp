@@ -423,6 +423,60 @@ std::vector<std::vector<Renderer::IndexRange>> RangesShown(const WorldSector& se
     return ranges;
 }
 
+// Adds each of the sector's runs to the first joined run of its material after the joined run of the sector's
+// run before it, or to a new one at the end.
+void Join(JoinedSectors& joined, WorldSector& sector)
+{
+    sector.joinedRuns.clear();
+    sector.joinedStarts.clear();
+    sector.baseVertex = int(joined.vertices.size());
+    ++joined.version;
+    int previous = -1;
+    for (const MaterialRun& run : sector.runs) {
+        auto found = std::find_if(joined.runs.begin() + (previous + 1), joined.runs.end(),
+                                  [&](const MaterialRun& r) { return r.material == run.material; });
+        if (found == joined.runs.end()) {
+            joined.runs.emplace_back();
+            joined.runs.back().material = run.material;
+            found = joined.runs.end() - 1;
+        }
+        int at = int(found - joined.runs.begin());
+        previous = at;
+        sector.joinedRuns.push_back(at);
+        sector.joinedStarts.push_back(int(found->indices.size()));
+        found->indices.insert(found->indices.end(), run.indices.begin(), run.indices.end());
+    }
+    joined.vertices.insert(joined.vertices.end(), sector.vertices.begin(), sector.vertices.end());
+}
+
+// The sectors' shown ranges as ranges of the joined runs, the sectors in the order given, each material in one
+// draw.
+bool DrawJoined(const JoinedSectors& joined, const std::vector<Material*>& materials, const Renderer::LightSet& lights,
+                const std::vector<const WorldSector*>& shown, const std::vector<size_t>& order,
+                const std::vector<std::vector<std::vector<IndexRange>>>& ranges)
+{
+    std::vector<std::vector<IndexRange>> joinedRanges(joined.runs.size());
+    for (size_t i : order) {
+        const WorldSector& sector = *shown[i];
+        for (size_t run = 0; run < sector.runs.size(); ++run) {
+            for (const IndexRange& range : ranges[i][run]) {
+                joinedRanges[size_t(sector.joinedRuns[run])].push_back(
+                    {sector.joinedStarts[run] + range.first, range.count, sector.baseVertex});
+            }
+        }
+    }
+    Renderer::Mesh mesh;
+    mesh.vertices = &joined.vertices;
+    mesh.runs = &joined.runs;
+    mesh.materials = &materials;
+    mesh.lights = &lights;
+    mesh.cacheKey = &joined;
+    mesh.cacheVersion = joined.version;
+    mesh.reported = true;
+    mesh.runRanges = &joinedRanges;
+    return Renderer::DrawMesh(mesh);
+}
+
 } // namespace
 
 World::~World()
@@ -436,6 +490,7 @@ World::~World()
     for (WorldSector& sector : sectors) {
         Renderer::Forget(&sector);
     }
+    Renderer::Forget(&joined);
     for (Material* material : materials) {
         delete material;
     }
@@ -464,6 +519,7 @@ bool World::AddSector(WorldSector sector)
         sector.translucentVertices = HasTranslucency(sector.vertices);
         sector.runs = RunsOf(sector.triangles);
         PartitionIntoBlocks(sector);
+        Join(joined, sector);
     }
     sectors.push_back(std::move(sector));
     return true;
@@ -572,6 +628,9 @@ bool World::Render() const
         ranges[i] = RangesShown(*shown[i], blocksInView[i], *camera);
         meshes[i].reported = true;
         meshes[i].runRanges = &ranges[i];
+    }
+    if (!translucent) {
+        return DrawJoined(joined, materials, lightSet, shown, order, ranges);
     }
     bool drawn = true;
     for (size_t i : order) {

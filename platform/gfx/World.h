@@ -47,6 +47,21 @@ struct WorldSector {
     std::vector<MaterialRun> runs;
     std::vector<SectorBlock> blocks;
     std::vector<std::vector<int>> blockStarts;
+    // Where its runs lie among the world's joined runs: for each run, the joined run and where its indices
+    // start there; its vertices start at baseVertex of the joined vertices.
+    std::vector<int> joinedRuns;
+    std::vector<int> joinedStarts;
+    int baseVertex = 0;
+};
+
+// The sectors' triangles joined material by material, so that a view of opaque sectors draws few calls: the
+// vertices of every sector, each after the one before, and runs that each hold the indices of the sectors' runs of
+// one material, counted from their sector's first vertex. A material may have more than one joined run: each
+// sector's runs lie in joined runs in the sector's own order, which shows where two of its surfaces coincide.
+struct JoinedSectors {
+    std::vector<Vertex3D> vertices;
+    std::vector<MaterialRun> runs;
+    int version = 0;
 };
 
 // A crossing of a line test: the sector and triangle hit and where along the line (0 at the start,
@@ -88,7 +103,8 @@ public:
 
     // Draws the sectors in view of the current camera, lit by the lights that light the world; of a sector
     // in view, only its blocks in view that its own large opaque triangles and those of the camera's other
-    // surfaces drawn so far do not hide.
+    // surfaces drawn so far do not hide. Without a translucent sector in view, they draw as the joined runs,
+    // one call each, nearest sector first within each.
     bool Render() const;
     // Reports the crossings of the segment, nearest first, until the callback returns false.
     void IntersectLine(const Vector& from, const Vector& to, const std::function<bool(const LineHit&)>& callback) const;
@@ -106,6 +122,7 @@ private:
     BoundingBox box;
     std::vector<Material*> materials;
     std::vector<WorldSector> sectors;
+    JoinedSectors joined;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     bool drawn = true;

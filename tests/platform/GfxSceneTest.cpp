@@ -191,6 +191,118 @@ TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndTheListenerSeesItWhole)
     EXPECT_EQ(gfx::Engine::GetMetrics()->triangles - before, 2);
 }
 
+// A sector of squares, half size 1.5, each in its material; the triangles go in the order given, which is the
+// order of the sector's runs.
+struct PlacedSquare {
+    float x;
+    float y;
+    uint16_t material;
+    float z = 10.0f;
+};
+
+gfx::WorldSector SquaresSector(const std::vector<PlacedSquare>& squares)
+{
+    gfx::WorldSector sector;
+    for (const PlacedSquare& square : squares) {
+        std::vector<gfx::Vertex3D> vertices = Square(square.z, 1.5f, 0xffffffff, square.x);
+        for (gfx::Vertex3D& v : vertices) {
+            v.position.y += square.y;
+        }
+        std::vector<gfx::GeometryTriangle> triangles = SquareTriangles(uint16_t(sector.vertices.size()));
+        for (gfx::GeometryTriangle& t : triangles) {
+            t.material = square.material;
+        }
+        sector.vertices.insert(sector.vertices.end(), vertices.begin(), vertices.end());
+        sector.triangles.insert(sector.triangles.end(), triangles.begin(), triangles.end());
+    }
+    return sector;
+}
+
+std::unique_ptr<World> SquaresWorld(const std::vector<std::vector<PlacedSquare>>& sectors,
+                                    const std::vector<Rgba>& colours)
+{
+    auto world = std::make_unique<World>(gfx::BoundingBox{{-20, -20, -20}, {20, 20, 20}});
+    for (const Rgba& colour : colours) {
+        world->AddMaterial(PlainMaterial(colour));
+    }
+    for (const std::vector<PlacedSquare>& squares : sectors) {
+        EXPECT_TRUE(world->AddSector(SquaresSector(squares)));
+    }
+    return world;
+}
+
+class GfxJoinedSectorsTest : public GfxSceneTest
+{
+protected:
+    // The middle of a square at depth 10.
+    Rgba At(float x, float y) { return Probe(int(32.0f - 3.2f * x), int(32.0f - 3.2f * y)); }
+    // The calls of materials the worlds made, drawn in one camera update.
+    int DrawCalls(const std::vector<const World*>& worlds)
+    {
+        int before = gfx::Engine::GetMetrics()->materialChanges;
+        EXPECT_TRUE(camera.BeginUpdate());
+        for (const World* world : worlds) {
+            EXPECT_TRUE(world->Render());
+        }
+        int calls = gfx::Engine::GetMetrics()->materialChanges - before;
+        EXPECT_TRUE(camera.EndUpdate());
+        return calls;
+    }
+};
+
+// Opaque sectors in view draw each material once for all of them, from their own vertices, and show what each
+// sector drawn by itself shows.
+TEST_F(GfxJoinedSectorsTest, OpaqueSectorsDrawEachMaterialOnceAndShowWhatEachSectorShows)
+{
+    const Rgba red{255, 0, 0, 255};
+    const Rgba green{0, 255, 0, 255};
+    std::vector<std::vector<PlacedSquare>> sectors;
+    for (float x : {-6.0f, 0.0f, 6.0f}) {
+        sectors.push_back({{x, 2.0f, 0}, {x, -2.0f, 1}});
+    }
+    std::unique_ptr<World> joined = SquaresWorld(sectors, {red, green});
+    EXPECT_EQ(DrawCalls({joined.get()}), 2);
+    std::vector<Rgba> picture = Picture();
+    for (float x : {-6.0f, 0.0f, 6.0f}) {
+        EXPECT_TRUE(Near(At(x, 2.0f), red));
+        EXPECT_TRUE(Near(At(x, -2.0f), green));
+    }
+
+    ClearTo({0, 0, 0, 255});
+    std::vector<std::unique_ptr<World>> apart;
+    for (const std::vector<PlacedSquare>& squares : sectors) {
+        apart.push_back(SquaresWorld({squares}, {red, green}));
+    }
+    EXPECT_EQ(DrawCalls({apart[0].get(), apart[1].get(), apart[2].get()}), 6);
+    EXPECT_TRUE(Picture() == picture);
+}
+
+// Two surfaces of a sector in one place show the one its runs draw last, whatever order another sector draws
+// the same materials in.
+TEST_F(GfxJoinedSectorsTest, CoincidingSurfacesShowTheRunEachSectorDrawsLast)
+{
+    const Rgba red{255, 0, 0, 255};
+    const Rgba blue{0, 0, 255, 255};
+    std::unique_ptr<World> world =
+        SquaresWorld({{{-4.0f, 0.0f, 1}, {-4.0f, 0.0f, 0}}, {{4.0f, 0.0f, 0}, {4.0f, 0.0f, 1}}}, {red, blue});
+    EXPECT_EQ(DrawCalls({world.get()}), 3);
+    EXPECT_TRUE(Near(At(-4.0f, 0.0f), red));
+    EXPECT_TRUE(Near(At(4.0f, 0.0f), blue));
+}
+
+// With a translucent sector in view, every sector draws in the stored order: an opaque square stored after the
+// translucent one and behind it stays hidden, though another sector before them both draws its material.
+TEST_F(GfxJoinedSectorsTest, WithATranslucentSectorInViewTheSectorsDrawInTheirStoredOrder)
+{
+    std::unique_ptr<World> world = SquaresWorld({{{6.0f, 0.0f, 0}}, {{0.0f, 0.0f, 1, 5.0f}}, {{0.0f, 0.0f, 0, 15.0f}}},
+                                                {{255, 0, 0, 255}, {0, 0, 255, 128}});
+    EXPECT_EQ(DrawCalls({world.get()}), 3);
+    Rgba pixel = Probe(32, 32);
+    EXPECT_NEAR(pixel.r, 0, 3);
+    EXPECT_NEAR(pixel.b, 128, 3);
+    EXPECT_TRUE(Near(At(6.0f, 0.0f), {255, 0, 0, 255}));
+}
+
 TEST_F(GfxSceneTest, LineTestsReportCrossingsNearestFirst)
 {
     auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {30, 10, 10}});
