@@ -30,11 +30,7 @@ String FormatText(const char* format, va_list args)
 } // namespace
 
 Debug::Debug() = default;
-
-Debug::~Debug()
-{
-    CloseLog();
-}
+Debug::~Debug() = default;
 
 void Debug::Init()
 {
@@ -52,37 +48,31 @@ void Debug::Init()
 
 bool Debug::SetLogFile(const char* name)
 {
-    CloseLog();
     logFileName = name;
     logHostPath = HostPath(logFileName);
-    logFile = open(logHostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return logFile >= 0;
+    FILE* file = fopen(logHostPath.c_str(), "w");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
 }
 
-void Debug::CloseLog()
-{
-    if (logFile >= 0)
-        close(logFile);
-    logFile = -1;
-}
-
-// Kept open: a load logs hundreds of lines, and opening the file for each cost more than the writing. Each
-// message and the newline ahead of it go to the file in one write, without a buffer of the C library's, so
-// that nothing is lost when the process ends abruptly. A log that could not be created is tried again.
+// Opened and closed for every message, so that nothing is lost when the process ends abruptly; the message
+// and the newline ahead of it go in one write, without a buffer of the C library's.
 void Debug::WriteLog(const char* text)
 {
     if (logFileName.empty())
         return;
-    if (logFile < 0)
-        logFile = open(logHostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (logFile < 0)
+    int file = open(logHostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0)
         return;
     size_t length = strlen(text);
     char newline = '\n';
     iovec parts[2] = {{&newline, 0}, {const_cast<char*>(text), length}};
     if (length == 0 || text[length - 1] != '\n')
         parts[0].iov_len = 1;
-    writev(logFile, parts, 2);
+    writev(file, parts, 2);
+    close(file);
 }
 
 void Debug::Print(const char* text)

@@ -55,7 +55,6 @@ public:
 
 private:
     int GroupIndex(const char* group);
-    void CloseLog();
 
     DebugListener* listener = nullptr;
     bool messageWindowShown = false;
@@ -64,9 +63,8 @@ private:
     int warningCount = 0;
     bool watchesLocked = false;
     String logFileName;
-    // The name resolved once, and the file held open for the messages.
+    // The name resolved once: every message opens the file again.
     String logHostPath;
-    int logFile = -1;
     std::vector<WatchEntry> watches;
     String status;
 };
