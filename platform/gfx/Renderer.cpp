@@ -3,6 +3,7 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
+#include "platform/gfx/HandOverSchedule.h"
 #include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Material.h"
@@ -14,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -247,13 +249,12 @@ void Delete(CachedVertices& entry)
     glDeleteBuffers(GLsizei(entry.indexBuffers.size()), entry.indexBuffers.data());
 }
 
-// A software device sets up and sorts the triangles into screen tiles on the calling thread, and its
-// own threads shade them only once they are handed over: handing them over every so many triangles
-// lets the shading of a frame's first draws run while its later ones are set up. Each hand-over starts a
-// scene of its own, which the device's threads take about a millisecond for however little it holds and
-// the calling thread sets up anew: a few large hand-overs leave less to wait for at the frame's end.
-constexpr int HAND_OVER_TRIANGLES = 6000;
+HandOverSchedule handOvers;
 int trianglesHeld = 0;
+int frameTriangles = 0;
+int triangleLimit = HandOverSchedule::NO_LIMIT;
+bool drawing = false; // since the last frame shown
+std::chrono::steady_clock::time_point drawingStarted;
 
 bool created = false;
 std::map<int, Program> programs;
@@ -855,8 +856,14 @@ void HandOver(const Batch& batch)
     if (batch.primitive != Primitive::TriangleList) {
         return;
     }
-    trianglesHeld += ElementCount(batch) / 3;
-    if (trianglesHeld >= HAND_OVER_TRIANGLES) {
+    if (!drawing) {
+        drawing = true;
+        drawingStarted = std::chrono::steady_clock::now();
+    }
+    int triangles = ElementCount(batch) / 3;
+    frameTriangles += triangles;
+    trianglesHeld += triangles;
+    if (trianglesHeld >= triangleLimit) {
         glFlush();
         trianglesHeld = 0;
     }
@@ -1204,6 +1211,23 @@ void Submit(const Batch& batch)
     if (drawListener && camera) {
         Report(batch, *camera);
     }
+}
+
+void FrameShown()
+{
+    if (drawing) {
+        auto drawn = std::chrono::steady_clock::now() - drawingStarted;
+        handOvers.FrameShown(std::chrono::duration<double>(drawn).count());
+        drawing = false;
+    }
+    triangleLimit = handOvers.GetTriangleLimit(frameTriangles);
+    frameTriangles = 0;
+    trianglesHeld = 0;
+}
+
+int GetHandOvers()
+{
+    return handOvers.GetHandOvers();
 }
 
 void SetDrawListener(DrawListener listener)
