@@ -1,8 +1,8 @@
 #include "platform/gfx/Camera.h"
 
+#include "platform/gfx/Backdrop.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Frame.h"
-#include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/OcclusionBuffer.h"
 #include "platform/gfx/Raster.h"
@@ -68,7 +68,7 @@ bool Camera::BindTarget(bool check) const
 
 bool Camera::Clear(const Rgba& colour, int flags)
 {
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     if (!BindTarget(true)) {
         return false;
     }
@@ -84,6 +84,7 @@ bool Camera::Clear(const Rgba& colour, int flags)
         glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
         ForgetOccluders();
+        Backdrop::DepthCleared(*this);
     }
     glClear(mask);
     ReleaseTarget();
@@ -92,7 +93,7 @@ bool Camera::Clear(const Rgba& colour, int flags)
 
 bool Camera::BeginUpdate()
 {
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     if (!BindTarget(true)) {
         return false;
     }
@@ -105,7 +106,7 @@ bool Camera::EndUpdate()
     if (currentCamera != this) {
         return false;
     }
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     currentCamera = nullptr;
     ReleaseTarget();
     return true;

@@ -1,5 +1,6 @@
 #include "platform/gfx/Immediate.h"
 
+#include "platform/gfx/Backdrop.h"
 #include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Renderer.h"
@@ -69,6 +70,8 @@ bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int c
     batch.indices = indexCount > 0 ? indices : nullptr;
     batch.indexCount = indexCount;
     batch.screenSpace = true;
+    // Drawn over any backdrop held.
+    Backdrop::Drawing(false);
     return HeldDraws::Hold(batch) || Renderer::Draw(batch);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Engine.h"
-#include "platform/gfx/HeldDraws.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/RasterCopy.h"
@@ -105,7 +105,7 @@ Raster::~Raster()
         return;
     }
     // Draws held may name this raster.
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     if (parent) {
         return;
     }
@@ -143,7 +143,7 @@ bool Raster::Resize(int newWidth, int newHeight)
         LogError("raster: cannot resize to %d x %d", newWidth, newHeight);
         return false;
     }
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     width = newWidth;
     height = newHeight;
     alpha = false;
@@ -196,7 +196,7 @@ bool Raster::Upload(const Image& image, const Image* mask, bool allocate)
     } else {
         transparent = image.HasTransparency();
     }
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (allocate) {
@@ -230,7 +230,7 @@ Image* Raster::ReadImage() const
     if (!image) {
         return nullptr;
     }
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     // The software device's read does not always wait for its drawing threads, and a picture read then lacks
     // some of its tiles: a capture waits for every draw before it.
     glFinish();

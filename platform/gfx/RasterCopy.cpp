@@ -1,6 +1,6 @@
 #include "platform/gfx/RasterCopy.h"
 
-#include "platform/gfx/HeldDraws.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
 
@@ -98,7 +98,7 @@ bool Copy(const Raster& source, const PixelRect& area, bool flipped)
     if (area.width <= 0 || area.height <= 0) {
         return true;
     }
-    HeldDraws::DrawAll();
+    Renderer::MakeHeldDraws();
     const Raster& root = source.GetRoot();
     float left = float(source.GetRect().x) / root.GetWidth();
     float right = float(source.GetRect().x + source.GetWidth()) / root.GetWidth();

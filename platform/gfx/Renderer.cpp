@@ -1,5 +1,6 @@
 #include "platform/gfx/Renderer.h"
 
+#include "platform/gfx/Backdrop.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
@@ -248,6 +249,10 @@ void Delete(CachedVertices& entry)
     glDeleteBuffers(1, &entry.vertexBuffer);
     glDeleteBuffers(GLsizei(entry.indexBuffers.size()), entry.indexBuffers.data());
 }
+
+// The depth's clear, 1, is kept for a backdrop, which is drawn at the far plane where the depth still holds it:
+// whatever else is drawn lies nearer, even on the far plane itself.
+constexpr double FARTHEST_DRAWN_DEPTH = 1.0 - 1.0 / (1 << 20);
 
 HandOverSchedule handOvers;
 int trianglesHeld = 0;
@@ -536,6 +541,14 @@ bool BlendsImmediate(const Raster* raster)
 bool BlendsScene(const Shading& shading, const Raster* raster)
 {
     return shading.translucentVertices || shading.material->colour.a < 255 || (raster && raster->HasAlpha());
+}
+
+// Whether the draw covers a backdrop where it lands, as it would have drawn over it: opaque scene geometry that
+// tests and writes depth.
+bool OpaqueWithDepth(const Batch& batch, const Raster* raster)
+{
+    return batch.shading && !batch.screenSpace && !BlendsScene(*batch.shading, raster) &&
+           GetRenderState(RenderState::ZTest) && GetRenderState(RenderState::ZWrite);
 }
 
 // Whether the faces of a closed surface turned away from the camera would be hidden by its others: it is
@@ -952,6 +965,7 @@ bool DrawBatch(const Batch& batch, bool report)
         return false;
     }
     const Raster* raster = TextureOf(batch);
+    Backdrop::Drawing(OpaqueWithDepth(batch, raster));
     int features = FeaturesOf(batch, raster);
     const Program* program = Select(VariantKeyOf(batch, features));
     if (!program) {
@@ -965,6 +979,10 @@ bool DrawBatch(const Batch& batch, bool report)
         camera->ForgetOccluders();
     }
     ApplyDepthAndCulling(batch, *camera);
+    if (Backdrop::IsDrawing()) {
+        glDepthFunc(GL_LEQUAL);
+        glDepthRange(1.0, 1.0);
+    }
     ApplyTexture(raster);
     ApplyBlending(raster);
     if (batch.shading) {
@@ -992,6 +1010,9 @@ bool DrawBatch(const Batch& batch, bool report)
         glDrawArrays(mode, 0, batch.vertexCount);
     }
     glBindVertexArray(0);
+    if (Backdrop::IsDrawing()) {
+        glDepthRange(0.0, FARTHEST_DRAWN_DEPTH);
+    }
     HandOver(batch);
     if (!batch.submitted) {
         Count(batch);
@@ -1071,12 +1092,14 @@ bool Create()
     std::fill(samplerParameters, samplerParameters + 3, -1);
     // Flat shading takes each triangle's first vertex, as the screen-space primitives expect.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glDepthRange(0.0, FARTHEST_DRAWN_DEPTH);
     return true;
 }
 
 void Destroy()
 {
     HeldDraws::Drop();
+    Backdrop::Drop();
     for (auto& [key, entry] : cache) {
         Delete(entry);
     }
@@ -1097,6 +1120,9 @@ void Destroy()
 bool DrawMesh(const Mesh& mesh)
 {
     HeldDraws::DrawAll();
+    if (Backdrop::Hold(mesh)) {
+        return true;
+    }
     bool drawn = true;
     for (size_t i = 0; i < mesh.runs->size(); ++i) {
         Shading shading;
@@ -1211,6 +1237,12 @@ void Submit(const Batch& batch)
     if (drawListener && camera) {
         Report(batch, *camera);
     }
+}
+
+void MakeHeldDraws()
+{
+    Backdrop::DrawAll();
+    HeldDraws::DrawAll();
 }
 
 void FrameShown()

@@ -102,6 +102,10 @@ bool Draw(const Batch& batch);
 // batch marked submitted).
 void Submit(const Batch& batch);
 
+// Makes every draw held back (a backdrop, screen-space draws in a row): whatever clears, reads or copies the
+// frame, changes or drops a texture, or begins or ends a camera's update calls it first.
+void MakeHeldDraws();
+
 // A frame was shown: how soon frames come decides how often the next ones hand their triangles to the device.
 void FrameShown();
 // How many times a frame hands its triangles to the device before it ends, now.

@@ -39,7 +39,7 @@ gfx::Material* PlainMaterial(gfx::Rgba colour)
     return material;
 }
 
-void AddSquareAtomic(gfx::Clump& clump, const gfx::Vector& at, std::vector<gfx::Vertex3D> vertices)
+void AddSquareAtomic(gfx::Clump& clump, const gfx::Vector& at, std::vector<gfx::Vertex3D> vertices, gfx::Rgba colour)
 {
     gfx::Frame* part = new gfx::Frame();
     part->Translate(at, gfx::Combine::Replace);
@@ -47,7 +47,7 @@ void AddSquareAtomic(gfx::Clump& clump, const gfx::Vector& at, std::vector<gfx::
     gfx::Geometry* geometry = new gfx::Geometry();
     geometry->vertices = std::move(vertices);
     geometry->triangles = SquareTriangles();
-    geometry->AddMaterial(PlainMaterial());
+    geometry->AddMaterial(PlainMaterial(colour));
     geometry->Unlock();
     clump.AddAtomic(new gfx::Atomic(part, geometry));
     geometry->Release();

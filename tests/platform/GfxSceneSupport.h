@@ -18,7 +18,8 @@ std::vector<gfx::Vertex3D> Square(float z, float s, uint32_t prelit, float x = 0
 std::vector<gfx::GeometryTriangle> SquareTriangles(uint16_t first = 0);
 gfx::Material* PlainMaterial(gfx::Rgba colour = {255, 255, 255, 255});
 // An atomic of the square's vertices in a plain material, placed by a frame at the point under the clump's root.
-void AddSquareAtomic(gfx::Clump& clump, const gfx::Vector& at, std::vector<gfx::Vertex3D> vertices);
+void AddSquareAtomic(gfx::Clump& clump, const gfx::Vector& at, std::vector<gfx::Vertex3D> vertices,
+                     gfx::Rgba colour = {255, 255, 255, 255});
 
 // A white bar from (0, 0, 5) up to (0, 2, 5): the lower two rows follow bone 0 at (0, 0, 5), the top
 // row bone 1 one unit above it. The root frame carries the atomic, bone 0 the hierarchy.
