@@ -66,6 +66,9 @@ std::string TempFolder(const std::string& name)
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    // A file cut to nothing and written again is flushed to the disk as it closes, and the next write waits for
+    // that; a new file is not.
+    std::filesystem::remove(path);
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
     if (!bytes.empty()) {
