@@ -92,10 +92,22 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
     return ::testing::AssertionSuccess();
 }
 
-void GfxTest::SetUp()
+// Opening the device makes a window, a context and the driver's threads: a suite does it once. Each test starts
+// the engine afresh on it.
+void GfxTest::SetUpTestSuite()
 {
     ASSERT_TRUE(gfx::Engine::Initialise(32 << 20));
     ASSERT_TRUE(gfx::Engine::Open(nullptr));
+}
+
+void GfxTest::TearDownTestSuite()
+{
+    gfx::Engine::Close();
+    gfx::Engine::Terminate();
+}
+
+void GfxTest::SetUp()
+{
     ASSERT_TRUE(gfx::Engine::Start());
     gfx::ImageFormats::Register("png", gfx::ReadPng, nullptr);
     gfx::ImageFormats::Register("bmp", gfx::ReadBmp, gfx::WriteBmp);
@@ -120,8 +132,6 @@ void GfxTest::TearDown()
     gfx::Image::SetSearchPath("");
     gfx::Engine::ClearFaults();
     gfx::Engine::Stop();
-    gfx::Engine::Close();
-    gfx::Engine::Terminate();
 }
 
 gfx::Rgba GfxTest::Probe(int x, int y)
