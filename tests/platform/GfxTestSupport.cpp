@@ -77,19 +77,27 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
     std::fclose(file);
 }
 
-::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
+bool IsNear(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
 {
     int channels[][2] = {
         {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
     for (auto& channel : channels) {
         if (std::abs(channel[0] - channel[1]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-                   << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-                   << int(expected.b) << ", " << int(expected.a) << ")";
+            return false;
         }
     }
-    return ::testing::AssertionSuccess();
+    return true;
+}
+
+::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
+{
+    if (IsNear(actual, expected, tolerance)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                         << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
+                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
+                                         << ")";
 }
 
 // Opening the device makes a window, a context and the driver's threads: a suite does it once. Each test starts
