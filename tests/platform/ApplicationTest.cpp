@@ -45,6 +45,7 @@ public:
     bool OnIdle(long count) override
     {
         counts.push_back(count);
+        idleTimes.push_back(std::chrono::steady_clock::now());
         InvalidateRect(GetMainWindow(), nullptr, false);
         if (int(counts.size()) == closeAfter) {
             PostMessage(GetMainWindow(), WM_CLOSE, 0, 0);
@@ -58,6 +59,7 @@ public:
     int closeAfter = -1;
     double idlePeriod = 0.0;
     std::vector<long> counts;
+    std::vector<std::chrono::steady_clock::time_point> idleTimes;
 };
 
 class ApplicationTest : public testing::Test
@@ -112,18 +114,23 @@ TEST_F(ApplicationTest, QuitCodeBecomesTheExitCode)
 
 TEST_F(ApplicationTest, TheLoopLeavesTheIdlePeriodBetweenIdleCallsAndTheSeamDoesNot)
 {
-    application.idlePeriod = 0.05;
+    const auto period = std::chrono::milliseconds(20);
+    application.idlePeriod = std::chrono::duration<double>(period).count();
     ASSERT_TRUE(application.InitInstance());
-    auto start = std::chrono::steady_clock::now();
+    // Waiting between its 20 frames, the seam would take 19 periods.
     ASSERT_TRUE(application.RunFrames(20));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20 * 50));
+    ASSERT_EQ(application.idleTimes.size(), 20u);
+    EXPECT_LT(application.idleTimes.back() - application.idleTimes.front(), 10 * period);
     DestroyWindow(application.GetMainWindow());
 
     application.counts.clear();
+    application.idleTimes.clear();
     application.closeAfter = 6;
-    start = std::chrono::steady_clock::now();
     EXPECT_EQ(application.Run(), 123);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * 50));
+    // Half a period of slack: the loop reads its clock just before the call does.
+    for (size_t call = 1; call < application.idleTimes.size(); ++call) {
+        EXPECT_GE(application.idleTimes[call] - application.idleTimes[call - 1], period / 2) << call;
+    }
 }
 
 TEST_F(ApplicationTest, FailedStartEndsWithStatusOne)

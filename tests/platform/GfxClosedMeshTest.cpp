@@ -194,7 +194,7 @@ protected:
         std::vector<Rgba> whole = Draw(edited, placement);
         int differing = 0;
         for (size_t i = 0; i < culled.size(); ++i) {
-            differing += Near(culled[i], whole[i], 1) ? 0 : 1;
+            differing += IsNear(culled[i], whole[i], 1) ? 0 : 1;
         }
         EXPECT_EQ(differing, 0) << name << (inward ? ", wound inward" : "");
         loaded->Release();

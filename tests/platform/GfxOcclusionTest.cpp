@@ -144,13 +144,13 @@ protected:
         std::vector<Rgba> culled = Picture();
         int differing = 0;
         for (size_t i = 0; i < culled.size(); ++i) {
-            differing += Near(culled[i], unhidden[i], 1) ? 0 : 1;
+            differing += IsNear(culled[i], unhidden[i], 1) ? 0 : 1;
         }
         EXPECT_EQ(differing, 0);
         // Every box shows somewhere but the hidden ones.
         for (size_t box = 0; box < std::size(BOXES); ++box) {
             bool seen = std::find_if(culled.begin(), culled.end(), [&](const Rgba& pixel) {
-                            return Near(pixel, BOXES[box].colour, 1);
+                            return IsNear(pixel, BOXES[box].colour, 1);
                         }) != culled.end();
             EXPECT_EQ(seen, box >= size_t(HIDDEN_BOXES)) << "box " << box;
         }

@@ -66,6 +66,9 @@ std::string TempFolder(const std::string& name)
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    // A file cut to nothing and written again is flushed to the disk as it closes, and the next write waits for
+    // that; a new file is not.
+    std::filesystem::remove(path);
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
     if (!bytes.empty()) {
@@ -74,25 +77,45 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
     std::fclose(file);
 }
 
-::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
+bool IsNear(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
 {
     int channels[][2] = {
         {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
     for (auto& channel : channels) {
         if (std::abs(channel[0] - channel[1]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-                   << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-                   << int(expected.b) << ", " << int(expected.a) << ")";
+            return false;
         }
     }
-    return ::testing::AssertionSuccess();
+    return true;
+}
+
+::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance)
+{
+    if (IsNear(actual, expected, tolerance)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                         << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
+                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
+                                         << ")";
+}
+
+// Opening the device makes a window, a context and the driver's threads: a suite does it once. Each test starts
+// the engine afresh on it.
+void GfxTest::SetUpTestSuite()
+{
+    ASSERT_TRUE(gfx::Engine::Initialise(32 << 20));
+    ASSERT_TRUE(gfx::Engine::Open(nullptr));
+}
+
+void GfxTest::TearDownTestSuite()
+{
+    gfx::Engine::Close();
+    gfx::Engine::Terminate();
 }
 
 void GfxTest::SetUp()
 {
-    ASSERT_TRUE(gfx::Engine::Initialise(32 << 20));
-    ASSERT_TRUE(gfx::Engine::Open(nullptr));
     ASSERT_TRUE(gfx::Engine::Start());
     gfx::ImageFormats::Register("png", gfx::ReadPng, nullptr);
     gfx::ImageFormats::Register("bmp", gfx::ReadBmp, gfx::WriteBmp);
@@ -117,8 +140,6 @@ void GfxTest::TearDown()
     gfx::Image::SetSearchPath("");
     gfx::Engine::ClearFaults();
     gfx::Engine::Stop();
-    gfx::Engine::Close();
-    gfx::Engine::Terminate();
 }
 
 gfx::Rgba GfxTest::Probe(int x, int y)

@@ -34,15 +34,19 @@ std::string TempFolder(const std::string& name);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // True when every channel is within the tolerance.
+bool IsNear(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance = 3);
+// The same, with the colours in the failure's message: for checks, not for searching a picture.
 ::testing::AssertionResult Near(const gfx::Rgba& actual, const gfx::Rgba& expected, int tolerance = 3);
 
-// A started engine on its hidden window with a 64 x 64 camera at the origin looking along +z:
-// view window (1, 1), near 0.1, far 100, cleared black.
+// A started engine on its hidden window, opened once for the suite, with a 64 x 64 camera at the origin looking
+// along +z: view window (1, 1), near 0.1, far 100, cleared black.
 class GfxTest : public ::testing::Test
 {
 protected:
     static constexpr int SIZE = 64;
 
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -53,15 +53,20 @@ TEST(TimerTest, KillWaitsForARunningCallbackAndNoTickFollows)
 {
     PeriodicTimer timer;
     std::atomic<bool> entered{false};
+    std::atomic<bool> killing{false};
     std::atomic<bool> finished{false};
     std::atomic<int> ticks{0};
+    // The callback runs on until well after Kill has been called.
     ASSERT_TRUE(timer.Start(5, [&] {
         ++ticks;
         entered = true;
-        std::this_thread::sleep_for(200ms);
+        if (WaitFor([&] { return killing.load(); })) {
+            std::this_thread::sleep_for(50ms);
+        }
         finished = true;
     }));
     ASSERT_TRUE(WaitFor([&] { return entered.load(); }));
+    killing = true;
     timer.Kill();
     EXPECT_TRUE(finished);
     const int afterKill = ticks;
