@@ -18,7 +18,7 @@ class HandOverSchedule
 {
 public:
     static constexpr int MOST_HAND_OVERS = 3;
-    static constexpr int FIRST_HAND_OVERS = 1;
+    static constexpr int FIRST_HAND_OVERS = 0;
     static constexpr int TRIAL_PAIRS = 16;
     static constexpr int SHORTEST_WAIT = 16; // frames between trials
     static constexpr int LONGEST_WAIT = 256;

@@ -68,19 +68,20 @@ TEST(GfxHandOverScheduleTest, FramesSettleOnTheCountThatDrawsThemSoonest)
 
 TEST(GfxHandOverScheduleTest, TheTrianglesBetweenHandOversSplitTheLastFrameEvenly)
 {
+    // A frame starts handed over whole at its end.
     HandOverSchedule schedule;
-    ASSERT_EQ(schedule.GetHandOvers(), 1);
+    EXPECT_EQ(schedule.GetTriangleLimit(18000), HandOverSchedule::NO_LIMIT);
+
+    // Where frames draw sooner with one hand-over the schedule tries it: it comes halfway through a frame like the
+    // last.
+    uint32_t random = 1;
+    const Machine quiet{{0.020, 0.015, 0.030, 0.035}};
+    for (int frame = 0; schedule.GetHandOvers() != 1; ++frame) {
+        ASSERT_LT(frame, FRAMES);
+        schedule.FrameShown(FrameSeconds(quiet, schedule.GetHandOvers(), frame, random));
+    }
     EXPECT_EQ(schedule.GetTriangleLimit(18000), 9000);
     EXPECT_EQ(schedule.GetTriangleLimit(600), HandOverSchedule::LEAST_TRIANGLES);
-
-    // Frames that take longer the more they hand over settle on none: nothing is handed over before the end.
-    uint32_t random = 1;
-    const Machine shared{{0.020, 0.025, 0.030, 0.035}};
-    for (int frame = 0; frame < 200 || schedule.GetHandOvers() != 0; ++frame) {
-        ASSERT_LT(frame, FRAMES);
-        schedule.FrameShown(FrameSeconds(shared, schedule.GetHandOvers(), frame, random));
-    }
-    EXPECT_EQ(schedule.GetTriangleLimit(18000), HandOverSchedule::NO_LIMIT);
 }
 
 } // namespace
