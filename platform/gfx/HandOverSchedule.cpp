@@ -10,8 +10,7 @@ namespace gfx
 bool HandOverSchedule::TriedNext() const
 {
     bool firstOfPair = firstSeconds == 0.0;
-    bool triedFirst = differences.size() % 2 == 0;
-    return firstOfPair == triedFirst;
+    return firstOfPair == TriedFirst();
 }
 
 int HandOverSchedule::GetHandOvers() const
@@ -32,7 +31,7 @@ void HandOverSchedule::FrameShown(double seconds)
         firstSeconds = seconds;
         return;
     }
-    bool triedFirst = differences.size() % 2 == 0;
+    bool triedFirst = TriedFirst();
     double triedSeconds = triedFirst ? firstSeconds : seconds;
     double keptSeconds = triedFirst ? seconds : firstSeconds;
     differences.push_back((triedSeconds - keptSeconds) / keptSeconds);

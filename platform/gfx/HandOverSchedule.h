@@ -37,6 +37,7 @@ public:
 
 private:
     bool Trying() const { return framesWaited == wait; }
+    bool TriedFirst() const { return differences.size() % 2 == 0; } // in the pair under way
     bool TriedNext() const;
     void EndTrial();
     int Neighbour() const;
