@@ -61,9 +61,9 @@ constexpr float BAR_WIDTH = 355.0f;
 constexpr float BAR_HEIGHT = 39.0f;
 // The loading bar shows no more frames than this a second: a step that comes sooner after the last shown one
 // waits for the next step's frame. Every frame shown waits for the device to finish drawing it, on a software
-// device 1 to 10 ms, which a load of a fifth of a second should not pay a dozen times for a bar nobody watches
-// closely.
-constexpr double LOADING_FRAMES_PER_SECOND = 30.0;
+// device 1 to 10 ms (its drawing threads wake for each), which a load of a twentieth of a second should not pay
+// several times for a bar nobody watches closely.
+constexpr double LOADING_FRAMES_PER_SECOND = 15.0;
 
 float DamageDivisor(int level)
 {
@@ -267,11 +267,12 @@ void GameWW2::WarmUpPhysics()
     }
 }
 
-// The first step and the full bar are always shown.
+// The first step is always shown. The full bar is a step like the others: the start screen's first frame,
+// which follows the load at once, shows it.
 void GameWW2::SetLoadingPercent(float percent)
 {
     loadingPercent = percent;
-    if (percent > 0.0f && percent < 100.0f && Seconds(loadingFrameCount) < 1.0 / LOADING_FRAMES_PER_SECOND)
+    if (percent > 0.0f && Seconds(loadingFrameCount) < 1.0 / LOADING_FRAMES_PER_SECOND)
         return;
     PerformanceTimer timer("init_loading_bar");
     QueryPerformanceCounter(loadingFrameCount);

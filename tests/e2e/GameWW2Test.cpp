@@ -28,12 +28,14 @@
 namespace
 {
 
-// The play state with every loading-bar percentage it showed, and the clock's count at each.
+// The play state with every loading-bar percentage it showed, and the clock's count at each, and the
+// percentages of the bar drawn into frames of other drawing (the start screen's).
 class RecordingPlay : public GameWW2
 {
 public:
     static std::vector<float> percents;
     static std::vector<int64_t> counts;
+    static std::vector<float> drawnInFrames;
 
     void DrawLoadingBar(bool present) override
     {
@@ -42,6 +44,8 @@ public:
             int64_t count = 0;
             QueryPerformanceCounter(count);
             counts.push_back(count);
+        } else {
+            drawnInFrames.push_back(GetLoadingPercent());
         }
         GameWW2::DrawLoadingBar(present);
     }
@@ -56,6 +60,7 @@ void SlowOpen(const char*, const char*)
 
 std::vector<float> RecordingPlay::percents;
 std::vector<int64_t> RecordingPlay::counts;
+std::vector<float> RecordingPlay::drawnInFrames;
 
 FactoryRegistrar<GameStateFactory, RecordingPlay> recordingRegistrar("GameRecording");
 
@@ -84,11 +89,14 @@ protected:
 
 } // namespace
 
-TEST_F(GameWW2Test, LoadingBarShowsItsFirstAndFullStepsAndFramesItsPlace)
+TEST_F(GameWW2Test, LoadingBarShowsItsFirstStepAndFramesItsPlaceAndTheStartScreenShowsItFull)
 {
     // The harness's clock stands still during a load, as a load faster than a display's frame: only the
-    // first step and the full bar are shown.
-    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0, 100}));
+    // first step is shown, and the start screen's frame that follows shows the full bar.
+    EXPECT_EQ(RecordingPlay::percents, (std::vector<float>{0}));
+    RecordingPlay::drawnInFrames.clear();
+    game.Frames(1);
+    EXPECT_EQ(RecordingPlay::drawnInFrames, (std::vector<float>{100}));
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->GetWidth(), 800);
@@ -105,7 +113,7 @@ TEST_F(GameWW2Test, LoadingBarShowsItsFirstAndFullStepsAndFramesItsPlace)
     EXPECT_FALSE(lit(400, 587));
 }
 
-TEST_F(GameWW2Test, ASlowLoadShowsItsStepsAtMostThirtyTimesASecond)
+TEST_F(GameWW2Test, ASlowLoadShowsItsStepsAtMostFifteenTimesASecond)
 {
     RecordingPlay::percents.clear();
     RecordingPlay::counts.clear();
@@ -117,15 +125,11 @@ TEST_F(GameWW2Test, ASlowLoadShowsItsStepsAtMostThirtyTimesASecond)
     const std::vector<float>& shown = RecordingPlay::percents;
     ASSERT_GT(shown.size(), 4u);
     EXPECT_EQ(shown.front(), 0);
-    EXPECT_EQ(shown.back(), 100);
     // Level 5's settings step the bar past 60 %, and a step of them is shown.
-    EXPECT_TRUE(std::find(shown.begin(), shown.end(), 65.0f) != shown.end() ||
-                std::find(shown.begin(), shown.end(), 70.0f) != shown.end());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](float percent) { return percent > 60 && percent < 90; }));
     for (size_t i = 1; i < shown.size(); i++) {
         EXPECT_GT(shown[i], shown[i - 1]);
-        if (shown[i] < 100) {
-            EXPECT_GE(RecordingPlay::counts[i] - RecordingPlay::counts[i - 1], 1'000'000'000 / 30) << shown[i];
-        }
+        EXPECT_GE(RecordingPlay::counts[i] - RecordingPlay::counts[i - 1], 1'000'000'000 / 15) << shown[i];
     }
 }
 
