@@ -144,9 +144,16 @@ public:
 private:
     void MakeLeaves(const MeshData& mesh, int threads);
     void MakeLeafRange(const MeshData& mesh, int first, int end);
+    btVector3 Means(int start, int end) const;
+    int SplittingAxis(int start, int end, const btVector3& means) const;
+    int SortAndSplit(int start, int end, int axis, const btVector3& means);
     void MergeChild(int node, int child, int start, int end);
     void BuildRange(int start, int end, int node, int threads, std::vector<btBvhSubtreeInfo>& headers);
     void AddSubtreeHeader(int node, std::vector<btBvhSubtreeInfo>& headers) const;
+
+    // Each leaf's centre as the library works it out from the quantized bounds, kept in the leaves' order: the
+    // library's split takes it anew, with six divisions, at every visit of a leaf on every level of the tree.
+    std::vector<btVector3> centres;
 };
 
 struct MeshTree::Native {
@@ -199,6 +206,8 @@ void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, con
         m_SubtreeHeaders[int(i)] = headers[i];
     m_subtreeHeaderCount = m_SubtreeHeaders.size();
     m_quantizedLeafNodes.clear();
+    centres.clear();
+    centres.shrink_to_fit();
 }
 
 // One leaf per triangle, in triangle order: its bounds widened to a minimum thickness on each axis, quantized.
@@ -206,6 +215,7 @@ void TreeBvh::BuildOnThreads(const MeshData& mesh, const btVector3& aabbMin, con
 void TreeBvh::MakeLeaves(const MeshData& mesh, int threads)
 {
     m_quantizedLeafNodes.resizeNoInitialize(mesh.triangleCount);
+    centres.resize(size_t(mesh.triangleCount));
     int share = (mesh.triangleCount + threads - 1) / threads;
     std::vector<std::thread> workers;
     for (int first = share; first < mesh.triangleCount; first += share)
@@ -238,7 +248,48 @@ void TreeBvh::MakeLeafRange(const MeshData& mesh, int first, int end)
         quantizeWithClamp(leaf.m_quantizedAabbMin, low, 0);
         quantizeWithClamp(leaf.m_quantizedAabbMax, high, 1);
         leaf.m_escapeIndexOrTriangleIndex = t;
+        centres[size_t(t)] = btScalar(0.5) * (getAabbMax(t) + getAabbMin(t));
     }
+}
+
+// The split of the library's build, in its arithmetic and order, on the kept centres: the mean of the centres,
+// the axis of the largest variance, and the leaves whose centre lies beyond the mean on it moved to the front.
+btVector3 TreeBvh::Means(int start, int end) const
+{
+    btVector3 means(btScalar(0.), btScalar(0.), btScalar(0.));
+    for (int i = start; i < end; i++)
+        means += centres[size_t(i)];
+    means *= (btScalar(1.) / btScalar(end - start));
+    return means;
+}
+
+int TreeBvh::SplittingAxis(int start, int end, const btVector3& means) const
+{
+    btVector3 variance(btScalar(0.), btScalar(0.), btScalar(0.));
+    for (int i = start; i < end; i++) {
+        btVector3 difference = centres[size_t(i)] - means;
+        variance += difference * difference;
+    }
+    variance *= (btScalar(1.) / (btScalar(end - start) - 1));
+    return variance.maxAxis();
+}
+
+int TreeBvh::SortAndSplit(int start, int end, int axis, const btVector3& means)
+{
+    int split = start;
+    for (int i = start; i < end; i++) {
+        if (centres[size_t(i)][axis] > means[axis]) {
+            swapLeafNodes(i, split);
+            std::swap(centres[size_t(i)], centres[size_t(split)]);
+            split++;
+        }
+    }
+    // A split too near either end falls back to the middle, which keeps the tree's depth bounded.
+    int count = end - start;
+    int balanced = count / 3;
+    if (split <= start + balanced || split >= end - 1 - balanced)
+        split = start + (count >> 1);
+    return split;
 }
 
 // The subtree of the leaves start to end, its root at node. A subtree of n leaves takes 2n - 1 nodes, so where the
@@ -250,7 +301,8 @@ void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<
         assignInternalNodeFromLeafNode(node, start);
         return;
     }
-    int split = sortAndCalcSplittingIndex(start, end, calcSplittingAxis(start, end));
+    btVector3 means = Means(start, end);
+    int split = SortAndSplit(start, end, SplittingAxis(start, end, means), means);
     int left = node + 1;
     int right = left + 2 * (split - start) - 1;
     std::vector<btBvhSubtreeInfo> rightHeaders;
