@@ -91,6 +91,8 @@ bool GetWorldMesh(World* world, std::vector<Vector3>& vertices, std::vector<Tria
     if (vertexSum == 0 || triangleSum == 0) {
         return false;
     }
+    vertices.reserve(vertices.size() + vertexSum);
+    triangles.reserve(triangles.size() + triangleSum);
     for (const gfx::WorldSector& sector : kitWorld->GetSectors()) {
         AppendMesh(sector.vertices, sector.triangles, vertices, triangles);
     }

@@ -413,8 +413,14 @@ bool IsValidMesh(const MeshData& mesh)
 {
     bool valid = mesh.vertices && mesh.indices && mesh.vertexCount > 0 && mesh.triangleCount > 0 &&
                  mesh.triangleCount < MAX_TRIANGLES;
-    for (int i = 0; valid && i < mesh.triangleCount * 3; ++i)
-        valid = mesh.indices[i] >= 0 && mesh.indices[i] < mesh.vertexCount;
+    // One unsigned comparison per index, without an early way out, so that the loop runs many at a time: a
+    // level's mesh has hundreds of thousands, and it is checked at each level start.
+    bool outside = false;
+    if (valid) {
+        for (int i = 0; i < mesh.triangleCount * 3; ++i)
+            outside |= uint32_t(mesh.indices[i]) >= uint32_t(mesh.vertexCount);
+    }
+    valid = valid && !outside;
     if (!valid)
         RaiseReport("MeshTree", "empty mesh or triangle index outside the vertices", __FILE__, __LINE__);
     return valid;
