@@ -21,7 +21,7 @@ namespace
 {
 
 const char MAGIC[8] = {'P', 'H', 'Y', 'S', 'T', 'R', 'E', 'E'};
-constexpr uint32_t FORMAT_VERSION = 3;
+constexpr uint32_t FORMAT_VERSION = 4;
 constexpr int MAX_TRIANGLES = 1 << (31 - MAX_NUM_PARTS_IN_BITS);
 constexpr unsigned MAX_BUILD_THREADS = 8;
 // Below this many leaves a thread costs more than it saves.
@@ -55,19 +55,30 @@ struct Bounds {
     float meshMax[3];
 };
 
-// FNV-1a over 64-bit words, then over the bytes left: a level's mesh and tree run to megabytes, and any one
-// changed word still changes the result.
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
+constexpr int HASH_LANES = 4;
+
+// FNV-1a over 64-bit words in four lanes, word i going to lane i % 4, the lanes then folded in, then the bytes
+// left: a level's mesh and tree run to megabytes, checked at every level start, and one lane alone waits on each
+// multiplication. Any one changed word still changes the result.
 uint64_t Hash(const void* data, size_t size, uint64_t hash = 14695981039346656037ull)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t words = size / sizeof(uint64_t);
-    for (size_t i = 0; i < words; ++i) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
-        hash = (hash ^ word) * 1099511628211ull;
+    uint64_t lanes[HASH_LANES] = {hash, hash ^ 1, hash ^ 2, hash ^ 3};
+    const size_t blockSize = HASH_LANES * sizeof(uint64_t);
+    size_t blocks = size / blockSize;
+    for (size_t i = 0; i < blocks; ++i) {
+        for (int lane = 0; lane < HASH_LANES; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i * blockSize + lane * sizeof word, sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * FNV_PRIME;
+        }
     }
-    for (size_t i = words * sizeof(uint64_t); i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    hash = lanes[0];
+    for (int lane = 1; lane < HASH_LANES; ++lane)
+        hash = (hash ^ lanes[lane]) * FNV_PRIME;
+    for (size_t i = blocks * blockSize; i < size; ++i)
+        hash = (hash ^ bytes[i]) * FNV_PRIME;
     return hash;
 }
 

@@ -195,18 +195,24 @@ TEST(PhysMeshTree, RefusesMeshesWhoseIndicesLeaveTheVertices)
 namespace
 {
 
-// The stream's checksum: FNV-1a over 64-bit words, then over the bytes left.
+// The stream's checksum: FNV-1a over 64-bit words in four lanes (word i in lane i % 4), the lanes folded in
+// order, then the bytes left.
 uint64_t Fnv1a(const uint8_t* data, size_t size)
 {
-    uint64_t hash = 14695981039346656037ull;
-    size_t words = size / 8;
-    for (size_t i = 0; i < words; ++i) {
+    const uint64_t prime = 1099511628211ull;
+    uint64_t start = 14695981039346656037ull;
+    uint64_t lanes[4] = {start, start ^ 1, start ^ 2, start ^ 3};
+    size_t blocks = size / 32;
+    for (size_t i = 0; i < blocks * 4; ++i) {
         uint64_t word;
         std::memcpy(&word, data + 8 * i, 8);
-        hash = (hash ^ word) * 1099511628211ull;
+        lanes[i % 4] = (lanes[i % 4] ^ word) * prime;
     }
-    for (size_t i = words * 8; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
+    uint64_t hash = lanes[0];
+    for (int lane = 1; lane < 4; ++lane)
+        hash = (hash ^ lanes[lane]) * prime;
+    for (size_t i = blocks * 32; i < size; ++i)
+        hash = (hash ^ data[i]) * prime;
     return hash;
 }
 
