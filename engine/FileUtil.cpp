@@ -22,7 +22,8 @@ namespace
 {
 
 ReplaceHook replaceHook = nullptr;
-ReplaceGroup* openGroup = nullptr;
+// Per thread, so that a write on another thread never joins the main thread's group.
+thread_local ReplaceGroup* openGroup = nullptr;
 
 void Notify(const char* name, ReplaceMoment moment)
 {
@@ -131,11 +132,16 @@ bool CreateFolder(const char* name)
 
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
 {
+    return ReplaceFile(name, write, DebugError);
+}
+
+bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log)
+{
     // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
     StdFile file;
     if (!file.open(temporary.c_str(), "wb")) {
-        DebugError("FileUtil::ReplaceFile: could not create <%s>: %s\n", temporary.c_str(), strerror(errno));
+        log("FileUtil::ReplaceFile: could not create <%s>: %s\n", temporary.c_str(), strerror(errno));
         return false;
     }
     if (replaceHook)
@@ -153,8 +159,7 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
     if (ok)
         ok = Rename(name);
     if (!ok) {
-        DebugError("FileUtil::ReplaceFile: could not write <%s>: %s\n", name,
-                   errno ? strerror(errno) : "the writer failed");
+        log("FileUtil::ReplaceFile: could not write <%s>: %s\n", name, errno ? strerror(errno) : "the writer failed");
         RemoveFile(temporary.c_str());
         if (openGroup)
             openGroup->failed = true;
@@ -204,9 +209,15 @@ void ReplaceGroup::Discard()
 
 bool WriteWholeFile(const char* name, const void* bytes, size_t size)
 {
-    return ReplaceFile(name, [bytes, size](File* file) {
+    return WriteWholeFile(name, bytes, size, DebugError);
+}
+
+bool WriteWholeFile(const char* name, const void* bytes, size_t size, ErrorLog log)
+{
+    auto write = [bytes, size](File* file) {
         return size <= size_t(INT_MAX) && file->write(bytes, int(size)) == int(size);
-    });
+    };
+    return ReplaceFile(name, write, log);
 }
 
 void SetReplaceHook(ReplaceHook hook)

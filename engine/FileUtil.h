@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DeferredLog.h"
 #include "engine/String.h"
 
 #include <cstddef>
@@ -39,10 +40,12 @@ bool CreateFolder(const char* name);
 // close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
 // its reason and the result is false.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
+// ReplaceFile with its errors logged through log: DeferError where it runs on a thread other than the main one.
+bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log);
 // Replaces several files together, such as a savegame and its picture: while a group is open, ReplaceFile
 // writes each temporary file and leaves the renames to Commit, which makes them only when every file was
 // written. Otherwise, and when the group ends without Commit, the temporary files are removed and every old
-// file stays as it was. One group at a time.
+// file stays as it was. One group at a time; it holds the replaces of the thread that opened it.
 class ReplaceGroup
 {
 public:
@@ -55,7 +58,7 @@ public:
     bool Commit();
 
 private:
-    friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
+    friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log);
     void Discard();
 
     std::vector<String> written; // names whose temporary files wait for their rename
@@ -65,6 +68,8 @@ private:
 
 // ReplaceFile with these bytes as the file's whole content.
 bool WriteWholeFile(const char* name, const void* bytes, size_t size);
+// WriteWholeFile with its errors logged through log.
+bool WriteWholeFile(const char* name, const void* bytes, size_t size, ErrorLog log);
 
 // A seam for kill tests, never set by the game: the moments of a replace, in order. While a hook is set, every
 // ReplaceFile calls it with the name at each moment (MidFile after each write into the temporary file), and

@@ -1,6 +1,7 @@
 #include "game/GameWW2.h"
 
 #include "elements/PowerUp.h"
+#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/EditorHost.h"
@@ -203,7 +204,7 @@ bool GameWW2::Init()
     if (options->savegameToLoad.empty()) {
         // The autosave of a level that did not load would replace a good one with a useless one.
         if (loaded)
-            SaveGame("Savegames\\autosave.txt");
+            SaveGameInBackground("Savegames\\autosave.txt");
         else
             DebugWarning("GameWW2: level %d did not load: the autosave stays as it was\n", levelNumber);
     } else {
@@ -312,6 +313,8 @@ void GameWW2::DrawLoadingBar(bool present)
 
 bool GameWW2::Exit()
 {
+    // The autosave of the start is whole, and its outcome logged, before anything after the level reads it.
+    BackgroundWrite::Instance()->Wait();
     initialised = false;
     // The browser's dialogs go before the objects they edit.
     if (EditorHost* editor = GetEditorHost())

@@ -58,6 +58,9 @@ public:
     bool CreateElementFromClassName(const char* classText, const char* name);
     // False, with an error line and the old file kept, when the savegame cannot be written.
     bool SaveGame(const char* path);
+    // SaveGame with the level's state taken now and the writing to the disk left to the background write; a
+    // failure keeps the old file and is logged when the write is waited for.
+    void SaveGameInBackground(const char* path);
     // Reads a savegame of this level; a missing file or one of another level changes nothing.
     bool LoadGame(const char* path);
     void LoadSettings(const char* fileName);
@@ -144,6 +147,7 @@ private:
     void StartCutscene();
     void EndCutscene();
     void UpdateCutscene(float dt);
+    void WriteSavegame(File* file);
     void LoadSavegameBlocks(File* file, const char* path);
     bool CreatesKnownClass(const String& classText, const char* path, int index) const;
     // Spawned elements leave play; they are deleted at the end of the update.

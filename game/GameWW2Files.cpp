@@ -1,14 +1,17 @@
 #include "game/GameWW2.h"
 
 #include "engine/AsciiSerializer.h"
+#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/DeferredLog.h"
 #include "engine/Factories.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtil.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
+#include "engine/MemoryFile.h"
 #include "game/BlockLines.h"
 #include "game/SavegameText.h"
 #include "game/WW2Level.h"
@@ -69,10 +72,17 @@ bool ReadQuoted(File* file, String& text)
     return true;
 }
 
-String FolderOf(const char* path)
+// Savegames go into a folder that a new game directory does not have yet.
+void CreateFolderOf(const char* path)
 {
     const char* slash = strrchr(path, '\\');
-    return slash ? String(path, slash) : String();
+    if (slash)
+        FileUtil::CreateFolder(String(path, slash).c_str());
+}
+
+void LogSaveFailed(const char* path, ErrorLog log)
+{
+    log("could not write the savegame <%s>\n", path);
 }
 
 String SettingsFolder(int level)
@@ -102,37 +112,55 @@ bool ChooseFile(bool save, const char* label, String& path)
 
 } // namespace
 
+// Savegames are written one at a time: a save, and any read, waits for the background write under way.
 bool GameWW2::SaveGame(const char* path)
 {
-    String folder = FolderOf(path);
-    if (!folder.empty())
-        FileUtil::CreateFolder(folder.c_str());
+    BackgroundWrite::Instance()->Wait();
+    CreateFolderOf(path);
     bool saved = FileUtil::ReplaceFile(path, [this](File* file) {
-        int seconds = int(playTime);
-        file->printf("%s\n", SEPARATOR);
-        file->printf("Savegame %d:%02d:%02d\n", seconds / 3600, seconds / 60 % 60, seconds % 60);
-        file->printf("level: %d\n", levelNumber);
-        file->printf("\n");
-        AsciiSerializer serializer(file, true);
-        file->printf("%s\n%s\n", SEPARATOR, OBJECT_START);
-        file->printf("class type: \"class %s\"\n", level->GetClassName());
-        level->Serialize(&serializer, "LevelLogic");
-        for (size_t i = 0; i < elements.size(); i++) {
-            GameElement* element = elements[i];
-            bool dynamic = (element->GetStatusFlags() & GameElement::SPAWNED) != 0;
-            file->printf("%s\n%s\n", SEPARATOR, dynamic ? DYNAMIC_OBJECT_START : OBJECT_START);
-            file->printf("class type: \"class %s\"\n", element->GetClassName());
-            element->SerializeState(&serializer, FormatString("object %d", int(i)).c_str());
-        }
+        WriteSavegame(file);
         return true; // write errors show when the file is closed
     });
     if (!saved)
-        DebugError("could not write the savegame <%s>\n", path);
+        LogSaveFailed(path, DebugError);
     return saved;
+}
+
+void GameWW2::SaveGameInBackground(const char* path)
+{
+    BackgroundWrite::Instance()->Wait();
+    CreateFolderOf(path);
+    MemoryFile file;
+    WriteSavegame(&file);
+    BackgroundWrite::Instance()->Start([name = String(path), bytes = file.TakeBytes()] {
+        if (!FileUtil::WriteWholeFile(name.c_str(), bytes.data(), bytes.size(), DeferError))
+            LogSaveFailed(name.c_str(), DeferError);
+    });
+}
+
+void GameWW2::WriteSavegame(File* file)
+{
+    int seconds = int(playTime);
+    file->printf("%s\n", SEPARATOR);
+    file->printf("Savegame %d:%02d:%02d\n", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    file->printf("level: %d\n", levelNumber);
+    file->printf("\n");
+    AsciiSerializer serializer(file, true);
+    file->printf("%s\n%s\n", SEPARATOR, OBJECT_START);
+    file->printf("class type: \"class %s\"\n", level->GetClassName());
+    level->Serialize(&serializer, "LevelLogic");
+    for (size_t i = 0; i < elements.size(); i++) {
+        GameElement* element = elements[i];
+        bool dynamic = (element->GetStatusFlags() & GameElement::SPAWNED) != 0;
+        file->printf("%s\n%s\n", SEPARATOR, dynamic ? DYNAMIC_OBJECT_START : OBJECT_START);
+        file->printf("class type: \"class %s\"\n", element->GetClassName());
+        element->SerializeState(&serializer, FormatString("object %d", int(i)).c_str());
+    }
 }
 
 bool GameWW2::LoadGame(const char* path)
 {
+    BackgroundWrite::Instance()->Wait();
     File* file = FileSystem::Instance()->OpenReadText(path);
     if (!file) {
         DebugWarning("no savegame <%s> to load\n", path);

@@ -1,8 +1,8 @@
 #include "sound/OggLoader.h"
 
 #include "engine/Debug.h"
+#include "engine/DeferredLog.h"
 #include "engine/Factories.h"
-#include "sound/DeferredLog.h"
 #include "sound/OggMemory.h"
 #include "sound/PcmFormat.h"
 #include "sound/SoundFile.h"
@@ -18,9 +18,6 @@ FactoryRegistrar<SampleLoaderFactory, OggLoader> registrar("OggLoader");
 
 constexpr int BlockGrowth = 65536;
 constexpr int ReadBytes = 4096;
-
-// How errors are logged: DebugError on the loading thread, DeferError on any other.
-using ErrorLog = void (*)(const char* format, ...);
 
 // The PCM of the whole stream in a malloc'ed block of exactly used bytes; null when the block cannot grow.
 uint8_t* DecodeAll(OggVorbis_File* decoder, const char* name, int& used, ErrorLog log)

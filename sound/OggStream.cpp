@@ -1,8 +1,8 @@
 #include "sound/OggStream.h"
 
 #include "engine/Debug.h"
+#include "engine/DeferredLog.h"
 #include "engine/Factories.h"
-#include "sound/DeferredLog.h"
 #include "sound/OggMemory.h"
 #include "sound/PcmFormat.h"
 #include "sound/SoundFile.h"

@@ -1,10 +1,10 @@
 #include "sound/SoundEngine.h"
 
 #include "engine/Debug.h"
+#include "engine/DeferredLog.h"
 #include "engine/Serializer.h"
 #include "engine/Vector3.h"
 #include "engine/WW2Parameters.h"
-#include "sound/DeferredLog.h"
 #include "sound/Sample.h"
 #include "sound/SampleManager.h"
 #include "sound/SoundFxInfo.h"

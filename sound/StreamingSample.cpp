@@ -1,9 +1,9 @@
 #include "sound/StreamingSample.h"
 
 #include "engine/Debug.h"
+#include "engine/DeferredLog.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/os/PeriodicTimer.h"
-#include "sound/DeferredLog.h"
 #include "sound/SampleStream.h"
 #include "sound/SoundEngine.h"
 

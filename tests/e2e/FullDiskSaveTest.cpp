@@ -1,6 +1,7 @@
 // F7 on a nearly full disk: a small file system of its own stands for the Savegames folder. Whatever part of
 // the save no longer fits, the save says "save failed", the old quicksave and its picture stay whole and no
 // temporary file is left. Needs the right to mount, which a root test run has; skipped otherwise.
+#include "engine/BackgroundWrite.h"
 #include "engine/MainProgram.h"
 #include "game/HudWW2.h"
 #include "tests/e2e/PlayTest.h"
@@ -115,6 +116,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
 // A level start's autosave that does not fit fails whole and keeps the old one; with room again it is written.
 TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
 {
+    BackgroundWrite::Instance()->Wait(); // the start's autosave, read here as the game reads it
     const std::string oldAutosave = Read("autosave.txt");
     ASSERT_NE(oldAutosave.find("level: 5"), std::string::npos);
     if (!MountSmallDisk())
@@ -124,6 +126,7 @@ TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
     MainProgram::Instance()->ChangeState("GameWW2");
     game.Frames(1);
     ASSERT_NE(Play(), nullptr);
+    BackgroundWrite::Instance()->Wait();
     EXPECT_EQ(Read("autosave.txt"), oldAutosave);
     EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp"));
     EXPECT_NE(game.Directory().ReadFile("log.txt").find("could not write the savegame", logged), std::string::npos);
@@ -132,5 +135,6 @@ TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
     fs::remove(Savegames() / "autosave.txt");
     MainProgram::Instance()->ChangeState("GameWW2");
     game.Frames(1);
+    BackgroundWrite::Instance()->Wait();
     EXPECT_NE(Read("autosave.txt").find("level: 5"), std::string::npos);
 }

@@ -1,4 +1,5 @@
 // Level data and elements drive the play state of level 5 by messages through the real message server.
+#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/MessageServer.h"
@@ -57,6 +58,7 @@ TEST_F(GameWW2MessagesTest, TextMessagesSetTheStatusLineTheHudAndTheWaypoint)
     EXPECT_EQ(play->GetHud()->GetMessages().back().text, "ammo found");
     EXPECT_FLOAT_EQ(play->GetHud()->GetMessages().back().seconds, 3.0f);
 
+    BackgroundWrite::Instance()->Wait(); // the start's autosave, which the message must replace
     std::filesystem::remove(game->Directory().Path() / "Savegames" / "autosave.txt");
     Broadcast("autosave");
     EXPECT_NE(game->Directory().ReadFile("Savegames/autosave.txt").find("level: 5"), std::string::npos);

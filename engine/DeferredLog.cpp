@@ -1,4 +1,4 @@
-#include "sound/DeferredLog.h"
+#include "engine/DeferredLog.h"
 
 #include "engine/Debug.h"
 #include "engine/String.h"
