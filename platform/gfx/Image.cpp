@@ -5,6 +5,7 @@
 #include "platform/gfx/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,102 @@ std::vector<std::string> SearchFolders()
 Image* ReadFrom(const std::string& path, ImageReader reader)
 {
     return GetFileFunctions()->exists(path.c_str()) ? reader(path.c_str()) : nullptr;
+}
+
+// The mean of a red, green and blue by their sum: a look-up costs less than a division at each pixel of a mask.
+constexpr std::array<uint8_t, 3 * 255 + 1> MEAN_OF_SUM = [] {
+    std::array<uint8_t, 3 * 255 + 1> means{};
+    for (size_t sum = 0; sum < means.size(); ++sum) {
+        means[sum] = uint8_t(sum / 3);
+    }
+    return means;
+}();
+
+// Entries past the palette's end are 0.
+std::array<uint32_t, 256> PackedColours(const std::vector<Rgba>& palette)
+{
+    std::array<uint32_t, 256> colours{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const Rgba& c = palette[i];
+        colours[i] = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+    }
+    return colours;
+}
+
+std::array<uint8_t, 256> Intensities(const std::vector<Rgba>& palette)
+{
+    std::array<uint8_t, 256> levels{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const Rgba& c = palette[i];
+        levels[i] = MEAN_OF_SUM[c.r + c.g + c.b];
+    }
+    return levels;
+}
+
+void Put(uint8_t* to, size_t i, uint32_t pixel)
+{
+    std::memcpy(to + 4 * i, &pixel, 4);
+}
+
+// Returns the alphas ANDed: 255 only when each is.
+uint8_t WidenPaletted(const uint8_t* from, const std::array<uint32_t, 256>& colours, size_t count, uint8_t* to)
+{
+    uint32_t all = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t colour = colours[from[i]];
+        Put(to, i, colour);
+        all &= colour;
+    }
+    return uint8_t(all >> 24);
+}
+
+// The two pixels in the low six of eight bytes, as two opaque 32-bit pixels.
+uint64_t TwoPixels(uint64_t bytes)
+{
+    return (bytes & 0xFFFFFFu) | (bytes << 8 & 0x00FFFFFF00000000u) | 0xFF000000FF000000u;
+}
+
+// Four pixels at a time from two reads of eight bytes within their twelve; the last few byte by byte, so that
+// nothing past the image is read.
+void Widen24(const uint8_t* from, size_t count, uint8_t* to)
+{
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t first;
+        uint64_t second;
+        std::memcpy(&first, from + 3 * i, 8);
+        std::memcpy(&second, from + 3 * i + 4, 8);
+        uint64_t four[2] = {TwoPixels(first), TwoPixels(second >> 16)};
+        std::memcpy(to + 4 * i, four, 16);
+    }
+    for (; i < count; ++i) {
+        const uint8_t* p = from + 3 * i;
+        Put(to, i, uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u);
+    }
+}
+
+// The alpha passes write each pixel's alpha over its colour and return the alphas ANDed.
+uint8_t AlphasFromLevels(const uint8_t* mask, const std::array<uint8_t, 256>& levels, size_t count, uint8_t* to)
+{
+    uint8_t all = 0xFF;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t alpha = levels[mask[i]];
+        to[4 * i + 3] = alpha;
+        all &= alpha;
+    }
+    return all;
+}
+
+// `step` is the mask's bytes per pixel, 3 or 4.
+uint8_t AlphasFromIntensity(const uint8_t* mask, size_t step, size_t count, uint8_t* to)
+{
+    uint8_t all = 0xFF;
+    for (size_t i = 0; i < count; ++i, mask += step) {
+        uint8_t alpha = MEAN_OF_SUM[mask[0] + mask[1] + mask[2]];
+        to[4 * i + 3] = alpha;
+        all &= alpha;
+    }
+    return all;
 }
 
 } // namespace
@@ -140,9 +237,9 @@ bool Image::ApplyMask(const Image& mask)
     return true;
 }
 
-// Textures by the hundred are masked and widened at every level start: each pixel's colour and alpha are
-// written as one 32-bit pixel in a single pass, in a loop of its own for each depth. A mask that is the image
-// itself is read at each pixel before that pixel is written.
+// Textures by the hundred are masked and widened at every level start: the colours are written first, then the
+// mask's alphas over them, each pass a loop of its own without branches. A mask that is the image itself is read
+// at each pixel before that pixel's alpha is written.
 bool Image::WriteAs32(uint8_t* to, const Image* mask, bool& transparent) const
 {
     if (mask && (mask->width != width || mask->height != height)) {
@@ -150,49 +247,21 @@ bool Image::WriteAs32(uint8_t* to, const Image* mask, bool& transparent) const
         return false;
     }
     static_assert(std::endian::native == std::endian::little, "a pixel's bytes in memory order: red first");
-    uint8_t levels[256] = {};
-    for (size_t i = 0; mask && i < mask->palette.size(); ++i) {
-        const Rgba& c = mask->palette[i];
-        levels[i] = uint8_t((c.r + c.g + c.b) / 3);
-    }
-    const uint8_t* m = mask ? mask->pixels.data() : nullptr;
-    size_t maskStep = mask ? size_t(mask->depth / 8) : 0;
-    uint32_t opaque = 0xFF; // every alpha ANDed: 255 only when each is
-    // The pixel's alpha: the mask's intensity (a paletted mask's looked up), else the image's own.
-    auto alpha = [&](size_t i, uint32_t own) {
-        const uint8_t* at = m + i * maskStep;
-        uint32_t a = !m ? own : maskStep == 1 ? levels[*at] : uint32_t(at[0] + at[1] + at[2]) / 3;
-        opaque &= a;
-        return a << 24;
-    };
-    auto put = [to](size_t i, uint32_t pixel) { std::memcpy(to + 4 * i, &pixel, 4); };
     size_t count = size_t(width) * size_t(height);
-    const uint8_t* from = pixels.data();
+    uint8_t opaque = 0xFF; // every alpha ANDed: 255 only when each is
     if (depth == 8) {
-        uint32_t colours[256] = {};
-        for (size_t i = 0; i < palette.size(); ++i) {
-            const Rgba& c = palette[i];
-            colours[i] = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t colour = colours[from[i]];
-            put(i, (colour & 0xFFFFFFu) | alpha(i, colour >> 24));
-        }
+        opaque = WidenPaletted(pixels.data(), PackedColours(palette), count, to);
     } else if (depth == 24) {
-        // Four bytes read at each pixel, the fourth the next pixel's, except at the last.
-        for (size_t i = 0; i + 1 < count; ++i) {
-            uint32_t colour;
-            std::memcpy(&colour, from + 3 * i, 4);
-            put(i, (colour & 0xFFFFFFu) | alpha(i, 255));
-        }
-        const uint8_t* last = from + 3 * (count - 1);
-        put(count - 1, uint32_t(last[0]) | uint32_t(last[1]) << 8 | uint32_t(last[2]) << 16 | alpha(count - 1, 255));
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t colour;
-            std::memcpy(&colour, from + 4 * i, 4);
-            put(i, (colour & 0xFFFFFFu) | alpha(i, colour >> 24));
-        }
+        Widen24(pixels.data(), count, to);
+    } else if (to != pixels.data()) {
+        std::memcpy(to, pixels.data(), 4 * count);
+    }
+    if (mask && mask->depth == 8) {
+        opaque = AlphasFromLevels(mask->pixels.data(), Intensities(mask->palette), count, to);
+    } else if (mask) {
+        opaque = AlphasFromIntensity(mask->pixels.data(), size_t(mask->depth / 8), count, to);
+    } else if (depth == 32) {
+        opaque = HasTransparency() ? 0 : 0xFF;
     }
     transparent = opaque != 0xFF;
     return true;

@@ -319,6 +319,54 @@ TEST_F(GfxImageTest, AMaskTurnsItsIntensityIntoAlpha)
     EXPECT_TRUE(log.Contains("does not fit"));
 }
 
+// A white picture of 5 x 3 whose pixel `at`, if any, has the colour given.
+std::unique_ptr<Image> WhiteBut(int depth, int at, const Rgba& colour)
+{
+    const Rgba white{255, 255, 255, 255};
+    std::unique_ptr<Image> picture(Image::Create(5, 3, depth));
+    if (depth == 8) {
+        picture->GetPalette()[0] = white;
+        picture->GetPalette()[1] = colour;
+    }
+    for (int i = 0; i < 15; ++i) {
+        if (depth == 8) {
+            picture->GetPixels()[i] = uint8_t(i == at);
+        } else {
+            picture->SetPixel(i % 5, i / 5, i == at ? colour : white);
+        }
+    }
+    return picture;
+}
+
+// Written as 32 bits, a picture is transparent when any one alpha is below opaque, the first, one in the middle
+// or the last (a 24-bit picture's last pixels are written apart from the rest): the mask's when there is one, its
+// own alphas then counting for nothing, else its own.
+TEST_F(GfxImageTest, AWrittenPictureIsTransparentWhenAnyAlphaIsBelowOpaque)
+{
+    const Rgba seeThrough{255, 255, 255, 100};
+    const Rgba grey{90, 120, 150, 255}; // intensity 120
+    for (int depth : {8, 24, 32})
+        for (int maskDepth : {0, 8, 24, 32})
+            for (int dim : {-1, 0, 7, 14}) {
+                if (depth == 24 && maskDepth == 0 && dim >= 0) {
+                    continue; // no alpha of its own
+                }
+                SCOPED_TRACE(std::to_string(depth) + " masked by " + std::to_string(maskDepth) + ", dim at " +
+                             std::to_string(dim));
+                std::unique_ptr<Image> mask(maskDepth ? WhiteBut(maskDepth, dim, grey) : nullptr);
+                std::unique_ptr<Image> picture = WhiteBut(depth, mask ? 3 : dim, seeThrough);
+                std::vector<uint8_t> written(4 * 15);
+                bool transparent = dim < 0;
+                ASSERT_TRUE(picture->WriteAs32(written.data(), mask.get(), transparent));
+                EXPECT_EQ(transparent, dim >= 0);
+                for (int i = 0; i < 15; ++i) {
+                    uint8_t alpha = i != dim ? 255 : mask ? 120 : 100;
+                    const uint8_t* p = &written[4 * size_t(i)];
+                    EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), (Rgba{255, 255, 255, alpha})) << i;
+                }
+            }
+}
+
 int pictureOpens = 0;
 
 void* CountingOpen(const char* name, const char* mode)
