@@ -148,14 +148,14 @@ void SoundEngine::UpdateVoice(std::list<Entry>::iterator entry, float dt)
     if (voice->wantsToPlay && !voice->instance) {
         voice->instance = SampleManager::Instance()->GetFreeInstance(voice->effect->sampleName.c_str());
         if (voice->instance && !voice->instance->IsPlaying()) {
-            const float volume = voice->name == MusicName ? GetMusicVolume() : GetEffectsVolume();
             if (voice->loop) {
                 voice->instance->PlayLooped();
             } else {
                 voice->instance->Play();
                 voice->wantsToPlay = false;
             }
-            voice->instance->SetVolume(volume * voice->volume);
+            // The voice's update has just folded the options' volume into its own.
+            voice->instance->SetVolume(voice->volume);
         }
     }
     if (!voice->wantsToPlay && voice->loop && voice->instance && voice->instance->IsPlaying()) {

@@ -6,8 +6,7 @@
 
 void Voice::Update(float)
 {
-    const SoundEngine* engine = SoundEngine::Instance();
-    const float target = EffectVolume() * (usesEffectsVolume ? engine->GetEffectsVolume() : engine->GetMusicVolume());
+    const float target = EffectVolume() * OptionsVolume();
     if (volume != target) {
         SetVolume(target);
     }
@@ -49,6 +48,12 @@ void Voice::SetFrequency(int hz)
     if (instance) {
         instance->SetFrequency(hz);
     }
+}
+
+float Voice::OptionsVolume() const
+{
+    const SoundEngine* engine = SoundEngine::Instance();
+    return usesEffectsVolume ? engine->GetEffectsVolume() : engine->GetMusicVolume();
 }
 
 // A voice without a description is not played; 1.0 keeps its own calls harmless.

@@ -13,7 +13,7 @@ class Voice : public Object
 public:
     ~Voice() override = default; // does not stop the instance
 
-    virtual void Update(float dt); // follows the effect volume times the effects (or music) volume
+    virtual void Update(float dt); // follows the effect volume times the options' volume
     virtual void Play();
     virtual void PlayLooped();
     virtual void Stop();
@@ -36,6 +36,8 @@ public:
 
 protected:
     float EffectVolume() const;
+    // The options' effects volume, or the music volume for the voice named "music".
+    float OptionsVolume() const;
 
     friend class SoundEngine;
 

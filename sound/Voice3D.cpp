@@ -11,7 +11,7 @@ void Voice3D::Update(float)
         SoundEngine::Instance()->GetListenerPosition(listener) ? (position - listener).Length() : 0.0f;
     const float maxDistance = effect ? effect->maxDistance : 0.0f;
     wantsToPlay = distance < maxDistance || maxDistance == 0.0f;
-    if (instance) {
-        SetVolume(maxDistance > 0.0f ? (1.0f - distance / maxDistance) * EffectVolume() : EffectVolume());
-    }
+    // The options' volume is part of every update, so that a change on the volume page is heard at once.
+    const float nearness = maxDistance > 0.0f ? 1.0f - distance / maxDistance : 1.0f;
+    SetVolume(nearness * EffectVolume() * OptionsVolume());
 }

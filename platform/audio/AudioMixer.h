@@ -13,7 +13,8 @@ class AudioMixer
 public:
     static constexpr int OutputRate = 44100;
 
-    // Interleaved stereo frames: each buffer resampled by its frequency, scaled by its gain, then clipped.
+    // Interleaved stereo frames: each buffer resampled by its frequency and scaled by its gain, the sum held
+    // below full scale by a limiter.
     void Render(int16_t* out, int frames);
 
 private:
@@ -25,4 +26,5 @@ private:
     std::recursive_mutex mutex; // recursive: a thread holding a buffer lock may still make sound calls
     std::vector<AudioBuffer*> playing;
     std::vector<float> mix;
+    float limiterGain = 1.0f; // carried from one block to the next
 };

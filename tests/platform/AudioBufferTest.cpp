@@ -316,13 +316,24 @@ TEST_F(AudioBufferTest, EightBitIsUnsignedAndStereoKeepsItsChannels)
     EXPECT_EQ(frame[1], -2000);
 }
 
-TEST_F(AudioBufferTest, SumIsClippedTo16Bit)
+TEST_F(AudioBufferTest, SumIsLimitedBelowFullScaleAndQuietSoundsPassUnchanged)
 {
+    const std::vector<int16_t> quietSamples(100, 1000);
+    auto quiet = Make(quietSamples);
+    quiet->Play(false);
+    EXPECT_EQ(PullLeft(100), quietSamples);
+
+    // Two loud sounds sum to 60000: turned down as a whole to -1 dBFS, not clipped.
     auto loud = Make({30000, -30000});
     auto louder = loud->Duplicate();
     loud->Play(false);
     louder->Play(false);
-    EXPECT_EQ(PullLeft(2), (std::vector<int16_t>{32767, -32768}));
+    EXPECT_EQ(PullLeft(2), (std::vector<int16_t>{29204, -29204}));
+
+    // Once the loud moment has passed the gain returns to unity.
+    PullLeft(44100);
+    quiet->Play(false);
+    EXPECT_EQ(PullLeft(100), quietSamples);
 }
 
 TEST_F(AudioBufferTest, CursorOutsideTheBufferIsRefused)

@@ -11,6 +11,9 @@
 #include "tests/sound/SoundFiles.h"
 #include "tests/sound/SoundTest.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -89,12 +92,12 @@ TEST_F(SoundEngineTest, PositionalEffectsFadeWithDistance)
     EXPECT_EQ(Engine()->GetVoiceCount(), 0);
     EXPECT_EQ(PlayingInstances("shot"), 0);
 
-    // Half way: the first update plays at the effects volume, the second at half the effect's volume.
+    // Half way: half the effect's volume from the first mixed block on.
     const Vector3 halfWay(0.0f, 0.0f, 25.0f);
     Voice3D* half = Engine()->Play3D("near", &halfWay);
     ASSERT_NE(half, nullptr);
     Engine()->Update(0.016f);
-    EXPECT_EQ(VolumeOf(half), 0);
+    EXPECT_EQ(VolumeOf(half), Sample::ToHundredthsOfDecibel(0.4f));
     Engine()->Update(0.016f);
     EXPECT_EQ(VolumeOf(half), Sample::ToHundredthsOfDecibel(0.4f));
     const int halfPeak = PeakOf(Pull(1024));
@@ -125,9 +128,9 @@ TEST_F(SoundEngineTest, OnlyTheVoiceNamedMusicFollowsTheMusicVolume)
     Engine()->Update(0.016f);
     ASSERT_NE(music->GetInstance(), nullptr);
     EXPECT_TRUE(music->GetInstance()->IsPlaying());
-    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.25f));
+    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.5f));
     Engine()->Update(0.016f);
-    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.25f));
+    EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.5f));
     WW2Parameters::Instance()->musicVolume = 0.8f;
     Engine()->Update(0.016f);
     EXPECT_EQ(VolumeOf(music), Sample::ToHundredthsOfDecibel(0.8f));
@@ -139,13 +142,105 @@ TEST_F(SoundEngineTest, OnlyTheVoiceNamedMusicFollowsTheMusicVolume)
     EXPECT_TRUE(other->UsesEffectsVolume());
     other->PlayLooped();
     Engine()->Update(0.016f);
-    EXPECT_EQ(VolumeOf(other), Sample::ToHundredthsOfDecibel(0.3f * 0.3f));
+    EXPECT_EQ(VolumeOf(other), Sample::ToHundredthsOfDecibel(0.3f));
 
     // A stopped looped voice lets its instance go at the next update and stays in the list.
     music->Stop();
     Engine()->Update(0.016f);
     EXPECT_EQ(music->GetInstance(), nullptr);
     EXPECT_EQ(Engine()->GetVoiceCount(), 2);
+}
+
+// The options' effects volume scales every effect voice, positional or not, and a change is heard in the
+// very next block.
+TEST_F(SoundEngineTest, EffectsVolumeTurnsEveryEffectVoiceDownAtOnce)
+{
+    WriteLoose("sfx/engine.wav", WavFile(22050, 1, 16, SinePcm(22050, 1, 22050)));
+    ASSERT_TRUE(Engine()->LoadSample("engine", "sfx\\engine.wav", Sample::VolumeFlag));
+    Effect("gun", "engine", 1.0f, 0.0f);
+    Effect("blast", "engine", 1.0f, 100.0f);
+    const int fullPeak = [] {
+        auto* plain = new Voice;
+        plain->SetName("gun");
+        plain->SetEffect(Engine()->FindFx("gun"));
+        Engine()->AddAutoDeleteVoice(plain);
+        plain->Play();
+        Engine()->Update(0.016f);
+        const int peak = PeakOf(Pull(1024));
+        Engine()->RemoveAllVoices();
+        for (Sample* instance : SampleManager::Instance()->GetInstances("engine")) {
+            instance->Stop();
+        }
+        return peak;
+    }();
+    ASSERT_GT(fullPeak, 10000);
+
+    auto* plain = new Voice;
+    plain->SetName("gun");
+    plain->SetEffect(Engine()->FindFx("gun"));
+    ASSERT_TRUE(Engine()->AddVoice(plain));
+    const Vector3 halfWay(50.0f, 0.0f, 0.0f);
+    auto* positional = new Voice3D;
+    positional->SetName("blast");
+    positional->SetEffect(Engine()->FindFx("blast"));
+    positional->SetPosition(halfWay);
+    ASSERT_TRUE(Engine()->AddVoice(positional));
+    const struct {
+        float effectsVolume;
+        float plainShare;
+        float positionalShare;
+    } cases[] = {{0.5f, 0.5f, 0.25f}, {0.12f, 0.12f, 0.06f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.5f}};
+    plain->PlayLooped();
+    positional->PlayLooped();
+    for (const auto& c : cases) {
+        WW2Parameters::Instance()->sfxVolume = c.effectsVolume;
+        Engine()->Update(0.016f);
+        ASSERT_NE(plain->GetInstance(), nullptr);
+        ASSERT_NE(positional->GetInstance(), nullptr);
+        EXPECT_EQ(VolumeOf(plain), Sample::ToHundredthsOfDecibel(c.plainShare)) << c.effectsVolume;
+        EXPECT_EQ(VolumeOf(positional), Sample::ToHundredthsOfDecibel(c.positionalShare)) << c.effectsVolume;
+        positional->GetInstance()->Stop();
+        EXPECT_NEAR(PeakOf(Pull(1024)), fullPeak * c.plainShare, fullPeak * 0.02 + 1) << c.effectsVolume;
+        plain->GetInstance()->Stop();
+        positional->GetInstance()->PlayLooped();
+        EXPECT_NEAR(PeakOf(Pull(1024)), fullPeak * c.positionalShare, fullPeak * 0.02 + 1) << c.effectsVolume;
+        plain->GetInstance()->PlayLooped();
+    }
+}
+
+// Full-scale effects played together (an explosion beside gunfire) stay below full scale, while a quiet
+// effect alone keeps the level its volumes give it.
+TEST_F(SoundEngineTest, LoudEffectsTogetherStayBelowFullScale)
+{
+    std::string loudPcm;
+    for (int i = 0; i < 22050; ++i) {
+        const int16_t sample = int16_t(31000.0 * std::sin(2.0 * M_PI * 110.0 * i / 22050));
+        loudPcm += char(sample & 0xFF);
+        loudPcm += char((sample >> 8) & 0xFF);
+    }
+    WriteLoose("sfx/blast.wav", WavFile(22050, 1, 16, loudPcm));
+    ASSERT_TRUE(Engine()->LoadSample("blast", "sfx\\blast.wav", Sample::VolumeFlag));
+    Effect("explosion", "blast", 1.0f, 250.0f);
+    Effect("weapon shoot", "blast", 1.0f, 0.0f);
+    Effect("quiet", "shot", 0.3f, 0.0f);
+    const Vector3 beside(1.0f, 0.0f, 0.0f);
+    for (float effectsVolume : {0.5f, 1.0f}) {
+        WW2Parameters::Instance()->sfxVolume = effectsVolume;
+        Engine()->Play3D("explosion", &beside);
+        Engine()->Play3D("weapon shoot", &beside);
+        Engine()->Play3D("explosion", &beside);
+        Engine()->Update(0.016f);
+        const std::vector<int16_t> mix = Pull(22050);
+        EXPECT_LE(PeakOf(mix), 29204) << effectsVolume;
+        EXPECT_EQ(std::count_if(mix.begin(), mix.end(), [](int16_t s) { return s == 32767 || s == -32768; }), 0);
+        Pull(88200);
+        Engine()->Update(0.016f);
+        EXPECT_EQ(Engine()->GetVoiceCount(), 0);
+    }
+    WW2Parameters::Instance()->sfxVolume = 0.5f;
+    Engine()->Play3D("quiet", &beside);
+    Engine()->Update(0.016f);
+    EXPECT_NEAR(PeakOf(Pull(1024)), 12000 * 0.3 * 0.5, 12000 * 0.02);
 }
 
 TEST_F(SoundEngineTest, OneShotsEndAndKeptPositionalVoicesReplay)
