@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* copy = static_cast<uint8_t*>(malloc(size > 0 ? size : 1));
     memcpy(copy, data, size);
     PcmFormat format;
-    if (WavLoader::Parse(copy, static_cast<int>(size), format))
+    if (WavLoader::Parse(copy, static_cast<int>(size), "fuzz.wav", format))
         free(format.data);
     return 0;
 }

@@ -49,7 +49,7 @@ uint8_t* DecodeAll(OggVorbis_File* decoder, const char* name, int& used, ErrorLo
     if (!block) {
         return nullptr;
     }
-    // An empty stream keeps a valid (tiny) block rather than none.
+    // An empty stream keeps a valid (tiny) block rather than none; the caller refuses it.
     void* shrunk = std::realloc(block, size_t(used > 0 ? used : 1));
     return static_cast<uint8_t*>(shrunk ? shrunk : block);
 }
@@ -67,6 +67,11 @@ bool DecodeOpened(OggVorbis_File* decoder, const char* name, PcmFormat& out, Err
         log("OggLoader: realloc not ok\n");
         return false;
     }
+    if (used == 0) {
+        log("OggLoader: <%s> holds no sound\n", name);
+        std::free(pcm);
+        return false;
+    }
     out.rate = rate;
     out.bits = 16;
     out.channels = channels;
@@ -76,11 +81,28 @@ bool DecodeOpened(OggVorbis_File* decoder, const char* name, PcmFormat& out, Err
     return true;
 }
 
-// The headers of a file copy held in memory; false, logged, when it is not an Ogg Vorbis stream.
+bool ReportNotOgg(const char* name)
+{
+    DebugError("OggLoader: <%s> does not appear to be an Ogg bitstream.\n", name);
+    return false;
+}
+
+bool CheckHeader(const uint8_t* start, int bytes, const char* name)
+{
+    return BeginsOggVorbis(start, bytes) || ReportNotOgg(name);
+}
+
+const SoundFileKind Kind{"OGG", "OggLoader", "OggLoader::Load ", "not enough memory\n", CheckHeader};
+
+// The headers of a file copy held in memory; false, logged, when it is not an Ogg Vorbis stream the mixer
+// plays (the decoder is then closed).
 bool Open(OggVorbis_File* decoder, const uint8_t* file, int length, const char* name)
 {
     if (OpenOggFromMemory(decoder, file, length) < 0) {
-        DebugError("OggLoader: <%s> does not appear to be an Ogg bitstream.\n", name);
+        return ReportNotOgg(name);
+    }
+    if (!IsPlayableStream(decoder, Kind.who, name)) {
+        ov_clear(decoder);
         return false;
     }
     return true;
@@ -90,14 +112,14 @@ bool Open(OggVorbis_File* decoder, const uint8_t* file, int length, const char* 
 
 bool OggLoader::CanLoad(const char* fileName)
 {
-    return AcceptsSoundFile(fileName, "OGG");
+    return AcceptsSoundFile(fileName, Kind.extension);
 }
 
 bool OggLoader::Load(const char* fileName, PcmFormat& out)
 {
     String name;
     int length = 0;
-    uint8_t* file = ReadSoundFile(fileName, "OGG", "OggLoader::Load ", "not enough memory\n", name, length);
+    uint8_t* file = ReadSoundFile(fileName, Kind, name, length);
     if (!file) {
         return false;
     }
@@ -110,7 +132,7 @@ PendingDecode OggLoader::LoadLater(const char* fileName, PcmFormat&)
 {
     String name;
     int length = 0;
-    uint8_t* file = ReadSoundFile(fileName, "OGG", "OggLoader::Load ", "not enough memory\n", name, length);
+    uint8_t* file = ReadSoundFile(fileName, Kind, name, length);
     if (!file) {
         return nullptr;
     }

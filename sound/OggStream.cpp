@@ -15,6 +15,17 @@ namespace
 
 FactoryRegistrar<SampleStreamFactory, OggStream> registrar("OggStream");
 
+bool CheckHeader(const uint8_t* start, int bytes, const char* name)
+{
+    if (BeginsOggVorbis(start, bytes)) {
+        return true;
+    }
+    DebugError("OggStream: <%s> does not appear to be an Ogg bitstream.\n", name);
+    return false;
+}
+
+const SoundFileKind Kind{"OGG", "OggStream", "OggStream::Create: ", "OggStream: not enough memory\n", CheckHeader};
+
 } // namespace
 
 OggStream::OggStream() : decoder(std::make_unique<OggVorbis_File>()) {}
@@ -28,29 +39,32 @@ OggStream::~OggStream()
 
 bool OggStream::CanLoad(const char* fileName)
 {
-    return AcceptsSoundFile(fileName, "OGG");
+    return AcceptsSoundFile(fileName, Kind.extension);
 }
 
 bool OggStream::Create(const char* fileName, PcmFormat& out)
 {
     String name;
     int length = 0;
-    uint8_t* copy =
-        ReadSoundFile(fileName, "OGG", "OggStream::Create: ", "OggStream: not enough memory\n", name, length);
+    uint8_t* copy = ReadSoundFile(fileName, Kind, name, length);
     if (!copy) {
         return false;
     }
-    return Open(copy, length, out);
+    return Open(copy, length, name.c_str(), out);
 }
 
-bool OggStream::Open(uint8_t* copy, int length, PcmFormat& out)
+bool OggStream::Open(uint8_t* copy, int length, const char* name, PcmFormat& out)
 {
     Close();
     file = copy;
     fileSize = length;
     decoderOpen = OpenOggFromMemory(decoder.get(), file, fileSize) >= 0;
     if (!decoderOpen) {
-        DebugError("OggStream: Input does not appear to be an Ogg bitstream.\n");
+        DebugError("OggStream: <%s> does not appear to be an Ogg bitstream.\n", name);
+        return false;
+    }
+    if (!IsPlayableStream(decoder.get(), Kind.who, name)) {
+        Close();
         return false;
     }
     const vorbis_info* info = ov_info(decoder.get(), -1);

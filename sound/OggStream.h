@@ -20,7 +20,7 @@ public:
     int Refill(void* buffer, int length) override;
 
     // Takes over a malloc'ed file copy and opens the decoder on it, as Create does after reading the file.
-    bool Open(uint8_t* file, int length, PcmFormat& out);
+    bool Open(uint8_t* file, int length, const char* name, PcmFormat& out);
 
 private:
     uint8_t* file = nullptr;

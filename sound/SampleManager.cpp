@@ -41,6 +41,12 @@ void FillRegion(uint8_t* region, int regionBytes, const uint8_t* data, int& data
     dataLeft -= copied;
 }
 
+// A loader that refuses a file leaves the record as it found it, empty.
+bool IsRefused(const PcmFormat& format)
+{
+    return format.bits == 0;
+}
+
 // Resampling 16-bit sound logs nothing, so it follows the decoding on the decoding thread; anything else is
 // left for the attach, which warns of it on the main thread in the order the loads came.
 PendingDecode DecodedAndResampled(PendingDecode decode)
@@ -126,6 +132,9 @@ void SampleManager::Attach(PendingLoad& load)
 {
     Sample& sample = *load.first->second;
     PcmFormat format = decoder->Take(*load.job);
+    if (IsRefused(format)) {
+        return; // the sample stays silent; its decoding has said why
+    }
     if (format.bits != 16) {
         Resample(format); // its warning; 16-bit sound was resampled with its decoding
     }
@@ -192,6 +201,9 @@ Sample* SampleManager::CreateSample(const char* name, const char* fileName, int 
     } else if ((*later = chosen->LoadLater(fileName, format))) {
         return new Sample(name, fileName, flags, nullptr);
     }
+    if (IsRefused(format)) {
+        return new Sample(name, fileName, flags, nullptr); // silent; the loader has said why
+    }
     return new Sample(name, fileName, flags, CreateResampledBuffer(format, flags));
 }
 
@@ -208,11 +220,14 @@ StreamingSample* SampleManager::CreateStreamingSample(const char* name, const ch
             continue;
         }
         PcmFormat format;
-        stream->Create(fileName, format);
-        format.frames = format.rate;
-        format.bytes = (format.bits / 8) * format.channels * format.rate;
-        format.data = nullptr;
-        std::unique_ptr<AudioBuffer> buffer = CreateSoundBuffer(format, flags);
+        std::unique_ptr<AudioBuffer> buffer;
+        // A stream that cannot be opened is silent; it has said why.
+        if (stream->Create(fileName, format)) {
+            format.frames = format.rate;
+            format.bytes = (format.bits / 8) * format.channels * format.rate;
+            format.data = nullptr;
+            buffer = CreateSoundBuffer(format, flags);
+        }
         return new StreamingSample(name, fileName, flags, stream.release(), std::move(buffer));
     }
     DebugError("SampleManager::Load could not load filename %s\n", fileName);

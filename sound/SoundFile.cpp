@@ -4,6 +4,7 @@
 #include "engine/File.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtil.h"
+#include "platform/audio/AudioBuffer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,30 +38,60 @@ String CompleteSoundFileName(const char* fileName, const char* extension)
     return name;
 }
 
-uint8_t* ReadSoundFile(const char* fileName, const char* extension, const char* heading, const char* memoryLine,
-                       String& name, int& length)
+uint8_t* ReadSoundFile(const char* fileName, const SoundFileKind& kind, String& name, int& length)
 {
     length = 0;
-    if (!AcceptsSoundFile(fileName, extension)) {
+    if (!AcceptsSoundFile(fileName, kind.extension)) {
         return nullptr;
     }
-    name = CompleteSoundFileName(fileName, extension);
-    DebugPrint("%s%s\n", heading, name.c_str());
-    length = FileUtil::FileLength(name.c_str());
+    name = CompleteSoundFileName(fileName, kind.extension);
+    DebugPrint("%s%s\n", kind.heading, name.c_str());
+    length = FileUtil::FileLength(name.c_str()); // warns of a missing file
     if (length <= 0) {
-        return nullptr;
-    }
-    auto* data = static_cast<uint8_t*>(std::malloc(size_t(length)));
-    if (!data) {
-        DebugError("%s", memoryLine);
+        if (FileUtil::FileExists(name.c_str())) {
+            DebugError("%s: <%s> is empty\n", kind.who, name.c_str());
+        }
+        length = 0;
         return nullptr;
     }
     File* file = FileSystem::Instance()->OpenRead(name.c_str());
-    // Bytes a file no longer holds (it shrank since its length was taken) read as zeros.
-    const int got = file ? std::max(file->read(data, length), 0) : 0;
-    std::memset(data + got, 0, size_t(length - got));
-    if (file) {
-        FileSystem::Instance()->Close(file);
+    if (!file) {
+        length = 0;
+        return nullptr;
     }
+    uint8_t start[SoundHeaderBytes];
+    const int startBytes = std::max(file->read(start, std::min(length, SoundHeaderBytes)), 0);
+    uint8_t* data = nullptr;
+    if (kind.checkHeader(start, startBytes, name.c_str())) {
+        data = static_cast<uint8_t*>(std::malloc(size_t(length)));
+        if (!data) {
+            DebugError("%s", kind.memoryLine);
+        }
+    }
+    if (data) {
+        std::memcpy(data, start, size_t(startBytes));
+        const int rest = std::max(file->read(data + startBytes, length - startBytes), 0);
+        // Bytes a file no longer holds (it shrank since its length was taken) read as zeros.
+        std::memset(data + startBytes + rest, 0, size_t(length - startBytes - rest));
+    }
+    FileSystem::Instance()->Close(file);
     return data;
+}
+
+bool IsPlayableSound(const char* who, const char* name, uint32_t rate, int channels, int bits)
+{
+    if (channels != 1 && channels != 2) {
+        DebugError("%s: <%s> has %d channels; only mono and stereo are played\n", who, name, channels);
+        return false;
+    }
+    if (bits != 8 && bits != 16) {
+        DebugError("%s: <%s> has %d bits per sample; only 8 and 16 are played\n", who, name, bits);
+        return false;
+    }
+    if (rate < uint32_t(AudioBuffer::MinFrequency) || rate > uint32_t(AudioBuffer::MaxFrequency)) {
+        DebugError("%s: <%s> has a rate of %u Hz; only %d to %d Hz are played\n", who, name, rate,
+                   AudioBuffer::MinFrequency, AudioBuffer::MaxFrequency);
+        return false;
+    }
+    return true;
 }

@@ -37,66 +37,100 @@ int Read16(const uint8_t* bytes)
     return bytes[0] | bytes[1] << 8;
 }
 
-// Null unless the chunk holds a whole format record the mixer can play.
-const uint8_t* FindFormatRecord(const uint8_t* file, int64_t length, int64_t fmt)
+constexpr int FormatPcm = 1;
+constexpr int FormatExtensible = 0xFFFE;
+constexpr int ExtensibleRecordBytes = 40; // the record, its extra size, valid bits, channel mask, sub-format
+constexpr int SubFormatAt = 24;
+
+// The format tag of the record, with an extensible record's sub-format in its place.
+int FormatOf(const uint8_t* record, uint32_t chunkSize)
 {
-    if (fmt < 0 || fmt + 8 + FormatRecordBytes > length) {
+    const int tag = Read16(record);
+    if (tag == FormatExtensible && chunkSize >= ExtensibleRecordBytes) {
+        return Read16(record + SubFormatAt);
+    }
+    return tag;
+}
+
+// Null, with the line that says why, unless the chunk holds a whole PCM format record the mixer plays.
+const uint8_t* FindFormatRecord(const uint8_t* file, int64_t length, int64_t fmt, const char* name)
+{
+    if (fmt < 0) {
+        DebugError("WavLoader: could not find fmt chunk in <%s>\n", name);
+        return nullptr;
+    }
+    const uint32_t chunkSize = fmt + 8 <= length ? Read32(file + fmt + 4) : 0;
+    if (fmt + 8 + FormatRecordBytes > length || chunkSize < FormatRecordBytes) {
+        DebugError("WavLoader: the fmt chunk of <%s> is cut short\n", name);
         return nullptr;
     }
     const uint8_t* record = file + fmt + 8;
-    const int channels = Read16(record + 2);
-    const int bits = Read16(record + 14);
-    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || Read32(record + 4) == 0) {
+    const int format = FormatOf(record, chunkSize);
+    if (format != FormatPcm) {
+        DebugError("WavLoader: <%s> is stored in format %d; only PCM (1) is decoded\n", name, format);
         return nullptr;
     }
-    return record;
+    return IsPlayableSound("WavLoader", name, Read32(record + 4), Read16(record + 2), Read16(record + 14)) ? record
+                                                                                                           : nullptr;
 }
 
-bool Fail(uint8_t* file, const char* message)
+bool Fail(uint8_t* file)
 {
-    DebugError("%s", message);
     std::free(file);
     return false;
 }
+
+bool CheckHeader(const uint8_t* start, int bytes, const char* name)
+{
+    if (FindTag(start, bytes, 0, "WAVE") < 0) {
+        DebugError("WavLoader: could not find WAVE chunk in <%s>\n", name);
+        return false;
+    }
+    return true;
+}
+
+const SoundFileKind Kind{"WAV", "WavLoader", "WavLoader::Load ", "not enough memory\n", CheckHeader};
 
 } // namespace
 
 bool WavLoader::CanLoad(const char* fileName)
 {
-    return AcceptsSoundFile(fileName, "WAV");
+    return AcceptsSoundFile(fileName, Kind.extension);
 }
 
 bool WavLoader::Load(const char* fileName, PcmFormat& out)
 {
     String name;
     int length = 0;
-    uint8_t* file = ReadSoundFile(fileName, "WAV", "WavLoader::Load ", "not enough memory\n", name, length);
+    uint8_t* file = ReadSoundFile(fileName, Kind, name, length);
     if (!file) {
         return false;
     }
-    return Parse(file, length, out);
+    return Parse(file, length, name.c_str(), out);
 }
 
-bool WavLoader::Parse(uint8_t* file, int length, PcmFormat& out)
+bool WavLoader::Parse(uint8_t* file, int length, const char* name, PcmFormat& out)
 {
-    const int64_t wave = FindTag(file, length, 0, "WAVE");
-    if (wave < 0) {
-        return Fail(file, "could not find WAVE chunk\n");
+    if (!CheckHeader(file, length, name)) {
+        return Fail(file);
     }
+    const int64_t wave = FindTag(file, length, 0, "WAVE");
     const int64_t fmt = FindTag(file, length, wave, "fmt ");
-    const uint8_t* record = FindFormatRecord(file, length, fmt);
+    const uint8_t* record = FindFormatRecord(file, length, fmt, name);
     if (!record) {
-        return Fail(file, "could not find fmt chunk\n");
+        return Fail(file);
     }
     const int64_t data = FindTag(file, length, fmt + 8 + int64_t(Read32(file + fmt + 4)), "data");
     if (data < 0 || data + 8 > length) {
-        return Fail(file, "could not find data chunk\n");
+        DebugError("WavLoader: could not find data chunk in <%s>\n", name);
+        return Fail(file);
     }
     // A size beyond the end of the file is cut to what the file holds.
     const int64_t available = length - (data + 8);
     const int64_t size = std::min<int64_t>(Read32(file + data + 4), available);
     if (size == 0) {
-        return Fail(file, "Zero length wav sample\n");
+        DebugError("WavLoader: zero length wav sample in <%s>\n", name);
+        return Fail(file);
     }
     out.rate = int(Read32(record + 4));
     out.bits = Read16(record + 14);

@@ -12,5 +12,6 @@ public:
     bool Load(const char* fileName, PcmFormat& out) override;
 
     // Takes over a malloc'ed file copy: on success it becomes out's data block, on failure it is freed.
-    static bool Parse(uint8_t* file, int length, PcmFormat& out);
+    // name is for the log.
+    static bool Parse(uint8_t* file, int length, const char* name, PcmFormat& out);
 };

@@ -31,13 +31,12 @@ TEST_F(OggLoaderTest, ThreeSecondsOfStereoGiveTheirExactBytes)
     std::free(out.data);
 }
 
-TEST_F(OggLoaderTest, EmptyStreamGivesNoFramesAndAValidBlock)
+TEST_F(OggLoaderTest, EmptyStreamIsRefused)
 {
     PcmFormat out = Decode(OggFile(22050, 1, ""));
-    ASSERT_NE(out.data, nullptr);
-    EXPECT_EQ(out.frames, 0);
-    EXPECT_EQ(out.bytes, 0);
-    std::free(out.data);
+    EXPECT_EQ(out.data, nullptr);
+    EXPECT_EQ(out.bits, 0);
+    EXPECT_EQ(LogCount("***ERROR: OggLoader: <test.ogg> holds no sound"), 1);
 }
 
 TEST_F(OggLoaderTest, SomethingElseIsRefusedAndACorruptStreamKeepsWhatDecoded)

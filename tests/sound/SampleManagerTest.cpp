@@ -2,10 +2,12 @@
 #include "sound/OggLoader.h"
 #include "sound/PcmFormat.h"
 #include "sound/Sample.h"
+#include "tests/engine/HugeFile.h"
 #include "tests/sound/ListingSerializer.h"
 #include "tests/sound/SoundFiles.h"
 #include "tests/sound/SoundTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +27,13 @@ protected:
     }
 
     static SampleManager* Manager() { return SampleManager::Instance(); }
+
+    // The game's name of a loose file: backslashes for slashes.
+    static std::string GameName(std::string hostPath)
+    {
+        std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
+        return hostPath;
+    }
 };
 
 // Runs Resample on a copy of the samples and returns what it leaves.
@@ -201,10 +210,80 @@ TEST_F(SampleManagerTest, UnknownNamesAndFilesStaySilent)
     quiet[0]->Play();
     EXPECT_FALSE(quiet[0]->IsPlaying());
 
-    // A missing file of a known kind: the refused empty buffer is logged and the sample is silent.
+    // A missing file of a known kind: the missing file is named and the sample is silent.
     ASSERT_TRUE(Manager()->Load("gone", "sfx\\gone.wav", 0));
     EXPECT_EQ(Manager()->GetInstances("gone")[0]->GetBuffer(), nullptr);
-    EXPECT_EQ(LogCount("***ERROR: SampleManager::CreateSoundBuffer: 2"), 1);
+    EXPECT_EQ(LogCount("FileUtil::FileLength: file not found: sfx\\gone.wav"), 1);
+    EXPECT_EQ(LogCount("CreateSoundBuffer"), 0);
+}
+
+// Every damaged sound file is refused with one line that says what is wrong and names the file, and its
+// sample stays silent; nothing further blames the buffer or the resampling.
+TEST_F(SampleManagerTest, DamagedSoundFilesSayWhatIsWrongAndWhere)
+{
+    const std::string emptyOgg = OggFile(22050, 1, "");
+    std::string adpcm = WavFile(22050, 1, 16, SinePcm(22050, 1, 100));
+    adpcm[20] = 2;
+    std::string allOnes = WavFile(22050, 1, 16, SinePcm(22050, 1, 100));
+    allOnes.replace(24, 4, "\xff\xff\xff\xff");
+    const struct {
+        const char* file;
+        std::string bytes;
+        int flags;
+        const char* line;
+    } cases[] = {
+        {"sfx/empty.wav", "", 0, "WavLoader: <sfx\\empty.wav> is empty"},
+        {"sfx/adpcm.wav", adpcm, 0, "WavLoader: <sfx\\adpcm.wav> is stored in format 2; only PCM (1) is decoded"},
+        {"sfx/fast.wav", allOnes, 0,
+         "WavLoader: <sfx\\fast.wav> has a rate of 4294967295 Hz; only 100 to 100000 Hz are played"},
+        {"sfx/empty.ogg", "", 0, "OggLoader: <sfx\\empty.ogg> is empty"},
+        {"sfx/silent.ogg", emptyOgg, 0, "OggLoader: <sfx\\silent.ogg> holds no sound"},
+        {"sfx/text.ogg", "not a sound at all", 0, "OggLoader: <sfx\\text.ogg> does not appear to be an Ogg bitstream."},
+        {"music/empty.ogg", "", Sample::StreamFlag, "OggStream: <music\\empty.ogg> is empty"},
+        {"music/text.ogg", "RIFF....WAVEfmt ", Sample::StreamFlag,
+         "OggStream: <music\\text.ogg> does not appear to be an Ogg bitstream."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteLoose(c.file, c.bytes);
+        const std::string name = GameName(c.file);
+        const int errors = LogCount("***ERROR");
+        ASSERT_TRUE(Manager()->Load(c.file, name.c_str(), c.flags));
+        Manager()->FinishDecoding();
+        SoundEngine::Instance()->Update(0.0f); // lines of a decoding thread reach the log here
+        EXPECT_EQ(LogCount(std::string("***ERROR: ") + c.line), 1);
+        EXPECT_EQ(LogCount("***ERROR"), errors + 1);
+        const std::vector<Sample*> instances = Manager()->GetInstances(c.file);
+        ASSERT_EQ(instances.size(), 1u);
+        EXPECT_EQ(instances[0]->GetBuffer(), nullptr);
+    }
+    EXPECT_EQ(LogCount("CreateSoundBuffer"), 0);
+    EXPECT_EQ(LogCount("Resample"), 0);
+}
+
+// A gigabyte of something else is refused from its first bytes, without reading the rest.
+TEST_F(SampleManagerTest, HugeFilesOfAnotherKindAreRefusedFromTheirHeader)
+{
+    const struct {
+        const char* file;
+        int flags;
+        const char* line;
+    } cases[] = {
+        {"music/level.ogg", Sample::StreamFlag,
+         "OggStream: <music\\level.ogg> does not appear to be an Ogg bitstream."},
+        {"sfx/blast.ogg", 0, "OggLoader: <sfx\\blast.ogg> does not appear to be an Ogg bitstream."},
+        {"sfx/blast.wav", 0, "WavLoader: could not find WAVE chunk in <sfx\\blast.wav>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteHugeFile(directory / c.file, "RIFX");
+        const std::string name = GameName(c.file);
+        const size_t peak = PeakMemory();
+        ASSERT_TRUE(Manager()->Load(c.file, name.c_str(), c.flags));
+        EXPECT_LT(PeakMemory(), peak + HugeFileReadAllowance);
+        EXPECT_EQ(LogCount(std::string("***ERROR: ") + c.line), 1);
+        std::filesystem::remove(directory / c.file);
+    }
 }
 
 TEST_F(SampleManagerTest, VolumeIsSetInHundredthsOfDecibel)

@@ -302,7 +302,7 @@ TEST_F(StreamingSampleTest, RefillErrorsReachTheLogOnlyFromTheMainThread)
     std::memcpy(copy, file.data(), file.size());
     OggStream stream;
     PcmFormat format;
-    ASSERT_TRUE(stream.Open(copy, int(file.size()), format));
+    ASSERT_TRUE(stream.Open(copy, int(file.size()), "test.ogg", format));
     std::thread refiller([&stream] {
         char block[4096];
         for (int i = 0; i < 200; ++i) {

@@ -16,11 +16,21 @@ std::string Le32(uint32_t value)
 }
 
 // A fmt chunk of the given size whose first 16 bytes are the record.
-std::string FmtChunk(uint32_t size, int channels, uint32_t rate, int bits, const std::string& extra = "")
+std::string FmtChunk(uint32_t size, int channels, uint32_t rate, int bits, const std::string& extra = "",
+                     int format = 1)
 {
-    std::string chunk = "fmt " + Le32(size) + std::string{1, 0} + std::string{char(channels), 0} + Le32(rate) +
-                        Le32(rate * 4) + std::string{4, 0} + std::string{char(bits), 0};
+    std::string chunk = "fmt " + Le32(size) + std::string{char(format & 0xff), char(format >> 8)} +
+                        std::string{char(channels), 0} + Le32(rate) + Le32(rate * 4) + std::string{4, 0} +
+                        std::string{char(bits), 0};
     return chunk + extra;
+}
+
+// The 24 bytes behind an extensible record: extra size, valid bits, channel mask and the sub-format's GUID,
+// whose first word is the format.
+std::string Extension(int subFormat)
+{
+    return std::string{22, 0} + std::string{16, 0} + Le32(0) + std::string{char(subFormat), 0} +
+           std::string(14, '\x10');
 }
 
 class WavLoaderTest : public SoundTest
@@ -31,7 +41,7 @@ protected:
     {
         auto* copy = static_cast<uint8_t*>(std::malloc(bytes.size()));
         std::memcpy(copy, bytes.data(), bytes.size());
-        return WavLoader::Parse(copy, int(bytes.size()), out);
+        return WavLoader::Parse(copy, int(bytes.size()), "test.wav", out);
     }
 };
 
@@ -70,19 +80,31 @@ TEST_F(WavLoaderTest, MalformedFilesAreRefusedWithTheirLine)
         std::string file;
         const char* line;
     } cases[] = {
-        {"no WAVE tag", "RIFF" + Le32(4) + "AVI ", "could not find WAVE chunk"},
-        {"no fmt tag", head + "data" + Le32(2) + "ab", "could not find fmt chunk"},
-        {"format record cut short", head + fmt.substr(0, 14), "could not find fmt chunk"},
-        {"no channels", head + FmtChunk(16, 0, 22050, 16) + "data" + Le32(2) + "ab", "could not find fmt chunk"},
-        {"three channels", head + FmtChunk(16, 3, 22050, 16) + "data" + Le32(6) + "abcdef", "could not find fmt chunk"},
-        {"no bits", head + FmtChunk(16, 1, 22050, 0) + "data" + Le32(2) + "ab", "could not find fmt chunk"},
-        {"no rate", head + FmtChunk(16, 1, 0, 16) + "data" + Le32(2) + "ab", "could not find fmt chunk"},
+        {"no WAVE tag", "RIFF" + Le32(4) + "AVI ", "WavLoader: could not find WAVE chunk in <test.wav>"},
+        {"no fmt tag", head + "data" + Le32(2) + "ab", "WavLoader: could not find fmt chunk in <test.wav>"},
+        {"format record cut short", head + fmt.substr(0, 14), "WavLoader: the fmt chunk of <test.wav> is cut short"},
+        {"format chunk smaller than its record", head + FmtChunk(12, 1, 22050, 16) + "data" + Le32(2) + "ab",
+         "WavLoader: the fmt chunk of <test.wav> is cut short"},
+        {"no channels", head + FmtChunk(16, 0, 22050, 16) + "data" + Le32(2) + "ab",
+         "WavLoader: <test.wav> has 0 channels; only mono and stereo are played"},
+        {"three channels", head + FmtChunk(16, 3, 22050, 16) + "data" + Le32(6) + "abcdef",
+         "WavLoader: <test.wav> has 3 channels; only mono and stereo are played"},
+        {"no bits", head + FmtChunk(16, 1, 22050, 0) + "data" + Le32(2) + "ab",
+         "WavLoader: <test.wav> has 0 bits per sample; only 8 and 16 are played"},
+        {"no rate", head + FmtChunk(16, 1, 0, 16) + "data" + Le32(2) + "ab",
+         "WavLoader: <test.wav> has a rate of 0 Hz; only 100 to 100000 Hz are played"},
+        {"rate of all ones", head + FmtChunk(16, 1, 0xFFFFFFFFu, 16) + "data" + Le32(2) + "ab",
+         "WavLoader: <test.wav> has a rate of 4294967295 Hz; only 100 to 100000 Hz are played"},
+        {"ADPCM", head + FmtChunk(16, 1, 22050, 4, "", 2) + "data" + Le32(2) + "ab",
+         "WavLoader: <test.wav> is stored in format 2; only PCM (1) is decoded"},
+        {"extensible float", head + FmtChunk(40, 1, 22050, 16, Extension(3), 0xFFFE) + "data" + Le32(2) + "ab",
+         "WavLoader: <test.wav> is stored in format 3; only PCM (1) is decoded"},
         {"chunk size past the end", head + FmtChunk(0xfffffff0u, 1, 22050, 16) + "data" + Le32(2) + "ab",
-         "could not find data chunk"},
-        {"no data tag", head + fmt + "list" + Le32(0), "could not find data chunk"},
-        {"data tag without its size", head + fmt + "data", "could not find data chunk"},
-        {"empty data", head + fmt + "data" + Le32(0), "Zero length wav sample"},
-        {"data size but no data", head + fmt + "data" + Le32(100), "Zero length wav sample"},
+         "WavLoader: could not find data chunk in <test.wav>"},
+        {"no data tag", head + fmt + "list" + Le32(0), "WavLoader: could not find data chunk in <test.wav>"},
+        {"data tag without its size", head + fmt + "data", "WavLoader: could not find data chunk in <test.wav>"},
+        {"empty data", head + fmt + "data" + Le32(0), "WavLoader: zero length wav sample in <test.wav>"},
+        {"data size but no data", head + fmt + "data" + Le32(100), "WavLoader: zero length wav sample in <test.wav>"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
