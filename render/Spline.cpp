@@ -36,6 +36,7 @@ bool Spline::Load(const char* fileName)
     }
     gfx::Spline* loaded = gfx::Spline::Read(*stream);
     if (!loaded) {
+        DebugError("Spline::Load: <%s> holds no readable spline\n", fileName);
         return false;
     }
     delete spline;
@@ -44,6 +45,9 @@ bool Spline::Load(const char* fileName)
     controlPointCount = int(spline->points.size());
     for (int i = 0; i + 1 < controlPointCount; ++i) {
         length += FromKit(spline->points[i + 1] - spline->points[i]).Length();
+    }
+    if (controlPointCount < 2) {
+        DebugWarning("Spline::Load: <%s> has %d control points, too few for a path\n", fileName, controlPointCount);
     }
     return true;
 }

@@ -15,7 +15,7 @@ constexpr uint32_t CHUNK_ANIMATION = 0x101;
 constexpr uint32_t MAX_NODES = 256;
 
 // Keys are read as whole arrays: time, rotation x, y, z, w and translation, as in the file.
-static_assert(sizeof(Animation::Key) == 32 && offsetof(Animation::Key, pose.rotation) == 4 &&
+static_assert(sizeof(Animation::Key) == 32 && sizeof(KeyFrame) == 28 && offsetof(Animation::Key, pose.rotation) == 4 &&
               offsetof(Animation::Key, pose.translation) == 20);
 
 } // namespace
@@ -38,7 +38,8 @@ Animation* Animation::Read(const char* name)
         ok = stream->ReadU32(keyCount) && keyCount * 32ull <= stream->Remaining();
         std::vector<Key>& keys = animation->nodes[node];
         keys.resize(ok ? keyCount : 0);
-        ok = ok && stream->ReadArray(keys);
+        ok = ok && stream->ReadArray(keys) &&
+             stream->CheckFinite(reinterpret_cast<const float*>(keys.data()), keys.size() * 8);
     }
     if (!ok) {
         LogError("animation <%s>: not a readable animation", name);

@@ -3,7 +3,9 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/Stream.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace gfx
@@ -15,6 +17,8 @@ constexpr size_t FILE_HEADER_SIZE = 14;
 constexpr size_t INFO_HEADER_SIZE = 40;
 constexpr uint32_t COMPRESSION_NONE = 0;
 constexpr uint32_t COMPRESSION_BITFIELDS = 3;
+constexpr size_t HEADER_READ_SIZE = 4096; // every header there is, with its bit masks
+constexpr size_t PALETTE_SIZE = 256 * 4;
 
 uint32_t GetU32(const std::vector<unsigned char>& b, size_t at)
 {
@@ -61,7 +65,9 @@ struct Layout {
     bool alphaMasked = false;
 };
 
-bool ReadLayout(const std::vector<unsigned char>& bytes, const char* name, Layout& layout)
+// The header fields come from the first bytes of the file; the sizes they declare are checked against the
+// whole file's size before the rest is read.
+bool ReadLayout(const std::vector<unsigned char>& bytes, size_t fileSize, const char* name, Layout& layout)
 {
     if (bytes.size() < FILE_HEADER_SIZE + INFO_HEADER_SIZE || bytes[0] != 'B' || bytes[1] != 'M') {
         LogError("bmp <%s>: not a bitmap or truncated header", name);
@@ -103,8 +109,7 @@ bool ReadLayout(const std::vector<unsigned char>& bytes, const char* name, Layou
     layout.topDown = height < 0;
     layout.height = height < 0 ? -height : height;
     layout.stride = (size_t(width) * layout.bits / 8 + 3) & ~size_t(3);
-    if (layout.pixelOffset > bytes.size() ||
-        (bytes.size() - layout.pixelOffset) / layout.stride < size_t(layout.height)) {
+    if (layout.pixelOffset > fileSize || (fileSize - layout.pixelOffset) / layout.stride < size_t(layout.height)) {
         LogError("bmp <%s>: pixel data truncated", name);
         return false;
     }
@@ -170,9 +175,24 @@ void ReadRows(const std::vector<unsigned char>& bytes, const Layout& layout, Ima
 
 Image* ReadBmp(const char* name)
 {
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<Stream> stream(Stream::OpenRead(name));
+    if (!stream) {
+        return nullptr;
+    }
+    const size_t fileSize = stream->Remaining();
+    std::vector<unsigned char> bytes(std::min(fileSize, HEADER_READ_SIZE));
     Layout layout;
-    if (!ReadWholeFile(name, bytes) || !ReadLayout(bytes, name, layout)) {
+    if (!stream->Read(bytes.data(), bytes.size()) || !ReadLayout(bytes, fileSize, name, layout)) {
+        return nullptr;
+    }
+    // The palette, the pixels and nothing behind them.
+    const size_t paletteEnd = std::min(fileSize, FILE_HEADER_SIZE + GetU32(bytes, 14) + PALETTE_SIZE);
+    const size_t used =
+        std::max({layout.pixelOffset + layout.stride * size_t(layout.height), paletteEnd, bytes.size()});
+    const size_t start = bytes.size();
+    bytes.resize(used);
+    if (!stream->Read(bytes.data() + start, used - start)) {
+        LogError("bmp <%s>: read failed", name);
         return nullptr;
     }
     std::unique_ptr<Image> image(Image::Create(layout.width, layout.height, layout.bits));

@@ -109,10 +109,15 @@ Skin* ReadSkin(Stream& stream, size_t vertexCount)
     skin->skinToBone.resize(boneCount);
     skin->vertexWeights.resize(vertexCount);
     static_assert(sizeof(Matrix) == 48 && sizeof(SkinWeights) == 20, "bones and weights are read as arrays");
-    if (!stream.ReadArray(skin->skinToBone) || !stream.ReadArray(skin->vertexWeights)) {
+    if (!stream.ReadArray(skin->skinToBone) ||
+        !stream.CheckFinite(reinterpret_cast<const float*>(skin->skinToBone.data()), boneCount * 12) ||
+        !stream.ReadArray(skin->vertexWeights)) {
         return nullptr;
     }
     for (const SkinWeights& w : skin->vertexWeights) {
+        if (!stream.CheckFinite(w.weights, 4)) {
+            return nullptr;
+        }
         for (uint8_t bone : w.bones) {
             if (bone >= boneCount) {
                 LogError("clump: a vertex names bone %d of %u", bone, boneCount);

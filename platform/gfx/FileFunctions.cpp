@@ -143,24 +143,6 @@ ReplaceFunction GetReplaceFunction()
     return currentReplace;
 }
 
-bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes)
-{
-    const FileFunctions& files = currentTable;
-    void* handle = name ? files.open(name, "rb") : nullptr;
-    if (!handle) {
-        LogError("cannot open <%s>", name ? name : "");
-        return false;
-    }
-    bytes.clear();
-    unsigned char block[65536];
-    size_t got;
-    while ((got = files.read(block, 1, sizeof(block), handle)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    files.close(handle);
-    return true;
-}
-
 bool WriteWholeFile(const char* name, const std::vector<unsigned char>& bytes)
 {
     if (!currentReplace(name, bytes.data(), bytes.size())) {

@@ -35,8 +35,6 @@ using ReplaceFunction = bool (*)(const char* name, const void* bytes, size_t siz
 void SetReplaceFunction(ReplaceFunction replace);
 ReplaceFunction GetReplaceFunction();
 
-// Reads a whole file through the table; false (and a log line) when it cannot be opened.
-bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes);
 // Replaces a file through the current replace function; false (and a log line) when it fails.
 bool WriteWholeFile(const char* name, const std::vector<unsigned char>& bytes);
 

@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Log.h"
+#include "platform/gfx/Stream.h"
 
 #include <png.h>
 
@@ -13,6 +14,8 @@ namespace gfx
 {
 namespace
 {
+
+constexpr size_t SIGNATURE_SIZE = 8;
 
 struct Source {
     const std::vector<unsigned char>* bytes;
@@ -83,12 +86,20 @@ void Encode(png_structp png, png_infop info, const Image& image, std::vector<png
 
 Image* ReadPng(const char* name)
 {
-    std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(name, bytes)) {
+    std::unique_ptr<Stream> stream(Stream::OpenRead(name));
+    if (!stream) {
         return nullptr;
     }
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    // The signature first: a file of another kind is not read whole.
+    unsigned char signature[SIGNATURE_SIZE];
+    if (!stream->Read(signature, SIGNATURE_SIZE) || png_sig_cmp(signature, 0, SIGNATURE_SIZE) != 0) {
         LogError("png <%s>: not a png file", name);
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(SIGNATURE_SIZE + stream->Remaining());
+    std::memcpy(bytes.data(), signature, SIGNATURE_SIZE);
+    if (!stream->Read(bytes.data() + SIGNATURE_SIZE, bytes.size() - SIGNATURE_SIZE)) {
+        LogError("png <%s>: read failed", name);
         return nullptr;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(name), OnPngError, OnPngWarning);

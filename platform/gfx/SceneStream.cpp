@@ -114,8 +114,17 @@ bool ReadMesh(Stream& stream, int materialCount, std::vector<Vertex3D>& vertices
         return false;
     }
     vertices.resize(vertexCount);
+    if (!stream.ReadArray(vertices)) {
+        return false;
+    }
+    for (const Vertex3D& v : vertices) {
+        if (!stream.CheckFinite(&v.position.x, 3) || !stream.CheckFinite(&v.normal.x, 3) ||
+            !stream.CheckFinite(&v.u, 1) || !stream.CheckFinite(&v.v, 1)) {
+            return false;
+        }
+    }
     uint32_t triangleCount = 0;
-    if (!stream.ReadArray(vertices) || !ReadCount(stream, TRIANGLE_BYTES, triangleCount)) {
+    if (!ReadCount(stream, TRIANGLE_BYTES, triangleCount)) {
         return false;
     }
     triangles.resize(triangleCount);

@@ -59,7 +59,9 @@ Spline* Spline::Read(Stream& stream)
     auto spline = std::make_unique<Spline>();
     spline->points.resize(count);
     static_assert(sizeof(Vector) == 12, "points are read as one array");
-    return stream.ReadArray(spline->points) ? spline.release() : nullptr;
+    bool read = stream.ReadArray(spline->points) &&
+                stream.CheckFinite(reinterpret_cast<const float*>(spline->points.data()), spline->points.size() * 3);
+    return read ? spline.release() : nullptr;
 }
 
 void Spline::Write(Stream& stream) const

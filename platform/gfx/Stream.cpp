@@ -3,6 +3,7 @@
 #include "platform/gfx/FileFunctions.h"
 #include "platform/gfx/Log.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace gfx
@@ -65,6 +66,13 @@ bool Stream::FindChunk(uint32_t id, uint32_t* size, uint32_t* version)
 {
     ChunkHeader header;
     while (ReadChunkHeader(header)) {
+        // No chunk has the id 0: this is not a chunk stream (or not from here on), so the search ends
+        // rather than stepping through a file of zeros twelve bytes at a time.
+        if (header.id == 0) {
+            LogError("stream <%s>: no chunk at byte %zu", name.c_str(), position - CHUNK_HEADER_SIZE);
+            position = length;
+            return false;
+        }
         if (header.id == id) {
             if (size) {
                 *size = header.size;
@@ -148,6 +156,18 @@ bool Stream::ReadFloat(float& value)
         return false;
     }
     std::memcpy(&value, &bits, 4);
+    return CheckFinite(&value, 1);
+}
+
+bool Stream::CheckFinite(const float* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            LogError("stream <%s>: a value before byte %zu is not a finite number", name.c_str(), position);
+            position = length;
+            return false;
+        }
+    }
     return true;
 }
 

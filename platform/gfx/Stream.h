@@ -62,11 +62,15 @@ public:
     bool Skip(size_t bytes);
     bool ReadU32(uint32_t& value);
     bool ReadI32(int32_t& value);
+    // Fails, like CheckFinite, on a value that is not a finite number.
     bool ReadFloat(float& value);
     bool ReadVector(Vector& value);
     // A u32 length and the bytes; longer than maximum fails.
     bool ReadString(std::string& value, size_t maximum = 4096);
     size_t Remaining() const { return length - position; }
+    // Fails, with a line naming the file, when any of the values just read is not a finite number; the
+    // stream then stands at its end.
+    bool CheckFinite(const float* values, size_t count);
 
     void Write(const void* data, size_t bytes);
     void WriteU32(uint32_t value);

@@ -1,10 +1,15 @@
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/FileFunctions.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Stream.h"
+#include "tests/engine/HugeFile.h"
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace gfxtest
 {
@@ -157,6 +162,61 @@ TEST_F(GfxFileStreamTest, BrokenStreamsFailSoftly)
     uint32_t value;
     EXPECT_FALSE(stream->ReadU32(value));
     EXPECT_TRUE(log.Contains("bad string length"));
+}
+
+// A bitmap file header and a 40-byte information header of 24 bits.
+std::string BmpHeader(int32_t width, int32_t height)
+{
+    std::string header = "BM" + std::string(12, '\0') + std::string(40, '\0');
+    auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            header[at + i] = char(value >> (8 * i));
+        }
+    };
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    header[26] = 1;
+    header[28] = 24;
+    return header;
+}
+
+// A gigabyte behind a header is never read to find the header wanting, nor beyond what the header uses.
+TEST_F(GfxFileStreamTest, HugeFilesAreJudgedByTheirHeaders)
+{
+    gfx::GetFileFunctions()->read = CountingRead;
+    const struct {
+        const char* file;
+        std::string start;
+        std::function<bool(const char*)> read; // true when read
+        bool readable;
+        const char* line;
+    } cases[] = {
+        {"zeros.bsp", "",
+         [](const char* name) { return std::unique_ptr<Stream>(Stream::OpenRead(name))->FindChunk(gfx::CHUNK_WORLD); },
+         false, "no chunk at byte 0"},
+        {"huge.bmp", BmpHeader(32768, 32768),
+         [](const char* name) { return std::unique_ptr<gfx::Image>(gfx::ReadBmp(name)) != nullptr; }, false,
+         "pixel data truncated"},
+        {"small.bmp", BmpHeader(2, 2) + std::string(16, '\x7f'),
+         [](const char* name) { return std::unique_ptr<gfx::Image>(gfx::ReadBmp(name)) != nullptr; }, true, nullptr},
+        {"other.png", "GIF89a",
+         [](const char* name) { return std::unique_ptr<gfx::Image>(gfx::ReadPng(name)) != nullptr; }, false,
+         "not a png file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = folder + c.file;
+        WriteHugeFile(name, c.start);
+        bytesRead = 0;
+        EXPECT_EQ(c.read(name.c_str()), c.readable);
+        EXPECT_LT(bytesRead, 65536u);
+        if (c.line) {
+            EXPECT_TRUE(log.Contains(c.line));
+        }
+        std::filesystem::remove(name);
+    }
 }
 
 } // namespace

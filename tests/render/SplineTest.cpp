@@ -89,4 +89,18 @@ TEST_F(SplineTest, BadFilesAreLoggedAndLeaveNoSpline)
     EXPECT_TRUE(Contains("***ERROR: Spline::Destroy: Error, can't destroy NULL-Pointer Spline!\n"));
 }
 
+TEST_F(SplineTest, PathsOfFewerThanTwoPointsAreSaid)
+{
+    WriteSpline("empty.spl", {});
+    WriteSpline("one.spl", {{1, 2, 3}});
+    WriteSpline("two.spl", {{1, 2, 3}, {4, 5, 6}});
+    Spline spline;
+    EXPECT_TRUE(spline.Load("empty.spl"));
+    EXPECT_TRUE(Contains("***WARNING: Spline::Load: <empty.spl> has 0 control points, too few for a path\n"));
+    EXPECT_TRUE(spline.Load("one.spl"));
+    EXPECT_TRUE(Contains("***WARNING: Spline::Load: <one.spl> has 1 control points, too few for a path\n"));
+    EXPECT_TRUE(spline.Load("two.spl"));
+    EXPECT_EQ(Occurrences("too few for a path"), 2u);
+}
+
 } // namespace
