@@ -57,6 +57,7 @@ bool TextManager::Load(const char* path)
     buffer.resize(got > 0 ? got : 0);
 
     // Only a carriage return ends a line; line feeds are dropped wherever they stand.
+    const size_t before = texts.size();
     String line;
     size_t at = 0;
     while (at < buffer.size()) {
@@ -77,6 +78,8 @@ bool TextManager::Load(const char* path)
             at++;
         ParseLine(line);
     }
+    if (texts.size() == before)
+        DebugError("text file %s holds no texts\n", path);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/FileSystem.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,22 @@ int IniFile::GetInt(const char* section, const char* key)
         return 0;
     long number = strtol(value->c_str(), nullptr, 10);
     return number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : int(number);
+}
+
+bool IniFile::FindNonFiniteNumber(String& section, String& key) const
+{
+    for (const Section& candidate : sections) {
+        for (const Entry& entry : candidate.entries) {
+            char* end = nullptr;
+            const float number = strtof(entry.value.c_str(), &end);
+            if (end != entry.value.c_str() && !std::isfinite(number)) {
+                section = candidate.name;
+                key = entry.key;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 String IniFile::GetString(const char* section, const char* key)

@@ -18,6 +18,10 @@ public:
     int GetInt(const char* section, const char* key);
     String GetString(const char* section, const char* key);
 
+    // The first value (in file order) whose leading number, as GetFloat reads it, is not finite ("nan",
+    // "inf", "1e999"); false when there is none.
+    bool FindNonFiniteNumber(String& section, String& key) const;
+
 private:
     struct Entry {
         String key;

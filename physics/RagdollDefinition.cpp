@@ -7,6 +7,8 @@
 #include "physics/IniFile.h"
 #include "platform/phys/ConvexHullShape.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,12 +42,19 @@ phys::Shape* ReadPointFile(const String& fileName)
         return nullptr;
     }
     std::vector<phys::Vector4> points;
-    while (int(points.size()) < count && file->gets(line, POINT_LINE_SIZE)) {
+    bool finite = true;
+    while (finite && int(points.size()) < count && file->gets(line, POINT_LINE_SIZE)) {
         phys::Vector4 point;
-        if (sscanf(line, "%f %f %f", &point.x, &point.y, &point.z) == 3)
+        if (sscanf(line, "%f %f %f", &point.x, &point.y, &point.z) == 3) {
+            finite = std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
             points.push_back(point);
+        }
     }
     FileSystem::Instance()->Close(file);
+    if (!finite) {
+        DebugError("ragdoll: point file %s holds a value that is not a finite number\n", fileName.c_str());
+        return nullptr;
+    }
     if (int(points.size()) < count)
         DebugWarning("ragdoll: point file %s holds %d of its %d points\n", fileName.c_str(), int(points.size()), count);
     phys::Shape* shape = phys::ConvexHullShape::Create(points, POINT_SHAPE_RADIUS);
@@ -74,9 +83,21 @@ void LoadRagdollDefinition()
     UnloadRagdollDefinition();
     String path = projectPath + "Ragdoll\\Ragdoll.ini";
     definition = std::make_unique<IniFile>();
-    if (definition->Load(path.c_str()) != 0)
+    if (definition->Load(path.c_str()) != 0) {
         DebugError("ragdoll: cannot open %s\n", path.c_str());
-    for (const RagdollObject& object : ListRagdollObjects(*definition)) {
+    }
+    String section, key;
+    if (definition->FindNonFiniteNumber(section, key)) {
+        // Refused whole: the level goes on as without a description.
+        DebugError("ragdoll: %s: [%s] %s is not a finite number\n", path.c_str(), section.c_str(), key.c_str());
+        definition = std::make_unique<IniFile>();
+        return;
+    }
+    const std::vector<RagdollObject> objects = ListRagdollObjects(*definition);
+    if (std::none_of(objects.begin(), objects.end(), [](const RagdollObject& o) { return o.IsUsedBody(); })) {
+        DebugError("ragdoll: %s describes no bodies\n", path.c_str());
+    }
+    for (const RagdollObject& object : objects) {
         if (!object.IsUsedBody())
             continue;
         String bodyName = object.GetBodyName();

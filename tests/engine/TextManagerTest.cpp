@@ -80,6 +80,29 @@ TEST_F(TextManagerTest, OverlongRowsAreCut)
     EXPECT_NE(ReadLog().find("a line longer than 9999 characters is cut"), std::string::npos);
 }
 
+TEST_F(TextManagerTest, TablesWithoutTextsAreSaid)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", std::string("\x7f\x01 no number here;at all\r\n\xff\xfe\0\0;;", 32)},
+        {"comments only", "# 100;commented\r\n#200;out\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLoose("table.csv", c.bytes);
+        const size_t before = ReadLog().size();
+        EXPECT_TRUE(TextManager::Instance()->Load("table.csv"));
+        EXPECT_NE(ReadLog().find("***ERROR: text file table.csv holds no texts", before), std::string::npos);
+    }
+    WriteLoose("table.csv", "100;Hello\r\n");
+    const size_t before = ReadLog().size();
+    EXPECT_TRUE(TextManager::Instance()->Load("table.csv"));
+    EXPECT_EQ(ReadLog().find("holds no texts", before), std::string::npos);
+}
+
 TEST_F(TextManagerTest, TruncatedAndRandomTablesAreSurvived)
 {
     std::string valid = ReadFile(std::filesystem::path(TEST_FIXTURES) / "text" / "text_english.csv");

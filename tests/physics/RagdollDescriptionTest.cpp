@@ -149,6 +149,52 @@ TEST_F(RagdollDescriptionTest, WithoutADescriptionNothingIsBuilt)
     EXPECT_TRUE(Contains(ReadLog(), "ragdoll: 2000000000 objects, reading the first 1000"));
 }
 
+// An empty or garbage description, or one holding a value that is not a finite number, is said in one line
+// and the level goes on without ragdoll bodies.
+TEST_F(RagdollDescriptionTest, DescriptionsWithoutBodiesOrWithNonFiniteValuesAreSaid)
+{
+    std::string nanPosition = StandardIni();
+    nanPosition.replace(nanPosition.find("PositionX=") + 10, 1, "nan");
+    std::string hugeAngle = StandardIni();
+    hugeAngle.replace(hugeAngle.find("MaxLimitAngle=") + 14, 1, "1e999");
+    const struct {
+        const char* what;
+        std::string ini;
+        const char* line;
+    } cases[] = {
+        {"empty", "", "ragdoll: Ragdoll\\Ragdoll.ini describes no bodies"},
+        {"garbage", std::string("\x01\xff[[[ no pairs here\n\0\0junk", 31),
+         "ragdoll: Ragdoll\\Ragdoll.ini describes no bodies"},
+        {"nan position", nanPosition,
+         "ragdoll: Ragdoll\\Ragdoll.ini: [DisplayRagdollForearmPlusX] PositionX is not a finite number"},
+        {"infinite angle", hugeAngle,
+         "ragdoll: Ragdoll\\Ragdoll.ini: [ElbowPlusX] MaxLimitAngle is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnloadRagdollDefinition();
+        WriteFile(directory / "Ragdoll" / "Ragdoll.ini", c.ini);
+        const size_t before = ReadLog().size();
+        LoadRagdollDefinition();
+        const std::string log = ReadLog().substr(before);
+        EXPECT_TRUE(Contains(log, std::string("***ERROR: ") + c.line)) << log;
+        Ragdoll ragdoll;
+        ragdoll.Build(RAGDOLL_CONVEX_SHAPES, 1, "");
+        EXPECT_TRUE(ragdoll.GetParts().empty());
+        EXPECT_TRUE(ragdoll.GetConstraints().empty());
+    }
+
+    // A point file with a coordinate that is not a number gives no shape, like a missing one.
+    UnloadRagdollDefinition();
+    WriteStandard(directory);
+    WriteFile(directory / "Ragdoll" / (std::string(BODIES[0].section) + ".tk"), "3\n0 0 0\n1 nan 0\n0 1 inf\n");
+    LoadRagdollDefinition();
+    EXPECT_TRUE(Contains(ReadLog(), std::string("point file ragdoll\\") + BODIES[0].section +
+                                        ".tk holds a value that is not a finite number"));
+    EXPECT_EQ(FindRagdollShape("RagdollForearmPlusX"), nullptr);
+    EXPECT_NE(FindRagdollShape("RagdollForearmMinusX"), nullptr);
+}
+
 TEST_F(RagdollDescriptionTest, AHingeTurnsTheSecondBodyIntoItsLimits)
 {
     UnloadRagdollDefinition();
