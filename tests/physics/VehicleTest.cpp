@@ -99,7 +99,7 @@ protected:
     {
         File* file = FileSystem::Instance()->OpenReadText(fileName);
         ASSERT_NE(file, nullptr);
-        AsciiSerializer(file, false).Value("Vehicle", &object);
+        AsciiSerializer(file, false, fileName).Value("Vehicle", &object); // named as the level's files are
         FileSystem::Instance()->Close(file);
     }
 
@@ -121,7 +121,8 @@ TEST_F(VehicleTest, AFreshCarListsTheDefaultsOfEveryBlueprint)
 {
     Vehicle vehicle;
     Write(vehicle, "vehicle.txt");
-    EXPECT_EQ(ReadFile(directory / "vehicle.txt"), ReadFile(std::filesystem::path(TEST_FIXTURES) / "vehicle" / "vehicle.txt"));
+    EXPECT_EQ(ReadFile(directory / "vehicle.txt"),
+              ReadFile(std::filesystem::path(TEST_FIXTURES) / "vehicle" / "vehicle.txt"));
 }
 
 TEST_F(VehicleTest, ReadingSettingsCopiesAxlesAndTellsTheWheelsSectionsApartByName)
@@ -189,6 +190,23 @@ TEST_F(VehicleTest, SettingsRoundTripAndReadingTheDefaultsStillMarksEveryBluepri
              &reread.brakeBP, &reread.suspensionBP, &reread.aerodynamicsBP, &reread.angularVelocityDamperBP,
              &reread.raycastVehicleBP, &reread.vehicleFrameworkBP, &reread.driverInputBP})
         EXPECT_TRUE(blueprint->IsChanged()) << blueprint->GetClassName();
+}
+
+// Values that are not finite numbers are refused with a line naming the file; the vehicle keeps its own.
+TEST_F(VehicleTest, NonFiniteSettingsAreRefusedAndNamed)
+{
+    std::string text = ReadFile(std::filesystem::path(TEST_FIXTURES) / "vehicle" / "vehicle.txt");
+    text.replace(text.find("\"mass\" 750.000000"), 17, "\"mass\" nan");
+    text.replace(text.find("\"extra gravity\" 0.000000 -5.000000"), 34, "\"extra gravity\" 0.000000 -inf");
+    Vehicle vehicle;
+    const float mass = vehicle.chassisBP.mass;
+    const float gravity = vehicle.aerodynamicsBP.extraGravity.y;
+    ReadText(vehicle, text);
+    EXPECT_EQ(vehicle.chassisBP.mass, mass);
+    EXPECT_EQ(vehicle.aerodynamicsBP.extraGravity.y, gravity);
+    const std::string log = ReadFile(directory / "log.txt");
+    EXPECT_NE(log.find("settings.txt: \"mass\" is not a finite number"), std::string::npos) << log;
+    EXPECT_NE(log.find("settings.txt: \"extra gravity\" is not a finite number"), std::string::npos) << log;
 }
 
 TEST_F(VehicleTest, TheCarWatchesLiveAsLongAsTheCar)
