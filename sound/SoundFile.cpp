@@ -38,6 +38,31 @@ String CompleteSoundFileName(const char* fileName, const char* extension)
     return name;
 }
 
+namespace
+{
+
+// The whole file in a malloc'ed block, read only once its first bytes have passed the kind's check.
+uint8_t* ReadCheckedCopy(File* file, int length, const SoundFileKind& kind, const char* name)
+{
+    uint8_t start[SoundHeaderBytes];
+    const int startBytes = std::max(file->read(start, std::min(length, SoundHeaderBytes)), 0);
+    if (!kind.checkHeader(start, startBytes, name)) {
+        return nullptr;
+    }
+    auto* data = static_cast<uint8_t*>(std::malloc(size_t(length)));
+    if (!data) {
+        DebugError("%s", kind.memoryLine);
+        return nullptr;
+    }
+    std::memcpy(data, start, size_t(startBytes));
+    const int rest = std::max(file->read(data + startBytes, length - startBytes), 0);
+    // Bytes a file no longer holds (it shrank since its length was taken) read as zeros.
+    std::memset(data + startBytes + rest, 0, size_t(length - startBytes - rest));
+    return data;
+}
+
+} // namespace
+
 uint8_t* ReadSoundFile(const char* fileName, const SoundFileKind& kind, String& name, int& length)
 {
     length = 0;
@@ -59,21 +84,7 @@ uint8_t* ReadSoundFile(const char* fileName, const SoundFileKind& kind, String& 
         length = 0;
         return nullptr;
     }
-    uint8_t start[SoundHeaderBytes];
-    const int startBytes = std::max(file->read(start, std::min(length, SoundHeaderBytes)), 0);
-    uint8_t* data = nullptr;
-    if (kind.checkHeader(start, startBytes, name.c_str())) {
-        data = static_cast<uint8_t*>(std::malloc(size_t(length)));
-        if (!data) {
-            DebugError("%s", kind.memoryLine);
-        }
-    }
-    if (data) {
-        std::memcpy(data, start, size_t(startBytes));
-        const int rest = std::max(file->read(data + startBytes, length - startBytes), 0);
-        // Bytes a file no longer holds (it shrank since its length was taken) read as zeros.
-        std::memset(data + startBytes + rest, 0, size_t(length - startBytes - rest));
-    }
+    uint8_t* data = ReadCheckedCopy(file, length, kind, name.c_str());
     FileSystem::Instance()->Close(file);
     return data;
 }
