@@ -9,8 +9,7 @@
 //
 // Counters: frame_ms (update_ms + render_ms) is the game's frame, floor_ms the floor's; ratio is frame_ms /
 // floor_ms; main_cpu_ms is the processor time of the game's own thread in its frame, the rest of frame_ms it waits
-// for the device's threads; floor_triangles are the triangles of the floor, frame_triangles those the frame drew;
-// hand_overs is how often a frame handed its triangles to the device's threads before its end, on average.
+// for the device's threads; floor_triangles are the triangles of the floor, frame_triangles those the frame drew.
 #include "bench/BareGlFrame.h"
 #include "bench/BenchKit.h"
 #include "elements/EnemySoldier.h"
@@ -191,7 +190,6 @@ struct FrameTimes {
     double floorTriangles = 0.0;
     double frameTriangles = 0.0;
     double soldiersInView = 0.0;
-    double handOvers = 0.0;
 };
 
 void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoMode)
@@ -215,7 +213,6 @@ void ReportCounters(benchmark::State& state, const FrameTimes& times, int videoM
     state.counters["floor_triangles"] = times.floorTriangles / frames;
     state.counters["frame_triangles"] = times.frameTriangles / frames;
     state.counters["soldiers_in_view"] = times.soldiersInView / frames;
-    state.counters["hand_overs"] = times.handOvers / frames;
     state.SetLabel(GoalLabel(ratio, gamePercent, fps, videoMode == FPS_GOAL_VIDEO_MODE));
 }
 
@@ -268,7 +265,6 @@ void LevelFrameInPlay(benchmark::State& state, int videoMode)
             times.floorTriangles += floor.GetTriangleCount();
             times.frameTriangles += RenderWare::Instance()->GetTriangles();
             times.soldiersInView += SoldiersInView(camera);
-            times.handOvers += gfx::Renderer::GetHandOvers();
             state.SetIterationTime(SecondsBetween(start, rendered));
         }
         ReportCounters(state, times, videoMode);

@@ -7,8 +7,8 @@
 #include "platform/gfx/OcclusionBuffer.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/RasterCopy.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/RenderState.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/World.h"
 
 #include <epoxy/gl.h>
@@ -256,7 +256,6 @@ bool Camera::ShowRaster(WindowHandle, int)
     // Rasters keep row 0 at the top; the window's row 0 is at the bottom.
     RasterCopy::Copy(*frameBuffer, {left, bottom, width, height}, true);
     Device::SwapBuffers();
-    Renderer::FrameShown();
     Engine::Counters() = Metrics();
     return true;
 }

@@ -4,7 +4,6 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
-#include "platform/gfx/HandOverSchedule.h"
 #include "platform/gfx/HeldDraws.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Material.h"
@@ -16,7 +15,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -253,13 +251,6 @@ void Delete(CachedVertices& entry)
 // The depth's clear, 1, is kept for a backdrop, which is drawn at the far plane where the depth still holds it:
 // whatever else is drawn lies nearer, even on the far plane itself.
 constexpr double FARTHEST_DRAWN_DEPTH = 1.0 - 1.0 / (1 << 20);
-
-HandOverSchedule handOvers;
-int trianglesHeld = 0;
-int frameTriangles = 0;
-int triangleLimit = HandOverSchedule::NO_LIMIT;
-bool drawing = false; // since the last frame shown
-std::chrono::steady_clock::time_point drawingStarted;
 
 bool created = false;
 std::map<int, Program> programs;
@@ -864,24 +855,6 @@ int ElementCount(const Batch& batch)
     return batch.indices ? batch.indexCount : batch.vertexCount;
 }
 
-void HandOver(const Batch& batch)
-{
-    if (batch.primitive != Primitive::TriangleList) {
-        return;
-    }
-    if (!drawing) {
-        drawing = true;
-        drawingStarted = std::chrono::steady_clock::now();
-    }
-    int triangles = ElementCount(batch) / 3;
-    frameTriangles += triangles;
-    trianglesHeld += triangles;
-    if (trianglesHeld >= triangleLimit) {
-        glFlush();
-        trianglesHeld = 0;
-    }
-}
-
 void Count(const Batch& batch)
 {
     Metrics& counters = Engine::Counters();
@@ -1013,7 +986,6 @@ bool DrawBatch(const Batch& batch, bool report)
     if (Backdrop::IsDrawing()) {
         glDepthRange(0.0, FARTHEST_DRAWN_DEPTH);
     }
-    HandOver(batch);
     if (!batch.submitted) {
         Count(batch);
     }
@@ -1243,23 +1215,6 @@ void MakeHeldDraws()
 {
     Backdrop::DrawAll();
     HeldDraws::DrawAll();
-}
-
-void FrameShown()
-{
-    if (drawing) {
-        auto drawn = std::chrono::steady_clock::now() - drawingStarted;
-        handOvers.FrameShown(std::chrono::duration<double>(drawn).count());
-        drawing = false;
-    }
-    triangleLimit = handOvers.GetTriangleLimit(frameTriangles);
-    frameTriangles = 0;
-    trianglesHeld = 0;
-}
-
-int GetHandOvers()
-{
-    return handOvers.GetHandOvers();
 }
 
 void SetDrawListener(DrawListener listener)

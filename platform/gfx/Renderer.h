@@ -106,11 +106,6 @@ void Submit(const Batch& batch);
 // frame, changes or drops a texture, or begins or ends a camera's update calls it first.
 void MakeHeldDraws();
 
-// A frame was shown: how soon frames come decides how often the next ones hand their triangles to the device.
-void FrameShown();
-// How many times a frame hands its triangles to the device before it ends, now.
-int GetHandOvers();
-
 // What one draw handed the device: lets a benchmark draw the same triangles again without the kit. A draw of
 // parts of its indices shows all of them: the triangles the kit would draw without its tests of view.
 struct DrawnBatch {
