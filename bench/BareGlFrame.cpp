@@ -2,6 +2,7 @@
 
 #include "bench/BenchKit.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Renderer.h"
 
 #include <epoxy/gl.h>
@@ -117,23 +118,23 @@ void BareGlFrame::Record()
     vertexBytes.clear();
     indices.clear();
     recording = this;
-    gfx::Renderer::SetDrawListener(OnDraw);
+    gfx::DrawRecorder::Set(OnDraw);
 }
 
 void BareGlFrame::Stop()
 {
     if (recording != this)
         return;
-    gfx::Renderer::SetDrawListener(nullptr);
+    gfx::DrawRecorder::Set(nullptr);
     recording = nullptr;
 }
 
-void BareGlFrame::OnDraw(const gfx::Renderer::DrawnBatch& drawn)
+void BareGlFrame::OnDraw(const gfx::DrawRecorder::Draw& drawn)
 {
     recording->Add(drawn);
 }
 
-void BareGlFrame::Add(const gfx::Renderer::DrawnBatch& drawn)
+void BareGlFrame::Add(const gfx::DrawRecorder::Draw& drawn)
 {
     const gfx::Renderer::Batch& batch = *drawn.batch;
     Call call;
@@ -152,15 +153,12 @@ void BareGlFrame::Add(const gfx::Renderer::DrawnBatch& drawn)
         KeepCached(call, drawn);
     else
         CopyStreamed(call, drawn);
-    if (drawn.position >= 0 && size_t(drawn.position) <= calls.size())
-        calls.insert(calls.begin() + drawn.position, call);
-    else
-        calls.push_back(call);
+    calls.push_back(call);
 }
 
 // Vertices that keep their version from one frame to the next go to the device once, as the kit keeps them. A
 // new version (a pose, drawn once) is copied once for all the parts drawn with it in this frame.
-void BareGlFrame::KeepCached(Call& call, const gfx::Renderer::DrawnBatch& drawn)
+void BareGlFrame::KeepCached(Call& call, const gfx::DrawRecorder::Draw& drawn)
 {
     const gfx::Renderer::Batch& batch = *drawn.batch;
     Cached& entry = cache[batch.cacheKey];
@@ -210,7 +208,7 @@ void BareGlFrame::KeepCached(Call& call, const gfx::Renderer::DrawnBatch& drawn)
 }
 
 // Vertices drawn once are copied: they may not outlive the draw.
-void BareGlFrame::CopyStreamed(Call& call, const gfx::Renderer::DrawnBatch& drawn)
+void BareGlFrame::CopyStreamed(Call& call, const gfx::DrawRecorder::Draw& drawn)
 {
     call.vertexOffset = CopyVertices(*drawn.batch);
     CopyIndices(call, *drawn.batch);

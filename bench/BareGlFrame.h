@@ -8,13 +8,19 @@
 namespace gfx::Renderer
 {
 struct Batch;
-struct DrawnBatch;
-} // namespace gfx::Renderer
+}
+namespace gfx::DrawRecorder
+{
+struct Draw;
+}
 
-// The triangles a frame of the kit drew, recorded as it draws them and drawn again through bare OpenGL with
-// a minimal shader: each draw's texture alone (a white texel without one), its blending, depth and culling,
-// no lighting, fog, alpha test or material. It draws into a framebuffer of its own with the frame's size and
-// shows it in the window as the kit does: the floor that the frame can be measured against.
+// The floor that a frame of the kit is measured against: the frame's naive draw list, drawn through bare OpenGL.
+// While it records, the kit draws the frame with none of the work it saves (every sector in view whole in its
+// stored order, the models hidden behind the walls posed and drawn, the sky where it was drawn, each 2D draw on
+// its own, every face of a closed part) and shows it each draw call as it makes it. It draws them again with a
+// minimal shader: each draw's texture alone (a white texel without one), its blending, depth and culling, no
+// lighting, fog, alpha test or material, into a framebuffer of its own with the frame's size, and shows it in the
+// window as the kit does.
 class BareGlFrame
 {
 public:
@@ -23,7 +29,7 @@ public:
     BareGlFrame(const BareGlFrame&) = delete;
     BareGlFrame& operator=(const BareGlFrame&) = delete;
 
-    // Forgets the last frame's draws and records the kit's draws until Stop.
+    // Forgets the last frame's draws and records the kit's draw calls until Stop.
     void Record();
     void Stop();
     void Draw();
@@ -60,10 +66,10 @@ private:
         std::vector<int> indexCounts;
     };
 
-    static void OnDraw(const gfx::Renderer::DrawnBatch& drawn);
-    void Add(const gfx::Renderer::DrawnBatch& drawn);
-    void KeepCached(Call& call, const gfx::Renderer::DrawnBatch& drawn);
-    void CopyStreamed(Call& call, const gfx::Renderer::DrawnBatch& drawn);
+    static void OnDraw(const gfx::DrawRecorder::Draw& drawn);
+    void Add(const gfx::DrawRecorder::Draw& drawn);
+    void KeepCached(Call& call, const gfx::DrawRecorder::Draw& drawn);
+    void CopyStreamed(Call& call, const gfx::DrawRecorder::Draw& drawn);
     size_t CopyVertices(const gfx::Renderer::Batch& batch);
     void CopyIndices(Call& call, const gfx::Renderer::Batch& batch);
     void CreateFramebuffer();

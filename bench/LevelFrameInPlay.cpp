@@ -1,10 +1,8 @@
 // Level 5 in play as the game runs it, in this process on a copy of the demo game directory with the manual
 // clock: past its start screen, the player walking forward and firing at ten soldiers placed ahead of him,
-// each frame's update and drawing waited for, against the floor: the draws that frame submitted, drawn again
-// through bare OpenGL in the same run. The kit shows its draw listener each sector in view whole, though it
-// leaves out the blocks of a sector that lie outside the view, so the floor stays the naive draw list that
-// the frame must get under. The posed soldiers the frame hides reach the listener only after the timed frame,
-// posed then outside both times, in their places among the floor's draws. The game starts once per process, so each
+// each frame's update and drawing waited for, against the floor: the same frame drawn again untimed as its naive
+// draw list, recorded (bench/BareGlFrame.h) and drawn through bare OpenGL in the same run. The game starts once
+// per process, so each
 // size runs in a process of its own: --size=800x600 or --size=1024x768, or both, one after the other, without it.
 //
 // Counters: frame_ms (update_ms + render_ms) is the game's frame, floor_ms the floor's; ratio is frame_ms /
@@ -15,6 +13,7 @@
 #include "elements/EnemySoldier.h"
 #include "engine/CAmbrelApp.h"
 #include "engine/Cast.h"
+#include "engine/MainProgram.h"
 #include "engine/RenderWindow.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
@@ -22,7 +21,6 @@
 #include "game/PlayerControl.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Raster.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
 #include "render/PrimaryCamera.h"
@@ -248,22 +246,23 @@ void LevelFrameInPlay(benchmark::State& state, int videoMode)
             theApp.OnIdle(0);
             glFinish();
             Clock::time_point updated = Clock::now();
-            floor.Record();
             theApp.PumpMessagesOnce();
             glFinish();
             Clock::time_point rendered = Clock::now();
             times.mainThread += ThreadSeconds() - threadStart;
-            // The poses of hidden soldiers, which only the floor draws.
-            gfx::Renderer::ShowLaterReports();
-            Clock::time_point posed = Clock::now();
+            times.frameTriangles += RenderWare::Instance()->GetTriangles();
+            floor.Record();
+            MainProgram::Instance()->Render();
+            floor.Stop();
+            glFinish();
+            Clock::time_point recorded = Clock::now();
             floor.Draw();
             glFinish();
             Clock::time_point drawn = Clock::now();
             times.update += SecondsBetween(start, updated);
             times.render += SecondsBetween(updated, rendered);
-            times.floor += SecondsBetween(posed, drawn);
+            times.floor += SecondsBetween(recorded, drawn);
             times.floorTriangles += floor.GetTriangleCount();
-            times.frameTriangles += RenderWare::Instance()->GetTriangles();
             times.soldiersInView += SoldiersInView(camera);
             state.SetIterationTime(SecondsBetween(start, rendered));
         }

@@ -123,9 +123,7 @@ bool Atomic::Render() const
     if (!geometry || geometry->vertices.empty()) {
         return true;
     }
-    // A hidden atomic is still shown to the draw listener, as drawn; its pose only after the frame.
-    bool hidden = IsHidden(*camera);
-    if (hidden && !Renderer::IsReporting()) {
+    if (IsHidden(*camera)) {
         return true;
     }
     Renderer::LightSet lights = Renderer::CollectLights(camera->GetWorld(), LIGHT_ATOMICS);
@@ -136,16 +134,6 @@ bool Atomic::Render() const
     mesh.translucentVertices = geometry->HasTranslucentVertices();
     Matrix model = frame ? frame->GetWorld() : Matrix();
     const Skin* skin = geometry->GetSkin();
-    if (hidden && skin && skinHierarchy) {
-        mesh.vertices = &posed;
-        mesh.cacheKey = &posed;
-        Renderer::ReportMeshLater(mesh, [geometry = geometry, skin, hierarchy = skinHierarchy] {
-            PoseVertices(*geometry, *skin, *hierarchy);
-            posedVersion = (posedVersion + 1) & INT_MAX;
-            return posedVersion;
-        });
-        return true;
-    }
     int placementWinding = 0;
     if (skin && skinHierarchy) {
         placementWinding = PoseVertices(*geometry, *skin, *skinHierarchy);
@@ -161,10 +149,6 @@ bool Atomic::Render() const
         mesh.cacheVersion = geometry->GetVersion();
     }
     mesh.placementWinding = ReachesNearPlane(*camera) ? 0 : placementWinding;
-    if (hidden) {
-        Renderer::ReportMesh(mesh);
-        return true;
-    }
     return Renderer::DrawMesh(mesh);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/Backdrop.h"
 
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/gfx/Renderer.h"
 
@@ -36,15 +37,11 @@ bool Hold(const Renderer::Mesh& mesh)
 {
     Camera* camera = Camera::GetCurrent();
     if (drawing || !camera || camera != clearedCamera || GetRenderState(RenderState::ZTest) ||
-        GetRenderState(RenderState::ZWrite)) {
+        GetRenderState(RenderState::ZWrite) || DrawRecorder::IsRecording()) {
         return false;
-    }
-    if (!mesh.reported) {
-        Renderer::ReportMesh(mesh);
     }
     Held backdrop;
     backdrop.mesh = mesh;
-    backdrop.mesh.reported = true;
     if (mesh.lights) {
         backdrop.lights = *mesh.lights;
     }

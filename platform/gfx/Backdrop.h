@@ -12,12 +12,11 @@ struct Mesh;
 
 // Inside the kit: a backdrop held back and drawn behind the frame. A sky drawn first without the depth test is
 // shaded over the whole frame and then mostly covered; a software device pays for every one of those pixels.
-// A mesh drawn without depth test or writes while the depth holds only its clear is held, shown to the draw
-// listener in its place, and drawn at the far plane where the depth still holds the clear once something else
-// needs the frame as drawn: a draw that blends or does not both test and write depth, a clear, a copy, a read,
-// a texture changed or dropped, the end of the camera's update. Each opaque draw that tests and writes depth
-// covers the backdrop where it lands, as it would have drawn over it, and leaves the clear where it cuts a
-// fragment out, so the picture is the same.
+// A mesh drawn without depth test or writes while the depth holds only its clear is held and drawn at the far plane
+// where the depth still holds the clear once something else needs the frame as drawn: a draw that blends or does not
+// both test and write depth, a clear, a copy, a read, a texture changed or dropped, the end of the camera's update.
+// Each opaque draw that tests and writes depth covers the backdrop where it lands, as it would have drawn over it, and
+// leaves the clear where it cuts a fragment out, so the picture is the same.
 namespace gfx::Backdrop
 {
 

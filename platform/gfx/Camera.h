@@ -76,7 +76,8 @@ public:
     float GetDrawFarClip() const;
     bool BindForDrawing() const;
     // Where the surfaces drawn now may hide what lies behind them: null without a depth raster, or when the
-    // render states let the device draw them with holes, with faces culled or without depth writes.
+    // render states let the device draw them with holes, with faces culled or without depth writes, or while a
+    // recorder is shown the naive draws.
     OcclusionBuffer* GetOcclusionTarget();
     // Whether the world-space box lies wholly behind surfaces drawn since the depth raster was cleared, for
     // a draw with the render states as they stand.

@@ -1,6 +1,7 @@
 #include "platform/gfx/HeldDraws.h"
 
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Immediate.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/gfx/Renderer.h"
@@ -33,7 +34,7 @@ int CornersOf(Primitive primitive)
 bool Holdable(const Renderer::Batch& batch)
 {
     if (!batch.screenSpace || batch.cacheKey || batch.ranges || batch.vertexCount <= 0 ||
-        size_t(batch.vertexCount) > MAX_VERTICES || !Camera::GetCurrent()) {
+        size_t(batch.vertexCount) > MAX_VERTICES || !Camera::GetCurrent() || DrawRecorder::IsRecording()) {
         return false;
     }
     for (int i = 0; batch.indices && i < batch.indexCount; ++i) {
@@ -56,7 +57,7 @@ bool Hold(const Renderer::Batch& batch)
                                    held.vertices.size() + size_t(batch.vertexCount) > MAX_VERTICES)) {
         DrawAll();
     }
-    Renderer::Submit(batch);
+    Renderer::Count(batch);
     held.primitive = batch.primitive;
     held.states = states;
     const auto* vertices = static_cast<const Vertex2D*>(batch.vertices);
@@ -87,7 +88,7 @@ void DrawAll()
     batch.indices = drawing.indices.data();
     batch.indexCount = int(drawing.indices.size());
     batch.screenSpace = true;
-    batch.submitted = true;
+    batch.counted = true;
     ExchangeRenderStates(drawing.states);
     Renderer::Draw(batch);
     ExchangeRenderStates(drawing.states);

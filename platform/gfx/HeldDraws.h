@@ -13,8 +13,8 @@ struct Batch;
 namespace gfx::HeldDraws
 {
 
-// Holds a screen-space batch of the running camera update, counted and shown to the draw listener now; false for one that
-// must be drawn at once (or fails when drawn).
+// Holds a screen-space batch of the running camera update, counted now; false for one that must be drawn at once
+// (or fails when drawn).
 bool Hold(const Renderer::Batch& batch);
 // Makes the draws held, with the render states they were given with.
 void DrawAll();

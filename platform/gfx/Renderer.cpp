@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Backdrop.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/HeldDraws.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -262,20 +262,6 @@ Uniforms uniforms;
 Program* current = nullptr;
 // The sampler's filters and wrap mode as last set: a change costs the device a new sampler state.
 GLint samplerParameters[3] = {-1, -1, -1};
-DrawListener drawListener = nullptr;
-// The reports shown to the listener since it was set, and those left for ShowLaterReports.
-int reportsShown = 0;
-struct LaterReport {
-    Mesh mesh;
-    LightSet lights;
-    const Camera* camera = nullptr;
-    bool depthTest = true;
-    bool depthWrite = true;
-    StateValue cullMode = 0;
-    int position = 0;
-    VertexMaker makeVertices;
-};
-std::vector<LaterReport> laterReports;
 
 enum UniformKind { FLOAT, VECTOR2, VECTOR3, VECTOR4, MATRIX3, MATRIX4 };
 const int UNIFORM_FLOATS[] = {1, 2, 3, 4, 9, 16};
@@ -695,43 +681,6 @@ void ApplySceneBlending(const Shading& shading, const Raster* raster)
     }
 }
 
-// What the listener is shown of a draw, worked out as the draw itself works it out, with the render states it
-// was drawn with; position is where it lies among the draws shown before (-1: after them all).
-void Report(const Batch& batch, const Camera& camera, const LaterReport& states, int position)
-{
-    const Raster* raster = TextureOf(batch);
-    float clip[16];
-    if (!batch.screenSpace) {
-        ClipOf(camera, batch.model, clip);
-    }
-    DrawnBatch drawn;
-    drawn.batch = &batch;
-    drawn.modelToClip = batch.screenSpace ? nullptr : clip;
-    drawn.texture = IsTexture(raster) ? raster->GetTexture() : 0;
-    drawn.blended = batch.shading ? BlendsScene(*batch.shading, raster) : BlendsImmediate(raster);
-    drawn.depthTest = states.depthTest;
-    drawn.depthWrite = states.depthWrite;
-    drawn.cullMode = states.cullMode;
-    drawn.position = position;
-    ++reportsShown;
-    drawListener(drawn);
-}
-
-// The render states in use, as a report keeps them.
-LaterReport CurrentStates()
-{
-    LaterReport states;
-    states.depthTest = GetRenderState(RenderState::ZTest) != 0;
-    states.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
-    states.cullMode = GetRenderState(RenderState::CullMode);
-    return states;
-}
-
-void Report(const Batch& batch, const Camera& camera)
-{
-    Report(batch, camera, CurrentStates(), -1);
-}
-
 void Upload(GLenum target, GLuint buffer, size_t bytes, const void* data, GLenum usage)
 {
     glBindBuffer(target, buffer);
@@ -855,17 +804,6 @@ int ElementCount(const Batch& batch)
     return batch.indices ? batch.indexCount : batch.vertexCount;
 }
 
-void Count(const Batch& batch)
-{
-    Metrics& counters = Engine::Counters();
-    int elements = ElementCount(batch);
-    counters.vertices += batch.vertexCount;
-    if (batch.primitive == Primitive::TriangleList) {
-        counters.triangles += elements / 3;
-        counters.processedTriangles += elements / 3;
-    }
-}
-
 // The batch of one material run of a mesh; false for a run with nothing to draw.
 bool RunBatch(const Mesh& mesh, size_t i, Shading& shading, Batch& batch)
 {
@@ -926,7 +864,21 @@ bool IndicesOnDevice(const Batch& batch)
     return part < entry.indexVersions.size() && entry.indexVersions[part] == batch.cacheVersion;
 }
 
-bool DrawBatch(const Batch& batch, bool report)
+// The draw call as the kit made it, for a recorder.
+void Record(const Batch& batch, const Raster* raster, const float* clip)
+{
+    DrawRecorder::Draw draw;
+    draw.batch = &batch;
+    draw.modelToClip = batch.screenSpace ? nullptr : clip;
+    draw.texture = IsTexture(raster) ? raster->GetTexture() : 0;
+    draw.blended = batch.shading ? BlendsScene(*batch.shading, raster) : BlendsImmediate(raster);
+    draw.depthTest = GetRenderState(RenderState::ZTest) != 0;
+    draw.depthWrite = GetRenderState(RenderState::ZWrite) != 0;
+    draw.cullMode = GetRenderState(RenderState::CullMode);
+    DrawRecorder::Record(draw);
+}
+
+bool DrawBatch(const Batch& batch)
 {
     Camera* camera = Camera::GetCurrent();
     if (!created || !camera || !camera->BindForDrawing()) {
@@ -986,24 +938,19 @@ bool DrawBatch(const Batch& batch, bool report)
     if (Backdrop::IsDrawing()) {
         glDepthRange(0.0, FARTHEST_DRAWN_DEPTH);
     }
-    if (!batch.submitted) {
-        Count(batch);
+    if (DrawRecorder::IsRecording()) {
+        Record(batch, raster, clip);
     }
-    if (drawListener && report) {
-        Report(batch, *camera);
+    if (!batch.counted) {
+        Count(batch);
     }
     return true;
 }
 
 // A run's closed parts with the faces turned away from the camera left out, then its open parts whole, each one
-// range of the run's closed-first indices, which the device keeps as a part of their own after the runs'; the
-// listener is shown the run once, whole.
-bool DrawClosedAndOpenParts(const MaterialRun& run, size_t runCount, int placementWinding, Batch& batch, bool report)
+// range of the run's closed-first indices, which the device keeps as a part of their own after the runs'.
+bool DrawClosedAndOpenParts(const MaterialRun& run, size_t runCount, int placementWinding, Batch& batch)
 {
-    Camera* camera = Camera::GetCurrent();
-    if (report && drawListener && camera) {
-        Report(batch, *camera);
-    }
     const IndexRange closed{0, run.closedCount};
     const IndexRange open{run.closedCount, int(run.closedFirst.size()) - run.closedCount};
     batch.indices = run.closedFirst.data();
@@ -1012,11 +959,11 @@ bool DrawClosedAndOpenParts(const MaterialRun& run, size_t runCount, int placeme
     batch.ranges = &closed;
     batch.rangeCount = 1;
     batch.closedWinding = run.winding * placementWinding;
-    bool drawn = DrawBatch(batch, false);
+    bool drawn = DrawBatch(batch);
     if (open.count > 0) {
         batch.ranges = &open;
         batch.closedWinding = 0;
-        drawn = DrawBatch(batch, false) && drawn;
+        drawn = DrawBatch(batch) && drawn;
     }
     return drawn;
 }
@@ -1103,70 +1050,15 @@ bool DrawMesh(const Mesh& mesh)
             continue;
         }
         const MaterialRun& run = (*mesh.runs)[i];
-        if (!batch.ranges && run.winding * mesh.placementWinding != 0 && HidesOwnBackFaces(batch, TextureOf(batch))) {
-            drawn =
-                DrawClosedAndOpenParts(run, mesh.runs->size(), mesh.placementWinding, batch, !mesh.reported) && drawn;
+        if (!batch.ranges && run.winding * mesh.placementWinding != 0 && !DrawRecorder::IsRecording() &&
+            HidesOwnBackFaces(batch, TextureOf(batch))) {
+            drawn = DrawClosedAndOpenParts(run, mesh.runs->size(), mesh.placementWinding, batch) && drawn;
         } else {
-            drawn = DrawBatch(batch, !mesh.reported) && drawn;
+            drawn = DrawBatch(batch) && drawn;
         }
         ++Engine::Counters().materialChanges;
     }
     return drawn;
-}
-
-void ReportMesh(const Mesh& mesh)
-{
-    Camera* camera = Camera::GetCurrent();
-    if (!drawListener || !camera) {
-        return;
-    }
-    for (size_t i = 0; i < mesh.runs->size(); ++i) {
-        Shading shading;
-        Batch batch;
-        if (RunBatch(mesh, i, shading, batch)) {
-            Report(batch, *camera);
-        }
-    }
-}
-
-void ReportMeshLater(const Mesh& mesh, VertexMaker makeVertices)
-{
-    Camera* camera = Camera::GetCurrent();
-    if (!drawListener || !camera) {
-        return;
-    }
-    LaterReport later = CurrentStates();
-    later.mesh = mesh;
-    later.lights = mesh.lights ? *mesh.lights : LightSet();
-    later.camera = camera;
-    later.position = reportsShown;
-    later.makeVertices = std::move(makeVertices);
-    laterReports.push_back(std::move(later));
-}
-
-void ShowLaterReports()
-{
-    std::vector<LaterReport> reports;
-    reports.swap(laterReports);
-    int shownBefore = 0;
-    for (LaterReport& later : reports) {
-        Mesh& mesh = later.mesh;
-        mesh.lights = &later.lights;
-        mesh.cacheVersion = later.makeVertices();
-        for (size_t i = 0; i < mesh.runs->size() && drawListener; ++i) {
-            Shading shading;
-            Batch batch;
-            if (RunBatch(mesh, i, shading, batch)) {
-                Report(batch, *later.camera, later, later.position + shownBefore);
-                ++shownBefore;
-            }
-        }
-    }
-}
-
-bool IsReporting()
-{
-    return drawListener != nullptr;
 }
 
 bool IsTranslucent(const Mesh& mesh)
@@ -1199,15 +1091,17 @@ void Forget(const void* cacheKey)
 bool Draw(const Batch& batch)
 {
     HeldDraws::DrawAll();
-    return DrawBatch(batch, !batch.submitted);
+    return DrawBatch(batch);
 }
 
-void Submit(const Batch& batch)
+void Count(const Batch& batch)
 {
-    Count(batch);
-    Camera* camera = Camera::GetCurrent();
-    if (drawListener && camera) {
-        Report(batch, *camera);
+    Metrics& counters = Engine::Counters();
+    int elements = ElementCount(batch);
+    counters.vertices += batch.vertexCount;
+    if (batch.primitive == Primitive::TriangleList) {
+        counters.triangles += elements / 3;
+        counters.processedTriangles += elements / 3;
     }
 }
 
@@ -1215,13 +1109,6 @@ void MakeHeldDraws()
 {
     Backdrop::DrawAll();
     HeldDraws::DrawAll();
-}
-
-void SetDrawListener(DrawListener listener)
-{
-    drawListener = listener;
-    reportsShown = 0;
-    laterReports.clear();
 }
 
 } // namespace gfx::Renderer

@@ -6,7 +6,6 @@
 #include "platform/gfx/RenderState.h"
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace gfx
@@ -59,14 +58,14 @@ struct Batch {
     const void* cacheKey = nullptr;
     int cacheVersion = 0;
     int cachePart = 0;
-    // Only these parts of the indices are drawn, when given; the draw listener is still shown them all.
+    // Only these parts of the indices are drawn, when given.
     const IndexRange* ranges = nullptr;
     int rangeCount = 0;
     // Scene geometry closed around its inside, the camera outside: +1 where its corners run
     // counter-clockwise seen from outside in world space, -1 clockwise. Drawn opaque, its faces turned
     // away from the camera lie behind its others and are left out. 0 draws every face.
     int closedWinding = 0;
-    bool submitted = false; // counted and shown to the draw listener already, by Submit
+    bool counted = false; // in the frame's metrics already, by Count
 };
 
 // Scene geometry: the runs of one mesh, each with its material from the list.
@@ -79,7 +78,6 @@ struct Mesh {
     bool translucentVertices = false;
     const void* cacheKey = nullptr;
     int cacheVersion = 0;
-    bool reported = false; // shown to the draw listener already, by ReportMesh
     // What the placement makes of the windings of the runs closed around their insides: +1 keeps them, -1
     // mirrors them; 0 draws every face (the camera may lie inside).
     int placementWinding = 0;
@@ -98,40 +96,12 @@ void Forget(const void* cacheKey);
 
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);
-// Counts a draw and shows it to the listener where it was submitted, for a caller that draws it later (with the
-// batch marked submitted).
-void Submit(const Batch& batch);
+// Counts a draw in the frame's metrics where it was given, for a caller that draws it later (with the batch marked
+// counted).
+void Count(const Batch& batch);
 
 // Makes every draw held back (a backdrop, screen-space draws in a row): whatever clears, reads or copies the
 // frame, changes or drops a texture, or begins or ends a camera's update calls it first.
 void MakeHeldDraws();
-
-// What one draw handed the device: lets a benchmark draw the same triangles again without the kit. A draw of
-// parts of its indices shows all of them: the triangles the kit would draw without its tests of view.
-struct DrawnBatch {
-    const Batch* batch = nullptr;
-    const float* modelToClip = nullptr; // 3D only: column-major, as the draw used it
-    unsigned texture = 0;               // none: 0
-    bool blended = false;
-    bool depthTest = true;
-    bool depthWrite = true;
-    StateValue cullMode = 0;
-    int position = -1; // a later report: how many of the draws shown so far lie before it; -1 after them all
-};
-using DrawListener = void (*)(const DrawnBatch& drawn);
-// Called after every draw; null stops it.
-void SetDrawListener(DrawListener listener);
-bool IsReporting();
-// Shows the listener a mesh's draws where it was submitted, for a caller that draws it later in an order
-// of its own (with the mesh marked reported).
-void ReportMesh(const Mesh& mesh);
-// Makes a mesh's vertices and returns their version.
-using VertexMaker = std::function<int()>;
-// Shows the listener a mesh that is not drawn in its place among the draws, but only when ShowLaterReports
-// is called, with the vertices makeVertices makes then: work the frame does not need (a pose of a hidden
-// model) left out of it. The render states and camera are those in use now; the mesh's vertices, runs and
-// materials must still be there then. A new listener forgets the reports left.
-void ReportMeshLater(const Mesh& mesh, VertexMaker makeVertices);
-void ShowLaterReports();
 
 } // namespace gfx::Renderer

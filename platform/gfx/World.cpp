@@ -1,6 +1,7 @@
 #include "platform/gfx/World.h"
 
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Light.h"
@@ -472,9 +473,18 @@ bool DrawJoined(const JoinedSectors& joined, const std::vector<Material*>& mater
     mesh.lights = &lights;
     mesh.cacheKey = &joined;
     mesh.cacheVersion = joined.version;
-    mesh.reported = true;
     mesh.runRanges = &joinedRanges;
     return Renderer::DrawMesh(mesh);
+}
+
+// One draw per run of each sector, the sectors in their stored order.
+bool DrawInStoredOrder(const std::vector<Renderer::Mesh>& meshes)
+{
+    bool drawn = true;
+    for (const Renderer::Mesh& mesh : meshes) {
+        drawn = Renderer::DrawMesh(mesh) && drawn;
+    }
+    return drawn;
 }
 
 } // namespace
@@ -609,6 +619,10 @@ bool World::Render() const
         meshes.push_back(mesh);
         distances.push_back(DistanceSquared(eye, sector.box));
     }
+    // A recorder is shown the sectors in view whole.
+    if (DrawRecorder::IsRecording()) {
+        return DrawInStoredOrder(meshes);
+    }
     // Opaque sectors go nearest first, so that the depth test turns away what they hide before it is
     // shaded; with a translucent one among them the stored order stays, since blending shows the order.
     std::vector<size_t> order(meshes.size());
@@ -618,25 +632,15 @@ bool World::Render() const
     if (!translucent) {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distances[a] < distances[b]; });
     }
-    // The listener is shown the sectors whole, in the stored order.
-    bool reporting = Renderer::IsReporting();
     std::vector<std::vector<std::vector<Renderer::IndexRange>>> ranges(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
-        if (reporting) {
-            Renderer::ReportMesh(meshes[i]);
-        }
         ranges[i] = RangesShown(*shown[i], blocksInView[i], *camera);
-        meshes[i].reported = true;
         meshes[i].runRanges = &ranges[i];
     }
     if (!translucent) {
         return DrawJoined(joined, materials, lightSet, shown, order, ranges);
     }
-    bool drawn = true;
-    for (size_t i : order) {
-        drawn = Renderer::DrawMesh(meshes[i]) && drawn;
-    }
-    return drawn;
+    return DrawInStoredOrder(meshes);
 }
 
 void World::IntersectLine(const Vector& from, const Vector& to,

@@ -2,7 +2,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/Clump.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/World.h"
 
 #include <vector>
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        gfx::Renderer::SetDrawListener(nullptr);
+        gfx::DrawRecorder::Set(nullptr);
         sky->RemoveCamera(&camera);
         sky.reset();
         GfxTest::TearDown();
@@ -61,7 +61,7 @@ protected:
     void DrawBox() { EXPECT_TRUE(box.Render()); }
     void DrawGlass() { EXPECT_TRUE(glass.Render()); }
 
-    static void Listen(const gfx::Renderer::DrawnBatch& drawn) { listened.push_back(drawn.depthTest); }
+    static void Listen(const gfx::DrawRecorder::Draw& drawn) { listened.push_back(drawn.depthTest); }
 
     std::unique_ptr<gfx::World> sky;
     gfx::Clump box;
@@ -73,16 +73,20 @@ std::vector<bool> GfxBackdropTest::listened;
 
 TEST_F(GfxBackdropTest, AnOpaqueDrawAfterTheBackdropCoversItWhereItLies)
 {
-    listened.clear();
-    gfx::Renderer::SetDrawListener(Listen);
-    ASSERT_TRUE(camera.BeginUpdate());
-    DrawSky();
-    DrawBox();
-    EXPECT_TRUE(camera.EndUpdate());
-    EXPECT_TRUE(Near(Probe(32, 32), BOX));
-    EXPECT_TRUE(Near(Probe(2, 2), SKY));
-    EXPECT_TRUE(Near(Probe(61, 61), SKY));
-    // The listener is shown the sky where it was drawn, before the box, without its depth test.
+    for (bool recording : {false, true}) {
+        listened.clear();
+        gfx::DrawRecorder::Set(recording ? Listen : nullptr);
+        ClearTo({0, 0, 0, 255});
+        ASSERT_TRUE(camera.BeginUpdate());
+        DrawSky();
+        DrawBox();
+        EXPECT_TRUE(camera.EndUpdate());
+        gfx::DrawRecorder::Set(nullptr);
+        EXPECT_TRUE(Near(Probe(32, 32), BOX)) << recording;
+        EXPECT_TRUE(Near(Probe(2, 2), SKY)) << recording;
+        EXPECT_TRUE(Near(Probe(61, 61), SKY)) << recording;
+    }
+    // A recorder is shown the sky drawn where it came, before the box, without its depth test.
     EXPECT_EQ(listened, (std::vector<bool>{false, true}));
 }
 

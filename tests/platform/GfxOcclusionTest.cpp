@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/World.h"
 
@@ -100,7 +101,7 @@ std::unique_ptr<gfx::Clump> ClumpOfBoxes()
 
 int listenedTriangles = 0;
 
-void CountListened(const gfx::Renderer::DrawnBatch& drawn)
+void CountListened(const gfx::DrawRecorder::Draw& drawn)
 {
     listenedTriangles += drawn.batch->indexCount / 3;
 }
@@ -154,12 +155,13 @@ protected:
                         }) != culled.end();
             EXPECT_EQ(seen, box >= size_t(HIDDEN_BOXES)) << "box " << box;
         }
-        // The draw listener is still shown every box.
+        // A recorder is shown every box drawn, in the same picture.
         listenedTriangles = 0;
-        gfx::Renderer::SetDrawListener(CountListened);
-        Draw(wallPart, boxPart, false);
-        gfx::Renderer::SetDrawListener(nullptr);
+        gfx::DrawRecorder::Set(CountListened);
+        EXPECT_EQ(Draw(wallPart, boxPart, false), BOX_TRIANGLES);
+        gfx::DrawRecorder::Set(nullptr);
         EXPECT_EQ(listenedTriangles, BOX_TRIANGLES + 2 * int(std::size(WALL)));
+        EXPECT_EQ(Picture(), culled);
     }
 
     std::unique_ptr<gfx::World> wall;
@@ -247,9 +249,8 @@ TEST_F(GfxOcclusionTest, TwoTrianglesMeetingAtAnEdgeHideWhatLiesBehindTheEdge)
 }
 
 std::vector<gfx::Vector> listenedTops; // per draw, its highest vertex
-std::vector<int> listenedPositions;
 
-void RecordListened(const gfx::Renderer::DrawnBatch& drawn)
+void RecordListened(const gfx::DrawRecorder::Draw& drawn)
 {
     const auto* vertices = static_cast<const gfx::Vertex3D*>(drawn.batch->vertices);
     gfx::Vector top = vertices[0].position;
@@ -257,12 +258,11 @@ void RecordListened(const gfx::Renderer::DrawnBatch& drawn)
         top = vertices[i].position.y > top.y ? vertices[i].position : top;
     }
     listenedTops.push_back(top);
-    listenedPositions.push_back(drawn.position);
 }
 
-// A posed model the wall hides is not posed in the frame: the listener is shown it only when asked for the
-// reports left, posed then, in its place between the draws before and after it.
-TEST_F(GfxOcclusionTest, AHiddenPosedModelIsShownToTheListenerAfterTheFramePosedInItsPlace)
+// A posed model the wall hides is not posed in the frame; a recorder is shown it posed, in its place between the
+// draws before and after it.
+TEST_F(GfxOcclusionTest, AHiddenPosedModelIsShownToARecorderPosedInItsPlace)
 {
     const Quad after[] = {Facing({-3, 0, 6}, 0.5f, {0, 0, 255, 255})}; // in front of the wall
     std::unique_ptr<gfx::World> front = WorldOf(after);
@@ -270,30 +270,21 @@ TEST_F(GfxOcclusionTest, AHiddenPosedModelIsShownToTheListenerAfterTheFramePosed
     std::unique_ptr<gfx::Clump> bar = SkinnedBar();
     Prepare(*bar);
     bar->GetFrame()->Translate({-9, -2, 20}, gfx::Combine::Replace);
+    auto barAndFront = [&] {
+        EXPECT_TRUE(bar->Render());
+        EXPECT_TRUE(front->Render());
+    };
+    EXPECT_EQ(Draw([this] { EXPECT_TRUE(wall->Render()); }, barAndFront, false), 2);
     listenedTops.clear();
-    listenedPositions.clear();
-    Draw([this] { EXPECT_TRUE(wall->Render()); }, [&] { EXPECT_TRUE(bar->Render()); }, false);
-    gfx::Renderer::SetDrawListener(RecordListened);
-    int drawn = Draw([this] { EXPECT_TRUE(wall->Render()); },
-                     [&] {
-                         EXPECT_TRUE(bar->Render());
-                         EXPECT_TRUE(front->Render());
-                     },
-                     false);
-    EXPECT_EQ(drawn, 2);
-    EXPECT_EQ(listenedPositions, std::vector<int>(std::size(WALL) + 1, -1));
-    gfx::Renderer::ShowLaterReports();
-    gfx::Renderer::SetDrawListener(nullptr);
-    ASSERT_EQ(listenedPositions.size(), std::size(WALL) + 2);
+    gfx::DrawRecorder::Set(RecordListened);
+    Draw([this] { EXPECT_TRUE(wall->Render()); }, barAndFront, false);
+    gfx::DrawRecorder::Set(nullptr);
     // Shown after the wall and before the quad in front, with the bar's top row where its pose puts it.
-    EXPECT_EQ(listenedPositions.back(), int(std::size(WALL)));
-    EXPECT_NEAR(listenedTops.back().y, 0.0f, 1e-4f);
-    EXPECT_NEAR(listenedTops.back().z, 25.0f, 1e-4f);
-    // Nothing is left for a later call.
-    gfx::Renderer::SetDrawListener(RecordListened);
-    gfx::Renderer::ShowLaterReports();
-    gfx::Renderer::SetDrawListener(nullptr);
-    EXPECT_EQ(listenedPositions.size(), std::size(WALL) + 2);
+    ASSERT_EQ(listenedTops.size(), std::size(WALL) + 2);
+    gfx::Vector barTop = listenedTops[std::size(WALL)];
+    EXPECT_NEAR(barTop.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(barTop.z, 25.0f, 1e-4f);
+    EXPECT_NEAR(listenedTops.back().z, 6.0f, 1e-4f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Light.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/Renderer.h"
@@ -108,7 +109,7 @@ TEST_F(GfxSceneTest, FogDrawsAFarSquareTowardsTheFogColour)
 
 std::vector<const void*> reportedVertices;
 
-void RecordVertices(const gfx::Renderer::DrawnBatch& drawn)
+void RecordVertices(const gfx::DrawRecorder::Draw& drawn)
 {
     reportedVertices.push_back(drawn.batch->vertices);
 }
@@ -131,15 +132,15 @@ std::unique_ptr<World> TwoSectorWorld(Rgba nearColour)
     return world;
 }
 
-// Opaque sectors may be drawn nearest first, but the draw listener sees them as stored, and a translucent
-// sector keeps its place behind the sectors stored before it.
-TEST_F(GfxSceneTest, SectorsReachTheListenerAsStoredAndBlendInTheirStoredOrder)
+// Opaque sectors may be drawn nearest first, but a recorder is shown them as stored, and a translucent sector keeps
+// its place behind the sectors stored before it.
+TEST_F(GfxSceneTest, SectorsReachARecorderAsStoredAndBlendInTheirStoredOrder)
 {
     std::unique_ptr<World> opaque = TwoSectorWorld({0, 255, 0, 255});
     reportedVertices.clear();
-    gfx::Renderer::SetDrawListener(RecordVertices);
+    gfx::DrawRecorder::Set(RecordVertices);
     Draw(*opaque);
-    gfx::Renderer::SetDrawListener(nullptr);
+    gfx::DrawRecorder::Set(nullptr);
     ASSERT_EQ(reportedVertices.size(), 2u);
     EXPECT_EQ(reportedVertices[0], opaque->GetSectors()[0].vertices.data());
     EXPECT_EQ(reportedVertices[1], opaque->GetSectors()[1].vertices.data());
@@ -155,14 +156,14 @@ TEST_F(GfxSceneTest, SectorsReachTheListenerAsStoredAndBlendInTheirStoredOrder)
 
 int reportedTriangles = 0;
 
-void CountTriangles(const gfx::Renderer::DrawnBatch& drawn)
+void CountTriangles(const gfx::DrawRecorder::Draw& drawn)
 {
     reportedTriangles += drawn.batch->indexCount / 3;
 }
 
-// A sector in view draws only its blocks in view, while the draw listener is shown the whole sector: what
-// the kit would draw without testing the blocks.
-TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndTheListenerSeesItWhole)
+// A sector in view draws only its blocks in view, while a recorder is shown the whole sector: what the kit would
+// draw without testing the blocks.
+TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndARecorderSeesItWhole)
 {
     auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {50, 10, 10}});
     world->AddMaterial(PlainMaterial({255, 0, 0, 255}));
@@ -176,13 +177,14 @@ TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndTheListenerSeesItWhole)
     ASSERT_TRUE(world->AddSector(std::move(sector)));
 
     int before = gfx::Engine::GetMetrics()->triangles;
-    reportedTriangles = 0;
-    gfx::Renderer::SetDrawListener(CountTriangles);
     Draw(*world);
-    gfx::Renderer::SetDrawListener(nullptr);
     EXPECT_EQ(gfx::Engine::GetMetrics()->triangles - before, 2);
-    EXPECT_EQ(reportedTriangles, 4);
     EXPECT_GT(Red(), 200);
+    reportedTriangles = 0;
+    gfx::DrawRecorder::Set(CountTriangles);
+    Draw(*world);
+    gfx::DrawRecorder::Set(nullptr);
+    EXPECT_EQ(reportedTriangles, 4);
 
     // Turned to the side, the other square is drawn instead.
     frame.Rotate({0.0f, 1.0f, 0.0f}, 90.0f, gfx::Combine::Replace);
