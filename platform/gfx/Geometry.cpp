@@ -1,8 +1,8 @@
 #include "platform/gfx/Geometry.h"
 
 #include "platform/gfx/Material.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Skin.h"
+#include "platform/gfx/VertexCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ namespace gfx
 
 Geometry::~Geometry()
 {
-    Renderer::Forget(this);
+    VertexCache::Forget(this);
     for (Material* material : materials) {
         delete material;
     }

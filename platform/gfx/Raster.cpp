@@ -2,10 +2,10 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Engine.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/RasterCopy.h"
+#include "platform/gfx/Renderer.h"
 
 #include <epoxy/gl.h>
 

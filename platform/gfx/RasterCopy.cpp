@@ -1,8 +1,9 @@
 #include "platform/gfx/RasterCopy.h"
 
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Shader.h"
 
 #include <epoxy/gl.h>
 
@@ -38,14 +39,6 @@ GLint sourceArea = -1;
 GLuint vertexArray = 0;
 GLuint sampler = 0;
 
-GLuint Compile(GLenum kind, const char* text)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 } // namespace
 
 bool Create()
@@ -53,19 +46,8 @@ bool Create()
     if (program) {
         return true;
     }
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        LogError("raster copy: the program does not link");
-        Destroy();
+    program = Shader::Link(VERTEX_SHADER, FRAGMENT_SHADER, "raster copy: the program");
+    if (!program) {
         return false;
     }
     sourceArea = glGetUniformLocation(program, "sourceArea");

@@ -14,7 +14,7 @@ class Material;
 class World;
 } // namespace gfx
 
-// Inside the kit: the shader program that applies the render states to every draw.
+// Inside the kit: the draws of scene geometry and immediate batches into the current camera.
 namespace gfx::Renderer
 {
 
@@ -90,9 +90,6 @@ bool DrawMesh(const Mesh& mesh);
 bool IsTranslucent(const Mesh& mesh);
 // The same for one run.
 bool IsTranslucent(const Mesh& mesh, size_t run);
-
-// Drops the device copy of a cache key's vertices.
-void Forget(const void* cacheKey);
 
 // Draws into the current camera; false (and a log line) without one or with bad indices.
 bool Draw(const Batch& batch);
