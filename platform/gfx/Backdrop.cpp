@@ -17,7 +17,7 @@ struct Held {
     Renderer::Mesh mesh;
     Renderer::LightSet lights;
     Matrix model;
-    std::vector<std::vector<IndexRange>> runRanges; // a world's, worked out for this frame only
+    Renderer::RunRanges runRanges; // a world's, worked out for this frame only
     RenderStates states;
 };
 
@@ -56,7 +56,7 @@ bool Hold(const Renderer::Mesh& mesh)
     return true;
 }
 
-void Drawing(bool opaqueWithDepth)
+void BeforeDraw(bool opaqueWithDepth)
 {
     if (drawing) {
         return;

@@ -26,7 +26,7 @@ void DepthCleared(const Camera& camera);
 // false otherwise. Its vertices, runs and materials must still be there when it is drawn.
 bool Hold(const Renderer::Mesh& mesh);
 // Another draw is made: one that leaves the backdrop held, or one that has it drawn first.
-void Drawing(bool opaqueWithDepth);
+void BeforeDraw(bool opaqueWithDepth);
 // Draws what is held, behind what has been drawn since.
 void DrawAll();
 // Drops it undrawn: the device is going.

@@ -40,13 +40,13 @@ Camera::~Camera()
     }
 }
 
-bool Camera::BindTarget(bool check) const
+bool Camera::BindTarget(bool drawing) const
 {
     if (!frameBuffer || frameBuffer->GetType() == RasterType::ZBuffer) {
         LogError("camera: no frame-buffer raster");
         return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->GetFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing ? frameBuffer->GetFramebufferToDraw() : frameBuffer->GetFramebuffer());
     // Attaching invalidates the framebuffer's derived state even when nothing changes, so it happens
     // only when the depth raster differs from the one attached.
     GLuint depth = zBuffer ? zBuffer->GetRenderbuffer() : 0;
@@ -56,7 +56,7 @@ bool Camera::BindTarget(bool check) const
     if (GLuint(attached) != depth) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
-    if (check && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!drawing && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         LogError("camera: the device cannot draw into this raster");
         return false;
     }
@@ -69,8 +69,7 @@ bool Camera::BindTarget(bool check) const
 
 bool Camera::Clear(const Rgba& colour, int flags)
 {
-    Renderer::MakeHeldDraws();
-    if (!BindTarget(true)) {
+    if (!BindTarget(false)) {
         return false;
     }
     GLbitfield mask = 0;
@@ -94,8 +93,7 @@ bool Camera::Clear(const Rgba& colour, int flags)
 
 bool Camera::BeginUpdate()
 {
-    Renderer::MakeHeldDraws();
-    if (!BindTarget(true)) {
+    if (!BindTarget(false)) {
         return false;
     }
     currentCamera = this;
@@ -107,7 +105,7 @@ bool Camera::EndUpdate()
     if (currentCamera != this) {
         return false;
     }
-    Renderer::MakeHeldDraws();
+    Renderer::FlushHeldDraws();
     currentCamera = nullptr;
     ReleaseTarget();
     return true;
@@ -115,7 +113,7 @@ bool Camera::EndUpdate()
 
 bool Camera::BindForDrawing() const
 {
-    return BindTarget(false);
+    return BindTarget(true);
 }
 
 void Camera::ReleaseTarget() const

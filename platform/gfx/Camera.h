@@ -88,7 +88,9 @@ public:
 private:
     friend class World;
 
-    bool BindTarget(bool check) const;
+    // Binds the frame buffer and depth rasters; for work other than a draw the draws held are made first and the
+    // framebuffer is checked.
+    bool BindTarget(bool drawing) const;
     void ReleaseTarget() const;
 
     Raster* frameBuffer = nullptr;

@@ -83,7 +83,7 @@ void ApplyEnvironment(const Material& material, const Camera& camera, const Matr
         return;
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, map->GetRaster()->GetTexture());
+    glBindTexture(GL_TEXTURE_2D, map->GetRaster()->GetTextureToDraw());
     glBindSampler(1, sampler);
     glActiveTexture(GL_TEXTURE0);
     SetInt(Locations().environmentImage, 1);
@@ -125,7 +125,7 @@ void ApplyTexture(const Raster* raster)
         return;
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, raster->GetTexture());
+    glBindTexture(GL_TEXTURE_2D, raster->GetTextureToDraw());
     glBindSampler(0, sampler);
     StateValue filter = GetRenderState(RenderState::TextureFilter);
     const GLint wanted[3] = {MinFilter(filter, raster->HasMipmaps()), MinFilter(filter, false),

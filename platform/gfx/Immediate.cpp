@@ -71,7 +71,7 @@ bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int c
     batch.indexCount = indexCount;
     batch.screenSpace = true;
     // Drawn over any backdrop held.
-    Backdrop::Drawing(false);
+    Backdrop::BeforeDraw(false);
     return HeldDraws::Hold(batch) || Renderer::Draw(batch);
 }
 

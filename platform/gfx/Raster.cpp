@@ -105,7 +105,7 @@ Raster::~Raster()
         return;
     }
     // Draws held may name this raster.
-    Renderer::MakeHeldDraws();
+    Renderer::FlushHeldDraws();
     if (parent) {
         return;
     }
@@ -143,7 +143,8 @@ bool Raster::Resize(int newWidth, int newHeight)
         LogError("raster: cannot resize to %d x %d", newWidth, newHeight);
         return false;
     }
-    Renderer::MakeHeldDraws();
+    // Draws held may draw into it or from it.
+    Renderer::FlushHeldDraws();
     width = newWidth;
     height = newHeight;
     alpha = false;
@@ -151,7 +152,19 @@ bool Raster::Resize(int newWidth, int newHeight)
     return Allocate();
 }
 
+unsigned Raster::GetTexture() const
+{
+    Renderer::FlushHeldDraws();
+    return GetTextureToDraw();
+}
+
 unsigned Raster::GetFramebuffer() const
+{
+    Renderer::FlushHeldDraws();
+    return GetFramebufferToDraw();
+}
+
+unsigned Raster::GetFramebufferToDraw() const
 {
     const Raster& root = GetRoot();
     if (!IsColour(type)) {
@@ -196,7 +209,6 @@ bool Raster::Upload(const Image& image, const Image* mask, bool allocate)
     } else {
         transparent = image.HasTransparency();
     }
-    Renderer::MakeHeldDraws();
     glBindTexture(GL_TEXTURE_2D, GetTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (allocate) {
@@ -230,11 +242,11 @@ Image* Raster::ReadImage() const
     if (!image) {
         return nullptr;
     }
-    Renderer::MakeHeldDraws();
+    GLuint framebuffer = GetFramebuffer();
     // The software device's read does not always wait for its drawing threads, and a picture read then lacks
     // some of its tiles: a capture waits for every draw before it.
     glFinish();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GetFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image->GetPixels());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -54,10 +54,15 @@ public:
     // Used inside the kit.
     const Raster& GetRoot() const { return parent ? *parent : *this; }
     PixelRect GetRect() const { return {x, y, width, height}; }
-    unsigned GetTexture() const { return GetRoot().texture; }
-    unsigned GetRenderbuffer() const { return GetRoot().renderbuffer; }
+    // The device objects for work other than a draw (a clear, a read, a copy, new pixels): every draw held back is
+    // made first (Renderer::FlushHeldDraws), so that the work meets the frame as drawn.
+    unsigned GetTexture() const;
     // The framebuffer object that draws into this colour raster (made on first use).
     unsigned GetFramebuffer() const;
+    // The same for the renderer's own draws, which leave what is held as it is.
+    unsigned GetTextureToDraw() const { return GetRoot().texture; }
+    unsigned GetFramebufferToDraw() const;
+    unsigned GetRenderbuffer() const { return GetRoot().renderbuffer; }
     void SetMipmaps(bool enabled) { mipmaps = enabled; }
     bool HasMipmaps() const { return GetRoot().mipmaps; }
 

@@ -2,7 +2,6 @@
 
 #include "platform/gfx/Log.h"
 #include "platform/gfx/Raster.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Shader.h"
 
 #include <epoxy/gl.h>
@@ -80,7 +79,7 @@ bool Copy(const Raster& source, const PixelRect& area, bool flipped)
     if (area.width <= 0 || area.height <= 0) {
         return true;
     }
-    Renderer::MakeHeldDraws();
+    GLuint texture = source.GetTexture();
     const Raster& root = source.GetRoot();
     float left = float(source.GetRect().x) / root.GetWidth();
     float right = float(source.GetRect().x + source.GetWidth()) / root.GetWidth();
@@ -89,7 +88,7 @@ bool Copy(const Raster& source, const PixelRect& area, bool flipped)
     glUseProgram(program);
     glUniform4f(sourceArea, left, flipped ? bottom : top, right, flipped ? top : bottom);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source.GetTexture());
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindSampler(0, sampler);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

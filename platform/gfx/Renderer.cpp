@@ -103,7 +103,7 @@ void Record(const Batch& batch, const Raster* raster, const float* clip)
     DrawRecorder::Draw draw;
     draw.batch = &batch;
     draw.modelToClip = batch.screenSpace ? nullptr : clip;
-    draw.texture = DrawStates::IsTexture(raster) ? raster->GetTexture() : 0;
+    draw.texture = DrawStates::IsTexture(raster) ? raster->GetTextureToDraw() : 0;
     draw.blended =
         batch.shading ? DrawStates::BlendsScene(*batch.shading, raster) : DrawStates::BlendsImmediate(raster);
     draw.depthTest = GetRenderState(RenderState::ZTest) != 0;
@@ -124,7 +124,7 @@ bool DrawBatch(const Batch& batch)
         return false;
     }
     const Raster* raster = DrawStates::TextureOf(batch);
-    Backdrop::Drawing(DrawStates::OpaqueWithDepth(batch, raster));
+    Backdrop::BeforeDraw(DrawStates::OpaqueWithDepth(batch, raster));
     int features = ShaderVariants::FeaturesOf(batch, raster);
     ShaderVariants::Program* program = ShaderVariants::Select(ShaderVariants::KeyOf(batch, features));
     if (!program) {
@@ -314,7 +314,7 @@ void Count(const Batch& batch)
     }
 }
 
-void MakeHeldDraws()
+void FlushHeldDraws()
 {
     Backdrop::DrawAll();
     HeldDraws::DrawAll();

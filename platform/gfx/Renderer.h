@@ -68,6 +68,9 @@ struct Batch {
     bool counted = false; // in the frame's metrics already, by Count
 };
 
+// Per run of a mesh, the parts of its indices to draw.
+using RunRanges = std::vector<std::vector<IndexRange>>;
+
 // Scene geometry: the runs of one mesh, each with its material from the list.
 struct Mesh {
     const std::vector<Vertex3D>* vertices = nullptr;
@@ -82,7 +85,7 @@ struct Mesh {
     // mirrors them; 0 draws every face (the camera may lie inside).
     int placementWinding = 0;
     // Per run, the parts of its indices in view; without them the runs draw whole.
-    const std::vector<std::vector<IndexRange>>* runRanges = nullptr;
+    const RunRanges* runRanges = nullptr;
 };
 
 bool DrawMesh(const Mesh& mesh);
@@ -97,8 +100,9 @@ bool Draw(const Batch& batch);
 // counted).
 void Count(const Batch& batch);
 
-// Makes every draw held back (a backdrop, screen-space draws in a row): whatever clears, reads or copies the
-// frame, changes or drops a texture, or begins or ends a camera's update calls it first.
-void MakeHeldDraws();
+// Makes every draw held back (a backdrop, screen-space draws in a row). A raster's device objects come with it
+// (Raster::GetTexture, Raster::GetFramebuffer) for whatever clears, reads or copies the frame or changes a
+// texture; a camera's update ends with it, and a raster's resize and drop begin with it.
+void FlushHeldDraws();
 
 } // namespace gfx::Renderer

@@ -228,14 +228,13 @@ void AddOccluders(const WorldSector& sector, const Renderer::Mesh& mesh, const s
 }
 
 // Per run, the ranges of its indices that hold the blocks in view and not hidden, neighbours joined.
-std::vector<std::vector<Renderer::IndexRange>> RangesShown(const WorldSector& sector, std::vector<bool> inView,
-                                                           const Camera& camera)
+Renderer::RunRanges RangesShown(const WorldSector& sector, std::vector<bool> inView, const Camera& camera)
 {
     for (size_t block = 0; block < inView.size(); ++block) {
         const BoundingBox& box = sector.blocks[block].box;
         inView[block] = inView[block] && !camera.IsHidden(box.minimum, box.maximum);
     }
-    std::vector<std::vector<Renderer::IndexRange>> ranges(sector.runs.size());
+    Renderer::RunRanges ranges(sector.runs.size());
     for (size_t run = 0; run < sector.runs.size(); ++run) {
         const std::vector<int>& starts = sector.blockStarts[run];
         for (size_t block = 0; block < inView.size(); ++block) {
@@ -285,9 +284,9 @@ void Join(JoinedSectors& joined, WorldSector& sector)
 // draw.
 bool DrawJoined(const JoinedSectors& joined, const std::vector<Material*>& materials, const Renderer::LightSet& lights,
                 const std::vector<const WorldSector*>& shown, const std::vector<size_t>& order,
-                const std::vector<std::vector<std::vector<IndexRange>>>& ranges)
+                const std::vector<Renderer::RunRanges>& ranges)
 {
-    std::vector<std::vector<IndexRange>> joinedRanges(joined.runs.size());
+    Renderer::RunRanges joinedRanges(joined.runs.size());
     for (size_t i : order) {
         const WorldSector& sector = *shown[i];
         for (size_t run = 0; run < sector.runs.size(); ++run) {
@@ -463,7 +462,8 @@ bool World::Render() const
     if (!translucent) {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distances[a] < distances[b]; });
     }
-    std::vector<std::vector<std::vector<Renderer::IndexRange>>> ranges(meshes.size());
+    // Per sector shown.
+    std::vector<Renderer::RunRanges> ranges(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
         ranges[i] = RangesShown(*shown[i], blocksInView[i], *camera);
         meshes[i].runRanges = &ranges[i];

@@ -112,5 +112,32 @@ TEST_F(GfxTest, AHeldDrawShowsItsTextureAsItWasWhenDrawn)
     EXPECT_TRUE(ColourNear(Probe(50, 30), {0, 255, 0, 0}));
 }
 
+// A read, a copy into another raster and a clear in the middle of an update each meet the frame as drawn: the
+// held draws are made first, into the camera's frame, and the copy lands in its own raster.
+TEST_F(GfxTest, AReadACopyAndAClearMeetTheHeldDrawsMade)
+{
+    std::unique_ptr<gfx::Raster> other(gfx::Raster::Create(SIZE, SIZE, 32, gfx::RasterType::CameraTexture));
+    std::unique_ptr<gfx::Raster> texture = TexelRaster({0, 0, 255, 255});
+    ASSERT_TRUE(camera.BeginUpdate());
+    Column(0.0f, 20.0f, {255, 0, 0, 255});
+    std::unique_ptr<gfx::Image> read(frameBuffer->ReadImage());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(ColourNear(read->GetPixel(10, 30), {255, 0, 0, 0}));
+
+    Column(20.0f, 20.0f, {0, 255, 0, 255});
+    ASSERT_TRUE(gfx::Raster::PushContext(other.get()));
+    EXPECT_TRUE(gfx::Raster::RenderScaled(texture.get(), {0, 0, SIZE, SIZE}));
+    EXPECT_TRUE(gfx::Raster::PopContext());
+    std::unique_ptr<gfx::Image> copied(other->ReadImage());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(ColourNear(copied->GetPixel(30, 30), {0, 0, 255, 0}));
+    EXPECT_TRUE(ColourNear(Probe(30, 30), {0, 255, 0, 0}));
+
+    Column(40.0f, 24.0f, {255, 255, 255, 255});
+    ASSERT_TRUE(camera.Clear({0, 0, 0, 255}, gfx::CLEAR_IMAGE));
+    ASSERT_TRUE(camera.EndUpdate());
+    EXPECT_TRUE(ColourNear(Probe(50, 30), {0, 0, 0, 0}));
+}
+
 } // namespace
 } // namespace gfxtest
