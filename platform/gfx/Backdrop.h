@@ -23,9 +23,11 @@ namespace gfx::Backdrop
 // The camera's depth holds only its clear.
 void DepthCleared(const Camera& camera);
 // Holds the mesh, with the render states, lights, placement and ranges in use, when it is drawn as a backdrop;
-// false otherwise. Its vertices, runs and materials must still be there when it is drawn.
+// false otherwise, and while a recorder is shown the naive draws. Its vertices, runs and materials must still be
+// there when it is drawn.
 bool Hold(const Renderer::Mesh& mesh);
-// Another draw is made: one that leaves the backdrop held, or one that has it drawn first.
+// Another draw comes: an opaque one that tests and writes depth leaves the backdrop held, any other has it drawn
+// first.
 void BeforeDraw(bool opaqueWithDepth);
 // Draws what is held, behind what has been drawn since.
 void DrawAll();

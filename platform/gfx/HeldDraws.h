@@ -14,7 +14,7 @@ namespace gfx::HeldDraws
 {
 
 // Holds a screen-space batch of the running camera update, counted now; false for one that must be drawn at once
-// (or fails when drawn).
+// (or fails when drawn), and while a recorder is shown the naive draws.
 bool Hold(const Renderer::Batch& batch);
 // Makes the draws held, with the render states they were given with.
 void DrawAll();

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        gfx::DrawRecorder::Set(nullptr);
         sky->RemoveCamera(&camera);
         sky.reset();
         GfxTest::TearDown();

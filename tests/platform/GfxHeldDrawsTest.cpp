@@ -1,5 +1,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
+#include "platform/gfx/DrawRecorder.h"
+
 namespace gfxtest
 {
 namespace
@@ -33,6 +35,8 @@ void UseTexture(const gfx::Raster* raster)
     SetRenderState(RenderState::TextureRaster, gfx::StateOf(raster));
 }
 
+void IgnoreDraw(const gfx::DrawRecorder::Draw&) {}
+
 // The colour of a pixel without its alpha, which blending leaves partly covered.
 ::testing::AssertionResult ColourNear(Rgba actual, Rgba expected)
 {
@@ -41,28 +45,34 @@ void UseTexture(const gfx::Raster* raster)
 }
 
 // Half-transparent columns overlapping one another, the texture changing between them: each blends over the
-// ones before it, while the draws in a row with the same texture are made as one.
+// ones before it, while the draws in a row with the same texture are made as one; while a recorder is set, each
+// on its own, in the same picture.
 TEST_F(GfxTest, ImmediateDrawsInARowKeepTheirOrderAcrossATextureChange)
 {
     std::unique_ptr<gfx::Raster> white = TexelRaster({255, 255, 255, 255});
     std::unique_ptr<gfx::Raster> blue = TexelRaster({0, 0, 255, 255});
     SetRenderState(RenderState::VertexAlpha, 1);
-    int switchesBefore = gfx::Engine::Counters().vertexBufferSwitches;
-    ASSERT_TRUE(camera.BeginUpdate());
-    UseTexture(white.get());
-    Column(0.0f, 40.0f, {255, 0, 0, 128});
-    Column(20.0f, 40.0f, {0, 255, 0, 128});
-    UseTexture(blue.get());
-    Column(30.0f, 30.0f, {255, 255, 255, 128});
-    UseTexture(white.get());
-    Column(50.0f, 14.0f, {255, 0, 0, 128});
-    ASSERT_TRUE(camera.EndUpdate());
-    // Three draws, each uploading its vertices and its indices.
-    EXPECT_EQ(gfx::Engine::Counters().vertexBufferSwitches - switchesBefore, 6);
-    EXPECT_TRUE(ColourNear(Probe(10, 30), {128, 0, 0, 0}));
-    EXPECT_TRUE(ColourNear(Probe(25, 30), {64, 128, 0, 0}));
-    EXPECT_TRUE(ColourNear(Probe(35, 30), {32, 64, 128, 0}));
-    EXPECT_TRUE(ColourNear(Probe(55, 30), {128, 32, 64, 0}));
+    for (bool recording : {false, true}) {
+        ClearTo({0, 0, 0, 255});
+        gfx::DrawRecorder::Set(recording ? IgnoreDraw : nullptr);
+        int switchesBefore = gfx::Engine::Counters().vertexBufferSwitches;
+        ASSERT_TRUE(camera.BeginUpdate());
+        UseTexture(white.get());
+        Column(0.0f, 40.0f, {255, 0, 0, 128});
+        Column(20.0f, 40.0f, {0, 255, 0, 128});
+        UseTexture(blue.get());
+        Column(30.0f, 30.0f, {255, 255, 255, 128});
+        UseTexture(white.get());
+        Column(50.0f, 14.0f, {255, 0, 0, 128});
+        ASSERT_TRUE(camera.EndUpdate());
+        gfx::DrawRecorder::Set(nullptr);
+        // Three draws (four with a recorder), each uploading its vertices and its indices.
+        EXPECT_EQ(gfx::Engine::Counters().vertexBufferSwitches - switchesBefore, recording ? 8 : 6);
+        EXPECT_TRUE(ColourNear(Probe(10, 30), {128, 0, 0, 0})) << recording;
+        EXPECT_TRUE(ColourNear(Probe(25, 30), {64, 128, 0, 0})) << recording;
+        EXPECT_TRUE(ColourNear(Probe(35, 30), {32, 64, 128, 0})) << recording;
+        EXPECT_TRUE(ColourNear(Probe(55, 30), {128, 32, 64, 0})) << recording;
+    }
 }
 
 // A draw held back is made with the states it was given with, before a draw of another kind that follows it.

@@ -1,5 +1,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
+#include "platform/gfx/DrawRecorder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +136,7 @@ void GfxTest::SetUp()
 
 void GfxTest::TearDown()
 {
+    gfx::DrawRecorder::Set(nullptr);
     delete frameBuffer;
     delete zBuffer;
     gfx::ImageFormats::Clear();
