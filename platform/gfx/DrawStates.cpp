@@ -95,6 +95,28 @@ void ApplyEnvironment(const Material& material, const Camera& camera, const Matr
     UploadRotation(Locations().worldToEnvironment, frame ? frame->GetWorld().Inverse() : Matrix());
 }
 
+// Camera space to clip space: x along right goes to the left of the view, y along up to the top,
+// which is row 0 of the raster and -1 on the device.
+void ClipOf(const Camera& camera, const Matrix* model, float clip[16])
+{
+    Matrix toCamera = model ? *model * camera.GetWorldToCamera() : camera.GetWorldToCamera();
+    float nearClip = camera.GetDrawNearClip();
+    float farClip = camera.GetDrawFarClip();
+    float a = (farClip + nearClip) / (farClip - nearClip);
+    float b = -2.0f * farClip * nearClip / (farClip - nearClip);
+    float sx = -1.0f / camera.GetViewWindowX();
+    float sy = -1.0f / camera.GetViewWindowY();
+    const Vector* columns[] = {&toCamera.right, &toCamera.up, &toCamera.at, &toCamera.pos};
+    for (int i = 0; i < 4; ++i) {
+        float w = i == 3 ? 1.0f : 0.0f;
+        const Vector& c = *columns[i];
+        clip[4 * i + 0] = sx * c.x;
+        clip[4 * i + 1] = sy * c.y;
+        clip[4 * i + 2] = a * c.z + b * w;
+        clip[4 * i + 3] = c.z;
+    }
+}
+
 } // namespace
 
 void Create()
@@ -214,28 +236,6 @@ void ApplyFog(const Camera& camera)
     SetFloat(Locations().fogDensity, FloatOf(GetRenderState(RenderState::FogDensity)));
     Rgba colour = UnpackArgb(uint32_t(GetRenderState(RenderState::FogColour)));
     SetVector(Locations().fogColour, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
-}
-
-// Camera space to clip space: x along right goes to the left of the view, y along up to the top,
-// which is row 0 of the raster and -1 on the device.
-void ClipOf(const Camera& camera, const Matrix* model, float clip[16])
-{
-    Matrix toCamera = model ? *model * camera.GetWorldToCamera() : camera.GetWorldToCamera();
-    float nearClip = camera.GetDrawNearClip();
-    float farClip = camera.GetDrawFarClip();
-    float a = (farClip + nearClip) / (farClip - nearClip);
-    float b = -2.0f * farClip * nearClip / (farClip - nearClip);
-    float sx = -1.0f / camera.GetViewWindowX();
-    float sy = -1.0f / camera.GetViewWindowY();
-    const Vector* columns[] = {&toCamera.right, &toCamera.up, &toCamera.at, &toCamera.pos};
-    for (int i = 0; i < 4; ++i) {
-        float w = i == 3 ? 1.0f : 0.0f;
-        const Vector& c = *columns[i];
-        clip[4 * i + 0] = sx * c.x;
-        clip[4 * i + 1] = sy * c.y;
-        clip[4 * i + 2] = a * c.z + b * w;
-        clip[4 * i + 3] = c.z;
-    }
 }
 
 void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16])

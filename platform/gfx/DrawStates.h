@@ -30,15 +30,13 @@ bool BlendsImmediate(const Raster* raster);
 bool BlendsScene(const Renderer::Shading& shading, const Raster* raster);
 bool OpaqueWithDepth(const Renderer::Batch& batch, const Raster* raster);
 bool HidesOwnBackFaces(const Renderer::Batch& batch, const Raster* raster);
-// Model to clip space, column-major.
-void ClipOf(const Camera& camera, const Matrix* model, float clip[16]);
 
 void ApplyTexture(const Raster* raster);
 void ApplyDepthAndCulling(const Renderer::Batch& batch, const Camera& camera);
 void ApplyBlending(const Raster* raster);
 void ApplySceneBlending(const Renderer::Shading& shading, const Raster* raster);
 void ApplyFog(const Camera& camera);
-// Also leaves the model-to-clip matrix in clip.
+// Also leaves the model-to-clip matrix in clip, column-major.
 void ApplyProjection(const Camera& camera, const Matrix* model, float clip[16]);
 void ApplyShading(const Renderer::Shading* shading, const Camera& camera, const Matrix* model);
 
