@@ -9,6 +9,7 @@
 #include "engine/RenderWindow.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/GameSettings.h"
 #include "game/InitGameLevel.h"
 #include "game/InputMapperGameWW2Menu.h"
 #include "platform/gfx/Raster.h"
@@ -61,7 +62,8 @@ const float MAIN_MENU_Y[] = {200.0f, 265.0f, 330.0f, 395.0f, 460.0f};
 const int MAIN_MENU_TEXTS[] = {1700, 1701, 1702, 1703, 1704};
 const int PAUSE_MENU_TEXTS[] = {1705, 1701, 1706, 1702, 1707};
 const int OPTIONS_TEXTS[] = {1100, 1101, 1102, 1103};
-const int NEW_GAME_TEXTS[] = {1150, 1151, 1152};
+// The difficulties, easiest first.
+const int NEW_GAME_TEXTS[DIFFICULTY_COUNT] = {1150, 1151, 1152};
 const float OPTION_Y[] = {150.0f, 210.0f, 270.0f, 330.0f};
 
 const char* const BACKGROUND_NAMES[] = {"menu\\mainmenu_background.bmp", "menu\\loadgame_background.bmp",
@@ -248,7 +250,8 @@ void GameWW2Menu::SetPage(int newPage)
     BuildPage();
     // The capture page starts with nothing selected, so that it captures at once.
     selection = page == PAGE_KEY_CAPTURE ? NO_SELECTION : 0;
-    keyboardSelection = false;
+    // Where the pointer rests when the page opens is no choice: the keys choose until it moves.
+    RememberPointer();
 }
 
 void GameWW2Menu::AddItem(const String& text, float y)
@@ -299,7 +302,7 @@ void GameWW2Menu::BuildPage()
         break;
     case PAGE_NEW_GAME:
         backgroundIndex = 2;
-        for (int item = 0; item < 3; item++)
+        for (int item = 0; item < DIFFICULTY_COUNT; item++)
             AddText(NEW_GAME_TEXTS[item], OPTION_Y[item]);
         AddText(BACK_TEXT, BACK_Y);
         break;
@@ -407,9 +410,10 @@ bool GameWW2Menu::Choose(int item)
         SetPage(OPTIONS_TARGETS[item]);
         break;
     case PAGE_NEW_GAME:
-        if (item < 3)
+        if (item < DIFFICULTY_COUNT) {
+            WW2Parameters::Instance()->difficulty = item;
             StartLevel(1);
-        else
+        } else
             SetPage(PAGE_MAIN);
         break;
     case PAGE_CONTROLS:
@@ -509,11 +513,10 @@ void GameWW2Menu::Navigate()
         pulseTime = 0.0f;
         Step(1);
     }
+    // A pointer at rest leaves the selection to the keys: only a move or a click puts it on the item below.
     int buttons;
     MouseInput::Instance()->GetButtonEvents(buttons);
     if (PointerHasMoved() || buttons != 0)
-        keyboardSelection = false;
-    if (!keyboardSelection)
         FindItemUnderPointer();
     if (selection != previous && selection != NO_SELECTION && previous != BLOCKED)
         PlaySound("menuover");
@@ -534,7 +537,6 @@ void GameWW2Menu::Step(int direction)
         item = (item + direction + count) % count;
         if (CanStepOnto(item)) {
             selection = item;
-            keyboardSelection = true;
             return;
         }
     }
@@ -542,12 +544,16 @@ void GameWW2Menu::Step(int direction)
 
 bool GameWW2Menu::PointerHasMoved()
 {
-    int x = int(Value("menu mouse x"));
-    int y = int(Value("menu mouse y"));
-    bool moved = x != pointerX || y != pointerY;
-    pointerX = x;
-    pointerY = y;
-    return moved;
+    int x = pointerX;
+    int y = pointerY;
+    RememberPointer();
+    return x != pointerX || y != pointerY;
+}
+
+void GameWW2Menu::RememberPointer()
+{
+    pointerX = int(Value("menu mouse x"));
+    pointerY = int(Value("menu mouse y"));
 }
 
 void GameWW2Menu::FindItemUnderPointer()

@@ -121,6 +121,7 @@ private:
     bool CanStepOnto(int item) const;
     void Step(int direction);
     bool PointerHasMoved();
+    void RememberPointer();
     void FindItemUnderPointer();
 
     bool FirstSavegameItemBlocked() const;
@@ -172,8 +173,7 @@ private:
     bool waitingForConfirmation = false;
     SavegameSlot slots[SavegameSlot::COUNT];
     bool pushed = false;
-    // A selection stepped with the arrow keys stays until the pointer moves or a button is pressed.
-    bool keyboardSelection = false;
+    // The pointer's position at the last look, in raster pixels.
     int pointerX = -1;
     int pointerY = -1;
     // Keys held when the capture page opened: their release is not a key for the binding.

@@ -118,7 +118,8 @@ bool StartMission(GameHarness& game, int level)
     game.Tap("Space");
     if (Page() != GameWW2Menu::PAGE_MISSIONS)
         return false;
-    Choose(game, level);
+    // The list opens with the first mission selected.
+    Choose(game, level - 1);
     return FramesUntil(
         game,
         [level] {

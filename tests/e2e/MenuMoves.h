@@ -22,7 +22,8 @@ void PointerAway(GameHarness& game);
 bool PointAt(GameHarness& game, int item);
 // The left button held as long as a player holds a click, then released.
 void Click(GameHarness& game);
-// Down so many times, then Space: the n-th item that can be chosen from nothing selected.
+// Down so many times, then Space. A page opens with its first item selected (on the savegame pages none: the
+// first is blocked), so that from there it chooses the item of that index; from nothing selected the one before.
 void Choose(GameHarness& game, int downs);
 // From the logo pages of the first start to the main menu, its fade-in done.
 bool PassTheLogos(GameHarness& game);

@@ -15,6 +15,7 @@
 #include "render/ScreenCapture.h"
 #include "tests/BuildPaths.h"
 #include "tests/e2e/GameHarness.h"
+#include "tests/e2e/MenuMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
     static GameWW2Menu* Menu() { return dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState()); }
     static int Page() { return Menu() ? Menu()->GetPage() : -1; }
 
-    // Down so many times, then Space: the n-th item that can be chosen from nothing selected.
+    // Down so many times, then Space: from the first item, which a page opens with, the item of that index.
     void Choose(int downs)
     {
         for (int step = 0; step < downs; step++)
@@ -92,11 +93,11 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     for (const char* letter : {"T", "U", "V", "I", "X"})
         game.Tap(letter);
     ASSERT_EQ(Menu()->GetItems().size(), 6u);
-    // Up from nothing selected is the last item: QUICK START, then the fifth mission.
+    // Up from the first item is the last: QUICK START, then the fifth mission.
     game.Tap("Up");
     game.Tap("Space");
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_MISSIONS);
-    Choose(5);
+    Choose(4);
     GameWW2* play = GameWW2::Current();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->GetLevelNumber(), 5);
@@ -161,18 +162,18 @@ TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
 {
     ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
     // Options, controls, mouse: inverted.
+    Choose(2);
     Choose(3);
-    Choose(4);
-    Choose(1);
+    Choose(0);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_MOUSE);
-    Choose(1);
+    Choose(0);
     EXPECT_TRUE(WW2Parameters::Instance()->invertMouse);
-    // The page is built again with the new text: nothing is selected.
-    Choose(2);
+    // The page is built again with the new text, and back.
+    Choose(1);
     // Keys: J as the second key for jumping; the Space that chose the binding is not bound.
-    Choose(2);
+    Choose(1);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEYS);
-    Choose(5);
+    Choose(4);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEY_CAPTURE);
     game.Tap("J");
     EXPECT_EQ(keyBindings[4][0], 32);
@@ -189,7 +190,7 @@ TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
     game.Tap("Up");
     game.Tap("Space");
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_OPTIONS);
-    Choose(1);
+    Choose(0);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_VOLUME);
     SyntheticMouseMove(game.Window(), 300, 358);
     game.Frames(1);
@@ -214,3 +215,52 @@ TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
     EXPECT_NE(options.find("key_4_1 74"), std::string::npos);
     EXPECT_NE(options.find("music volume 0.2"), std::string::npos);
 }
+
+namespace
+{
+
+struct NewGameCase {
+    int difficulty;
+    const char* key;
+};
+
+class NewGameTest : public MenuPlayTest, public testing::WithParamInterface<NewGameCase>
+{
+protected:
+    void Press(int downs)
+    {
+        for (int step = 0; step < downs; step++)
+            game.Tap("Down");
+        game.Tap(GetParam().key);
+    }
+};
+
+} // namespace
+
+// The pointer left at rest over "Load game" when the main menu opens does not take the keys' choice; Return and
+// the keypad's Enter choose as Space does; the difficulty chosen is the one the options keep.
+TEST_P(NewGameTest, TheDifficultyChosenIsKeptAndARestingPointerLeavesTheKeysTheirItem)
+{
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
+    ASSERT_TRUE(MenuMoves::PointAt(game, 1));
+    Press(0);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    Press(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+    game.Frames(5);
+    EXPECT_EQ(Menu()->GetSelection(), 0) << "the pointer rests over Load game";
+
+    Press(0);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_NEW_GAME);
+    Press(GetParam().difficulty);
+    ASSERT_TRUE(MenuMoves::FramesUntil(
+        game, [] { return GameWW2::Current() && GameWW2::Current()->IsAtStartScreen(); }, 300));
+    EXPECT_EQ(GameWW2::Current()->GetLevelNumber(), 1);
+    std::string options = game.Directory().ReadFile("options.txt");
+    EXPECT_NE(options.find(FormatString("difficulty %d\n", GetParam().difficulty)), std::string::npos) << options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, NewGameTest, testing::Values(NewGameCase{0, "Return"}, NewGameCase{2, "Keypad Enter"}),
+                         [](const testing::TestParamInfo<NewGameCase>& info) {
+                             return FormatString("Difficulty%d", info.param.difficulty);
+                         });
