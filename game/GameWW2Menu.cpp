@@ -50,6 +50,14 @@ constexpr float LOGO_WAIT_TIME = 2.4f;
 constexpr float LOGO_TIME = 3.3f;
 constexpr float SCROLL_SPEED = 30.0f;
 constexpr float SCROLL_LINE_SPACING = 50.0f;
+// The window of the scrolling lines, in design units: inside the backgrounds' panel (150 to 650 across, 62.5 to
+// 569 down), on the victory page below its picture's title.
+constexpr float SCROLL_LEFT = 160.0f;
+constexpr float SCROLL_RIGHT = 640.0f;
+constexpr float CREDITS_SCROLL_TOP = 80.0f;
+constexpr float VICTORY_SCROLL_TOP = 150.0f;
+constexpr float SCROLL_BOTTOM = 550.0f;
+constexpr float SCROLL_START = 600.0f; // the first line's top at the scroll offset 0
 constexpr int SCROLLER_TEXT = 999;
 constexpr int CREDITS_FIRST_LINE = 8;
 constexpr int LEVEL_PICTURE_PRESENTS = 5;
@@ -634,7 +642,7 @@ void GameWW2Menu::DrawPage()
     case PAGE_MAIN:
         DrawItems();
         if (logoTimer < 0.5f)
-            DrawFade(1.0f - 2.0f * logoTimer, false);
+            DrawFade(1.0f - 2.0f * logoTimer);
         break;
     case PAGE_LOAD:
     case PAGE_SAVE:
@@ -688,38 +696,79 @@ void GameWW2Menu::DrawItems()
     display->horizontalAlignment = 0;
 }
 
-void GameWW2Menu::DrawScroller()
+std::vector<GameWW2Menu::ScrollerLine> GameWW2Menu::LayOutScroller()
 {
-    float y = 600.0f - scrollOffset;
+    // The lines scroll inside the background's panel, on the victory page below the picture's title. A line too
+    // wide for it breaks into rows, and the next line follows below its last row. A line shows only while the
+    // window holds it whole, so that every line shown can be read.
+    std::vector<ScrollerLine> lines;
     TextDisplay* display = TextDisplay::Instance();
+    Rect screen = BeginScrollerText();
+    // Rows follow one another at the line spacing, whose text cells overlap a little.
+    float cellOverlap = display->GetLineHeight() / verticalScale - SCROLL_LINE_SPACING;
+    TextManager* texts = TextManager::Instance();
+    float y = SCROLL_START - scrollOffset;
+    for (int line = page == PAGE_CREDITS ? CREDITS_FIRST_LINE : 0; texts->HasText(SCROLLER_TEXT, line); line++) {
+        String text = texts->GetText(SCROLLER_TEXT, line);
+        Rect rows = display->GetTextRect(text.c_str());
+        float height = rows.height > 0.0f ? (rows.y + rows.height) / verticalScale - cellOverlap : 0.0f;
+        lines.push_back({text, y, height, y >= ScrollTop() && y + height <= SCROLL_BOTTOM});
+        y += std::max(SCROLL_LINE_SPACING, height);
+    }
+    EndScrollerText(screen);
+    return lines;
+}
+
+float GameWW2Menu::ScrollTop() const
+{
+    return page == PAGE_CREDITS ? CREDITS_SCROLL_TOP : VICTORY_SCROLL_TOP;
+}
+
+Rect GameWW2Menu::BeginScrollerText()
+{
+    TextDisplay* display = TextDisplay::Instance();
+    Rect screen = display->textBox;
     display->PushState();
+    display->textBox =
+        Rect(SCROLL_LEFT * horizontalScale, 0.0f, (SCROLL_RIGHT - SCROLL_LEFT) * horizontalScale, screenHeight);
     display->style.xScale = display->style.yScale = 1.0f;
     display->style.colour = COLOR_WHITE;
     display->horizontalAlignment = TextDisplay::ALIGN_CENTER;
     display->SetFont("headline");
-    TextManager* texts = TextManager::Instance();
-    for (int line = page == PAGE_CREDITS ? CREDITS_FIRST_LINE : 0; texts->HasText(SCROLLER_TEXT, line); line++) {
-        if (y > -SCROLL_LINE_SPACING && y < 600.0f)
-            display->Print(texts->GetText(SCROLLER_TEXT, line).c_str(), 0.0f, y * verticalScale);
-        y += SCROLL_LINE_SPACING;
-    }
+    return screen;
+}
+
+void GameWW2Menu::EndScrollerText(const Rect& screen)
+{
+    TextDisplay* display = TextDisplay::Instance();
     display->PopState();
     display->horizontalAlignment = 0;
-    if (y < -SCROLL_LINE_SPACING)
+    display->textBox = screen;
+}
+
+void GameWW2Menu::DrawScroller()
+{
+    std::vector<ScrollerLine> lines = LayOutScroller();
+    Rect screen = BeginScrollerText();
+    for (const ScrollerLine& line : lines)
+        if (line.shown)
+            TextDisplay::Instance()->Print(line.text.c_str(), 0.0f, line.y * verticalScale);
+    EndScrollerText(screen);
+    // Every line has left the window at the top.
+    float end = lines.empty() ? SCROLL_START - scrollOffset : lines.back().y + lines.back().height;
+    if (end < ScrollTop())
         SetPage(PAGE_MAIN);
 }
 
 void GameWW2Menu::DrawLogoOverlay()
 {
     float alpha = 0.0f;
-    bool fadingIn = logoTimer < 0.5f;
-    if (fadingIn)
+    if (logoTimer < 0.5f)
         alpha = 1.0f - 2.0f * logoTimer;
     else if (logoTimer > 2.5f)
         alpha = 2.0f * (logoTimer - 2.5f);
-    // The first logo fades out to white and the second fades in from white.
-    bool white = (logoIndex == 1 && fadingIn) || (logoIndex == 0 && !fadingIn);
-    DrawFade(std::clamp(alpha, 0.0f, 1.0f), white);
+    // Each logo fades in from black and out to black: a white screen between the first two flashed.
+    DrawFade(std::clamp(alpha, 0.0f, 1.0f));
     if (!waitingForConfirmation)
         return;
     TextDisplay* display = TextDisplay::Instance();
@@ -733,12 +782,10 @@ void GameWW2Menu::DrawLogoOverlay()
     display->horizontalAlignment = 0;
 }
 
-void GameWW2Menu::DrawFade(float alpha, bool white)
+void GameWW2Menu::DrawFade(float alpha)
 {
-    if (alpha <= 0.0f)
-        return;
-    float level = white ? 1.0f : 0.0f;
-    Primitives2D::DrawRect(Rect(0.0f, 0.0f, screenWidth, screenHeight), Color(level, level, level, alpha));
+    if (alpha > 0.0f)
+        Primitives2D::DrawRect(Rect(0.0f, 0.0f, screenWidth, screenHeight), Color(0.0f, 0.0f, 0.0f, alpha));
 }
 
 void GameWW2Menu::DrawFullScreen(Texture* texture)

@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -114,6 +117,8 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_SAVE);
     Choose(2);
     EXPECT_EQ(Menu()->GetChosenIndex(), 2);
+    game.Frames(2);
+    Picture("menu_save.png");
     game.Tap("Up");
     game.Tap("Up");
     game.Tap("Space");
@@ -158,9 +163,33 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     EXPECT_EQ(game.QuitCode(), 123);
 }
 
+// The first two logos on their dark ground fade out and in through black, frame by frame: no white between them.
+TEST_F(MenuPlayTest, TheFirstLogosFadeThroughBlack)
+{
+    game.SetFrameLength(0.1);
+    int brightest = 0;
+    for (int frame = 0; frame < 100 && Menu()->GetLogoIndex() < 2; frame++) {
+        std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+        ASSERT_NE(image, nullptr);
+        gfx::Rgba corner = image->GetPixel(4, 4);
+        brightest = std::max({brightest, int(corner.r), int(corner.g), int(corner.b)});
+        game.Frames(1);
+    }
+    EXPECT_EQ(Menu()->GetLogoIndex(), 2);
+    EXPECT_LT(brightest, 64);
+}
+
 TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
 {
     ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
+    // The load page says that there is no savegame yet.
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    ASSERT_EQ(Menu()->GetItems().size(), 2u);
+    game.Frames(2);
+    Picture("menu_load_empty.png");
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
     // Options, controls, mouse: inverted.
     Choose(2);
     Choose(3);
@@ -264,3 +293,64 @@ INSTANTIATE_TEST_SUITE_P(Menu, NewGameTest, testing::Values(NewGameCase{0, "Retu
                          [](const testing::TestParamInfo<NewGameCase>& info) {
                              return FormatString("Difficulty%d", info.param.difficulty);
                          });
+
+namespace
+{
+
+// The menu entered after the last mission was won: the victory page.
+class ScrollerPlayTest : public MenuPlayTest
+{
+protected:
+    void SetUp() override
+    {
+        WW2Parameters* options = WW2Parameters::Instance();
+        options->firstStart = false;
+        options->level = 10;
+        options->menuResult = 1;
+        options->missionWon = true;
+        MenuPlayTest::SetUp();
+    }
+
+    // Frame by frame until the page ends by itself: each line shown lies whole in the window, every line lies
+    // below the one before, and each line is shown on its way up. Pictures at moments of the scroll.
+    void ScrollThrough(const char* pictureName, float top)
+    {
+        int page = Page();
+        std::set<size_t> shown;
+        size_t count = 0;
+        game.SetFrameLength(0.05);
+        for (int frame = 0; Page() == page && frame < 20 * 120; frame++) {
+            std::vector<GameWW2Menu::ScrollerLine> lines = Menu()->LayOutScroller();
+            count = lines.size();
+            for (size_t line = 0; line < lines.size(); line++) {
+                if (line > 0)
+                    ASSERT_GE(lines[line].y, lines[line - 1].y + lines[line - 1].height) << lines[line].text;
+                if (!lines[line].shown)
+                    continue;
+                shown.insert(line);
+                ASSERT_GE(lines[line].y, top) << lines[line].text;
+                ASSERT_LE(lines[line].y + lines[line].height, 550.0f) << lines[line].text;
+            }
+            if (frame % 200 == 100)
+                Picture(FormatString("menu_%s_%d.png", pictureName, frame / 200).c_str());
+            game.Frames(1);
+        }
+        game.SetFrameLength(1.0 / 60.0);
+        EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN) << "the page ends by itself";
+        EXPECT_GT(count, 0u);
+        EXPECT_EQ(shown.size(), count);
+    }
+};
+
+} // namespace
+
+TEST_F(ScrollerPlayTest, TheVictoryPageAndTheCreditsCanBeReadWhileTheyScroll)
+{
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_VICTORY);
+    ASSERT_NO_FATAL_FAILURE(ScrollThrough("victory", 150.0f));
+    // Credits, from the main page.
+    game.Frames(5);
+    Choose(3);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_CREDITS);
+    ASSERT_NO_FATAL_FAILURE(ScrollThrough("credits", 80.0f));
+}
