@@ -146,6 +146,7 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     Choose(3);
     ASSERT_EQ(Menu()->GetChosenIndex(), 3);
     EXPECT_NE(Menu()->GetSlot(2).thumbnail, nullptr);
+    EXPECT_NE(Menu()->GetSlot(0).thumbnail, nullptr) << "the autosave shows the placeholder";
     game.Frames(2);
     Picture("menu_load.png");
     game.Tap("Up");
