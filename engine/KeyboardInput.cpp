@@ -43,6 +43,7 @@ void KeyboardInput::Update(float /*dt*/)
         }
     }
     previous = current;
+    std::erase_if(ignored, [this](int code) { return !current.contains(code); });
 
     if (!released.empty()) {
         memmove(history + 1, history, HISTORY_SIZE - 2);
@@ -50,14 +51,19 @@ void KeyboardInput::Update(float /*dt*/)
     }
 }
 
+void KeyboardInput::IgnoreHeldKeys()
+{
+    ignored = current;
+}
+
 bool KeyboardInput::IsDown(int code) const
 {
-    return current.contains(code);
+    return current.contains(code) && !ignored.contains(code);
 }
 
 bool KeyboardInput::WasPressed(int code) const
 {
-    return pressed.contains(code);
+    return pressed.contains(code) && !ignored.contains(code);
 }
 
 int KeyboardInput::GetReleasedKey() const

@@ -17,6 +17,9 @@ public:
     void KeyUp(int code);
     // Turns the key messages since the last update into this frame's presses and releases.
     void Update(float dt);
+    // The keys down now count as up until they have been released: a key that chose in the menu does not act
+    // in the play that follows.
+    void IgnoreHeldKeys();
 
     bool IsDown(int code) const;
     // Whether the key went down between the last two updates.
@@ -34,6 +37,7 @@ private:
     std::set<int> current;
     std::set<int> pressed;
     std::set<int> released;
+    std::set<int> ignored;
     int lastReleasedKey = 0;
     int lastKeyDown = 0;
     unsigned char history[HISTORY_SIZE] = {};

@@ -26,10 +26,16 @@ void MouseInput::Update(float /*dt*/)
     x = rawX;
     y = rawY;
     buttons = rawButtons;
+    ignoredButtons &= buttons;
     wheel = rawWheel;
     rawWheel = 0;
     deltaX = firstUpdate ? 0 : x - previousX;
     deltaY = firstUpdate ? 0 : y - previousY;
+}
+
+void MouseInput::IgnoreHeldButtons()
+{
+    ignoredButtons = buttons;
 }
 
 void MouseInput::Capture(bool flag)
@@ -58,10 +64,10 @@ void MouseInput::GetDelta(int& dx, int& dy) const
 
 void MouseInput::GetButtons(int& flags) const
 {
-    flags = buttons;
+    flags = buttons & ~ignoredButtons;
 }
 
 void MouseInput::GetButtonEvents(int& flags) const
 {
-    flags = buttons & ~previousButtons;
+    flags = buttons & ~previousButtons & ~ignoredButtons;
 }

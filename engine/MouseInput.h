@@ -17,6 +17,9 @@ public:
     // Whole wheel notches of the last wheel message; each message replaces the one before.
     void SetWheel(int steps);
     void Update(float dt);
+    // The buttons down now count as up until they have been released: the click that chose in the menu does
+    // not fire in the play that follows.
+    void IgnoreHeldButtons();
     // The cursor is hidden while captured and shown again when released.
     void Capture(bool flag);
     // Makes the point the recorded, current and previous position: the frame step re-centres a captured cursor.
@@ -46,6 +49,7 @@ private:
     int deltaY = 0;
     int previousButtons = 0;
     int buttons = 0;
+    int ignoredButtons = 0;
     int wheel = 0;
     bool captured = false;
 };

@@ -215,6 +215,7 @@ bool GameWW2::Init()
     SetLoadingPercent(100.0f);
     if (voices[0])
         voices[0]->PlayLooped();
+    IgnoreHeldInput();
     phase.Stop();
     return true;
 }

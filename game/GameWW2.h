@@ -128,6 +128,9 @@ private:
     void DeleteOwnedObjects();
     // Destroys the picture a pause kept for the savegame thumbnail.
     void ForgetPausePicture();
+    // What is down when the level starts or play goes on was pressed for the menu or the start screen: it acts
+    // in play only once pressed again.
+    static void IgnoreHeldInput();
     // Frame steps.
     void Pause();
     void Resume();

@@ -6,9 +6,11 @@
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
+#include "engine/KeyboardInput.h"
 #include "engine/MainProgram.h"
 #include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
+#include "engine/MouseInput.h"
 #include "engine/Profiler.h"
 #include "engine/Rect.h"
 #include "engine/TextManager.h"
@@ -87,8 +89,10 @@ bool GameWW2::Update(float dt)
     if (!initialised)
         return false;
     if (startScreen) {
-        if (IsOn("cancel cutscene"))
+        if (IsOn("cancel cutscene")) {
             startScreen = false;
+            IgnoreHeldInput();
+        }
         return true;
     }
     if (IsOn("esc")) {
@@ -185,6 +189,12 @@ bool GameWW2::SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail)
     return files.Commit() && saved;
 }
 
+void GameWW2::IgnoreHeldInput()
+{
+    KeyboardInput::Instance()->IgnoreHeldKeys();
+    MouseInput::Instance()->IgnoreHeldButtons();
+}
+
 void GameWW2::Pause()
 {
     paused = true;
@@ -213,6 +223,7 @@ void GameWW2::Resume()
     options->menuResult = 0;
     paused = false;
     ForgetPausePicture();
+    IgnoreHeldInput();
 }
 
 void GameWW2::SetStatusText(const char* text, float seconds)

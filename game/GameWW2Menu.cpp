@@ -9,6 +9,7 @@
 #include "engine/RenderWindow.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
+#include "game/GameSettings.h"
 #include "game/InitGameLevel.h"
 #include "game/InputMapperGameWW2Menu.h"
 #include "platform/gfx/Raster.h"
@@ -49,6 +50,14 @@ constexpr float LOGO_WAIT_TIME = 2.4f;
 constexpr float LOGO_TIME = 3.3f;
 constexpr float SCROLL_SPEED = 30.0f;
 constexpr float SCROLL_LINE_SPACING = 50.0f;
+// The window of the scrolling lines, in design units: inside the backgrounds' panel (150 to 650 across, 62.5 to
+// 569 down), on the victory page below its picture's title.
+constexpr float SCROLL_LEFT = 160.0f;
+constexpr float SCROLL_RIGHT = 640.0f;
+constexpr float CREDITS_SCROLL_TOP = 80.0f;
+constexpr float VICTORY_SCROLL_TOP = 150.0f;
+constexpr float SCROLL_BOTTOM = 550.0f;
+constexpr float SCROLL_START = 600.0f; // the first line's top at the scroll offset 0
 constexpr int SCROLLER_TEXT = 999;
 constexpr int CREDITS_FIRST_LINE = 8;
 constexpr int LEVEL_PICTURE_PRESENTS = 5;
@@ -61,7 +70,8 @@ const float MAIN_MENU_Y[] = {200.0f, 265.0f, 330.0f, 395.0f, 460.0f};
 const int MAIN_MENU_TEXTS[] = {1700, 1701, 1702, 1703, 1704};
 const int PAUSE_MENU_TEXTS[] = {1705, 1701, 1706, 1702, 1707};
 const int OPTIONS_TEXTS[] = {1100, 1101, 1102, 1103};
-const int NEW_GAME_TEXTS[] = {1150, 1151, 1152};
+// The difficulties, easiest first.
+const int NEW_GAME_TEXTS[DIFFICULTY_COUNT] = {1150, 1151, 1152};
 const float OPTION_Y[] = {150.0f, 210.0f, 270.0f, 330.0f};
 
 const char* const BACKGROUND_NAMES[] = {"menu\\mainmenu_background.bmp", "menu\\loadgame_background.bmp",
@@ -248,7 +258,8 @@ void GameWW2Menu::SetPage(int newPage)
     BuildPage();
     // The capture page starts with nothing selected, so that it captures at once.
     selection = page == PAGE_KEY_CAPTURE ? NO_SELECTION : 0;
-    keyboardSelection = false;
+    // Where the pointer rests when the page opens is no choice: the keys choose until it moves.
+    RememberPointer();
 }
 
 void GameWW2Menu::AddItem(const String& text, float y)
@@ -299,7 +310,7 @@ void GameWW2Menu::BuildPage()
         break;
     case PAGE_NEW_GAME:
         backgroundIndex = 2;
-        for (int item = 0; item < 3; item++)
+        for (int item = 0; item < DIFFICULTY_COUNT; item++)
             AddText(NEW_GAME_TEXTS[item], OPTION_Y[item]);
         AddText(BACK_TEXT, BACK_Y);
         break;
@@ -407,9 +418,10 @@ bool GameWW2Menu::Choose(int item)
         SetPage(OPTIONS_TARGETS[item]);
         break;
     case PAGE_NEW_GAME:
-        if (item < 3)
+        if (item < DIFFICULTY_COUNT) {
+            WW2Parameters::Instance()->difficulty = item;
             StartLevel(1);
-        else
+        } else
             SetPage(PAGE_MAIN);
         break;
     case PAGE_CONTROLS:
@@ -509,11 +521,10 @@ void GameWW2Menu::Navigate()
         pulseTime = 0.0f;
         Step(1);
     }
+    // A pointer at rest leaves the selection to the keys: only a move or a click puts it on the item below.
     int buttons;
     MouseInput::Instance()->GetButtonEvents(buttons);
     if (PointerHasMoved() || buttons != 0)
-        keyboardSelection = false;
-    if (!keyboardSelection)
         FindItemUnderPointer();
     if (selection != previous && selection != NO_SELECTION && previous != BLOCKED)
         PlaySound("menuover");
@@ -534,7 +545,6 @@ void GameWW2Menu::Step(int direction)
         item = (item + direction + count) % count;
         if (CanStepOnto(item)) {
             selection = item;
-            keyboardSelection = true;
             return;
         }
     }
@@ -542,12 +552,16 @@ void GameWW2Menu::Step(int direction)
 
 bool GameWW2Menu::PointerHasMoved()
 {
-    int x = int(Value("menu mouse x"));
-    int y = int(Value("menu mouse y"));
-    bool moved = x != pointerX || y != pointerY;
-    pointerX = x;
-    pointerY = y;
-    return moved;
+    int x = pointerX;
+    int y = pointerY;
+    RememberPointer();
+    return x != pointerX || y != pointerY;
+}
+
+void GameWW2Menu::RememberPointer()
+{
+    pointerX = int(Value("menu mouse x"));
+    pointerY = int(Value("menu mouse y"));
 }
 
 void GameWW2Menu::FindItemUnderPointer()
@@ -628,7 +642,7 @@ void GameWW2Menu::DrawPage()
     case PAGE_MAIN:
         DrawItems();
         if (logoTimer < 0.5f)
-            DrawFade(1.0f - 2.0f * logoTimer, false);
+            DrawFade(1.0f - 2.0f * logoTimer);
         break;
     case PAGE_LOAD:
     case PAGE_SAVE:
@@ -682,38 +696,79 @@ void GameWW2Menu::DrawItems()
     display->horizontalAlignment = 0;
 }
 
-void GameWW2Menu::DrawScroller()
+std::vector<GameWW2Menu::ScrollerLine> GameWW2Menu::LayOutScroller()
 {
-    float y = 600.0f - scrollOffset;
+    // The lines scroll inside the background's panel, on the victory page below the picture's title. A line too
+    // wide for it breaks into rows, and the next line follows below its last row. A line shows only while the
+    // window holds it whole, so that every line shown can be read.
+    std::vector<ScrollerLine> lines;
     TextDisplay* display = TextDisplay::Instance();
+    Rect screen = BeginScrollerText();
+    // Rows follow one another at the line spacing, whose text cells overlap a little.
+    float cellOverlap = display->GetLineHeight() / verticalScale - SCROLL_LINE_SPACING;
+    TextManager* texts = TextManager::Instance();
+    float y = SCROLL_START - scrollOffset;
+    for (int line = page == PAGE_CREDITS ? CREDITS_FIRST_LINE : 0; texts->HasText(SCROLLER_TEXT, line); line++) {
+        String text = texts->GetText(SCROLLER_TEXT, line);
+        Rect rows = display->GetTextRect(text.c_str());
+        float height = rows.height > 0.0f ? (rows.y + rows.height) / verticalScale - cellOverlap : 0.0f;
+        lines.push_back({text, y, height, y >= ScrollTop() && y + height <= SCROLL_BOTTOM});
+        y += std::max(SCROLL_LINE_SPACING, height);
+    }
+    EndScrollerText(screen);
+    return lines;
+}
+
+float GameWW2Menu::ScrollTop() const
+{
+    return page == PAGE_CREDITS ? CREDITS_SCROLL_TOP : VICTORY_SCROLL_TOP;
+}
+
+Rect GameWW2Menu::BeginScrollerText()
+{
+    TextDisplay* display = TextDisplay::Instance();
+    Rect screen = display->textBox;
     display->PushState();
+    display->textBox =
+        Rect(SCROLL_LEFT * horizontalScale, 0.0f, (SCROLL_RIGHT - SCROLL_LEFT) * horizontalScale, screenHeight);
     display->style.xScale = display->style.yScale = 1.0f;
     display->style.colour = COLOR_WHITE;
     display->horizontalAlignment = TextDisplay::ALIGN_CENTER;
     display->SetFont("headline");
-    TextManager* texts = TextManager::Instance();
-    for (int line = page == PAGE_CREDITS ? CREDITS_FIRST_LINE : 0; texts->HasText(SCROLLER_TEXT, line); line++) {
-        if (y > -SCROLL_LINE_SPACING && y < 600.0f)
-            display->Print(texts->GetText(SCROLLER_TEXT, line).c_str(), 0.0f, y * verticalScale);
-        y += SCROLL_LINE_SPACING;
-    }
+    return screen;
+}
+
+void GameWW2Menu::EndScrollerText(const Rect& screen)
+{
+    TextDisplay* display = TextDisplay::Instance();
     display->PopState();
     display->horizontalAlignment = 0;
-    if (y < -SCROLL_LINE_SPACING)
+    display->textBox = screen;
+}
+
+void GameWW2Menu::DrawScroller()
+{
+    std::vector<ScrollerLine> lines = LayOutScroller();
+    Rect screen = BeginScrollerText();
+    for (const ScrollerLine& line : lines)
+        if (line.shown)
+            TextDisplay::Instance()->Print(line.text.c_str(), 0.0f, line.y * verticalScale);
+    EndScrollerText(screen);
+    // Every line has left the window at the top.
+    float end = lines.empty() ? SCROLL_START - scrollOffset : lines.back().y + lines.back().height;
+    if (end < ScrollTop())
         SetPage(PAGE_MAIN);
 }
 
 void GameWW2Menu::DrawLogoOverlay()
 {
     float alpha = 0.0f;
-    bool fadingIn = logoTimer < 0.5f;
-    if (fadingIn)
+    if (logoTimer < 0.5f)
         alpha = 1.0f - 2.0f * logoTimer;
     else if (logoTimer > 2.5f)
         alpha = 2.0f * (logoTimer - 2.5f);
-    // The first logo fades out to white and the second fades in from white.
-    bool white = (logoIndex == 1 && fadingIn) || (logoIndex == 0 && !fadingIn);
-    DrawFade(std::clamp(alpha, 0.0f, 1.0f), white);
+    // Each logo fades in from black and out to black: a white screen between the first two flashed.
+    DrawFade(std::clamp(alpha, 0.0f, 1.0f));
     if (!waitingForConfirmation)
         return;
     TextDisplay* display = TextDisplay::Instance();
@@ -727,12 +782,10 @@ void GameWW2Menu::DrawLogoOverlay()
     display->horizontalAlignment = 0;
 }
 
-void GameWW2Menu::DrawFade(float alpha, bool white)
+void GameWW2Menu::DrawFade(float alpha)
 {
-    if (alpha <= 0.0f)
-        return;
-    float level = white ? 1.0f : 0.0f;
-    Primitives2D::DrawRect(Rect(0.0f, 0.0f, screenWidth, screenHeight), Color(level, level, level, alpha));
+    if (alpha > 0.0f)
+        Primitives2D::DrawRect(Rect(0.0f, 0.0f, screenWidth, screenHeight), Color(0.0f, 0.0f, 0.0f, alpha));
 }
 
 void GameWW2Menu::DrawFullScreen(Texture* texture)

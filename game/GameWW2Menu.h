@@ -46,6 +46,16 @@ public:
     static constexpr int NO_SELECTION = -1;
     static constexpr int BLOCKED = -2;
 
+    // A line of the credits or the victory page where the scroll offset puts it, in design units: the top of its
+    // first row, the height its rows take at the line spacing (0 for an empty line), and whether the scroll
+    // window shows it.
+    struct ScrollerLine {
+        String text;
+        float y;
+        float height;
+        bool shown;
+    };
+
     bool Init() override;
     bool Exit() override;
     bool Update(float dt) override;
@@ -59,6 +69,7 @@ public:
     void Navigate();
     void DrawItems();
     void DrawScroller();
+    std::vector<ScrollerLine> LayOutScroller();
     // Loads background 0 to 14 unless it is loaded; other indices are no picture.
     void LoadBackground(int index);
     void PlaySound(const char* effect);
@@ -121,6 +132,7 @@ private:
     bool CanStepOnto(int item) const;
     void Step(int direction);
     bool PointerHasMoved();
+    void RememberPointer();
     void FindItemUnderPointer();
 
     bool FirstSavegameItemBlocked() const;
@@ -132,12 +144,17 @@ private:
     float& SliderVolume(int slider);
     void UpdateVolumeSliders();
 
+    float ScrollTop() const;
+    // The scrolling lines' style and text box; the end puts back the screen's box that the begin returned.
+    Rect BeginScrollerText();
+    void EndScrollerText(const Rect& screen);
     void ApplyScreenScale();
     Texture* BackgroundPicture() const;
     void DrawPage();
     void DrawPicture(Texture* texture, const Rect& design);
     void DrawFullScreen(Texture* texture);
-    void DrawFade(float alpha, bool white);
+    // Black over the whole screen.
+    void DrawFade(float alpha);
     void DrawLogoOverlay();
     void DrawVolumeSliders();
     void DrawVolumeHeadings();
@@ -172,8 +189,7 @@ private:
     bool waitingForConfirmation = false;
     SavegameSlot slots[SavegameSlot::COUNT];
     bool pushed = false;
-    // A selection stepped with the arrow keys stays until the pointer moves or a button is pressed.
-    bool keyboardSelection = false;
+    // The pointer's position at the last look, in raster pixels.
     int pointerX = -1;
     int pointerY = -1;
     // Keys held when the capture page opened: their release is not a key for the binding.

@@ -26,10 +26,29 @@ constexpr int BACK_TO_OPTIONS_TEXT = 1302;
 constexpr int BACK_TO_CONTROLS_TEXT = 1303;
 constexpr float BACK_Y = 500.0f;
 constexpr int BINDING_LABEL_TEXT = 1400;
+// The key table inside the background's panel (150 to 650 across): the labels from the left, the keys from the
+// right, each margin from the screen's edge.
+constexpr float KEY_TABLE_MARGIN = 165.0f;
+constexpr float KEY_TABLE_TOP = 75.0f;
+constexpr float KEY_ROW = 30.0f;
+constexpr float KEY_TABLE_SCALE = 0.44f;
 constexpr int NO_KEY_TEXT = 1450;
 constexpr int SPACE_TEXT = 1451;
 constexpr int KEY_LIST_TEXT = 1452;
 constexpr int SAVE_TEXT = 1761;
+constexpr int NO_SAVEGAME_TEXT = 1764;
+constexpr float NO_SAVEGAME_Y = 200.0f;
+// The savegame pages inside their background's panel (150 to 650 across, 62.5 to 569 down, in design units):
+// the chosen slot's picture and its mission and play time on the left, the slots on the right, the two fixed
+// items (load or save, and back) below.
+const Rect THUMBNAIL_AREA(170.0f, 80.0f, 220.0f, 165.0f);
+constexpr float MISSION_LINE_Y = 262.0f;
+constexpr float INFO_LINE_Y = 297.0f;
+constexpr float SLOT_LIST_X = 410.0f;
+constexpr float SLOT_LIST_TOP = 75.0f;
+constexpr float SLOT_LIST_SPACING = 35.0f;
+constexpr float SLOT_LIST_SCALE = 0.65f;
+constexpr size_t FIXED_SAVEGAME_ITEMS = 2;
 constexpr int OVERWRITE_TEXT = 1763;
 constexpr int FIRST_LEVEL = 1;
 constexpr int LAST_LEVEL = 10;
@@ -62,8 +81,8 @@ void GameWW2Menu::AddSlotItems(bool allNumbered)
         bool listedOnPage = allNumbered ? slot >= SavegameSlot::FIRST_NUMBERED : slots[slot].exists;
         if (!listedOnPage)
             continue;
-        MenuItem item(slots[slot].label, 420.0f, 30.0f + 35.0f * listed++);
-        item.scale = 0.65f;
+        MenuItem item(slots[slot].label, SLOT_LIST_X, SLOT_LIST_TOP + SLOT_LIST_SPACING * listed++);
+        item.scale = SLOT_LIST_SCALE;
         item.alignment = 0;
         item.value = slot;
         items.push_back(item);
@@ -125,11 +144,19 @@ void GameWW2Menu::ShowSaveOverwrite()
 void GameWW2Menu::DrawSavegameThumbnail()
 {
     if (chosenIndex >= 2)
-        DrawPicture(ChosenSlot().thumbnail, Rect(32.0f, 50.0f, 320.0f, 240.0f));
+        DrawPicture(ChosenSlot().thumbnail, THUMBNAIL_AREA);
 }
 
 void GameWW2Menu::DrawSavegameMission()
 {
+    if (page == PAGE_LOAD && items.size() == FIXED_SAVEGAME_ITEMS) {
+        TextDisplay* display = TextDisplay::Instance();
+        display->PushState();
+        display->style.colour = COLOR_WHITE;
+        DrawCentred(Text(NO_SAVEGAME_TEXT), NO_SAVEGAME_Y, SLOT_LIST_SCALE);
+        display->PopState();
+        display->horizontalAlignment = 0;
+    }
     if (chosenIndex < 2)
         return;
     const SavegameSlot& slot = ChosenSlot();
@@ -139,9 +166,10 @@ void GameWW2Menu::DrawSavegameMission()
     display->style.xScale = display->style.yScale = 0.5f;
     display->style.colour = COLOR_WHITE;
     display->SetFont("headline");
+    float x = THUMBNAIL_AREA.x * horizontalScale;
     if (slot.level >= FIRST_LEVEL)
-        display->Print(FormatString("Mission %d", slot.level).c_str(), 32.0f, 310.0f * verticalScale);
-    display->Print(slot.info.c_str(), 32.0f, 350.0f * verticalScale);
+        display->Print(FormatString("Mission %d", slot.level).c_str(), x, MISSION_LINE_Y * verticalScale);
+    display->Print(slot.info.c_str(), x, INFO_LINE_Y * verticalScale);
     display->PopState();
 }
 
@@ -220,15 +248,15 @@ void GameWW2Menu::BuildVideoModeItems()
 void GameWW2Menu::BuildKeyItems()
 {
     for (int binding = 0; binding < KEY_BINDING_COUNT; binding++) {
-        MenuItem label(Text(BINDING_LABEL_TEXT + binding), 100.0f, 70.0f + 30.0f * binding);
-        label.scale = 0.5f;
+        MenuItem label(Text(BINDING_LABEL_TEXT + binding), KEY_TABLE_MARGIN, KEY_TABLE_TOP + KEY_ROW * binding);
+        label.scale = KEY_TABLE_SCALE;
         label.alignment = 0;
         items.push_back(label);
     }
     AddText(BACK_TO_CONTROLS_TEXT, BACK_Y);
     for (int binding = 0; binding < KEY_BINDING_COUNT; binding++) {
-        MenuItem keys(BindingText(binding), -100.0f, 70.0f + 30.0f * binding);
-        keys.scale = 0.5f;
+        MenuItem keys(BindingText(binding), -KEY_TABLE_MARGIN, KEY_TABLE_TOP + KEY_ROW * binding);
+        keys.scale = KEY_TABLE_SCALE;
         keys.alignment = TextDisplay::ALIGN_RIGHT;
         keys.notSelectable = true;
         items.push_back(keys);

@@ -32,6 +32,7 @@ constexpr int RIGHT_BUTTON_CODE = -2;
 constexpr int WHEEL_UP_CODE = -3;
 constexpr int WHEEL_DOWN_CODE = -4;
 constexpr int KEY_SPACE = 32;
+constexpr int KEY_RETURN = 13; // also the keypad's Enter
 
 // One row of the action table: the binding pair, the fixed key, or the cheat word the kind reads.
 struct Action {
@@ -146,7 +147,9 @@ float Value(const Action& action)
         MouseInput::Instance()->GetPosition(x, y);
         return float(action.kind == MENU_MOUSE_X ? x : y);
     case MENU_SELECT:
-        return CodeValue(KEY_SPACE, true) + CodeValue(LEFT_BUTTON_CODE, true) > 0.0f ? 1.0f : 0.0f;
+        return CodeValue(KEY_SPACE, true) + CodeValue(KEY_RETURN, true) + CodeValue(LEFT_BUTTON_CODE, true) > 0.0f
+                   ? 1.0f
+                   : 0.0f;
     case TYPED:
         return KeyboardInput::Instance()->WasTyped(action.word) ? 1.0f : 0.0f;
     }

@@ -29,7 +29,9 @@ float InputMapperGameWW2Menu::GetValue(const char* name)
     if (strcmp(name, "menu down") == 0)
         return keyboard->WasPressed(VK_DOWN) ? 1.0f : 0.0f;
     if (strcmp(name, "menu select") == 0)
-        return keyboard->WasPressed(VK_SPACE) || (pressed & MouseInput::BUTTON_LEFT) ? 1.0f : 0.0f;
+        return keyboard->WasPressed(VK_SPACE) || keyboard->WasPressed(VK_RETURN) || (pressed & MouseInput::BUTTON_LEFT)
+                   ? 1.0f
+                   : 0.0f;
     if (strcmp(name, "menu mouse x") == 0)
         return float(x);
     if (strcmp(name, "menu mouse y") == 0)

@@ -45,7 +45,8 @@ void SavegameSlot::Scan(int index)
     if (index >= FIRST_NUMBERED)
         label = FormatString("Saved Game %d", index - 1);
     ReadHeader(basePath + ".txt");
-    if (index != AUTOSAVE && !thumbnail)
+    // The autosave is written without a picture: it shows the placeholder, so that a chosen slot always has one.
+    if (!thumbnail)
         LoadThumbnail(basePath);
 }
 

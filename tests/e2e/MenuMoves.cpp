@@ -4,6 +4,7 @@
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
 #include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
 
 namespace MenuMoves
 {
@@ -15,12 +16,46 @@ constexpr double MENU_FRAME = 1.0 / 60.0;
 constexpr double LOGO_FRAME = 0.1;
 constexpr int LEVEL_FRAMES = 600; // the level page, the load and the start screen
 constexpr int MENU_FRAMES = 600;  // the fade to black and the menu's start
+constexpr int CLICK_FRAMES = 18;  // 0.3 s
+constexpr int POINTER_STEP = 3;
+constexpr int POINTER_STEPS = 40;
 
 } // namespace
 
 void PointerAway(GameHarness& game)
 {
     SyntheticMouseMove(game.Window(), 5, 5);
+    game.Frames(1);
+}
+
+bool PointAt(GameHarness& game, int item)
+{
+    GameWW2Menu* menu = Menu();
+    if (!menu || item < 0 || item >= int(menu->GetItems().size()))
+        return false;
+    RECT client;
+    GetClientRect(game.Window(), client);
+    const MenuItem& entry = menu->GetItems()[item];
+    float xScale = (client.right - client.left) / 800.0f;
+    float yScale = (client.bottom - client.top) / 600.0f;
+    int x = (client.right - client.left) / 2 + int(entry.position.x * xScale);
+    if (entry.alignment == 0)
+        x = int(entry.position.x * xScale) + 10;
+    int top = int(entry.position.y * yScale);
+    for (int step = 0; step < POINTER_STEPS; step++) {
+        SyntheticMouseMove(game.Window(), x, top + step * POINTER_STEP);
+        game.Frames(1);
+        if (Menu() == menu && menu->GetSelection() == item)
+            return true;
+    }
+    return false;
+}
+
+void Click(GameHarness& game)
+{
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    game.Frames(CLICK_FRAMES);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
     game.Frames(1);
 }
 
@@ -83,7 +118,8 @@ bool StartMission(GameHarness& game, int level)
     game.Tap("Space");
     if (Page() != GameWW2Menu::PAGE_MISSIONS)
         return false;
-    Choose(game, level);
+    // The list opens with the first mission selected.
+    Choose(game, level - 1);
     return FramesUntil(
         game,
         [level] {

@@ -16,10 +16,14 @@ GameWW2Menu* Menu();
 int Page();
 // Frames until done answers true, at most the given number; false when it never did.
 bool FramesUntil(GameHarness& game, const std::function<bool()>& done, int maxFrames);
-// The pointer into a corner: the play state leaves it in the middle of the screen, over an item of the pause
-// menu, and the keys choose only while the pointer is on no item.
+// The pointer into a corner, on no item.
 void PointerAway(GameHarness& game);
-// Down so many times, then Space: the n-th item that can be chosen from nothing selected.
+// The pointer moved down the item's line until the menu selects the item; false when it never did.
+bool PointAt(GameHarness& game, int item);
+// The left button held as long as a player holds a click, then released.
+void Click(GameHarness& game);
+// Down so many times, then Space. A page opens with its first item selected (on the savegame pages none: the
+// first is blocked), so that from there it chooses the item of that index; from nothing selected the one before.
 void Choose(GameHarness& game, int downs);
 // From the logo pages of the first start to the main menu, its fade-in done.
 bool PassTheLogos(GameHarness& game);

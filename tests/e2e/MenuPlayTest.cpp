@@ -15,11 +15,15 @@
 #include "render/ScreenCapture.h"
 #include "tests/BuildPaths.h"
 #include "tests/e2e/GameHarness.h"
+#include "tests/e2e/MenuMoves.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -37,7 +41,7 @@ protected:
     static GameWW2Menu* Menu() { return dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState()); }
     static int Page() { return Menu() ? Menu()->GetPage() : -1; }
 
-    // Down so many times, then Space: the n-th item that can be chosen from nothing selected.
+    // Down so many times, then Space: from the first item, which a page opens with, the item of that index.
     void Choose(int downs)
     {
         for (int step = 0; step < downs; step++)
@@ -92,11 +96,11 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     for (const char* letter : {"T", "U", "V", "I", "X"})
         game.Tap(letter);
     ASSERT_EQ(Menu()->GetItems().size(), 6u);
-    // Up from nothing selected is the last item: QUICK START, then the fifth mission.
+    // Up from the first item is the last: QUICK START, then the fifth mission.
     game.Tap("Up");
     game.Tap("Space");
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_MISSIONS);
-    Choose(5);
+    Choose(4);
     GameWW2* play = GameWW2::Current();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->GetLevelNumber(), 5);
@@ -113,6 +117,8 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_SAVE);
     Choose(2);
     EXPECT_EQ(Menu()->GetChosenIndex(), 2);
+    game.Frames(2);
+    Picture("menu_save.png");
     game.Tap("Up");
     game.Tap("Up");
     game.Tap("Space");
@@ -140,6 +146,7 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     Choose(3);
     ASSERT_EQ(Menu()->GetChosenIndex(), 3);
     EXPECT_NE(Menu()->GetSlot(2).thumbnail, nullptr);
+    EXPECT_NE(Menu()->GetSlot(0).thumbnail, nullptr) << "the autosave shows the placeholder";
     game.Frames(2);
     Picture("menu_load.png");
     game.Tap("Up");
@@ -157,22 +164,46 @@ TEST_F(MenuPlayTest, FromTheLogosIntoLevelFiveThroughASaveAndBackByTheLoadPage)
     EXPECT_EQ(game.QuitCode(), 123);
 }
 
+// The first two logos on their dark ground fade out and in through black, frame by frame: no white between them.
+TEST_F(MenuPlayTest, TheFirstLogosFadeThroughBlack)
+{
+    game.SetFrameLength(0.1);
+    int brightest = 0;
+    for (int frame = 0; frame < 100 && Menu()->GetLogoIndex() < 2; frame++) {
+        std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+        ASSERT_NE(image, nullptr);
+        gfx::Rgba corner = image->GetPixel(4, 4);
+        brightest = std::max({brightest, int(corner.r), int(corner.g), int(corner.b)});
+        game.Frames(1);
+    }
+    EXPECT_EQ(Menu()->GetLogoIndex(), 2);
+    EXPECT_LT(brightest, 64);
+}
+
 TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
 {
     ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
+    // The load page says that there is no savegame yet.
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    ASSERT_EQ(Menu()->GetItems().size(), 2u);
+    game.Frames(2);
+    Picture("menu_load_empty.png");
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
     // Options, controls, mouse: inverted.
+    Choose(2);
     Choose(3);
-    Choose(4);
-    Choose(1);
+    Choose(0);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_MOUSE);
-    Choose(1);
+    Choose(0);
     EXPECT_TRUE(WW2Parameters::Instance()->invertMouse);
-    // The page is built again with the new text: nothing is selected.
-    Choose(2);
+    // The page is built again with the new text, and back.
+    Choose(1);
     // Keys: J as the second key for jumping; the Space that chose the binding is not bound.
-    Choose(2);
+    Choose(1);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEYS);
-    Choose(5);
+    Choose(4);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_KEY_CAPTURE);
     game.Tap("J");
     EXPECT_EQ(keyBindings[4][0], 32);
@@ -189,7 +220,7 @@ TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
     game.Tap("Up");
     game.Tap("Space");
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_OPTIONS);
-    Choose(1);
+    Choose(0);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_VOLUME);
     SyntheticMouseMove(game.Window(), 300, 358);
     game.Frames(1);
@@ -213,4 +244,114 @@ TEST_F(MenuPlayTest, TheOptionsChangedOnTheirPagesAreKeptWhenTheGameQuits)
     EXPECT_NE(options.find("invertMouse 1"), std::string::npos);
     EXPECT_NE(options.find("key_4_1 74"), std::string::npos);
     EXPECT_NE(options.find("music volume 0.2"), std::string::npos);
+}
+
+namespace
+{
+
+struct NewGameCase {
+    int difficulty;
+    const char* key;
+};
+
+class NewGameTest : public MenuPlayTest, public testing::WithParamInterface<NewGameCase>
+{
+protected:
+    void Press(int downs)
+    {
+        for (int step = 0; step < downs; step++)
+            game.Tap("Down");
+        game.Tap(GetParam().key);
+    }
+};
+
+} // namespace
+
+// The pointer left at rest over "Load game" when the main menu opens does not take the keys' choice; Return and
+// the keypad's Enter choose as Space does; the difficulty chosen is the one the options keep.
+TEST_P(NewGameTest, TheDifficultyChosenIsKeptAndARestingPointerLeavesTheKeysTheirItem)
+{
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
+    ASSERT_TRUE(MenuMoves::PointAt(game, 1));
+    Press(0);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    Press(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+    game.Frames(5);
+    EXPECT_EQ(Menu()->GetSelection(), 0) << "the pointer rests over Load game";
+
+    Press(0);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_NEW_GAME);
+    Press(GetParam().difficulty);
+    ASSERT_TRUE(MenuMoves::FramesUntil(
+        game, [] { return GameWW2::Current() && GameWW2::Current()->IsAtStartScreen(); }, 300));
+    EXPECT_EQ(GameWW2::Current()->GetLevelNumber(), 1);
+    std::string options = game.Directory().ReadFile("options.txt");
+    EXPECT_NE(options.find(FormatString("difficulty %d\n", GetParam().difficulty)), std::string::npos) << options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, NewGameTest, testing::Values(NewGameCase{0, "Return"}, NewGameCase{2, "Keypad Enter"}),
+                         [](const testing::TestParamInfo<NewGameCase>& info) {
+                             return FormatString("Difficulty%d", info.param.difficulty);
+                         });
+
+namespace
+{
+
+// The menu entered after the last mission was won: the victory page.
+class ScrollerPlayTest : public MenuPlayTest
+{
+protected:
+    void SetUp() override
+    {
+        WW2Parameters* options = WW2Parameters::Instance();
+        options->firstStart = false;
+        options->level = 10;
+        options->menuResult = 1;
+        options->missionWon = true;
+        MenuPlayTest::SetUp();
+    }
+
+    // Frame by frame until the page ends by itself: each line shown lies whole in the window, every line lies
+    // below the one before, and each line is shown on its way up. Pictures at moments of the scroll.
+    void ScrollThrough(const char* pictureName, float top)
+    {
+        int page = Page();
+        std::set<size_t> shown;
+        size_t count = 0;
+        game.SetFrameLength(0.05);
+        for (int frame = 0; Page() == page && frame < 20 * 120; frame++) {
+            std::vector<GameWW2Menu::ScrollerLine> lines = Menu()->LayOutScroller();
+            count = lines.size();
+            for (size_t line = 0; line < lines.size(); line++) {
+                if (line > 0)
+                    ASSERT_GE(lines[line].y, lines[line - 1].y + lines[line - 1].height) << lines[line].text;
+                if (!lines[line].shown)
+                    continue;
+                shown.insert(line);
+                ASSERT_GE(lines[line].y, top) << lines[line].text;
+                ASSERT_LE(lines[line].y + lines[line].height, 550.0f) << lines[line].text;
+            }
+            if (frame % 200 == 100)
+                Picture(FormatString("menu_%s_%d.png", pictureName, frame / 200).c_str());
+            game.Frames(1);
+        }
+        game.SetFrameLength(1.0 / 60.0);
+        EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN) << "the page ends by itself";
+        EXPECT_GT(count, 0u);
+        EXPECT_EQ(shown.size(), count);
+    }
+};
+
+} // namespace
+
+TEST_F(ScrollerPlayTest, TheVictoryPageAndTheCreditsCanBeReadWhileTheyScroll)
+{
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_VICTORY);
+    ASSERT_NO_FATAL_FAILURE(ScrollThrough("victory", 150.0f));
+    // Credits, from the main page.
+    game.Frames(5);
+    Choose(3);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_CREDITS);
+    ASSERT_NO_FATAL_FAILURE(ScrollThrough("credits", 80.0f));
 }

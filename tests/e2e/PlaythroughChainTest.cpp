@@ -37,7 +37,8 @@ protected:
     // False when the game already ran in this process.
     bool Start() { return game.Start(); }
 
-    // From nothing selected: down so many times, then Space.
+    // Down so many times, then Space: from the first item, which a page opens with, the item of that index; from
+    // nothing selected the one before.
     void Choose(int downs)
     {
         for (int step = 0; step < downs; step++)
@@ -131,9 +132,9 @@ TEST_F(PlaythroughTest, Chain)
         GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
     ASSERT_NO_FATAL_FAILURE(PassTheLogos());
     // New game, the first of its three choices.
-    Choose(1);
+    Choose(0);
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_NEW_GAME);
-    Choose(1);
+    Choose(0);
     PlayLink(1);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/KeyboardInput.h"
-#include "engine/WatchEntry.h"
 #include "engine/Debug.h"
+#include "engine/WatchEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +138,34 @@ TEST(KeyboardInput, LastKeyDownIsWatchedWhileTheKeyboardLives)
     }
     for (const WatchEntry& watch : Debug::Instance()->GetWatches())
         EXPECT_NE(watch.GetValue(), watched);
+}
+
+TEST(KeyboardInput, AnIgnoredKeyCountsAgainOnlyAfterItsRelease)
+{
+    KeyboardInput keyboard;
+    keyboard.KeyDown(RETURN);
+    keyboard.KeyDown('W');
+    keyboard.Update(0.02f);
+    keyboard.IgnoreHeldKeys();
+    EXPECT_FALSE(keyboard.IsDown(RETURN));
+    EXPECT_FALSE(keyboard.WasPressed(RETURN));
+    keyboard.Update(0.02f);
+    EXPECT_FALSE(keyboard.IsDown('W'));
+
+    // Up and down again within one frame is not a release.
+    keyboard.KeyUp('W');
+    keyboard.KeyDown('W');
+    keyboard.KeyUp(RETURN);
+    keyboard.Update(0.02f);
+    EXPECT_FALSE(keyboard.IsDown('W'));
+    EXPECT_EQ(keyboard.GetReleasedKey(), RETURN);
+
+    keyboard.KeyDown(RETURN);
+    keyboard.Update(0.02f);
+    EXPECT_TRUE(keyboard.WasPressed(RETURN));
+    EXPECT_TRUE(keyboard.IsDown(RETURN));
+    // A key pressed after the call is not ignored.
+    keyboard.KeyDown('A');
+    keyboard.Update(0.02f);
+    EXPECT_TRUE(keyboard.IsDown('A'));
 }

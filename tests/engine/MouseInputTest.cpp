@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -16,6 +18,26 @@ Delta DeltaOf(const MouseInput& mouse)
     Delta delta;
     mouse.GetDelta(delta.x, delta.y);
     return delta;
+}
+
+// The buttons of a mouse message and the buttons and newly pressed buttons of the update after it.
+struct ButtonFrame {
+    int raw;
+    int buttons;
+    int events;
+};
+
+void ExpectButtons(MouseInput& mouse, const std::vector<ButtonFrame>& frames)
+{
+    for (const ButtonFrame& frame : frames) {
+        mouse.Set(-1, -1, frame.raw);
+        mouse.Update(0.02f);
+        int buttons, events;
+        mouse.GetButtons(buttons);
+        mouse.GetButtonEvents(events);
+        EXPECT_EQ(buttons, frame.buttons) << frame.raw;
+        EXPECT_EQ(events, frame.events) << frame.raw;
+    }
 }
 
 int CursorCounter()
@@ -83,27 +105,14 @@ TEST(MouseInput, WheelKeepsTheLastMessageOfTheFrame)
 TEST(MouseInput, ButtonEventsAreTheNewlyPressedButtons)
 {
     MouseInput mouse;
-    struct Frame {
-        int raw;
-        int buttons;
-        int events;
-    };
-    const Frame frames[] = {
+    const std::vector<ButtonFrame> frames = {
         {MouseInput::BUTTON_LEFT, 1, 1},
         {MouseInput::BUTTON_LEFT | MouseInput::BUTTON_RIGHT, 3, 2},
         {-1, 3, 0}, // a message without buttons keeps them
         {MouseInput::BUTTON_RIGHT, 2, 0},
         {MouseInput::BUTTON_MIDDLE | MouseInput::BUTTON_LEFT, 17, 17},
     };
-    for (const Frame& frame : frames) {
-        mouse.Set(-1, -1, frame.raw);
-        mouse.Update(0.02f);
-        int buttons, events;
-        mouse.GetButtons(buttons);
-        mouse.GetButtonEvents(events);
-        EXPECT_EQ(buttons, frame.buttons) << frame.raw;
-        EXPECT_EQ(events, frame.events) << frame.raw;
-    }
+    ExpectButtons(mouse, frames);
 }
 
 TEST(MouseInput, CaptureHidesTheCursorAndReleaseShowsIt)
@@ -117,4 +126,19 @@ TEST(MouseInput, CaptureHidesTheCursorAndReleaseShowsIt)
     mouse.Capture(false);
     EXPECT_FALSE(mouse.IsCaptured());
     EXPECT_EQ(CursorCounter(), shown);
+}
+
+TEST(MouseInput, AnIgnoredButtonCountsAgainOnlyAfterItsRelease)
+{
+    MouseInput mouse;
+    mouse.Set(-1, -1, MouseInput::BUTTON_LEFT);
+    mouse.Update(0.02f);
+    mouse.IgnoreHeldButtons();
+    const std::vector<ButtonFrame> frames = {
+        {MouseInput::BUTTON_LEFT, 0, 0},
+        {MouseInput::BUTTON_LEFT | MouseInput::BUTTON_RIGHT, 2, 2}, // pressed after the call
+        {MouseInput::BUTTON_RIGHT, 2, 0},
+        {MouseInput::BUTTON_LEFT | MouseInput::BUTTON_RIGHT, 3, 1},
+    };
+    ExpectButtons(mouse, frames);
 }

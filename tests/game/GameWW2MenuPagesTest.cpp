@@ -77,7 +77,7 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
         const char* info;
         const char* thumbnail;
     } slots[] = {
-        {true, "Autosave", 3, "Savegame 0:12:34", nullptr},
+        {true, "Autosave", 3, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
         {true, "Quicksave", 5, "Savegame 0:12:34", "Savegames\\quicksave.bmp"},
         {true, "Saved Game 1", 0, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
         {true, "Saved Game 2", 0, "Savegame 0:12:34", "game\\Menu\\defaultLoading.bmp"},
@@ -106,7 +106,7 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
     EXPECT_TRUE(Contains("savegame02.txt names level 40, which is no mission"));
     EXPECT_TRUE(Contains("SavegameSlot: Savegames\\savegame08.txt is damaged (line 10 ends inside a block)"));
 
-    // The existing slots are listed in slot order below the two fixed items.
+    // The existing slots are listed in slot order below the two fixed items, in the right half of the panel.
     ASSERT_EQ(ItemCount(), 8);
     EXPECT_EQ(ItemText(0), Text(1760));
     EXPECT_EQ(ItemText(1), Text(1300));
@@ -114,8 +114,8 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
     for (int n = 0; n < 6; n++) {
         const MenuItem& item = Menu()->GetItems()[2 + n];
         EXPECT_EQ(item.text, listed[n]);
-        EXPECT_EQ(item.position.x, 420.0f);
-        EXPECT_EQ(item.position.y, 30.0f + 35.0f * n);
+        EXPECT_EQ(item.position.x, 410.0f);
+        EXPECT_EQ(item.position.y, 75.0f + 35.0f * n);
         EXPECT_EQ(item.scale, 0.65f);
         EXPECT_EQ(item.alignment, 0);
     }

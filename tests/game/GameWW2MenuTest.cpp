@@ -257,16 +257,23 @@ TEST_F(GameWW2MenuTest, TheScrollerRunsItsLinesUpAndReturnsToTheMainMenu)
     options->level = 10;
     Enter();
     ASSERT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_VICTORY);
-    // Three lines: the line after the last is at 750 - offset and passes -50 at an offset of 800, 30 a second.
-    std::ofstream(directory / "scroller.csv") << "999;one\r\n999;two\r\n999;three\r\n";
+    // Three lines, the second of two rows, 30 a second: each line follows the last row of the one before at
+    // the line spacing, and the page ends once the last line has left the window at its top (150), only then.
+    std::ofstream(directory / "scroller.csv") << "999;one\r\n999;two<br>rows\r\n999;three\r\n";
     TextManager::Instance()->Clear();
     ASSERT_TRUE(TextManager::Instance()->Load("scroller.csv"));
-    for (int frame = 0; frame < 266; frame++)
+    float lastBottom = 0.0f;
+    for (int frame = 0; frame < 400 && Menu()->GetPage() == GameWW2Menu::PAGE_VICTORY; frame++) {
+        std::vector<GameWW2Menu::ScrollerLine> lines = Menu()->LayOutScroller();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_FLOAT_EQ(lines[1].y - lines[0].y, 50.0f);
+        EXPECT_GT(lines[2].y - lines[1].y, 90.0f) << "the second row's height further";
+        lastBottom = lines[2].y + lines[2].height;
         Frame();
-    EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_VICTORY);
-    EXPECT_NEAR(Menu()->GetScrollOffset(), 798.0f, 0.1f);
-    Frame();
+    }
     EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_MAIN);
+    EXPECT_GE(lastBottom, 150.0f - 3.0f) << "the frame before the end showed the last line";
+    EXPECT_LT(lastBottom, 150.0f + 3.0f);
 
     MainProgram::Instance()->Exit();
     Enter();

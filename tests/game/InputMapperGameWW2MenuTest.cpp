@@ -62,6 +62,8 @@ TEST_F(InputMapperGameWW2MenuTest, ActionsFollowTheKeysAndTheMouseFrameByFrame)
         {0, 0, 10, 20, 0, 0, 0, 0, 0},   {0, 32, 30, 40, 1, 0, 0, 1, 1}, // left button pressed: chooses and drags
         {0, 0, 31, 41, 1, 0, 0, 0, 1},                                   // held: drags only
         {0, 0, 31, 41, 2, 0, 0, 0, 0},                                   // the right button neither chooses nor drags
+        {13, 0, 31, 41, 0, 0, 0, 1, 0},                                  // Return chooses as Space does
+        {0, 13, 31, 41, 0, 0, 0, 0, 0},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const Step& step = steps[i];

@@ -27,7 +27,7 @@ protected:
 
     void TearDown() override
     {
-        for (int code : {KEY_E, KEY_UP, KEY_SPACE, 118, 49, 27})
+        for (int code : {KEY_E, KEY_UP, KEY_SPACE, 118, 49, 27, 13})
             keyboard->KeyUp(code);
         mouse->Set(-1, -1, 0);
         mouse->SetWheel(0);
@@ -102,15 +102,13 @@ TEST_F(InputMapperGameWW2Test, FixedKeysAndConstantActions)
         const char* action;
         int key;
     };
-    const Case cases[] = {{"quicksave", 118},
-                          {"change weapon 1", 49},
-                          {"esc", 27},
-                          {"cancel cutscene", KEY_SPACE},
-                          {"menu select", KEY_SPACE}};
+    const Case cases[] = {
+        {"quicksave", 118},         {"change weapon 1", 49}, {"esc", 27}, {"cancel cutscene", KEY_SPACE},
+        {"menu select", KEY_SPACE}, {"menu select", 13}}; // Return, and the keypad's Enter
     for (const Case& c : cases) {
         keyboard->KeyDown(c.key);
         Frame();
-        EXPECT_EQ(Value(c.action), 1.0f) << c.action;
+        EXPECT_EQ(Value(c.action), 1.0f) << c.action << " " << c.key;
         Frame();
         EXPECT_EQ(Value(c.action), 0.0f) << c.action << " only in the frame the key went down";
         keyboard->KeyUp(c.key);

@@ -276,6 +276,8 @@ bool BuildPictures(GameDirectory& directory)
     }
     Canvas victory = Landscape(MISSIONS[4], 300);
     Title(victory, "Victory", 48, 80);
+    // The panel of the scrolling lines, below the title.
+    victory.FillRect(96, 96, WIDTH - 192, HEIGHT - 116, {0.0f, 0.0f, 0.0f, 0.45f});
     ok = WriteOpaque(directory, "game\\menu\\LevelWin.bmp", victory) && ok;
     ok = WriteOpaque(directory, "game\\menu\\LogoKestrane.bmp",
                      Logo("KESTRANE", "presents", {0.85f, 0.6f, 0.2f, 1}, true)) &&

@@ -128,24 +128,39 @@ const TextRow MENU_TEXTS[] = {
     {1761, "Save"},
     {1762, "Empty slot"},
     {1763, "Overwrite"},
+    {1764, "No saved games"},
 };
 
-// Lines 0 to 7 are the victory page, lines 8 on the credits.
+// Lines 0 to 7 are the victory page, lines 8 on the credits. Each row is short enough for the pages' scroll
+// window in the headline font.
 const char* const SCROLLER_LINES[] = {
-    "<center><scale 1.5>Victory</scale>",
     "<center>The war is won.",
-    "<center>Your unit returns home.",
+    "<center>Your unit",
+    "<center>returns home.",
     "",
-    "<center>Thank you for playing.",
+    "<center>Thank you",
+    "<center>for playing.",
     "",
     "",
+    "<center><scale 1.2>Credits</scale>",
     "",
-    "<center><font headline>Credits</font>",
-    "<center>Game design and programming<br>the development team",
-    "<center>Pictures, sounds and fonts<br>made by our own data builder",
-    "<center>Lettering drawn with the DejaVu fonts",
-    "<center>Every sound \"played\" here was synthesized; none was recorded",
-    "<center>Thank you for playing.",
+    "<center>Design and code",
+    "<center>by the developers",
+    "",
+    "<center>Pictures, sounds",
+    "<center>and fonts made by",
+    "<center>our data builder",
+    "",
+    "<center>Lettering drawn",
+    "<center>with DejaVu fonts",
+    "",
+    "<center>Every sound",
+    "<center>\"played\" here was",
+    "<center>synthesized;",
+    "<center>none recorded.",
+    "",
+    "<center>Thank you",
+    "<center>for playing.",
 };
 
 // The weapon kinds of the power-ups, in kind order.
