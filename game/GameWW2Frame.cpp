@@ -80,6 +80,14 @@ float ScreenHeight()
     return camera ? camera->GetHeight() : 0.0f;
 }
 
+// The heading of the view about the vertical, as the on-foot control counts its own: a rider or a driver
+// reads the compass by where he looks.
+float ViewHeading()
+{
+    Vector3 view = *RenderWare::Instance()->GetCameraOrientation() * Vector3(0.0f, 0.0f, 1.0f);
+    return std::atan2(view.x, view.z);
+}
+
 } // namespace
 
 bool GameWW2::Update(float dt)
@@ -249,12 +257,11 @@ void GameWW2::UpdateCompass()
     }
     const Vector3* player = Player::Instance()->GetPosition();
     float angle = std::atan2(target.x - player->x, target.z - player->z) + HALF_PI;
-    hud->compassAngle = HIDDEN_COMPASS;
-    if (auto* onFoot = dynamic_cast<CharacterPlayerControl*>(level->GetPlayerControl())) {
-        float heading = onFoot->GetHeading();
-        hud->compassAngle = waypoint < 0 ? HIDDEN_COMPASS : angle - heading;
-        hud->heading = heading;
-    }
+    float heading = ViewHeading();
+    if (auto* onFoot = dynamic_cast<CharacterPlayerControl*>(level->GetPlayerControl()))
+        heading = onFoot->GetHeading();
+    hud->compassAngle = waypoint < 0 ? HIDDEN_COMPASS : angle - heading;
+    hud->heading = heading;
 }
 
 void GameWW2::UpdateFade(float dt)
