@@ -246,21 +246,29 @@ void GameWW2::UpdateStatusLine(float dt)
 void GameWW2::UpdateCompass()
 {
     Vector3 target;
+    bool found = false;
     String name = FormatString("Game Elements|waypoint_%d", waypoint);
     Cast* cast = Cast::Instance();
     for (int i = 0; i < cast->GetMemberCount(); i++) {
         CastMember* member = cast->GetMember(i);
         if (member->GetName() != name)
             continue;
-        if (GameElement* element = dynamic_cast<GameElement*>(member->GetObject()))
+        if (GameElement* element = dynamic_cast<GameElement*>(member->GetObject())) {
             target = *element->GetPosition();
+            found = true;
+        }
     }
     const Vector3* player = Player::Instance()->GetPosition();
     float angle = std::atan2(target.x - player->x, target.z - player->z) + HALF_PI;
+    // On foot a missing waypoint leaves the compass on the origin; a rider's compass shows only a waypoint
+    // of the level.
     float heading = ViewHeading();
-    if (auto* onFoot = dynamic_cast<CharacterPlayerControl*>(level->GetPlayerControl()))
+    bool shown = waypoint >= 0 && found;
+    if (auto* onFoot = dynamic_cast<CharacterPlayerControl*>(level->GetPlayerControl())) {
         heading = onFoot->GetHeading();
-    hud->compassAngle = waypoint < 0 ? HIDDEN_COMPASS : angle - heading;
+        shown = waypoint >= 0;
+    }
+    hud->compassAngle = shown ? angle - heading : HIDDEN_COMPASS;
     hud->heading = heading;
 }
 

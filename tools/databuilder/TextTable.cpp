@@ -16,14 +16,14 @@ struct TextRow {
 
 const TextRow MISSION_TEXTS[] = {
     {100, "Mission failed."},
-    {101, "Get ready. The drop zone is close."},
+    {101, "Get ready to jump. Land at the drop zone and collect the supplies."},
     {102, "Mission complete. All supplies recovered."},
     {103, "The aircraft is taking fire. Jump now!"},
     {104, "Last chance: leave the aircraft!"},
     {105, "You have landed. Collect the supply drops."},
     {106, "Steer against the wind and stay over the drop zone."},
     {201, "Follow the compass across the moor and through the farm to its far end."},
-    {301, "The bridge must fall before nightfall."},
+    {301, "Our goal: clear the depot in the village, then take the road to the lake."},
     {302, "Keep your head down."},
     {303, "Scouts report guards along the lake shore."},
     {304, "We cross at the old mill."},
