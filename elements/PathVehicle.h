@@ -32,6 +32,7 @@ public:
 
     PatrolPath& GetPatrolPath() { return patrolPath; }
     void SetStartState(int newStartState) { startState = newStartState; }
+    void SetStartActive(bool active) { startActive = active; }
     RigidBody* GetBody() const { return body; }
     int GetState() const { return state; }
     float GetHitPoints() const { return hitPoints; }

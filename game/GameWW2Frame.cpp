@@ -82,6 +82,14 @@ float ScreenHeight()
     return camera ? camera->GetHeight() : 0.0f;
 }
 
+// The heading of the view about the vertical, as the on-foot control counts its own: a rider or a driver
+// reads the compass by where he looks.
+float ViewHeading()
+{
+    Vector3 view = *RenderWare::Instance()->GetCameraOrientation() * Vector3(0.0f, 0.0f, 1.0f);
+    return std::atan2(view.x, view.z);
+}
+
 } // namespace
 
 bool GameWW2::Update(float dt)
@@ -249,23 +257,30 @@ void GameWW2::UpdateStatusLine(float dt)
 void GameWW2::UpdateCompass()
 {
     Vector3 target;
+    bool found = false;
     String name = FormatString("Game Elements|waypoint_%d", waypoint);
     Cast* cast = Cast::Instance();
     for (int i = 0; i < cast->GetMemberCount(); i++) {
         CastMember* member = cast->GetMember(i);
         if (member->GetName() != name)
             continue;
-        if (GameElement* element = dynamic_cast<GameElement*>(member->GetObject()))
+        if (GameElement* element = dynamic_cast<GameElement*>(member->GetObject())) {
             target = *element->GetPosition();
+            found = true;
+        }
     }
     const Vector3* player = Player::Instance()->GetPosition();
     float angle = std::atan2(target.x - player->x, target.z - player->z) + HALF_PI;
-    hud->compassAngle = HIDDEN_COMPASS;
+    // On foot a missing waypoint leaves the compass on the origin; a rider's compass shows only a waypoint
+    // of the level.
+    float heading = ViewHeading();
+    bool shown = waypoint >= 0 && found;
     if (auto* onFoot = dynamic_cast<CharacterPlayerControl*>(level->GetPlayerControl())) {
-        float heading = onFoot->GetHeading();
-        hud->compassAngle = waypoint < 0 ? HIDDEN_COMPASS : angle - heading;
-        hud->heading = heading;
+        heading = onFoot->GetHeading();
+        shown = waypoint >= 0;
     }
+    hud->compassAngle = shown ? angle - heading : HIDDEN_COMPASS;
+    hud->heading = heading;
 }
 
 void GameWW2::UpdateFade(float dt)

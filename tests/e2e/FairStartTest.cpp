@@ -1,12 +1,20 @@
-// A new player's first seconds in each level on foot, through the real play state at the default difficulty:
-// one who only leaves the start screen and stands still is not shot at, and one who walks straight ahead keeps
-// at least half his health, since the first fight lies beyond an approach with cover.
+// A new player's first seconds in each level on foot, in the tank and in the car, through the real play state at
+// the default difficulty: one who only leaves the start screen and stands still (or rides without touching the
+// gun) is not shot at, and one who walks or drives straight ahead keeps at least half his health, since the
+// first fight lies beyond an approach with cover and the tank's Tiger waits for the ride to come to it. Within
+// the first seconds a line of the text table tells the goal, and the compass points at the first waypoint.
+#include "engine/Cast.h"
+#include "engine/GameElement.h"
 #include "engine/String.h"
+#include "game/GameWW2.h"
+#include "game/HudWW2.h"
 #include "game/Player.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -14,6 +22,8 @@ namespace
 constexpr float STAND_SECONDS = 15.0f;
 constexpr float WALK_SECONDS = 10.0f;
 constexpr int WALK_FRAMES = 600; // 10 s at 60 frames a second
+constexpr int BRIEFING_FRAMES = 120;
+constexpr float HIDDEN_COMPASS = -500.0f;
 
 class FairStartTest : public ::testing::TestWithParam<int>
 {
@@ -50,6 +60,17 @@ TEST_P(FairStartTest, StandingStillAtTheStartCostsNoHealth)
     EXPECT_EQ(recorder.Count("mission failed"), 0);
 }
 
+TEST_P(FairStartTest, TheGoalIsToldAndTheCompassPointsAtTheFirstWaypoint)
+{
+    if (!Begin())
+        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.play.Frames(BRIEFING_FRAMES));
+    EXPECT_FALSE(PlayDriver::Play()->GetStatusText().empty()) << "a line tells the goal";
+    EXPECT_EQ(PlayDriver::Play()->waypoint, 1);
+    ASSERT_NE(Cast::Instance()->Find("Game Elements|waypoint_1"), nullptr);
+    EXPECT_GT(PlayDriver::Play()->GetHud()->compassAngle, HIDDEN_COMPASS);
+}
+
 TEST_P(FairStartTest, WalkingStraightAheadKeepsHalfTheHealth)
 {
     if (!Begin())
@@ -61,6 +82,10 @@ TEST_P(FairStartTest, WalkingStraightAheadKeepsHalfTheHealth)
     EXPECT_EQ(recorder.Count("mission failed"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnFootLevels, FairStartTest, ::testing::Values(2, 3, 5, 7, 8, 9, 10));
+// Up walks ahead on foot and drives the car ahead; the tank rides by itself.
+INSTANTIATE_TEST_SUITE_P(Levels, FairStartTest, ::testing::Values(2, 3, 4, 5, 6, 7, 8, 9, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(FormatString("Level%02d", info.param).c_str());
+                         });
 
 } // namespace

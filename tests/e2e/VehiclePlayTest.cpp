@@ -5,6 +5,7 @@
 #include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
+#include "engine/Globals.h"
 #include "game/Kuebelwagen.h"
 #include "game/KuebelwagenMachinegun.h"
 #include "game/KuebelwagenPlayerControl.h"
@@ -21,12 +22,15 @@
 #include "platform/gfx/ImageFormats.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
+#include "render/Clump.h"
+#include "render/MeshExtraction.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "render/World.h"
 #include "tests/BuildPaths.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/e2e/routes/VehicleMoves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +40,13 @@
 
 namespace
 {
+
+const Vector3 BEYOND_THE_CLEARING(-40.0f, 0.0f, 60.0f); // from the car's start
+constexpr int DRIVE_FRAMES = 40 * 60;
+constexpr float DRIVE_KMH = 20.0f;
+constexpr float STILL_STEP = 0.002f; // units a frame
+constexpr float STILL_SECONDS = 1.0f;
+constexpr float LOWEST_BRANCHES = 2.5f; // from a trunk, at the driver's eye
 
 template <class T> T* Named(const char* name)
 {
@@ -88,6 +99,31 @@ class CarPlayTest : public VehiclePlayTest
 protected:
     CarPlayTest() : VehiclePlayTest(6) {}
 };
+
+// The trunks of the level's trees, on the ground plane: each tree is three quads crossed at its trunk.
+std::vector<Vector3> TreeTrunks()
+{
+    Clump trees;
+    std::vector<Vector3> vertices;
+    std::vector<TriangleIndices> triangles;
+    std::vector<Vector3> trunks;
+    if (!trees.LoadClump((levelPath + "objects\\Baeume.dff").c_str(), (levelPath + texturePath).c_str()) ||
+        !GetClumpMesh(&trees, vertices, triangles))
+        return trunks;
+    const size_t perTree = 12;
+    for (size_t first = 0; first + perTree <= vertices.size(); first += perTree) {
+        Vector3 sum;
+        for (size_t k = first; k < first + perTree; ++k)
+            sum += vertices[k];
+        trunks.push_back(Vector3(sum.x / perTree, 0.0f, sum.z / perTree));
+    }
+    return trunks;
+}
+
+float GroundDistance(const Vector3& a, const Vector3& b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class TankPlayTest : public VehiclePlayTest
 {
@@ -213,6 +249,42 @@ TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
     EXPECT_NEAR(seconds, 2.0f / 60.0f, 1e-4f);
     EXPECT_NEAR((*bullet->GetPosition() - before).Length(), 120.0f * seconds, 1.0f);
     WritePicture("level04-ride.png");
+}
+
+// The town of the car level lies in a clearing of the woods, whose trees stand behind posts as wide as their
+// lowest branches: driven from the start toward the tree nearest a point beyond the clearing's north-west corner,
+// the car comes to rest at the first tree in its way with the driver's eye outside its branches.
+TEST_F(CarPlayTest, TheWoodsStopTheCarOutsideTheBranches)
+{
+    auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
+    ASSERT_NE(level, nullptr);
+    std::vector<Vector3> trunks = TreeTrunks();
+    ASSERT_FALSE(trunks.empty());
+    Kuebelwagen* car = level->GetCar();
+    Vector3 beyond = *car->GetPosition() + BEYOND_THE_CLEARING;
+    Vector3 tree = *std::min_element(trunks.begin(), trunks.end(), [&](const Vector3& a, const Vector3& b) {
+        return GroundDistance(a, beyond) < GroundDistance(b, beyond);
+    });
+    {
+        Chauffeur chauffeur(game, car);
+        float still = 0.0f;
+        for (int frame = 0; frame < DRIVE_FRAMES && still < STILL_SECONDS; ++frame) {
+            Vector3 before = *car->GetPosition();
+            chauffeur.DriveToward(tree, DRIVE_KMH);
+            game.Frames(1);
+            still = GroundDistance(before, *car->GetPosition()) < STILL_STEP ? still + 1.0f / 60.0f : 0.0f;
+        }
+        EXPECT_GE(still, STILL_SECONDS) << "at rest with the pedal held";
+    }
+    WritePicture("level06-woods.png");
+    auto nearest = [&trunks](const Vector3& point) {
+        float distance = GroundDistance(point, trunks.front());
+        for (const Vector3& trunk : trunks)
+            distance = std::min(distance, GroundDistance(point, trunk));
+        return distance;
+    };
+    EXPECT_LT(nearest(*car->GetPosition()), LOWEST_BRANCHES * 2.0f) << "stopped by a tree on the way";
+    EXPECT_GT(nearest(*Player::Instance()->GetPosition()), LOWEST_BRANCHES);
 }
 
 // The gunner turns the view onto the parked truck with the mouse and holds the trigger until it burns.

@@ -75,7 +75,7 @@ TEST_F(GameWW2MessagesTest, TheFirstEndOfTheMissionHolds)
     Broadcast("mission failed");
     Broadcast("boss dead");
     EXPECT_EQ(options->menuResult, 1);
-    EXPECT_TRUE(play->GetStatusText().empty());
+    EXPECT_NE(play->GetStatusText(), Text(100)) << "no failure shown";
     EXPECT_EQ(recorder.sent, (std::vector<std::string>{"mission completed", "mission failed", "boss dead"}));
 
     // "boss car dead" is not guarded itself; what it sends is.

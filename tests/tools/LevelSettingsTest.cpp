@@ -44,7 +44,7 @@ TEST_F(LevelSettingsTest, EveryLevelCarriesTheBalance)
         ASSERT_TRUE(ReadSettingsBlock(level, "Game Settings", balance)) << level;
         EXPECT_GT(balance.lyingMuzzle.z, 1.0f) << level;
         EXPECT_LT(balance.lyingMuzzle.y, 0.5f) << level;
-        EXPECT_FLOAT_EQ(balance.hardDamage, 56.0f) << level;
+        EXPECT_FLOAT_EQ(balance.hardDamage, 64.0f) << level; // a bazooka's 40 at the hard scale of 1.6
         EXPECT_FLOAT_EQ(balance.bazooka, 200.0f) << level;
     }
     EXPECT_EQ(NewErrors(), 0);

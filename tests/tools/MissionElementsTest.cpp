@@ -106,6 +106,25 @@ TEST_F(MissionElementsTest, EveryPlainLevelIsLostOnTheWayOutBehindItsStart)
     EXPECT_EQ(NewErrors(), 0);
 }
 
+// The far end of a street level opens only when the player reaches the middle of the street, so that its goal
+// lies at the end of the way and not wherever the player happens to wander first.
+TEST_F(MissionElementsTest, TheStreetsEndOpensAtItsMiddle)
+{
+    for (int level : {2, 8, 9, 10}) {
+        SCOPED_TRACE(level);
+        std::unique_ptr<TargetArea> middle = Area(level, "waypoint_1");
+        std::unique_ptr<TargetArea> end = Area(level, "waypoint_2");
+        ASSERT_NE(middle, nullptr);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->GetStatusFlags() & GameElement::ENABLED, 0) << "closed at the start";
+        const TargetAreaTrigger& opening = middle->GetTriggers().front();
+        EXPECT_EQ(opening.type, TargetAreaTrigger::ENTER);
+        EXPECT_EQ(opening.message, "activate group");
+        EXPECT_EQ(opening.messageData, FormatString("%d", end->GetGroup()));
+    }
+    EXPECT_EQ(NewErrors(), 0);
+}
+
 TEST_F(MissionElementsTest, LevelEightsStreetEndsInItsClosingSceneWithGuardsOnTheWay)
 {
     std::unique_ptr<TargetArea> goal = Area(8, "waypoint_2");
@@ -117,6 +136,7 @@ TEST_F(MissionElementsTest, LevelEightsStreetEndsInItsClosingSceneWithGuardsOnTh
     for (int i = 1; i <= 3; i++) {
         auto guard = std::make_unique<EnemySoldier>();
         ASSERT_TRUE(ReadSettingsBlock(8, FormatString("Game Elements|guard_%d", i).c_str(), *guard)) << i;
+        EXPECT_TRUE(guard->IsActive()) << "awake " << i;
         const Vector3& post = guard->GetStartPosition();
         EXPECT_GT(post.z, start.z + 5.0f) << i;
         EXPECT_LT(post.z, end.z) << i;

@@ -76,7 +76,7 @@ protected:
 TEST_F(RideGoalsTest, TheTankRidesIntoTheGoalUnderTheTigersFire)
 {
     TargetArea goal;
-    ASSERT_TRUE(ReadSettingsBlock(4, "Game Elements|area_goal", goal));
+    ASSERT_TRUE(ReadSettingsBlock(4, "Game Elements|waypoint_1", goal));
     EXPECT_TRUE(Sends(goal, "mission completed"));
     Spline ride;
     ASSERT_TRUE(ride.Load("game\\level04\\Path\\spline.spl"));
@@ -121,7 +121,7 @@ TEST_F(RideGoalsTest, TheBossCarWaitsInItsAreaAndTheGoalEndsTheStreet)
     EXPECT_TRUE(Sends(start, "boss car"));
     EXPECT_LT(Across(*boss.GetPosition(), *start.GetPosition()), start.GetRadius());
     TargetArea goal;
-    ASSERT_TRUE(ReadSettingsBlock(6, "Game Elements|area_goal", goal));
+    ASSERT_TRUE(ReadSettingsBlock(6, "Game Elements|waypoint_1", goal));
     EXPECT_TRUE(Sends(goal, "mission completed"));
 
     const Vector3& car = WW2Level6::CAR_START_POSITION;

@@ -14,8 +14,11 @@ namespace
 
 // By weapon kind (type mod 5): smg, mg, sniper, grenade, bazooka.
 const float SHOT_DELAY[5] = {1.0f, 0.8f, 2.5f, 4.0f, 5.0f};
-const float DAMAGE[5] = {8.0f, 7.0f, 25.0f, 30.0f, 40.0f};
-const float DIFFICULTY_SCALE[DIFFICULTY_COUNT] = {0.7f, 1.0f, 1.4f};
+// A lone soldier of any kind needs more than 8 s to bring down a player who stands in the open 10 m before him
+// at the middle difficulty; the damage and the rate of fire both scale, so each step at least halves or doubles
+// that time.
+const float DAMAGE[5] = {6.0f, 5.5f, 20.0f, 30.0f, 40.0f};
+const float DIFFICULTY_SCALE[DIFFICULTY_COUNT] = {0.6f, 1.0f, 1.6f};
 
 // The muzzle of the weapon held at the shoulder, from the feet, facing +z; lying it lies beyond the head.
 const Vector3 MUZZLES[GameSettings::MuzzleOffsets::STANCE_COUNT] = {

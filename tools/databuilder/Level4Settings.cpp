@@ -4,6 +4,7 @@
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/LevelTextures.h"
+#include "tools/databuilder/MissionElements.h"
 #include "tools/databuilder/PlaceElements.h"
 #include "tools/databuilder/WaypointArea.h"
 
@@ -49,11 +50,15 @@ std::shared_ptr<TankRide> Ride()
 // The route is a circle of 120 about the middle, ridden anticlockwise seen from above from its first point
 // on +x; the ride's goal lies this far round it.
 constexpr float RIDE_RADIUS = 120.0f;
-constexpr float GOAL_ANGLE = 1.15f; // radians
+constexpr float GOAL_ANGLE = 1.45f; // radians
 constexpr float GOAL_RADIUS = 8.0f;
 // The Tiger keeps outside the ride, level with the rider from the start to the goal and within its rockets'
-// reach of 100, and fires for as long as it lives.
+// reach of 100. It waits in the haze ahead until the ride comes this far round, some 18 s after the start,
+// then drives and fires for as long as it lives.
 constexpr float TIGER_RADIUS = 135.0f;
+constexpr float TIGER_WAKE_ANGLE = 0.36f; // radians: the rim of the area is reached at 0.28
+constexpr float TIGER_WAKE_RADIUS = 10.0f;
+constexpr int BRIEFING_TEXT = 401;
 constexpr float TIGER_FROM = 0.5f; // radians
 constexpr float TIGER_TO = 1.3f;
 constexpr float TIGER_SPEED = 2.5f;
@@ -76,6 +81,7 @@ std::shared_ptr<Tank> Tiger()
 {
     auto tank = std::make_shared<Tank>();
     tank->SetStartState(PathVehicle::DRIVING);
+    tank->SetStartActive(false);
     Vector3 from = Around(TIGER_RADIUS, TIGER_FROM);
     PlaceElements::Route(*tank, Steppe(), from, {Around(TIGER_RADIUS, TIGER_TO) - from, Vector3(0.0f, 0.0f, 0.0f)});
     tank->GetCommands().push_back({0, Tank::SET_SPEED, TIGER_SPEED, ""});
@@ -103,7 +109,17 @@ std::shared_ptr<Truck> ParkedTruck()
     return truck;
 }
 
-// The area the rider's eye reaches on the route, which completes the mission.
+// Where the ride wakes the Tiger.
+std::shared_ptr<TargetArea> TigerAlarm()
+{
+    Vector3 at = Around(RIDE_RADIUS, TIGER_WAKE_ANGLE);
+    std::shared_ptr<TargetArea> area =
+        MissionArea(Places::OnGround(Steppe(), at.x, at.z), TIGER_WAKE_RADIUS, "activate");
+    area->GetTriggers().front().recipient = "tank_tiger";
+    return area;
+}
+
+// The area the rider's eye reaches on the route, which completes the mission; the compass leads to it.
 std::shared_ptr<TargetArea> Goal()
 {
     Vector3 goal = Around(RIDE_RADIUS, GOAL_ANGLE);
@@ -122,5 +138,8 @@ void AddLevel4Settings(LevelSettings& settings)
     settings.Add(LEVEL, "Game Elements|tank_tiger", Tiger(), true);
     settings.Add(LEVEL, "Game Elements|truck_convoy", ConvoyTruck(), true);
     settings.Add(LEVEL, "Game Elements|truck_parked", ParkedTruck(), true);
-    settings.Add(LEVEL, "Game Elements|area_goal", Goal(), true);
+    settings.Add(LEVEL, "Game Elements|area_tiger", TigerAlarm(), true);
+    settings.Add(LEVEL, "Game Elements|briefing",
+                 Briefing(Places::OnGround(Steppe(), RIDE_START.x, RIDE_START.z), BRIEFING_TEXT), true);
+    settings.Add(LEVEL, "Game Elements|waypoint_1", Goal(), true);
 }

@@ -1,6 +1,6 @@
 // The demo level's game elements in "settings\level05\settings.txt", listed by the game's own classes: the
-// waypoints the compass leads along, the last of them the goal that wins the mission, the way out behind
-// the start that loses it, and the pick-ups.
+// briefing at the start, the waypoints the compass leads along, the last of them the goal that wins the
+// mission, the way out behind the start that loses it, and the pick-ups.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/MissionElements.h"
@@ -34,6 +34,7 @@ constexpr float SENTRY_SIDE = 6.0f; // to the east of the road
 constexpr float SENTRY_AHEAD = 32.0f;
 constexpr float SENTRY_REACH = 22.0f;
 constexpr int HOUSE = 4;
+constexpr int BRIEFING_TEXT = 501;
 
 Vector3 ToVector3(const gfx::Vector& v)
 {
@@ -128,6 +129,7 @@ std::shared_ptr<TargetArea> WaypointArea(const gfx::Vector& centre, int number, 
 
 void AddLevel5Elements(LevelSettings& settings)
 {
+    settings.Add(LEVEL, "Game Elements|briefing", Briefing(Village::Start(), BRIEFING_TEXT), true);
     AddWaypoints(settings);
     AddSoldiers(settings);
     // The road back south leaves the village: taking it gives the mission up.

@@ -1,8 +1,9 @@
 // Level 6's blocks of the car: "Kuebelwagen" with its vehicle tuned for the roads, the car's "Player Control"
-// with the gun it lists as "Machinegun", the trucks, the boss car with the area that starts it, and the goal at
-// the end of the street, each listed by the game's own class.
+// with the gun it lists as "Machinegun", the trucks, the boss car with the area that starts it, the briefing at
+// the start and the goal at the end of the street, each listed by the game's own class.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/MissionElements.h"
 #include "tools/databuilder/PlaceElements.h"
 #include "tools/databuilder/WaypointArea.h"
 
@@ -52,6 +53,7 @@ const Vector3 BOSS_CAR_START = CAR_START + Vector3(0.0f, 0.0f, -40.0f);
 const Vector3 GOAL = CAR_START + Vector3(0.0f, 0.0f, 44.0f);
 constexpr float BOSS_CAR_AREA_RADIUS = 15.0f;
 constexpr float BOSS_CAR_SPEED = 6.0f;
+constexpr int BRIEFING_TEXT = 601;
 
 const Places::Place& Town()
 {
@@ -120,5 +122,7 @@ void AddLevel6Settings(LevelSettings& settings)
     settings.Add(LEVEL, "Game Elements|truck_patrol", Patrol(), true);
     settings.Add(LEVEL, "Game Elements|boss_car", BossCar(), true);
     settings.Add(LEVEL, "Game Elements|area_boss_car", BossCarArea(), true);
-    settings.Add(LEVEL, "Game Elements|area_goal", WaypointArea(OnStreet(GOAL), 1, true), true);
+    settings.Add(LEVEL, "Game Elements|briefing", Briefing(OnStreet(CAR_START), BRIEFING_TEXT), true);
+    // The compass leads to the goal.
+    settings.Add(LEVEL, "Game Elements|waypoint_1", WaypointArea(OnStreet(GOAL), 1, true), true);
 }

@@ -4,9 +4,10 @@
 // where to go (groups 20 and 11 to 16, each disabled until its stage opens it), and at the street's far end the
 // goal (group 17), where the compass points from the start. The open ground before the gate is the approach:
 // the gate's squad sees the street only through its gap, and the squads further in keep still in theirs until
-// the player comes close. Pick-ups lie between the stages.
+// the player comes close. Pick-ups lie between the stages; the briefing at the start names the goal.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/LevelSettings.h"
+#include "tools/databuilder/MissionElements.h"
 #include "tools/databuilder/PlaceElements.h"
 
 #include "elements/EnemySoldier.h"
@@ -29,6 +30,7 @@ constexpr float TARGET_RADIUS = 5.0f;
 constexpr float GOAL_Z = 60.0f;
 constexpr int FIRST_TARGET_GROUP = 20;
 constexpr int GOAL_GROUP = 17;
+constexpr int BRIEFING_TEXT = 701;
 
 // The stages' groups in the order the player meets them, each in the gaps after the house of that number.
 const int STAGE_GROUPS[] = {5, 1, 2, 3, 4};
@@ -112,6 +114,8 @@ void AddDrops(LevelSettings& settings, const Places::Place& place)
 void AddLevel7Elements(LevelSettings& settings)
 {
     const Places::Place& place = PlaceElements::PlaceOf(LEVEL);
+    gfx::Vector start = Places::Start(place);
+    PlaceElements::Add(settings, place, "briefing", Briefing(start, BRIEFING_TEXT), 0);
     AddSquads(settings, place);
     AddTargets(settings, place);
     AddDrops(settings, place);

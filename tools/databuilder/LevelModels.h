@@ -33,8 +33,9 @@ extern const SkyLook SUMMER_SKY;
 
 // The models every level folder holds besides its world: the trees "objects\Baeume.dff" with their
 // texture, the sky dome "objects\skydome.dff" with its texture, and the invisible walls just inside the
-// edge of the ground "objects\player_collision.dff".
+// edge of the ground "objects\player_collision.dff", with a post round each of the trees given.
 bool WriteTrees(GameDirectory& directory, const String& levelFolder, const std::vector<gfx::Vector>& feet,
                 const Foliage& foliage);
 bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look, bool upright);
-bool WritePlayerCollision(GameDirectory& directory, const String& levelFolder, float halfSize);
+bool WritePlayerCollision(GameDirectory& directory, const String& levelFolder, float halfSize,
+                          const std::vector<gfx::Vector>& trees = {});

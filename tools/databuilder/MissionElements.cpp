@@ -3,11 +3,14 @@
 #include "elements/EnemySoldier.h"
 #include "elements/TargetArea.h"
 #include "engine/MathConstants.h"
+#include "engine/String.h"
 
 namespace
 {
 
 constexpr float WAY_OUT_RADIUS = 10.0f;
+constexpr float BRIEFING_RADIUS = 6.0f;
+constexpr float BRIEFING_SECONDS = 8.0f;
 
 } // namespace
 
@@ -20,6 +23,13 @@ std::shared_ptr<TargetArea> MissionArea(const gfx::Vector& centre, float radius,
     area->SetRadius(radius);
     area->GetTriggers().push_back({TargetAreaTrigger::ENTER, message, "", ""});
     area->GetTriggers().push_back({TargetAreaTrigger::ENTER, "deactivate", "", "me"});
+    return area;
+}
+
+std::shared_ptr<TargetArea> Briefing(const gfx::Vector& start, int text)
+{
+    std::shared_ptr<TargetArea> area = MissionArea(start, BRIEFING_RADIUS, "message");
+    area->GetTriggers().front().messageData = FormatString("%d %g", text, BRIEFING_SECONDS);
     return area;
 }
 

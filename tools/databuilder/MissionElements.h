@@ -11,6 +11,9 @@ class TargetArea;
 // "mission failed" where a level is lost, "cutscene" where its closing scene starts.
 std::shared_ptr<TargetArea> MissionArea(const gfx::Vector& centre, float radius, const char* message);
 
+// An area round a level's start that shows the text of the text table telling the goal, as the level begins.
+std::shared_ptr<TargetArea> Briefing(const gfx::Vector& start, int text);
+
 // How far behind a level's start its way out lies: the loss area across the way back.
 constexpr float WAY_OUT_BEHIND = 55.0f;
 std::shared_ptr<TargetArea> WayOut(const gfx::Vector& centre);

@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
+#include <span>
 
 namespace
 {
@@ -32,7 +32,10 @@ constexpr int FLIGHT_LEVEL = 1;
 const int ROUTED_LEVELS[] = {2, 8, 9, 10};
 // Level 8 ends in its closing scene at the end of the route.
 constexpr int CUTSCENE_LEVEL = 8;
-constexpr int GUARD_TYPE = 0; // Soldat Trooper SMG
+const int GUARDED_LEVELS[] = {8, 9, 10};
+constexpr int GUARD_TYPE = 0;                                         // Soldat Trooper SMG
+constexpr int GOAL_GROUP = 1;                                         // opened by the first waypoint
+const int BRIEFING_TEXTS[] = {0, 201, 0, 0, 0, 0, 0, 801, 901, 1001}; // by level
 // Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
 const gfx::Vector CABIN_FLOOR{-56.0f, 4970.0f, -39.0f};
 const gfx::Vector LANDING{-43.938168f, 0.0f, 66.642097f};
@@ -100,29 +103,39 @@ bool WriteLake(GameDirectory& directory, const Places::Place& place)
     return WriteClump(directory, LevelTextures::LevelFolder(place.level) + "objects\\see.dff", *lake);
 }
 
+bool IsOneOf(int level, std::span<const int> levels)
+{
+    return std::find(levels.begin(), levels.end(), level) != levels.end();
+}
+
 // The plain missions lead through the settlement to its far end, which wins them, or in level 8 starts
-// the closing scene. Turning back past the start leaves the place and gives the mission up.
+// the closing scene; the far end opens only once the middle of the street is reached, so that the goal
+// lies at the end of the way. Turning back past the start leaves the place and gives the mission up.
 void AddRoute(LevelSettings& settings, const Places::Place& place)
 {
     float far = place.town.z + Places::StreetHalfLength(place) - 4.0f;
     gfx::Vector goal = Places::OnGround(place, place.town.x, far);
-    settings.Add(place.level, "Game Elements|waypoint_1",
-                 WaypointArea(Places::OnGround(place, place.town.x, place.town.z), 1, false), true);
-    settings.Add(place.level, "Game Elements|waypoint_2",
-                 place.level == CUTSCENE_LEVEL ? MissionArea(goal, WAYPOINT_RADIUS, "cutscene")
-                                               : WaypointArea(goal, 2, true),
-                 true);
+    std::shared_ptr<TargetArea> middle = WaypointArea(Places::OnGround(place, place.town.x, place.town.z), 1, false);
+    middle->GetTriggers().insert(middle->GetTriggers().begin(),
+                                 {TargetAreaTrigger::ENTER, "activate group", FormatString("%d", GOAL_GROUP), ""});
+    settings.Add(place.level, "Game Elements|waypoint_1", middle, true);
+    std::shared_ptr<TargetArea> end =
+        place.level == CUTSCENE_LEVEL ? MissionArea(goal, WAYPOINT_RADIUS, "cutscene") : WaypointArea(goal, 2, true);
+    end->SetGroup(GOAL_GROUP);
+    end->SetFlags(GameElement::VISIBLE);
+    settings.Add(place.level, "Game Elements|waypoint_2", end, true);
     gfx::Vector start = Places::Start(place);
+    settings.Add(place.level, "Game Elements|briefing", Briefing(start, BRIEFING_TEXTS[place.level - 1]), true);
     settings.Add(place.level, "Game Elements|way_out",
                  WayOut(Places::OnGround(place, start.x, start.z - WAY_OUT_BEHIND)), true);
 }
 
-// The outpost's guards keep to the gaps between its houses, which hide them from the street until the player
-// draws level: one each side among the houses and one past the last house by the goal. The open ground before
-// the houses is the approach.
+// The guards keep awake to the gaps between the settlement's houses, which hide them from the street until the
+// player draws level: one by the first house, one on the other side halfway along and one past the last house
+// by the goal. The open ground before the houses is the approach.
 void AddGuards(LevelSettings& settings, const Places::Place& place)
 {
-    const gfx::Vector posts[3] = {Places::Alley(place, 0, 1.0f), Places::Alley(place, 1, -1.0f),
+    const gfx::Vector posts[3] = {Places::Alley(place, 0, 1.0f), Places::Alley(place, place.housesPerSide / 2, -1.0f),
                                   Places::Alley(place, place.housesPerSide - 1, 1.0f)};
     for (int i = 0; i < 3; i++) {
         std::shared_ptr<EnemySoldier> guard = SoldierAt(GUARD_TYPE, posts[i], EnemySoldier::STANDING);
@@ -136,10 +149,12 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     bool ok = LevelTextures::WriteGroundTextures(directory, folder, place.climate->ground);
     ok = LevelTextures::WriteBuildingTextures(directory, folder) && ok;
     ok = WritePlaceWorld(directory, place, "objects\\level.bsp") && ok;
-    ok = WriteTrees(directory, folder, Places::Trees(place), place.climate->foliage) && ok;
+    std::vector<gfx::Vector> trees = Places::Trees(place);
+    ok = WriteTrees(directory, folder, trees, place.climate->foliage) && ok;
     // The tank level turns its dome only about the vertical.
     ok = WriteSkyDome(directory, folder, place.sky, place.level == 4) && ok;
-    ok = WritePlayerCollision(directory, folder, place.halfSize) && ok;
+    ok = WritePlayerCollision(directory, folder, place.halfSize, place.driven ? trees : std::vector<gfx::Vector>()) &&
+         ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;
     if (place.level == FLIGHT_LEVEL) {
@@ -149,9 +164,9 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     } else {
         AddStandardLevelSettings(settings, place.level, place.lighting, Places::Start(place));
     }
-    if (place.level == CUTSCENE_LEVEL)
+    if (IsOneOf(place.level, GUARDED_LEVELS))
         AddGuards(settings, place);
-    if (std::find(std::begin(ROUTED_LEVELS), std::end(ROUTED_LEVELS), place.level) != std::end(ROUTED_LEVELS))
+    if (IsOneOf(place.level, ROUTED_LEVELS))
         AddRoute(settings, place);
     return ok;
 }

@@ -221,7 +221,9 @@ std::vector<Place> Table()
           {0.55f, 0.62f, 0.58f, 1},
           0.45f},
          Light(Color(1.0f, 0.96f, 0.88f), 0.8f, 120.0f, 45.0f, Color(0.9f, 1.0f, 0.9f), 0.35f,
-               Color(0.62f, 0.70f, 0.66f), 35.0f, 350.0f)},
+               Color(0.62f, 0.70f, 0.66f), 35.0f, 350.0f),
+         8.0f,
+         true},
         // Level 7: a town in the snow.
         {7,
          &SNOW,
@@ -457,7 +459,8 @@ std::vector<gfx::Vector> Trees(const Place& place)
             float chance = jitter.Next();
             float woods = Noise::Fractal(px / 60.0f + 40.0f, pz / 60.0f, place.seed + 4, 3);
             float wanted = woods > 0.5f ? place.treeChance : place.treeChance * 0.2f;
-            bool street = std::fabs(px - place.town.x) < 6.0f && SettlementDistance(place, px, pz) < 1.0f;
+            bool street =
+                (place.driven || std::fabs(px - place.town.x) < 6.0f) && SettlementDistance(place, px, pz) < 1.0f;
             bool start = std::hypot(px - place.town.x, pz - Start(place).z) < 8.0f;
             bool water = place.lakeRadius > 0.0f && GroundHeight(place, px, pz) < LAKE_LEVEL + 0.5f;
             if (chance > wanted || street || start || water || InsideHouse(houses, px, pz, 3.0f))

@@ -39,6 +39,9 @@ struct Place {
     // Units per repeat of the ground's texture: seen from far above, the pattern must not be finer than a
     // pixel or it flickers.
     float groundRepeat = 8.0f;
+    // Driven through: the settlement's flat ground is a clearing, and the trees around it stand behind
+    // invisible posts.
+    bool driven = false;
 };
 
 const std::vector<Place>& All();

@@ -50,52 +50,6 @@ Truck* BossCar()
     return dynamic_cast<Truck*>(Cast::Instance()->Find("Game Elements|boss_car"));
 }
 
-// The car under the arrow keys: it steers toward a point at about a speed. The keys stay held from one frame to
-// the next and are let go at the end.
-class Chauffeur
-{
-public:
-    explicit Chauffeur(GameHarness& game) : game(game) {}
-    ~Chauffeur()
-    {
-        for (int key = 0; key < COUNT; key++)
-            Set(key, false);
-    }
-
-    // Sets the keys for the next frame.
-    void DriveToward(const Vector3& point, float kmh)
-    {
-        Kuebelwagen* car = Car();
-        Vector3 ahead = car->GetRotation()->Rotate(VECTOR3_Z);
-        Vector3 to = point - *car->GetPosition();
-        // Above zero the point lies to the right of the car's way.
-        float side = ahead.z * to.x - ahead.x * to.z;
-        float along = ahead.x * to.x + ahead.z * to.z;
-        float angle = std::atan2(side, along);
-        Set(RIGHT, angle > STEERING_SLACK);
-        Set(LEFT, angle < -STEERING_SLACK);
-        float speed = car->GetVehicle()->GetSpeedKmh();
-        Set(UP, speed < kmh);
-        Set(DOWN, speed > kmh + BRAKING_MARGIN);
-    }
-
-private:
-    enum { UP, DOWN, LEFT, RIGHT, COUNT };
-    static constexpr const char* NAMES[COUNT] = {"Up", "Down", "Left", "Right"};
-    static constexpr float STEERING_SLACK = 0.05f; // radians
-    static constexpr float BRAKING_MARGIN = 8.0f;  // km/h
-
-    void Set(int key, bool down)
-    {
-        if (held[key] != down)
-            down ? game.KeyDown(NAMES[key]) : game.KeyUp(NAMES[key]);
-        held[key] = down;
-    }
-
-    GameHarness& game;
-    bool held[COUNT] = {};
-};
-
 // The gun's cursor, moved by the mouse.
 class Gunner
 {
@@ -163,7 +117,7 @@ bool DriveUntil(PlayDriver& play, Chauffeur& chauffeur, const Vector3& point, co
 bool PlayLevel06(PlayDriver& play)
 {
     play.Begin();
-    Chauffeur chauffeur(play.Game());
+    Chauffeur chauffeur(play.Game(), Car());
     Gunner gunner(play);
     Truck* boss = BossCar();
     // Down the street to the boss car, which starts when the car comes near.
@@ -184,7 +138,7 @@ bool PlayLevel06(PlayDriver& play)
 bool PlayLevel06ToTheGoal(PlayDriver& play)
 {
     play.Begin();
-    Chauffeur chauffeur(play.Game());
-    auto* goal = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|area_goal"));
+    Chauffeur chauffeur(play.Game(), Car());
+    auto* goal = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|waypoint_1"));
     return goal && Car() && DriveUntil(play, chauffeur, *goal->GetPosition(), PlayDriver::Won);
 }

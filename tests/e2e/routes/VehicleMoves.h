@@ -5,7 +5,9 @@
 #include <functional>
 #include <utility>
 
+class Kuebelwagen;
 class PlayDriver;
+class Vector3;
 
 // What the mouse moves from a vehicle's seat: a turret's view angle, a gun's cursor on the screen. The amount one
 // pixel of mouse moves it is learned from every move that moved it.
@@ -60,4 +62,27 @@ public:
 private:
     GameHarness& game;
     bool held = false;
+};
+
+// The car under the arrow keys: it steers toward a point at about a speed. The keys stay held from one frame to
+// the next and are let go at the end.
+class Chauffeur
+{
+public:
+    Chauffeur(GameHarness& game, Kuebelwagen* car) : game(game), car(car) {}
+    ~Chauffeur();
+    Chauffeur(const Chauffeur&) = delete;
+    Chauffeur& operator=(const Chauffeur&) = delete;
+
+    // Sets the keys for the next frame.
+    void DriveToward(const Vector3& point, float kmh);
+
+private:
+    enum { UP, DOWN, LEFT, RIGHT, COUNT };
+
+    void Set(int key, bool down);
+
+    GameHarness& game;
+    Kuebelwagen* car;
+    bool held[COUNT] = {};
 };
