@@ -288,7 +288,8 @@ void GameWW2::LoadSettings(const char* fileName)
         bool readable = ReadQuoted(file, classText) && ReadQuoted(file, name);
         file->seek(start, 0);
         if (readable) {
-            if (dynamic)
+            // Loaded over a running level, a block sets the element of its name; only a new name makes one.
+            if (dynamic && !Cast::Instance()->Find(name.c_str()))
                 CreateElementFromClassName(classText.c_str(), name.c_str());
             if (Object* object = Cast::Instance()->Find(name.c_str())) {
                 AsciiSerializer serializer(file, false, path.c_str());
