@@ -7,6 +7,7 @@
 #include "engine/Vector3.h"
 #include "platform/app/Controls.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -57,7 +58,8 @@ bool ReadFloatText(const String& text, float& value)
             c = '.';
     }
     float read = 0.0f;
-    if (sscanf(decimal.c_str(), "%f", &read) != 1)
+    // "nan", "inf" and numbers beyond the float's range scan too, but no setting can hold them.
+    if (sscanf(decimal.c_str(), "%f", &read) != 1 || !std::isfinite(read))
         return false;
     value = read;
     return true;

@@ -48,7 +48,11 @@ TEST_F(ParameterInputTest, NumberFieldsReadWhatScansAndShowTheValueAsUnderstood)
         int count;
         const char* shownRadius;
         const char* shownCount;
-    } cases[] = {{"1,25", "12ab", 1.25f, 12, "1.25", "12"}, {"abc", "-7", 1.25f, -7, "1.25", "-7"}};
+    } cases[] = {{"1,25", "12ab", 1.25f, 12, "1.25", "12"},
+                 {"abc", "-7", 1.25f, -7, "1.25", "-7"},
+                 {"nan", "3", 1.25f, 3, "1.25", "3"},
+                 {"1e39", "3", 1.25f, 3, "1.25", "3"},
+                 {"-inf", "3", 1.25f, 3, "1.25", "3"}};
     for (const auto& c : cases) {
         Field("radius")->SetWindowText(c.radiusText);
         Field("count")->SetWindowText(c.countText);
