@@ -47,16 +47,31 @@ bool CControlPanel::OnInitDialog()
 bool CControlPanel::OnCommand(int commandId, int code)
 {
     if (commandId == ID_PAUSE && code == BN_CLICKED) {
-        paused = !paused;
-        pauseButton->SetWindowText(paused ? "Play" : "Pause");
-        stepButton->EnableWindow(paused);
+        SetPaused(!paused);
         return true;
     }
     if (commandId == ID_STEP && code == BN_CLICKED) {
         stepRequest = true;
         return true;
     }
+    // Enter in the speed field: the panel has no default button, and Enter must not hide it.
+    if (commandId == IDOK && code == BN_CLICKED) {
+        GetSpeed();
+        return true;
+    }
     return CDialog::OnCommand(commandId, code);
+}
+
+void CControlPanel::Pause()
+{
+    SetPaused(true);
+}
+
+void CControlPanel::SetPaused(bool pause)
+{
+    paused = pause;
+    pauseButton->SetWindowText(paused ? "Play" : "Pause");
+    stepButton->EnableWindow(paused);
 }
 
 bool CControlPanel::IsPaused() const

@@ -19,6 +19,8 @@ public:
 
     CControlPanel();
 
+    // Holds the game, as the Pause button does.
+    void Pause();
     // False once when a step was asked for, so one frame runs; else the paused switch.
     bool IsPaused() const;
     // The speed field read as a finite number from 0 to 100; otherwise the last good speed.
@@ -32,6 +34,8 @@ public:
     void OnWindowPosChanged(int x, int y, int width, int height) override;
 
 private:
+    void SetPaused(bool pause);
+
     CButton* stepButton = nullptr;
     CEdit* speedField = nullptr;
     CButton* pauseButton = nullptr;

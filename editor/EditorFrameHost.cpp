@@ -62,6 +62,10 @@ public:
         browser = std::make_unique<CObjectSettingsDialog>();
         browser->Create(nullptr);
         browser->FillTree();
+        // A level opens for editing held still: its end would close the browser and take unsaved edits
+        // with it. Play in the control panel lets it run.
+        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+            panel->Pause();
     }
 
     void CloseObjectsBrowser() override { browser.reset(); }
