@@ -232,8 +232,11 @@ void RenderWindow::OnFocus(bool gained)
     MouseInput* mouse = MouseInput::Instance();
     if (gained) {
         hasFocus = true;
-        if (focusLost && capturedAtFocusLoss)
+        if (focusLost && capturedAtFocusLoss) {
             mouse->Capture(true);
+            // The pointer was elsewhere meanwhile: the view takes it back without turning.
+            CentreCursor();
+        }
         return;
     }
     hasFocus = false;

@@ -20,6 +20,31 @@ bool IsButtonDown(UINT message)
            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
 }
 
+bool IsButtonUp(UINT message)
+{
+    return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+}
+
+// The button a press or release message is about, as its flag in the messages' button state.
+WPARAM ButtonOf(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        return MK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+        return MK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return MK_MBUTTON;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 CFrameWnd::CFrameWnd()
@@ -122,6 +147,7 @@ LRESULT CFrameWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == SC_KEYMENU) {
             ::SetFocus(nullptr);
             GivePointerToOverlay(true);
+            ShowOverlayThePointer();
         }
         return 0;
     case WM_FRAMEWORK_DISPATCH:
@@ -164,27 +190,46 @@ void CFrameWnd::GivePointerToOverlay(bool toOverlay)
         overlayHasPointer = toOverlay;
         ShowCursor(toOverlay);
     }
+    // The overlay will not see the releases of the buttons held now: a press it saw must not stay down.
+    if (!toOverlay) {
+        Overlay::ReleaseButtons();
+    }
+}
+
+void CFrameWnd::ShowOverlayThePointer()
+{
+    // The game moved the pointer while the overlay did not look: a click where it stands now must find the
+    // window under it.
+    POINT cursor;
+    if (GetCursorPos(cursor) && ::ScreenToClient(hwnd, cursor)) {
+        Overlay::Pointer(WM_MOUSEMOVE, cursor.x, cursor.y + MENU_STRIP_HEIGHT);
+    }
 }
 
 void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsButtonUp(message) && (swallowedButtons & ButtonOf(message))) {
+        swallowedButtons &= ~ButtonOf(message);
+        return;
+    }
     // While the view has the keyboard and the cursor is hidden, the game steers with the pointer and the
     // overlay does not see it; the menu key or a visible cursor gives it to the overlay.
     bool gameHasPointer = ::GetFocus() == viewWindow && !IsCursorShown();
+    int x = GetXLParam(lParam);
+    int y = GetYLParam(lParam);
+    bool overlayWants = !gameHasPointer && Overlay::WantsMouse(x, y + MENU_STRIP_HEIGHT);
     if (message == WM_MOUSEWHEEL) {
-        if (!gameHasPointer && Overlay::WantsMouse()) {
+        if (overlayWants) {
             Overlay::Wheel(float(GetWheelDeltaWParam(wParam)) / WHEEL_DELTA);
         } else if (viewWindow) {
             SendMessage(viewWindow, message, wParam, lParam);
         }
         return;
     }
-    int x = GetXLParam(lParam);
-    int y = GetYLParam(lParam);
     if (message != WM_SETCURSOR && !gameHasPointer) {
         Overlay::Pointer(message, x, y + MENU_STRIP_HEIGHT);
     }
-    if (!viewWindow || (!gameHasPointer && Overlay::WantsMouse())) {
+    if (!viewWindow || overlayWants) {
         return;
     }
     POINT view;
@@ -199,8 +244,15 @@ void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
         return;
     }
     if (IsButtonDown(message) && ::GetFocus() != viewWindow) {
+        // This click only gives the view the keyboard and the pointer back: the game sees neither its press,
+        // nor the button held in the moves after it, nor its release.
         ::SetFocus(viewWindow);
         GivePointerToOverlay(false);
+        swallowedButtons |= ButtonOf(message);
+        return;
+    }
+    if (message != WM_SETCURSOR) {
+        wParam &= ~swallowedButtons;
     }
     SendMessage(viewWindow, message, wParam, message == WM_SETCURSOR ? lParam : MakeLParam(inView.x, inView.y));
 }

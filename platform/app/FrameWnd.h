@@ -38,11 +38,14 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The game keeps the cursor hidden; while the overlay has the pointer it is shown.
     void GivePointerToOverlay(bool toOverlay);
+    void ShowOverlayThePointer();
     void HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
     HWND viewWindow = nullptr;
     bool overlayHasPointer = false;
+    // The buttons whose press gave the view the pointer back, until their release.
+    WPARAM swallowedButtons = 0;
 };
 
 // Posted to the frame after an overlay frame: the recorded events and due timers run.

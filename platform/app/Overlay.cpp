@@ -26,6 +26,23 @@ bool glReady = false;
 bool glFailed = false;
 CFrameWnd* frame = nullptr;
 
+// The windows as they stand now: a press that comes with the move onto a window, before a frame has shown
+// the pointer there, belongs to the window too.
+bool IsOverWindow(int x, int y)
+{
+    if (frame && y < MENU_STRIP_HEIGHT) {
+        return true;
+    }
+    for (CWnd* window : TopLevelWindows()) {
+        RECT rect = window->GetWindowRect();
+        if (window != frame && window->IsWindowVisible() && x >= rect.left && x < rect.right && y >= rect.top &&
+            y < rect.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Present(HWND topLevel)
 {
     if (!frame || topLevel != frame->GetSafeHwnd() || glFailed) {
@@ -133,10 +150,13 @@ bool IsRunning()
     return running;
 }
 
-bool WantsMouse()
+bool WantsMouse(int x, int y)
 {
     if (!running) {
         return false;
+    }
+    if (IsOverWindow(x, y)) {
+        return true;
     }
     const ImGuiIO& io = ImGui::GetIO();
     ImGuiContext& context = *ImGui::GetCurrentContext();

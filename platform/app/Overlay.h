@@ -25,9 +25,11 @@ void Pointer(UINT message, int x, int y);
 void Wheel(float notches);
 void Key(int virtualKey, bool down);
 void Char(unsigned codePoint);
-// The pointer was over one of the overlay's windows or the menu at the last frame, or it holds a press
-// that began there.
-bool WantsMouse();
+// The pointer leaves the overlay: every button is up for it.
+void ReleaseButtons();
+// The point (frame window's pixels) is over the menu or one of the overlay's visible windows, the pointer
+// was over one at the last frame, or it holds a press that began there.
+bool WantsMouse(int x, int y);
 
 // One frame: the waiting input is applied (one press or release per frame), every window is drawn and its
 // events are queued. The present hook follows it with OpenGL drawing.

@@ -109,6 +109,13 @@ void Pointer(UINT message, int x, int y)
     }
 }
 
+void ReleaseButtons()
+{
+    for (int button = 0; button < 2; ++button) {
+        input.push_back(InputEvent{InputEvent::BUTTON, button, 0});
+    }
+}
+
 void Wheel(float notches)
 {
     InputEvent event{InputEvent::WHEEL};
