@@ -6,6 +6,7 @@
 #include "platform/app/TreeCtrl.h"
 #include "platform/os/Messages.h"
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -14,6 +15,26 @@ namespace Overlay
 {
 namespace
 {
+
+// The field being edited and its text as the edit last knew it: the program may rewrite a field while it is
+// edited (a window that takes the focus shows its values again), and the edit then goes on with the new text.
+struct EditedField {
+    ImGuiID id = 0;
+    std::string known;
+};
+
+EditedField edited;
+
+int TakeRewrittenText(ImGuiInputTextCallbackData* data)
+{
+    const auto* rewritten = static_cast<const std::string*>(data->UserData);
+    if (rewritten) {
+        data->DeleteChars(0, data->BufTextLen);
+        data->InsertChars(0, rewritten->c_str());
+        data->SelectionStart = data->SelectionEnd = data->CursorPos = data->BufTextLen;
+    }
+    return 0;
+}
 
 unsigned MouseFlags()
 {
@@ -95,11 +116,20 @@ void DrawEdit(CEdit* edit, CDialog* dialog, ImVec2 size)
     }
     ImGui::SetNextItemWidth(size.x);
     ImGuiInputTextFlags flags = edit->IsReadOnly() ? ImGuiInputTextFlags_ReadOnly : 0;
-    if (ImGui::InputText("##edit", &text, flags)) {
+    ImGuiID id = ImGui::GetID("##edit");
+    bool wasEdited = ImGui::GetActiveID() == id && edited.id == id;
+    const std::string rewritten = text;
+    const std::string* newText = wasEdited && text != edited.known ? &rewritten : nullptr;
+    bool changed = ImGui::InputText("##edit", &text, flags | ImGuiInputTextFlags_CallbackAlways, TakeRewrittenText,
+                                    const_cast<std::string*>(newText));
+    if (changed) {
         if (edit->GetLimit() > 0 && static_cast<int>(text.size()) > edit->GetLimit()) {
             text.resize(edit->GetLimit());
         }
         QueueEvent(edit, [edit, text] { edit->SetWindowText(text); });
+    }
+    if (ImGui::IsItemActive()) {
+        edited = EditedField{id, text};
     }
     if (dialog && ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
         QueueEvent(dialog, [dialog] { dialog->PressEnter(); });

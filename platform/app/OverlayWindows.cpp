@@ -114,9 +114,14 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
     DrawScrollBars(window, clientAt, window->GetClientRect());
     ImGui::PopStyleVar();
     bool keys = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive();
-    // A held Escape that closed a menu or a chooser does not go on to close the window beneath it.
+    // A held Escape that closed a menu or a chooser does not go on to close the window beneath it; Escape on
+    // an open menu of the window closes only the menu.
     if (dialog && keys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
-        QueueEvent(dialog, [dialog] { dialog->PressEscape(); });
+        if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel)) {
+            ImGui::ClosePopupToLevel(0, true);
+        } else {
+            QueueEvent(dialog, [dialog] { dialog->PressEscape(); });
+        }
     }
     // The space bar goes to the control that has the focus (a link opens with it).
     CWnd* keyTarget = CWnd::GetFocus();
@@ -137,12 +142,8 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
     CWnd* focus = CWnd::GetFocus();
     bool focusInside = focus && (focus == window || focus->GetParent() == window);
     if (focused && !wasFocused && !takeFocus && !focusInside) {
-        // Activation: the window comes to the top and takes the focus. Its handler may rewrite the fields,
-        // so a field that the click activated ends first (it would keep its old text).
-        ImGuiContext& context = *ImGui::GetCurrentContext();
-        if (context.ActiveId != 0 && context.InputTextState.ID == context.ActiveId) {
-            ImGui::ClearActiveID();
-        }
+        // Activation: the window comes to the top and takes the focus. Its handler may rewrite the fields; a
+        // field that the click started to edit goes on with the rewritten text.
         QueueEvent(window, [window] {
             window->BringWindowToTop();
             window->SetFocus();
