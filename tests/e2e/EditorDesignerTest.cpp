@@ -1,0 +1,256 @@
+// A level designer's session in the editor: what must never lose or damage their work, and where their
+// clicks and keys must go. Every step goes through the program's own windows with synthetic input only.
+#include "editor/ControlPanel.h"
+#include "editor/InputDialog.h"
+#include "editor/MainFrame.h"
+#include "editor/ObjectSettingsDialog.h"
+#include "engine/Cast.h"
+#include "engine/Globals.h"
+#include "engine/RenderObject.h"
+#include "engine/RenderWindow.h"
+#include "game/CharacterPlayerControl.h"
+#include "game/GameWW2.h"
+#include "game/Player.h"
+#include "game/PlayerControl.h"
+#include "game/PlayerWeapon.h"
+#include "platform/app/Controls.h"
+#include "platform/app/FrameWnd.h"
+#include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
+#include "tests/e2e/EditorPlay.h"
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+class EditorDesignerTest : public EditorPlay
+{
+protected:
+    // The browser, and the settings of the barrier beside it, clear of the browser; null when either fails.
+    CInputDialog* OpenBarrierSettings()
+    {
+        if (!OpenBrowser())
+            return nullptr;
+        Click(BrowserRow("Barrier_1"), 2);
+        if (browser->GetSettingsDialogs().size() != 1)
+            return nullptr;
+        CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+        dialog->SetWindowPos(420, 60, 0, 0, WND_NOSIZE);
+        Frames(2);
+        return dialog;
+    }
+};
+
+// The tank level, whose player dies early when the level runs.
+class EditorDesignerTankTest : public EditorPlay
+{
+protected:
+    EditorDesignerTankTest() : EditorPlay(4) {}
+};
+
+const char* const SEPARATOR_LINE = "# ------------------------------------------------";
+
+// The level settings' blocks: each from its separator line to the next.
+std::vector<std::string> Blocks(const std::string& text)
+{
+    std::vector<std::string> blocks;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(SEPARATOR_LINE, 0) == 0)
+            blocks.emplace_back();
+        if (!blocks.empty())
+            blocks.back() += line + "\n";
+    }
+    return blocks;
+}
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+int Rounds()
+{
+    PlayerWeapon* weapon = Player::Instance()->GetControl()->GetWeapon();
+    return weapon ? weapon->GetAmmo() + weapon->GetClips() : -1;
+}
+
+} // namespace
+
+// File > Load over the running level sets the elements it names and makes none twice: a Save right after
+// writes the blocks that were loaded, one for one.
+TEST_F(EditorDesignerTest, LoadingTheSettingsOverTheLevelSetsItsElementsAndSaveWritesTheSameBlocks)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    // The file the game writes, the engine's named settings included.
+    BrowserMenu(0, 1);
+    const std::string loaded = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    const int members = Cast::Instance()->GetMemberCount();
+    const size_t elements = GameWW2::Current()->GetElements().size();
+    const size_t rows = browser->GetTree().GetRows().size();
+
+    BrowserMenu(0, 0);
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
+    EXPECT_EQ(GameWW2::Current()->GetElements().size(), elements);
+    EXPECT_EQ(browser->GetTree().GetRows().size(), rows);
+
+    BrowserMenu(0, 1);
+    const std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    std::vector<std::string> before = Blocks(loaded);
+    std::vector<std::string> after = Blocks(saved);
+    EXPECT_EQ(CountOf(saved, "Game Elements|"), CountOf(loaded, "Game Elements|"));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "block " << i;
+}
+
+// "nan", a number beyond the float's range and "inf" are refused as "abc" is: the element keeps its place
+// and the saved settings hold only numbers that the next load reads.
+TEST_F(EditorDesignerTest, ANumberFieldRefusesWhatIsNotAFiniteNumber)
+{
+    CInputDialog* dialog = OpenBarrierSettings();
+    ASSERT_NE(dialog, nullptr);
+    auto* element = dynamic_cast<RenderObject*>(Cast::Instance()->Find("Game Elements|Barrier_1"));
+    ASSERT_NE(element, nullptr);
+    const Vector3 place = *element->GetPosition();
+    for (const char* text : {"nan", "1e39", "-inf"}) {
+        for (int skip = 0; skip < 3; ++skip) {
+            CWnd* field = ControlAfter(*dialog, "Start Position", skip);
+            ASSERT_NE(field, nullptr);
+            TypeInto(At(field), text);
+            Tap("Return");
+        }
+        EXPECT_EQ(element->GetPosition()->x, place.x) << text;
+        EXPECT_EQ(element->GetPosition()->y, place.y) << text;
+        EXPECT_EQ(element->GetPosition()->z, place.z) << text;
+    }
+    BrowserMenu(0, 1);
+    std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    EXPECT_EQ(saved.find("nan"), std::string::npos);
+    EXPECT_EQ(saved.find("inf"), std::string::npos);
+}
+
+// A level opens under the editor held still in the control panel's sense, so its end cannot come while the
+// designer edits and take the browser and the unsaved edits with it; Play lets it run.
+TEST_F(EditorDesignerTankTest, ALevelOpensHeldStillSoThatItsEndCannotTakeTheEdits)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    EXPECT_EQ(panel->GetDlgItem(CControlPanel::ID_PAUSE)->GetWindowText(), "Play");
+    EXPECT_TRUE(panel->GetDlgItem(CControlPanel::ID_STEP)->IsWindowEnabled());
+    EXPECT_TRUE(gamePaused);
+    GameWW2* play = GameWW2::Current();
+    const float playTime = play->GetPlayTime();
+    Frames(15 * 60);
+    EXPECT_EQ(GameWW2::Current(), play);
+    EXPECT_EQ(play->GetPlayTime(), playTime);
+    EXPECT_TRUE(browser->IsWindowVisible()) << "the browser stays with its level";
+
+    Click(217, 9);
+    Click(230, 26);
+    ASSERT_TRUE(panel->IsWindowVisible());
+    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+    EXPECT_FALSE(gamePaused);
+    Frames(30);
+    EXPECT_GT(play->GetPlayTime(), playTime);
+}
+
+// The click into the level that gives it the pointer back does only that; after F10 a click on a window over
+// the level belongs to the editor, also where the game left the pointer, and the first click after F10 opens
+// a menu.
+TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackToTheLevel)
+{
+    game.Tap("Space");
+    Frames(60);
+    Tap("F10");
+    Click(217, 9);
+    Click(230, 26);
+    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    ASSERT_TRUE(panel->IsWindowVisible());
+    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+    ASSERT_FALSE(gamePaused) << "the level runs";
+    const int rounds = Rounds();
+    ASSERT_GT(rounds, 0);
+
+    HWND view = renderWindow.GetHwnd();
+    auto* onFoot = dynamic_cast<CharacterPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(onFoot, nullptr);
+    const float heading = onFoot->GetHeading();
+    const float pitch = onFoot->GetPitch();
+    Click(400, 520);
+    EXPECT_EQ(GetFocus(), view) << "the level has the pointer again";
+    Frames(10);
+    EXPECT_EQ(Rounds(), rounds) << "that click did not fire";
+    EXPECT_FLOAT_EQ(onFoot->GetHeading(), heading) << "nor turn the view";
+    EXPECT_FLOAT_EQ(onFoot->GetPitch(), pitch);
+
+    // The game keeps the pointer in the middle of the view, which the panel covers.
+    RECT panelRect = panel->GetWindowRect();
+    POINT middle{400, 300 + MENU_STRIP_HEIGHT};
+    ASSERT_TRUE(middle.x > panelRect.left && middle.x < panelRect.right && middle.y > panelRect.top &&
+                middle.y < panelRect.bottom);
+    SyntheticMouseMove(frame->GetSafeHwnd(), middle.x, middle.y - MENU_STRIP_HEIGHT);
+    Frames(3);
+    Tap("F10");
+    SyntheticMouseButton(frame->GetSafeHwnd(), SyntheticButton::Left, true);
+    Frames(2);
+    SyntheticMouseButton(frame->GetSafeHwnd(), SyntheticButton::Left, false);
+    Frames(10);
+    EXPECT_NE(GetFocus(), view) << "the click stayed with the editor";
+    EXPECT_EQ(Rounds(), rounds) << "and did not fire";
+
+    // Back to the level, F10, and one click opens the "Debug" menu.
+    Click(400, 520);
+    panel->ShowWindow(false);
+    Tap("F10");
+    Click(217, 9);
+    Click(230, 26);
+    EXPECT_TRUE(panel->IsWindowVisible());
+    EXPECT_EQ(Rounds(), rounds);
+}
+
+// Enter in the speed field applies the speed and leaves the panel open; Escape on an open menu of the
+// browser closes the menu and leaves the browser open.
+TEST_F(EditorDesignerTest, EnterAndEscapeCloseOnlyWhatTheyAreFor)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(217, 9);
+    Click(230, 26);
+    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    ASSERT_TRUE(panel->IsWindowVisible());
+    TypeInto(At(panel->GetDlgItem(CControlPanel::ID_SPEED)), "0.5");
+    Tap("Return");
+    EXPECT_TRUE(panel->IsWindowVisible());
+    EXPECT_EQ(gameSpeed, 0.5f);
+
+    POINT file = browser->ClientToScreen(POINT{12, -MENU_STRIP_HEIGHT + 9});
+    Click(file);
+    Tap("Escape");
+    EXPECT_TRUE(browser->IsWindowVisible());
+    // The menu is closed: the item's place is the tree's again.
+    POINT item = BrowserRow("Barrier_1");
+    ASSERT_GE(item.x, 0);
+    Click(item, 2);
+    EXPECT_EQ(browser->GetSettingsDialogs().size(), 1u);
+}
+
+// One click into a field of a window that does not have the keyboard starts the edit: what is typed after
+// it arrives.
+TEST_F(EditorDesignerTest, TheFirstClickIntoAFieldOfAnotherWindowStartsItsEdit)
+{
+    CInputDialog* dialog = OpenBarrierSettings();
+    ASSERT_NE(dialog, nullptr);
+    Click(BrowserRow("Barrier_1"));
+    CWnd* x = ControlAfter(*dialog, "Start Position");
+    ASSERT_NE(x, nullptr);
+    Click(At(x));
+    ReplaceText("7");
+    EXPECT_EQ(x->GetWindowText(), "7");
+}
