@@ -1,6 +1,7 @@
 // A level designer's session in the editor: what must never lose or damage their work, and where their
 // clicks and keys must go. Every step goes through the program's own windows with synthetic input only.
 #include "editor/ControlPanel.h"
+#include "editor/HelpDialog.h"
 #include "editor/InputDialog.h"
 #include "editor/MainFrame.h"
 #include "editor/ObjectSettingsDialog.h"
@@ -15,6 +16,7 @@
 #include "game/PlayerWeapon.h"
 #include "platform/app/Controls.h"
 #include "platform/app/FrameWnd.h"
+#include "platform/app/ModalLoop.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
 #include "tests/e2e/EditorPlay.h"
@@ -253,4 +255,36 @@ TEST_F(EditorDesignerTest, TheFirstClickIntoAFieldOfAnotherWindowStartsItsEdit)
     Click(At(x));
     ReplaceText("7");
     EXPECT_EQ(x->GetWindowText(), "7");
+}
+
+// After Escape hid a settings dialog, and after the modal help closed, the first double click on a row of
+// the browser opens that element's settings.
+TEST_F(EditorDesignerTest, TheFirstClickAfterEscapeOrAClosedDialogCounts)
+{
+    CInputDialog* dialog = OpenBarrierSettings();
+    ASSERT_NE(dialog, nullptr);
+    Click(At(ControlAfter(*dialog, "Start Position")));
+    Tap("Escape");
+    ASSERT_FALSE(dialog->IsWindowVisible());
+    ASSERT_TRUE(browser->IsWindowVisible());
+    Click(BrowserRow("Wall_1"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 2u) << "after Escape";
+    browser->GetSettingsDialogs().back()->dialog->SetWindowPos(420, 60, 0, 0, WND_NOSIZE);
+    Frames(2);
+
+    bool helped = false;
+    DriveNextModalLoop([&] {
+        Frames(3);
+        for (CWnd* window : TopLevelWindows()) {
+            if (auto* help = dynamic_cast<CHelpDialog*>(window)) {
+                helped = true;
+                Click(At(help->GetDlgItem(IDOK)));
+            }
+        }
+    });
+    Click(265, 9);
+    Click(280, 26);
+    ASSERT_TRUE(helped);
+    Click(BrowserRow("Sandbags_1"), 2);
+    EXPECT_EQ(browser->GetSettingsDialogs().size(), 3u) << "after the help";
 }
