@@ -62,10 +62,6 @@ public:
         browser = std::make_unique<CObjectSettingsDialog>();
         browser->Create(nullptr);
         browser->FillTree();
-        // A level opens for editing held still: its end would close the browser and take unsaved edits
-        // with it. Play in the control panel lets it run.
-        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
-            panel->Pause();
     }
 
     void CloseObjectsBrowser() override { browser.reset(); }
@@ -76,6 +72,10 @@ public:
             return;
         browser->ShowWindow(true);
         browser->BringWindowToTop();
+        // The level stands still while the designer edits it: its end would close the browser and take
+        // unsaved edits with it. Play in the control panel lets it run on purpose.
+        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+            panel->Pause();
     }
 
     void FillObjectsBrowser() override

@@ -70,6 +70,18 @@ std::vector<std::string> Blocks(const std::string& text)
     return blocks;
 }
 
+// Loading the settings puts the player back at its start: the player's running place in its listing is the
+// one line of a block that a Load may change.
+std::string WithoutPlayersPlace(std::string block)
+{
+    if (block.rfind(std::string(SEPARATOR_LINE) + " Player Control\n", 0) != 0)
+        return block;
+    size_t at = block.find("\n    \"Position\" ");
+    if (at != std::string::npos)
+        block.erase(at, block.find('\n', at + 1) - at);
+    return block;
+}
+
 int CountOf(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -110,7 +122,7 @@ TEST_F(EditorDesignerTest, LoadingTheSettingsOverTheLevelSetsItsElementsAndSaveW
     EXPECT_EQ(CountOf(saved, "Game Elements|"), CountOf(loaded, "Game Elements|"));
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(after[i], before[i]) << "block " << i;
+        EXPECT_EQ(WithoutPlayersPlace(after[i]), WithoutPlayersPlace(before[i])) << "block " << i;
 }
 
 // "nan", a number beyond the float's range and "inf" are refused as "abc" is: the element keeps its place
@@ -139,10 +151,12 @@ TEST_F(EditorDesignerTest, ANumberFieldRefusesWhatIsNotAFiniteNumber)
     EXPECT_EQ(saved.find("inf"), std::string::npos);
 }
 
-// A level opens under the editor held still in the control panel's sense, so its end cannot come while the
-// designer edits and take the browser and the unsaved edits with it; Play lets it run.
-TEST_F(EditorDesignerTankTest, ALevelOpensHeldStillSoThatItsEndCannotTakeTheEdits)
+// Showing the objects browser holds the level still in the control panel's sense, so its end cannot come
+// while the designer edits and take the browser and the unsaved edits with it; Play lets it run.
+TEST_F(EditorDesignerTankTest, TheBrowserHoldsTheLevelSoThatItsEndCannotTakeTheEdits)
 {
+    Frames(5);
+    EXPECT_FALSE(gamePaused) << "the level runs until the browser shows";
     ASSERT_NE(OpenBrowser(), nullptr);
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     EXPECT_EQ(panel->GetDlgItem(CControlPanel::ID_PAUSE)->GetWindowText(), "Play");
@@ -176,7 +190,6 @@ TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackT
     Click(230, 26);
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
-    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     ASSERT_FALSE(gamePaused) << "the level runs";
     const int rounds = Rounds();
     ASSERT_GT(rounds, 0);

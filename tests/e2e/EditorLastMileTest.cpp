@@ -313,10 +313,6 @@ TEST_F(EditorLastMileTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
             lines.push_back(messages->GetText(i));
         return lines;
     };
-    // The level opened held still: Play lets it run first.
-    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
-    ASSERT_FALSE(gamePaused);
-    Frames(30);
     const int logged = Count(game.Directory().LogLines(), skipped);
     const int listed = Count(shown(), skipped);
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
