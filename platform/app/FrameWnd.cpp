@@ -200,10 +200,16 @@ void CFrameWnd::ShowOverlayThePointer()
 {
     // The game moved the pointer while the overlay did not look: a click where it stands now must find the
     // window under it.
+    POINT cursor = CursorInFrame();
+    Overlay::Pointer(WM_MOUSEMOVE, cursor.x, cursor.y + MENU_STRIP_HEIGHT);
+}
+
+POINT CFrameWnd::CursorInFrame() const
+{
     POINT cursor;
-    if (GetCursorPos(cursor) && ::ScreenToClient(hwnd, cursor)) {
-        Overlay::Pointer(WM_MOUSEMOVE, cursor.x, cursor.y + MENU_STRIP_HEIGHT);
-    }
+    GetCursorPos(cursor);
+    ::ScreenToClient(hwnd, cursor);
+    return cursor;
 }
 
 void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
@@ -217,7 +223,12 @@ void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
     bool gameHasPointer = ::GetFocus() == viewWindow && !IsCursorShown();
     int x = GetXLParam(lParam);
     int y = GetYLParam(lParam);
-    bool overlayWants = !gameHasPointer && Overlay::WantsMouse(x, y + MENU_STRIP_HEIGHT);
+    POINT at{x, y};
+    // These two carry no point in the frame's pixels: the pointer is where the cursor is.
+    if (message == WM_MOUSEWHEEL || message == WM_SETCURSOR) {
+        at = CursorInFrame();
+    }
+    bool overlayWants = !gameHasPointer && Overlay::WantsMouse(at.x, at.y + MENU_STRIP_HEIGHT);
     if (message == WM_MOUSEWHEEL) {
         if (overlayWants) {
             Overlay::Wheel(float(GetWheelDeltaWParam(wParam)) / WHEEL_DELTA);

@@ -39,6 +39,8 @@ private:
     // The game keeps the cursor hidden; while the overlay has the pointer it is shown.
     void GivePointerToOverlay(bool toOverlay);
     void ShowOverlayThePointer();
+    // The cursor in the client area's pixels, below the menu strip.
+    POINT CursorInFrame() const;
     void HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
