@@ -117,12 +117,10 @@ void DrawEdit(CEdit* edit, CDialog* dialog, ImVec2 size)
     ImGui::SetNextItemWidth(size.x);
     ImGuiInputTextFlags flags = edit->IsReadOnly() ? ImGuiInputTextFlags_ReadOnly : 0;
     ImGuiID id = ImGui::GetID("##edit");
-    bool wasEdited = ImGui::GetActiveID() == id && edited.id == id;
-    const std::string rewritten = text;
-    const std::string* newText = wasEdited && text != edited.known ? &rewritten : nullptr;
-    bool changed = ImGui::InputText("##edit", &text, flags | ImGuiInputTextFlags_CallbackAlways, TakeRewrittenText,
-                                    const_cast<std::string*>(newText));
-    if (changed) {
+    const std::string& shown = edit->GetWindowText();
+    bool rewritten = ImGui::GetActiveID() == id && edited.id == id && shown != edited.known;
+    void* newText = rewritten ? const_cast<std::string*>(&shown) : nullptr;
+    if (ImGui::InputText("##edit", &text, flags | ImGuiInputTextFlags_CallbackAlways, TakeRewrittenText, newText)) {
         if (edit->GetLimit() > 0 && static_cast<int>(text.size()) > edit->GetLimit()) {
             text.resize(edit->GetLimit());
         }
