@@ -30,8 +30,11 @@ namespace
 const char* const DASHES = "---------------------------------------------------\n";
 // The frame path ends with the same code as the render window's close.
 constexpr int QUIT_CODE = 123;
-// Frames a second of a state that waits for the player.
+// Frames a second of a state that waits for the player (the menu, the pause page): while the player acts, and
+// once nothing has come from the player for a while, when nothing but the background moves.
 constexpr double PACED_FRAME_RATE = 30.0;
+constexpr double RESTING_FRAME_RATE = 10.0;
+constexpr double RESTING_AFTER_SECONDS = 1.0;
 
 // Set by the first Shutdown: the render window's close and the editor frame's destruction both call it.
 bool shutDown = false;
@@ -106,7 +109,10 @@ bool CAmbrelApp::OnIdle(long)
 double CAmbrelApp::IdlePeriod()
 {
     GameState* state = MainProgram::Instance()->GetCurrentState();
-    return state && state->PacesFrames() ? 1.0 / PACED_FRAME_RATE : 0.0;
+    if (state && state->PacesFrames())
+        return 1.0 / (SecondsSinceMessage() < RESTING_AFTER_SECONDS ? PACED_FRAME_RATE : RESTING_FRAME_RATE);
+    // Play is paced to the display; where the swap waits for the display, the frames already take that long.
+    return 1.0 / GetDisplayRefreshRate();
 }
 
 void CAmbrelApp::LogBanner()

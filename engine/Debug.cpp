@@ -3,7 +3,10 @@
 #include "engine/DebugListener.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Path.h"
+#include "platform/os/ProcessSignals.h"
+#include "platform/os/RegularFile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -41,8 +44,8 @@ void Debug::Init()
     errorCount = 0;
     warningCount = 0;
     watchesLocked = false;
-    if (!SetLogFile("source\\game\\log.txt"))
-        SetLogFile("log.txt");
+    if (!SetLogFile("source\\game\\log.txt") && !SetLogFile("log.txt"))
+        StopLog("cannot be created");
     RefreshWatches();
 }
 
@@ -50,20 +53,30 @@ bool Debug::SetLogFile(const char* name)
 {
     logFileName = name;
     logHostPath = HostPath(logFileName);
-    FILE* file = fopen(logHostPath.c_str(), "w");
-    if (!file)
+    int file = OpenRegularDescriptor(logHostPath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (file < 0)
         return false;
-    fclose(file);
+    close(file);
+    logStopped = false;
+    SetLastWordsFile(logHostPath.c_str());
     return true;
 }
 
+void Debug::StopLog(const char* why)
+{
+    fprintf(stderr, "log: <%s> %s (%s): the log stops here\n", logHostPath.c_str(), why, strerror(errno));
+    logStopped = true;
+    SetLastWordsFile(nullptr);
+}
+
 // Opened and closed for every message, so that nothing is lost when the process ends abruptly; the message
-// and the newline ahead of it go in one write, without a buffer of the C library's.
+// and the newline ahead of it go in one write, without a buffer of the C library's. A log that cannot be
+// written (a full disk, the file-size limit) stops, and the game goes on.
 void Debug::WriteLog(const char* text)
 {
-    if (logFileName.empty())
+    if (logFileName.empty() || logStopped)
         return;
-    int file = open(logHostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    int file = OpenRegularDescriptor(logHostPath, O_WRONLY | O_APPEND | O_CREAT);
     if (file < 0)
         return;
     size_t length = strlen(text);
@@ -71,7 +84,9 @@ void Debug::WriteLog(const char* text)
     iovec parts[2] = {{&newline, 0}, {const_cast<char*>(text), length}};
     if (length == 0 || text[length - 1] != '\n')
         parts[0].iov_len = 1;
-    writev(file, parts, 2);
+    ssize_t written = writev(file, parts, 2);
+    if (written < 0 || size_t(written) != parts[0].iov_len + length)
+        StopLog(written < 0 ? "cannot be written" : "is cut short");
     close(file);
 }
 

@@ -54,6 +54,9 @@ public:
     void SetWatchesWindowShown(bool shown) { watchesWindowShown = shown; }
 
 private:
+    // One line on standard error with the reason and errno, then no more writes until the next SetLogFile.
+    void StopLog(const char* why);
+
     int GroupIndex(const char* group);
 
     DebugListener* listener = nullptr;
@@ -65,6 +68,8 @@ private:
     String logFileName;
     // The name resolved once: every message opens the file again.
     String logHostPath;
+    // Set when the log could not be written: one line went to standard error, and nothing more is tried.
+    bool logStopped = false;
     std::vector<WatchEntry> watches;
     String status;
 };

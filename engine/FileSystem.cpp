@@ -6,6 +6,7 @@
 #include "engine/String.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/os/RegularFile.h"
 
 #include <cstring>
 
@@ -23,19 +24,31 @@ FileSystem::~FileSystem()
 
 void FileSystem::LoadDataFile(const char* archiveName)
 {
-    CloseDataFile();
-    std::string hostPath = HostPath(archiveName);
-    if (!IsDirectory(hostPath))
-        archive = fopen(hostPath.c_str(), "rb");
-    if (!archive) {
+    if (!OpenDataFile(archiveName)) {
         DebugError("could not open datafile %s\n", archiveName);
         ExitProcess(MISSING_ARCHIVE_EXIT_CODE);
     }
-    ReadArchiveDirectory(archive, archiveName, header, directory);
+}
+
+bool FileSystem::OpenDataFile(const char* archiveName)
+{
+    CloseDataFile();
+    archive = OpenRegularFile(HostPath(archiveName), "rb");
+    if (!archive)
+        return false;
+    // An archive without a whole header or without entries holds nothing to play with.
+    bool read = ReadArchiveDirectory(archive, archiveName, header, directory);
+    if (read && directory.empty())
+        DebugError("datafile %s holds no entries\n", archiveName);
+    if (!read || directory.empty()) {
+        CloseDataFile();
+        return false;
+    }
     // A level start looks up hundreds of names, many of them missing from the archive; the first entry of a
     // name is the one found.
     for (size_t i = 0; i < directory.size(); ++i)
         entryIndex.emplace(directory[i].name, i);
+    return true;
 }
 
 void FileSystem::CloseDataFile()

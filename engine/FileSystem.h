@@ -19,6 +19,9 @@ public:
 
     // Opens the archive and reads its directory; without it the process cannot run and ends with status 1.
     void LoadDataFile(const char* archiveName);
+    // LoadDataFile without the end: false (and no archive) when the file is missing, not a regular file, has no
+    // whole header or no entries.
+    bool OpenDataFile(const char* archiveName);
     // Drops the archive, so that every open goes to the disk again; archived files must be closed first.
     void CloseDataFile();
     const ArchiveEntry* FindEntry(const char* name) const;

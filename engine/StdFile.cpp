@@ -1,6 +1,7 @@
 #include "engine/StdFile.h"
 
 #include "platform/os/Path.h"
+#include "platform/os/RegularFile.h"
 
 #include <cstring>
 
@@ -14,10 +15,7 @@ StdFile::~StdFile()
 bool StdFile::open(const char* name, const char* mode)
 {
     close();
-    std::string hostPath = HostPath(name);
-    if (mode[0] == 'r' && IsDirectory(hostPath))
-        return false;
-    stream = fopen(hostPath.c_str(), mode);
+    stream = OpenRegularFile(HostPath(name), mode);
     textMode = strchr(mode, 'b') == nullptr;
     return stream != nullptr;
 }

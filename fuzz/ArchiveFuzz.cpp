@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FileSystem* files = FileSystem::Instance();
-    files->LoadDataFile(WriteFuzzInput("data.dat", data, size).c_str());
+    files->OpenDataFile(WriteFuzzInput("data.dat", data, size).c_str());
     char buffer[256];
     for (const char* mode : {"r", "rb"}) {
         if (File* file = files->Open("a.txt", mode)) {

@@ -27,6 +27,8 @@
 #include "physics/RagdollDefinition.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Raster.h"
+#include "platform/os/MessageQueue.h"
+#include "platform/os/Messages.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/phys/Body.h"
 #include "platform/phys/World.h"
@@ -181,18 +183,26 @@ bool GameWW2::Init()
     level = CreateWW2Level(levelNumber);
     bool loaded = level->Load(this);
     SetLoadingPercent(40.0f);
+    if (LoadStopsForClose())
+        return false;
     phase.Next("init_ragdolls");
     RenderWare::Instance()->SetCamera(RenderWare::Instance()->GetPrimaryCamera());
     LoadRagdollDefinition();
     SetLoadingPercent(50.0f);
+    if (LoadStopsForClose())
+        return false;
     activeCamera = 0;
     Cast::Instance()->Print();
     phase.Next("init_physics");
     HavokEngine::Instance()->Step(PHYSICS_STEP);
     SetLoadingPercent(60.0f);
+    if (LoadStopsForClose())
+        return false;
     phase.Next("init_settings");
     LoadSettings("settings.txt");
     SetLoadingPercent(90.0f);
+    if (LoadStopsForClose())
+        return false;
     phase.Next("init_voices_warm_up");
     CreateVoices();
     WarmUpPhysics();
@@ -267,6 +277,16 @@ void GameWW2::WarmUpPhysics()
             for (phys::Body* body : world->GetBodies())
                 body->Activate();
     }
+}
+
+// A close asked for while the level loads (SIGTERM, the window's close) stops the load between its steps; what
+// was built is released by Exit, which the shutdown runs.
+bool GameWW2::LoadStopsForClose() const
+{
+    if (!IsMessageWaiting(WM_CLOSE))
+        return false;
+    DebugWarning("GameWW2: the game is closing, the load of level %d stops at %.0f %%\n", levelNumber, loadingPercent);
+    return true;
 }
 
 // The first step is always shown. The full bar is a step like the others: the start screen's first frame,

@@ -125,6 +125,7 @@ private:
     void RegisterCastObjects();
     void WarmUpPhysics();
     void SetLoadingPercent(float percent);
+    bool LoadStopsForClose() const;
     void DeleteOwnedObjects();
     // Destroys the picture a pause kept for the savegame thumbnail.
     void ForgetPausePicture();

@@ -4,7 +4,6 @@
 #include "platform/os/Messages.h"
 
 #include <cstdio>
-#include <thread>
 
 namespace
 {
@@ -50,6 +49,7 @@ int Application::ExitInstance()
 
 int Application::Run()
 {
+    lastMessage = std::chrono::steady_clock::now();
     if (!InitInstance()) {
         if (!quit) {
             quitCode = 1;
@@ -61,6 +61,9 @@ int Application::Run()
             break;
         }
         WaitForIdlePeriod();
+        if (quit) {
+            break;
+        }
         if (!OnIdle(idleCount++)) {
             WaitMessage();
         }
@@ -70,13 +73,20 @@ int Application::Run()
 
 void Application::WaitForIdlePeriod()
 {
-    double period = IdlePeriod();
-    if (period > 0.0) {
-        using Clock = std::chrono::steady_clock;
-        std::this_thread::sleep_until(
-            lastIdle + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+    using Clock = std::chrono::steady_clock;
+    for (double period = IdlePeriod(); period > 0.0 && !quit; period = IdlePeriod()) {
+        auto deadline = lastIdle + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        if (!WaitMessageUntil(deadline)) {
+            break;
+        }
+        PumpMessagesOnce();
     }
-    lastIdle = std::chrono::steady_clock::now();
+    lastIdle = Clock::now();
+}
+
+double Application::SecondsSinceMessage() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - lastMessage).count();
 }
 
 bool Application::DispatchOne()
@@ -94,6 +104,7 @@ bool Application::DispatchOne()
     // A paint does not end the idle phase: the count keeps rising across the paints of idle frames.
     if (message.message != WM_PAINT) {
         idleCount = 0;
+        lastMessage = std::chrono::steady_clock::now();
     }
     return true;
 }

@@ -27,8 +27,11 @@ public:
     // The process exit code: by default the quit message's code.
     virtual int ExitInstance();
     // The shortest time in seconds from one idle call of Run to the next; 0 (the default) runs them back to
-    // back. The test seam's RunFrames never waits.
+    // back. Messages that arrive meanwhile are handled at once, and the period is asked for again after them. The
+    // test seam's RunFrames never waits, so the tests and the benchmarks drive unpaced frames.
     virtual double IdlePeriod() { return 0.0; }
+    // Seconds since the last message other than a paint was handled (the player's last key, click or move).
+    double SecondsSinceMessage() const;
 
     int Run();
 
@@ -51,6 +54,7 @@ private:
     HWND mainWindow = nullptr;
     long idleCount = 0;
     std::chrono::steady_clock::time_point lastIdle;
+    std::chrono::steady_clock::time_point lastMessage;
     bool quit = false;
     int quitCode = 0;
 };

@@ -250,14 +250,15 @@ void TranslatePendingEvents()
     }
 }
 
-void PostCloseToOldestWindow()
+bool PostCloseToOldestWindow()
 {
     for (HWND window : AllWindows()) {
         if (!window->parent) {
             QueueMessage(window, WM_CLOSE, 0, 0);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void ForgetKeyState()

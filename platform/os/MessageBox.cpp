@@ -1,6 +1,7 @@
 #include "platform/os/MessageBox.h"
 
 #include "platform/os/OsWindow.h"
+#include "platform/os/ProcessSignals.h"
 
 #include <SDL.h>
 

@@ -2,11 +2,13 @@
 
 #include "platform/os/Messages.h"
 #include "platform/os/OsWindow.h"
+#include "platform/os/ProcessSignals.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <deque>
+#include <thread>
 
 namespace
 {
@@ -25,8 +27,9 @@ void Gather()
     if (StartWindowSystem()) {
         TranslatePendingEvents();
     }
-    if (TakeCloseSignal()) {
-        PostCloseToOldestWindow();
+    // A close signal that comes before the first window waits for it.
+    if (CloseSignalPending() && PostCloseToOldestWindow()) {
+        TakeCloseSignal();
     }
 }
 
@@ -112,6 +115,27 @@ void WaitMessage()
             SDL_Delay(20);
         }
     }
+}
+
+bool WaitMessageUntil(std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    MSG message;
+    while (!PeekMessage(message, false)) {
+        auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            // The last part of a millisecond is slept exactly, so paced frames keep their rate.
+            std::this_thread::sleep_until(deadline);
+            return PeekMessage(message, false);
+        }
+        int wait = int(std::min<milliseconds::rep>(left.count(), 20));
+        if (StartWindowSystem()) {
+            SDL_WaitEventTimeout(nullptr, wait);
+        } else {
+            SDL_Delay(Uint32(wait));
+        }
+    }
+    return true;
 }
 
 bool IsMessageWaiting(UINT message)

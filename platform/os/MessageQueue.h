@@ -2,9 +2,11 @@
 
 #include "platform/os/WindowTypes.h"
 
+#include <chrono>
+
 // The message queue of the one thread. Order of retrieval: posted and input messages in arrival order,
 // then WM_QUIT, then WM_PAINT of a window that is invalid. The window manager's close button and
-// SIGTERM/SIGINT arrive as WM_CLOSE.
+// the close signals arrive as WM_CLOSE.
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_QUIT with the code in wParam, retrieved once the posted messages have been handled.
@@ -16,6 +18,8 @@ bool PeekMessage(MSG& message, bool remove);
 bool GetMessage(MSG& message);
 // Blocks until a message or an input event is waiting.
 void WaitMessage();
+// WaitMessage with a limit: true when a message waits, false once the time has come without one.
+bool WaitMessageUntil(std::chrono::steady_clock::time_point deadline);
 LRESULT DispatchMessage(const MSG& message);
 // Takes in the waiting input and signals and tells whether a message of the kind waits for any window, without
 // handling anything: for work too long to return to the loop, to see a close it should stop for.

@@ -51,12 +51,9 @@ POINT SdlFromClient(HWND window, int x, int y);
 void TranslatePendingEvents();
 // Focus change from the window manager: the focus messages are queued, not sent.
 void ChangeFocus(HWND window, bool queued);
-// SIGTERM, SIGINT and SDL's quit request close the oldest top-level window, as its close button would.
-void PostCloseToOldestWindow();
-// True once SIGTERM or SIGINT arrived since the last call.
-bool TakeCloseSignal();
-// True while a SIGTERM or SIGINT waits to be taken.
-bool CloseSignalPending();
+// The close signals and SDL's quit request close the oldest top-level window, as its close button would.
+// False while there is no top-level window.
+bool PostCloseToOldestWindow();
 // From the close signals' handler: an open message box is closed (async-signal-safe).
 void EndMessageBoxOnSignal();
 // Drops the queued messages for a window being destroyed.

@@ -292,6 +292,18 @@ bool IsWindow(HWND window)
     return IsLiveWindow(window) || window == GetDesktopWindow();
 }
 
+int GetDisplayRefreshRate()
+{
+    constexpr int UNKNOWN_RATE_GUESS = 60;
+    static int rate = 0;
+    SDL_DisplayMode mode;
+    if (rate == 0 && StartWindowSystem()) {
+        rate =
+            SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : UNKNOWN_RATE_GUESS;
+    }
+    return rate > 0 ? rate : UNKNOWN_RATE_GUESS;
+}
+
 HWND GetDesktopWindow()
 {
     return &Desktop();

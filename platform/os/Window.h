@@ -55,6 +55,8 @@ HWND CreateWindowEx(unsigned exStyle, const char* className, const char* title, 
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
 HWND GetDesktopWindow();
+// The refresh rate of the display the desktop window stands for, in frames a second; 60 where it is not known.
+int GetDisplayRefreshRate();
 HWND GetParent(HWND window);
 
 bool ShowWindow(HWND window, int command);

@@ -1,33 +1,15 @@
 #include "platform/os/OsWindow.h"
+#include "platform/os/ProcessSignals.h"
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 
 namespace
 {
-
-volatile sig_atomic_t closeSignal = 0;
-
-// A signal that follows the first waits for the shutdown the first began: timeout sends one to the program and
-// one to its group. SIGKILL is the way to end it at once.
-void OnCloseSignal(int)
-{
-    closeSignal = 1;
-    EndMessageBoxOnSignal();
-}
-
-void InstallCloseSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 bool InitVideo()
 {
@@ -49,6 +31,33 @@ bool InitVideo()
     return false;
 }
 
+using DisplayErrorHandler = int (*)(void* display);
+
+[[noreturn]] int OnDisplayLost(void*)
+{
+    EndWithLastWords("***ERROR: the connection to the display was lost: the process ends\n", DISPLAY_LOST_EXIT_CODE);
+}
+
+// Xlib ends the process with status 1 when the X server goes away, the missing archive's status, and nothing
+// reaches the log: the process ends with a line and a status of its own instead. The library is the one SDL
+// loaded, reached without linking it.
+void WatchDisplayConnection()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "x11") != 0) {
+        return;
+    }
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) {
+        return;
+    }
+    using SetHandler = DisplayErrorHandler (*)(DisplayErrorHandler);
+    if (auto setHandler = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
+        setHandler(OnDisplayLost);
+    }
+    dlclose(x11);
+}
+
 } // namespace
 
 bool StartWindowSystem()
@@ -60,20 +69,9 @@ bool StartWindowSystem()
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         InstallCloseSignals();
         state = InitVideo() ? 1 : -1;
+        if (state == 1) {
+            WatchDisplayConnection();
+        }
     }
     return state == 1;
-}
-
-bool CloseSignalPending()
-{
-    return closeSignal != 0;
-}
-
-bool TakeCloseSignal()
-{
-    if (!closeSignal) {
-        return false;
-    }
-    closeSignal = 0;
-    return true;
 }

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 namespace phys
@@ -137,6 +139,18 @@ bool Finite(const float* values, int count)
     return true;
 }
 
+// The work on a thread of its own; where no thread can be made (a limit on threads or on memory) it runs here, on
+// the calling thread, and the thread returned is empty.
+std::thread StartOrRun(const std::function<void()>& work)
+{
+    try {
+        return std::thread(work);
+    } catch (const std::system_error&) {
+        work();
+        return std::thread();
+    }
+}
+
 } // namespace
 
 // The tree itself: a subclass so that the cache reader can fill the protected arrays after checking them, and so
@@ -230,10 +244,12 @@ void TreeBvh::MakeLeaves(const MeshData& mesh, int threads)
     int share = (mesh.triangleCount + threads - 1) / threads;
     std::vector<std::thread> workers;
     for (int first = share; first < mesh.triangleCount; first += share)
-        workers.emplace_back([&, first] { MakeLeafRange(mesh, first, std::min(first + share, mesh.triangleCount)); });
+        workers.push_back(
+            StartOrRun([&, first] { MakeLeafRange(mesh, first, std::min(first + share, mesh.triangleCount)); }));
     MakeLeafRange(mesh, 0, std::min(share, mesh.triangleCount));
     for (std::thread& worker : workers)
-        worker.join();
+        if (worker.joinable())
+            worker.join();
 }
 
 void TreeBvh::MakeLeafRange(const MeshData& mesh, int first, int end)
@@ -318,9 +334,10 @@ void TreeBvh::BuildRange(int start, int end, int node, int threads, std::vector<
     int right = left + 2 * (split - start) - 1;
     std::vector<btBvhSubtreeInfo> rightHeaders;
     if (threads > 1 && end - start >= THREAD_LEAVES) {
-        std::thread worker([&] { BuildRange(split, end, right, threads / 2, rightHeaders); });
+        std::thread worker = StartOrRun([&] { BuildRange(split, end, right, threads / 2, rightHeaders); });
         BuildRange(start, split, left, threads - threads / 2, headers);
-        worker.join();
+        if (worker.joinable())
+            worker.join();
     } else {
         BuildRange(start, split, left, 1, headers);
         BuildRange(split, end, right, 1, rightHeaders);

@@ -12,7 +12,9 @@ GameDirectory::GameDirectory(const std::string& project, bool withArchive)
     const std::filesystem::path& path = Path();
     std::filesystem::create_directories(path / "data");
     if (withArchive) {
+        // An archive without entries is refused as a missing one is: one entry makes it a start's archive.
         ArchiveWriter writer;
+        EXPECT_TRUE(writer.Add("readme.txt", {'x'}));
         EXPECT_TRUE(writer.Write((path / "data" / "data.dat").string()));
     }
     WriteConfiguration(project, 1);

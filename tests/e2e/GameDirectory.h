@@ -18,7 +18,7 @@ struct DemoCopy {
     RenderSize size = RenderSize::Default;
 };
 
-// A temporary game directory: an empty data archive written by the archive writer, or a copy of the demo
+// A temporary game directory: a data archive of one entry written by the archive writer, or a copy of the demo
 // game directory, and a configuration naming the project. Removed when destroyed.
 class GameDirectory
 {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -17,11 +18,11 @@ constexpr std::chrono::minutes PROGRAM_PATIENCE(5);
 
 // A started program whose standard error goes to "stderr.txt" in its game directory. The log of a run before
 // is removed first: its lines must not answer a wait for this run's, which would signal the program before it
-// has even started.
+// has even started. The preparation, when there is one, runs in the child just before the program starts (limits).
 class GameProcess
 {
 public:
-    GameProcess(const char* executable, const GameDirectory& directory)
+    GameProcess(const char* executable, const GameDirectory& directory, const std::function<void()>& prepare = {})
     {
         std::filesystem::remove(directory.Path() / "log.txt");
         std::string errors = (directory.Path() / "stderr.txt").string();
@@ -30,6 +31,8 @@ public:
             int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (file < 0 || dup2(file, STDERR_FILENO) < 0 || chdir(directory.Path().c_str()) != 0)
                 _exit(97);
+            if (prepare)
+                prepare();
             execl(executable, executable, static_cast<char*>(nullptr));
             _exit(98);
         }

@@ -1,5 +1,5 @@
 // Esc in a level that the configuration started, without the menu before it: the real menu opens on its
-// pause page, and the menu and the pause page ask the loop for paced frames while play does not; closing the
+// pause page, and the menu and the pause page ask the loop for fewer frames than play; closing the
 // window on the pause page shuts down cleanly.
 #include "engine/CAmbrelApp.h"
 #include "engine/MainProgram.h"
@@ -9,13 +9,16 @@
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
 #include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/MenuMoves.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -67,17 +70,22 @@ protected:
 
 } // namespace
 
-TEST_F(PausePlayTest, EscGoesStraightToThePausePageAndOnlyTheMenuPacesItsFrames)
+TEST_F(PausePlayTest, EscGoesStraightToThePausePageWhichPacesItsFramesSlowerThanPlay)
 {
     ASSERT_NE(GameWW2::Current(), nullptr);
     game.Tap("Space");
-    EXPECT_EQ(theApp.IdlePeriod(), 0.0) << "play runs as fast as the display lets it";
+    EXPECT_EQ(GetDisplayRefreshRate(), 60) << "the headless display has no rate of its own";
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 60.0) << "play runs at the display's rate";
     game.Tap("Escape");
     game.Frames(2);
     auto* menu = dynamic_cast<GameWW2Menu*>(MainProgram::Instance()->GetCurrentState());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetPage(), GameWW2Menu::PAGE_MAIN) << "no logos before the pause page";
-    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "while the player acts";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 10.0) << "once nothing came from the player for a second";
+    game.Tap("Down");
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "a key wakes it";
 }
 
 // The pause menu took the player's view; the level's unload must not take it a second time.

@@ -1,5 +1,6 @@
 // The real program under signals: a second SIGTERM waits for the shutdown the first began, and a message box
 // on a real display closes on a SIGTERM, its helper process never outliving the program.
+#include "platform/os/ProcessSignals.h"
 #include "tests/BuildPaths.h"
 #include "tests/e2e/GameProcess.h"
 
@@ -211,4 +212,23 @@ TEST_F(SignalsProcessBox, TheBoxHelperDiesWithAKilledProgram)
     game->Signal(SIGKILL);
     EXPECT_EQ(game->Wait(), 128 + SIGKILL);
     EXPECT_TRUE(EndsWithin(helper, PROGRAM_PATIENCE));
+}
+
+// The X server goes away under the running game: the log says so and the game ends with a status of its own.
+TEST(SignalsProcess, ALostDisplayEndsTheGameWithALineAndAStatusOfItsOwn)
+{
+    std::optional<VirtualDisplay> display;
+    display.emplace();
+    if (!display->IsUp())
+        GTEST_SKIP() << "no Xvfb to lose";
+    GameDirectory directory("WW2Menu", DemoCopy{1});
+    std::optional<GameProcess> game;
+    {
+        DisplayEnvironment environment(display->Name());
+        game.emplace(DUNMARROW_EXECUTABLE, directory);
+    }
+    ASSERT_TRUE(WaitForLogLine(directory, MENU_READY)) << directory.ReadFile("stderr.txt");
+    display.reset();
+    ASSERT_EQ(game->Wait(), DISPLAY_LOST_EXIT_CODE) << directory.ReadFile("stderr.txt");
+    EXPECT_EQ(directory.LogLines().back(), "***ERROR: the connection to the display was lost: the process ends");
 }

@@ -16,7 +16,7 @@ protected:
     void LoadArchive(const std::string& bytes)
     {
         WriteLoose("data/data.dat", bytes);
-        FileSystem::Instance()->LoadDataFile("data\\data.dat");
+        FileSystem::Instance()->OpenDataFile("data\\data.dat");
     }
 
     void LoadStandardArchive()
@@ -178,6 +178,27 @@ TEST_F(FileSystemTest, ArchiveThatIsAFolderCountsAsMissing)
 {
     std::filesystem::create_directories(directory / "data" / "data.dat");
     EXPECT_EXIT(FileSystem::Instance()->LoadDataFile("data\\data.dat"), testing::ExitedWithCode(1), "");
+}
+
+// An archive cut short or without entries has nothing to play with: it ends the start as a missing one does.
+TEST_F(FileSystemTest, ArchivesWithoutEntriesCountAsMissing)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "header is short"},
+        {std::string(10, 'x'), "header is short"},
+        {std::string(ARCHIVE_HEADER_SIZE - 1, '\0'), "header is short"},
+        {RawArchive(0, {}, ""), "holds no entries"},
+        {RawArchive(1, {{"past.txt", ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE, 10}}, ""), "past the end"},
+    };
+    for (const auto& [bytes, logged] : cases) {
+        SCOPED_TRACE(bytes.size());
+        WriteLoose("data/data.dat", bytes);
+        size_t before = ReadLog().size();
+        EXPECT_EXIT(FileSystem::Instance()->LoadDataFile("data\\data.dat"), testing::ExitedWithCode(1), "");
+        std::string log = ReadLog().substr(before);
+        EXPECT_NE(log.find(logged), std::string::npos) << log;
+        EXPECT_NE(log.find("***ERROR: could not open datafile data\\data.dat\n"), std::string::npos);
+    }
 }
 
 TEST_F(FileSystemTest, DamagedArchivesAreReportedAndTheirSoundEntriesKept)

@@ -3,6 +3,10 @@
 #include "engine/Debug.h"
 #include "engine/Factories.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 namespace
 {
 
@@ -38,6 +42,9 @@ bool ProbeState::Init()
 bool ProbeState::Exit()
 {
     DebugPrint("ProbeState::Exit\n");
+    // A shutdown held up for good, for the tests of what ends it.
+    while (std::filesystem::exists("exit-hangs"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     initialised = false;
     return true;
 }

@@ -1,0 +1,105 @@
+#include "platform/os/ProcessSignals.h"
+
+#include "platform/os/OsWindow.h"
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+volatile sig_atomic_t closeSignal = 0;
+// 0 without a deadline, 1 armed, 2 running since the first close signal.
+volatile sig_atomic_t shutdownDeadline = 0;
+char lastWordsFile[4096];
+
+const char* const OVERRAN_LINE =
+    "***ERROR: the shutdown did not end within 15 s of the close signal: the process ends\n";
+
+void WriteAll(int file, const char* text)
+{
+    for (size_t left = strlen(text); left > 0;) {
+        ssize_t written = write(file, text, left);
+        if (written <= 0)
+            return;
+        text += written;
+        left -= size_t(written);
+    }
+}
+
+// A signal that follows the first waits for the shutdown the first began: timeout sends one to the program and
+// one to its group. SIGKILL is the way to end it at once.
+void OnCloseSignal(int)
+{
+    if (shutdownDeadline == 1) {
+        shutdownDeadline = 2;
+        alarm(SHUTDOWN_PATIENCE_SECONDS);
+    }
+    closeSignal = 1;
+    EndMessageBoxOnSignal();
+}
+
+void OnShutdownOverran(int)
+{
+    EndWithLastWords(OVERRAN_LINE, SHUTDOWN_OVERRAN_EXIT_CODE);
+}
+
+void Handle(int signal, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+void InstallProcessSignals()
+{
+    InstallCloseSignals();
+    Handle(SIGALRM, OnShutdownOverran);
+    signal(SIGXFSZ, SIG_IGN);
+    shutdownDeadline = 1;
+}
+
+void InstallCloseSignals()
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        Handle(signal, OnCloseSignal);
+}
+
+bool CloseSignalPending()
+{
+    return closeSignal != 0;
+}
+
+bool TakeCloseSignal()
+{
+    if (!closeSignal)
+        return false;
+    closeSignal = 0;
+    return true;
+}
+
+void SetLastWordsFile(const char* hostPath)
+{
+    lastWordsFile[0] = '\0';
+    if (hostPath && strlen(hostPath) < sizeof(lastWordsFile))
+        strcpy(lastWordsFile, hostPath);
+}
+
+void EndWithLastWords(const char* line, int exitCode)
+{
+    WriteAll(STDERR_FILENO, line);
+    if (lastWordsFile[0]) {
+        int file = open(lastWordsFile, O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file >= 0) {
+            WriteAll(file, line);
+            close(file);
+        }
+    }
+    _exit(exitCode);
+}
