@@ -84,9 +84,16 @@ void Debug::WriteLog(const char* text)
     iovec parts[2] = {{&newline, 0}, {const_cast<char*>(text), length}};
     if (length == 0 || text[length - 1] != '\n')
         parts[0].iov_len = 1;
+    // A write cut short is followed by one for the rest, which tells why it was cut.
+    size_t total = parts[0].iov_len + length;
     ssize_t written = writev(file, parts, 2);
-    if (written < 0 || size_t(written) != parts[0].iov_len + length)
-        StopLog(written < 0 ? "cannot be written" : "is cut short");
+    if (written >= 0 && size_t(written) < total) {
+        size_t done = size_t(written) > parts[0].iov_len ? size_t(written) - parts[0].iov_len : 0;
+        ssize_t rest = write(file, text + done, length - done);
+        written = rest < 0 ? rest : written + rest;
+    }
+    if (written < 0 || size_t(written) != total)
+        StopLog("cannot be written");
     close(file);
 }
 

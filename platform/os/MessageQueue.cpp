@@ -120,13 +120,17 @@ void WaitMessage()
 bool WaitMessageUntil(std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
-    MSG message;
-    while (!PeekMessage(message, false)) {
+    // Paints do not count: they follow the frames, which is what the caller waits for.
+    auto waiting = [] {
+        Gather();
+        return !Queue().empty() || quitPending;
+    };
+    while (!waiting()) {
         auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0) {
             // The last part of a millisecond is slept exactly, so paced frames keep their rate.
             std::this_thread::sleep_until(deadline);
-            return PeekMessage(message, false);
+            return waiting();
         }
         int wait = int(std::min<milliseconds::rep>(left.count(), 20));
         if (StartWindowSystem()) {

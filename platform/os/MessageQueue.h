@@ -18,7 +18,7 @@ bool PeekMessage(MSG& message, bool remove);
 bool GetMessage(MSG& message);
 // Blocks until a message or an input event is waiting.
 void WaitMessage();
-// WaitMessage with a limit: true when a message waits, false once the time has come without one.
+// Waits for a message other than a paint until the time: true when one waits, false once the time has come.
 bool WaitMessageUntil(std::chrono::steady_clock::time_point deadline);
 LRESULT DispatchMessage(const MSG& message);
 // Takes in the waiting input and signals and tells whether a message of the kind waits for any window, without

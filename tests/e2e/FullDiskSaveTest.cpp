@@ -1,16 +1,19 @@
 // F7 on a nearly full disk: a small file system of its own stands for the Savegames folder. Whatever part of
 // the save no longer fits, the save says "save failed", the old quicksave and its picture stay whole and no
-// temporary file is left. Needs the right to mount, which a root test run has; skipped otherwise.
+// temporary file is left. Needs the right to mount, which a root test run has; skipped otherwise. The same at
+// the file-size limit, which needs no mount.
 #include "engine/BackgroundWrite.h"
 #include "engine/MainProgram.h"
 #include "game/HudWW2.h"
 #include "tests/e2e/PlayTest.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 
 namespace
@@ -111,6 +114,37 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
     EXPECT_TRUE(Shows("quick save"));
     EXPECT_EQ(Read("quicksave.bmp").size(), 307254u);
     EXPECT_NE(Read("quicksave.txt").find("level: 5"), std::string::npos);
+}
+
+// F7 at the file-size limit, which the program meets with SIGXFSZ ignored (its start sets that up): the write past
+// the limit fails with its error, the save says "save failed" and both old files stay whole, as on a full disk.
+TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
+{
+    game.Tap("Space");
+    game.Tap("F7");
+    ASSERT_TRUE(Shows("quick save"));
+    const std::string oldSave = Read("quicksave.txt");
+    const std::string oldPicture = Read("quicksave.bmp");
+    ASSERT_LT(oldSave.size(), oldPicture.size());
+    game.Frames(200); // the messages fade
+
+    auto disposition = signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    // The savegame fits, its picture does not.
+    rlimit limited{rlim_t(oldSave.size() + (oldPicture.size() - oldSave.size()) / 2), unlimited.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    game.Tap("F7");
+    bool failed = Shows("save failed");
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, disposition);
+
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(Shows("quick save"));
+    EXPECT_EQ(Read("quicksave.txt"), oldSave);
+    EXPECT_EQ(Read("quicksave.bmp"), oldPicture);
+    EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp"));
+    EXPECT_FALSE(fs::exists(Savegames() / "quicksave.bmp.tmp"));
 }
 
 // A level start's autosave that does not fit fails whole and keeps the old one; with room again it is written.
