@@ -66,6 +66,29 @@ protected:
 
     std::string Read(const char* name) const { return ReadFile(Savegames() / name); }
 
+    // The level starts and F7 writes a whole quicksave: what a failed save must leave as it is.
+    void SaveWhole()
+    {
+        game.Tap("Space");
+        game.Tap("F7");
+        ASSERT_TRUE(Shows("quick save"));
+        oldSave = Read("quicksave.txt");
+        oldPicture = Read("quicksave.bmp");
+        ASSERT_EQ(oldPicture.size(), 307254u);
+    }
+
+    // Both old files are whole and no temporary file is left.
+    void ExpectOldFiles(const char* what) const
+    {
+        EXPECT_EQ(Read("quicksave.txt"), oldSave) << what;
+        EXPECT_EQ(Read("quicksave.bmp"), oldPicture) << what;
+        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp")) << what;
+        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.bmp.tmp")) << what;
+    }
+
+    std::string oldSave;
+    std::string oldPicture;
+
     bool mounted = false;
 };
 
@@ -73,12 +96,7 @@ protected:
 
 TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
 {
-    game.Tap("Space");
-    game.Tap("F7");
-    ASSERT_TRUE(Shows("quick save"));
-    const std::string oldSave = Read("quicksave.txt");
-    const std::string oldPicture = Read("quicksave.bmp");
-    ASSERT_EQ(oldPicture.size(), 307254u);
+    ASSERT_NO_FATAL_FAILURE(SaveWhole());
     if (!MountSmallDisk())
         GTEST_SKIP() << "no right to mount a small file system";
     game.Frames(200); // the messages fade
@@ -99,10 +117,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
         game.Tap("F7");
         EXPECT_TRUE(Shows("save failed")) << disk.name;
         EXPECT_FALSE(Shows("quick save")) << disk.name;
-        EXPECT_EQ(Read("quicksave.txt"), oldSave) << disk.name;
-        EXPECT_EQ(Read("quicksave.bmp"), oldPicture) << disk.name;
-        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp")) << disk.name;
-        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.bmp.tmp")) << disk.name;
+        ExpectOldFiles(disk.name);
         EXPECT_NE(game.Directory().ReadFile("log.txt").find("No space left on device", logged), std::string::npos)
             << disk.name;
         game.Frames(200);
@@ -120,11 +135,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
 // the limit fails with its error, the save says "save failed" and both old files stay whole, as on a full disk.
 TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
 {
-    game.Tap("Space");
-    game.Tap("F7");
-    ASSERT_TRUE(Shows("quick save"));
-    const std::string oldSave = Read("quicksave.txt");
-    const std::string oldPicture = Read("quicksave.bmp");
+    ASSERT_NO_FATAL_FAILURE(SaveWhole());
     ASSERT_LT(oldSave.size(), oldPicture.size());
     game.Frames(200); // the messages fade
 
@@ -141,10 +152,7 @@ TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
 
     EXPECT_TRUE(failed);
     EXPECT_FALSE(Shows("quick save"));
-    EXPECT_EQ(Read("quicksave.txt"), oldSave);
-    EXPECT_EQ(Read("quicksave.bmp"), oldPicture);
-    EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp"));
-    EXPECT_FALSE(fs::exists(Savegames() / "quicksave.bmp.tmp"));
+    ExpectOldFiles("at the limit");
 }
 
 // A level start's autosave that does not fit fails whole and keeps the old one; with room again it is written.
