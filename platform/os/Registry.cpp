@@ -1,5 +1,7 @@
 #include "platform/os/Registry.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,13 +115,13 @@ void Load()
     }
     TheStore().loaded = true;
     std::string path = StorePath();
-    std::ifstream file(path, std::ios::binary);
+    FILE* file = OpenRegularFile(path, "rb");
     if (!file) {
         return; // nothing stored yet
     }
     std::string text(MAXIMUM_FILE_SIZE + 1, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(file.gcount()));
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
     if (text.size() > MAXIMUM_FILE_SIZE) {
         // Only whole lines of the part that is read count.
         text.resize(text.rfind('\n', MAXIMUM_FILE_SIZE) + 1);
