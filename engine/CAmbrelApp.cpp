@@ -33,7 +33,7 @@ constexpr int QUIT_CODE = 123;
 // Frames a second of a state that waits for the player (the menu, the pause page): while the player acts, and
 // once nothing has come from the player for a while, when nothing but the background moves.
 constexpr double PACED_FRAME_RATE = 30.0;
-constexpr double RESTING_FRAME_RATE = 10.0;
+constexpr double RESTING_FRAME_RATE = 8.0;
 constexpr double RESTING_AFTER_SECONDS = 1.0;
 
 // Set by the first Shutdown: the render window's close and the editor frame's destruction both call it.

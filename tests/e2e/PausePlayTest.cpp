@@ -83,7 +83,7 @@ TEST_F(PausePlayTest, EscGoesStraightToThePausePageWhichPacesItsFramesSlowerThan
     EXPECT_EQ(menu->GetPage(), GameWW2Menu::PAGE_MAIN) << "no logos before the pause page";
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "while the player acts";
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 10.0) << "once nothing came from the player for a second";
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0) << "once nothing came from the player for a second";
     game.Tap("Down");
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "a key wakes it";
 }
