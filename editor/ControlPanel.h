@@ -19,10 +19,15 @@ public:
 
     CControlPanel();
 
+    // The game time a single step runs: one physics step.
+    static constexpr float STEP_TIME = 1.0f / 60.0f;
+
     // Holds the game, as the Pause button does.
     void Pause();
     // False once when a step was asked for, so one frame runs; else the paused switch.
     bool IsPaused() const;
+    // STEP_TIME while a step is asked for, else 0.
+    float GetStepTime() const { return stepRequest ? STEP_TIME : 0.0f; }
     // The speed field read as a finite number from 0 to 100; otherwise the last good speed.
     float GetSpeed();
     bool IsPhysicsEnabled() const;

@@ -40,7 +40,7 @@ public:
         return frame->GetSafeHwnd();
     }
 
-    bool ReadControlPanel(float& speed, bool& paused, bool& physics) override
+    bool ReadControlPanel(float& speed, bool& paused, bool& physics, float& stepTime) override
     {
         CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
         if (!panel)
@@ -48,7 +48,14 @@ public:
         speed = panel->GetSpeed();
         paused = panel->IsPaused();
         physics = panel->IsPhysicsEnabled();
+        stepTime = panel->GetStepTime();
         return true;
+    }
+
+    bool PacesFrames() override
+    {
+        CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
+        return panel && panel->IsPaused();
     }
 
     void OnFrameStep(bool ran) override

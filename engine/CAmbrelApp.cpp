@@ -94,10 +94,11 @@ bool CAmbrelApp::InitInstance()
 bool CAmbrelApp::OnIdle(long)
 {
     Debug::Instance()->ClearStatus();
+    Debug::Instance()->Update();
     Debug::Instance()->RefreshWatches();
     EditorHost* editor = GetEditorHost();
     if (editor && !RenderWare::Instance()->fullScreen)
-        editor->ReadControlPanel(gameSpeed, gamePaused, physicsEnabled);
+        editor->ReadControlPanel(gameSpeed, gamePaused, physicsEnabled, gameStepTime);
     renderWindow.Update();
     if (editor && !RenderWare::Instance()->fullScreen)
         editor->OnFrameStep(renderWindow.RanUpdate());
@@ -111,6 +112,10 @@ double CAmbrelApp::IdlePeriod()
     GameState* state = MainProgram::Instance()->GetCurrentState();
     if (state && state->PacesFrames())
         return 1.0 / (SecondsSinceMessage() < RESTING_AFTER_SECONDS ? PACED_FRAME_RATE : RESTING_FRAME_RATE);
+    // A game the editor's control panel holds waits for the developer.
+    EditorHost* editor = GetEditorHost();
+    if (editor && editor->PacesFrames())
+        return 1.0 / PACED_FRAME_RATE;
     // Play is paced to the display; where the swap waits for the display, the frames already take that long.
     return 1.0 / GetDisplayRefreshRate();
 }

@@ -5,6 +5,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/ProcessSignals.h"
 #include "platform/os/RegularFile.h"
+#include "platform/os/PerformanceCounter.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -20,6 +21,22 @@ namespace
 
 constexpr size_t TEXT_LIMIT = 4096;
 const char* const MESSAGE_BOX_CAPTION = "Veskaline: Dunmarrow";
+constexpr int64_t REPEAT_SECONDS = 1;
+
+// Now in counts of the performance counter, and the counts of a second; 0 and 1 without a counter.
+int64_t Now()
+{
+    int64_t count = 0;
+    QueryPerformanceCounter(count);
+    return count;
+}
+
+int64_t CountsPerSecond()
+{
+    int64_t frequency = 1;
+    QueryPerformanceFrequency(frequency);
+    return frequency;
+}
 
 // Formats into at most TEXT_LIMIT bytes including the terminator; longer texts are cut.
 String FormatText(const char* format, va_list args)
@@ -44,6 +61,8 @@ void Debug::Init()
     errorCount = 0;
     warningCount = 0;
     watchesLocked = false;
+    lastText.clear();
+    heldRepeats = 0;
     if (!SetLogFile("source\\game\\log.txt") && !SetLogFile("log.txt"))
         StopLog("cannot be created");
     RefreshWatches();
@@ -98,6 +117,51 @@ void Debug::WriteLog(const char* text)
 }
 
 void Debug::Print(const char* text)
+{
+    int64_t now = Now();
+    bool repeat = !lastText.empty() && lastText == text;
+    if (repeat && now - lastWritten < REPEAT_SECONDS * CountsPerSecond()) {
+        ++heldRepeats;
+        return;
+    }
+    if (repeat && heldRepeats > 0) {
+        // This one goes out as the count's line.
+        ++heldRepeats;
+        FlushRepeats();
+    } else {
+        FlushRepeats();
+        Emit(text);
+    }
+    lastText = text;
+    lastWritten = now;
+}
+
+void Debug::Update()
+{
+    int64_t now = Now();
+    if (heldRepeats == 0 || now - lastWritten < REPEAT_SECONDS * CountsPerSecond())
+        return;
+    FlushRepeats();
+    lastWritten = now;
+}
+
+// The held-back repeats go out as one line: the text with the number of times it came since it was written.
+void Debug::FlushRepeats()
+{
+    if (heldRepeats == 0)
+        return;
+    String line = lastText;
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (heldRepeats == 1)
+        line += " (repeated once)\n";
+    else
+        line += FormatString(" (repeated %d times)\n", heldRepeats);
+    Emit(line.c_str());
+    heldRepeats = 0;
+}
+
+void Debug::Emit(const char* text)
 {
     WriteLog(text);
     if (listener)

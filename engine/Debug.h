@@ -5,6 +5,7 @@
 #include "engine/WatchEntry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class DebugListener;
@@ -25,7 +26,14 @@ public:
     // Appends the text unchanged, after a newline when the text does not end in one.
     void WriteLog(const char* text);
 
+    // Logs the text and hands it to the listener. A text equal to the last one, logged again within a second
+    // of its last writing, is held back and counted; the count goes out with the text when it next comes after
+    // that second, when another text comes, or at the idle call after that second.
     void Print(const char* text);
+    // Called every idle call: held-back repeats go out once a second has passed since their text was written.
+    void Update();
+    // Writes the held-back repeats now, as the text followed by their count.
+    void FlushRepeats();
     void Error(const char* text);
     void Warning(const char* text);
     int GetErrorCount() const { return errorCount; }
@@ -58,6 +66,7 @@ private:
     void StopLog(const char* why);
 
     int GroupIndex(const char* group);
+    void Emit(const char* text);
 
     DebugListener* listener = nullptr;
     bool messageWindowShown = false;
@@ -72,6 +81,11 @@ private:
     bool logStopped = false;
     std::vector<WatchEntry> watches;
     String status;
+    // The last text logged, when it was last written (performance-counter counts) and how often it came again
+    // since without being written.
+    String lastText;
+    int64_t lastWritten = 0;
+    int heldRepeats = 0;
 };
 
 // printf-style entry points; each formats into at most 4095 characters.

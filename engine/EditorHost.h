@@ -14,8 +14,11 @@ public:
     // Makes and shows the frame whose client area is the render size, with the render window as its
     // child; the frame's window, or null.
     virtual HWND CreateFrame(int width, int height) = 0;
-    // The control panel's speed, pause switch and physics switch; false while no panel exists.
-    virtual bool ReadControlPanel(float& speed, bool& paused, bool& physics) = 0;
+    // The control panel's speed, pause switch, physics switch and the game time of a single step asked for
+    // (0 when none is); false while no panel exists.
+    virtual bool ReadControlPanel(float& speed, bool& paused, bool& physics, float& stepTime) = 0;
+    // The panel holds the game: its frames wait for the developer.
+    virtual bool PacesFrames() = 0;
     // The frame step ran (ran true) or skipped an update: a requested single step is used up only by one
     // that ran.
     virtual void OnFrameStep(bool ran) = 0;

@@ -9,3 +9,4 @@ String qualityName;
 float gameSpeed = 1.0f;
 bool gamePaused = false;
 bool physicsEnabled = true;
+float gameStepTime = 0.0f;

@@ -124,7 +124,7 @@ bool RenderWindow::Update()
     if (mouse->IsCaptured())
         CentreCursor();
 
-    MainProgram::Instance()->Update(gamePaused ? 0.0f : dt * gameSpeed);
+    MainProgram::Instance()->Update(gameStepTime > 0.0f ? gameStepTime : gamePaused ? 0.0f : dt * gameSpeed);
     ranUpdate = true;
     InvalidateRect(window, nullptr, false);
     return true;

@@ -78,7 +78,10 @@ void HavokEngine::Step(float dt)
         skipping = true;
         return;
     }
-    skipping = false;
+    // Frames too short to step by themselves keep the run going when their carry steps, as at high frame
+    // rates every other frame does.
+    if (dt * havokParameters.timeScale >= MIN_STEP_TIME)
+        skipping = false;
     int count = int(time * STEPS_PER_SECOND + 0.5f);
     float stepLength = time / float(count);
     for (int i = 0; i < count; ++i) {

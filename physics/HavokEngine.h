@@ -21,7 +21,7 @@ public:
     bool Init();
     // Frame time scaled by the time scale accumulates until it reaches 1/120 s; then the world runs
     // n = round(time * 60) sub-steps of equal length. A run of skipped steps is logged once, as it begins,
-    // so that a paused game does not fill the log.
+    // so that a paused game does not fill the log; the run ends with a frame long enough to step by itself.
     void Step(float dt);
     // Releases the world and everything still in it; always true.
     bool Exit();

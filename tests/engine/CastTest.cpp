@@ -84,5 +84,6 @@ TEST_F(CastPrintTest, PrintLogsEveryNameInListOrder)
     cast.Add(&b, "RenderWare", false);
     cast.Add(&a, "Game Elements|crate_1", false);
     cast.Print();
-    EXPECT_EQ(ReadLog(), "Cast Members:\nCast Members:\n  RenderWare\n  Game Elements|crate_1\n");
+    // The second heading, the same line within a second, goes out with its count.
+    EXPECT_EQ(ReadLog(), "Cast Members:\nCast Members: (repeated once)\n  RenderWare\n  Game Elements|crate_1\n");
 }

@@ -3,6 +3,7 @@
 #include "editor/MessageWindow.h"
 #include "platform/app/Controls.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/PerformanceCounter.h"
 #include "tests/engine/LogTest.h"
 
 #include <cstdlib>
@@ -119,4 +120,40 @@ TEST_F(DebugTest, StatusTextCollectsUntilCleared)
     Debug::Instance()->ClearStatus();
     EXPECT_EQ(Debug::Instance()->GetStatus(), "");
     EXPECT_EQ(ReadLog(), "");
+}
+
+// A line that comes again within a second of its writing is held back; the held ones go out as one line with
+// their count, when the line comes after that second, when another line comes or at the idle call after that
+// second. Errors still count each.
+TEST_F(DebugTest, ARepeatedLineIsWrittenAtMostOnceASecondWithItsCount)
+{
+    int64_t second = 0;
+    QueryPerformanceFrequency(second);
+    UseManualClock(0);
+    DebugPrint("skipping\n");
+    for (int i = 0; i < 30; ++i) {
+        AdvanceManualClock(second / 100);
+        DebugPrint("skipping\n");
+    }
+    EXPECT_EQ(ReadLog(), "skipping\n");
+    AdvanceManualClock(second);
+    DebugPrint("skipping\n");
+    DebugPrint("skipping\n");
+    DebugError("lost %d\n", 1);
+    DebugError("lost %d\n", 1);
+    DebugPrint("other\n");
+    AdvanceManualClock(2 * second);
+    DebugPrint("other\n");
+    // The idle call writes held repeats once their second is over.
+    DebugPrint("other\n");
+    Debug::Instance()->Update();
+    AdvanceManualClock(second);
+    Debug::Instance()->Update();
+    UseRealClock();
+    EXPECT_EQ(ReadLog(), "skipping\nskipping (repeated 31 times)\nskipping (repeated once)\n***ERROR: lost 1\n"
+                         "***ERROR: lost 1 (repeated once)\nother\nother\nother (repeated once)\n");
+    EXPECT_EQ(Debug::Instance()->GetErrorCount(), 2);
+    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
+    ASSERT_EQ(list->GetCount(), 8);
+    EXPECT_EQ(list->GetText(1), "skipping (repeated 31 times)");
 }

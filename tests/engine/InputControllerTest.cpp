@@ -170,8 +170,8 @@ TEST_F(InputControllerTest, UnknownNameWarnsOnEveryCallAndReadsZero)
     Register(&mapper);
     EXPECT_EQ(controller->GetValue("jump"), 0.0f);
 
-    EXPECT_EQ(ReadLog(), "***WARNING: InputController: have no mapping for jump\n"
-                         "***WARNING: InputController: have no mapping for jump\n");
+    // Both warnings count; the second, the same line within a second, is held back as its repeat.
+    EXPECT_EQ(ReadLog(), "***WARNING: InputController: have no mapping for jump\n");
     EXPECT_EQ(Debug::Instance()->GetWarningCount(), 2);
 }
 

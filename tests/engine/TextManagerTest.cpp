@@ -106,12 +106,14 @@ TEST_F(TextManagerTest, TablesWithoutTextsAreSaid)
 TEST_F(TextManagerTest, TruncatedAndRandomTablesAreSurvived)
 {
     std::string valid = ReadFile(std::filesystem::path(TEST_FIXTURES) / "text" / "text_english.csv");
+    int missing = 123456;
     for (const std::string& input : DamagedInputs(valid, 9, 30, 30000)) {
         TextManager::Instance()->Clear();
         WriteLoose("table.csv", input);
         ASSERT_TRUE(TextManager::Instance()->Load("table.csv"));
         size_t before = ReadLog().size();
-        TextManager::Instance()->GetText(123456, 0);
+        // Another number each time: a line the same as the last would be held back as a repeat.
+        TextManager::Instance()->GetText(missing++, 0);
         EXPECT_GT(ReadLog().size(), before);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/Debug.h"
 #include "engine/InputController.h"
 #include "engine/InputMapper.h"
 #include "game/ProjectileManager.h"
 #include "sound/SoundEngine.h"
+#include "tests/LogOccurrences.h"
 #include "tests/physics/PhysicsTest.h"
 
 #include <map>
@@ -55,11 +57,8 @@ protected:
 
     size_t Occurrences(const std::string& text) const
     {
-        std::string log = ReadLog();
-        size_t count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
-            count++;
-        return count;
+        Debug::Instance()->FlushRepeats();
+        return LogOccurrences(ReadLog(), text);
     }
 
     // The records in flight, lowest index first.

@@ -95,8 +95,12 @@ TEST_F(HavokEngineTest, LogsInitAndEachRunOfSkippedFramesOnceAndEntersItsParamet
         engine->Step(0.005f);
     EXPECT_FLOAT_EQ(engine->GetCarry(), 0.005f);
     havokParameters.timeScale = 1.0f;
-    engine->Step(0.005f);
+    // Short frames that step on their carry, as at high frame rates, go on with the run.
+    for (int frame = 0; frame < 99; ++frame)
+        engine->Step(0.005f);
     EXPECT_EQ(engine->GetCarry(), 0.0f);
+    // A frame that steps by itself ends it.
+    engine->Step(0.02f);
     engine->Step(0.002f);
     std::string log = ReadLog();
     EXPECT_NE(log.find("HavokEngine::Init: hkBaseSystem::init ok\n"), std::string::npos);
@@ -107,7 +111,7 @@ TEST_F(HavokEngineTest, LogsInitAndEachRunOfSkippedFramesOnceAndEntersItsParamet
         if (size_t at = line.find(skipped); at != std::string::npos)
             carries.push_back(line.substr(at + skipped.size()));
     }
-    EXPECT_EQ(carries, (std::vector<std::string>{"0.005000", "0.002000"})) << "the run after a step logs again";
+    EXPECT_EQ(carries, (std::vector<std::string>{"0.005000", "0.002000"})) << "the run after a long frame logs again";
     EXPECT_EQ(Cast::Instance()->Find("Havok"), &havokParameters);
     Cast::Instance()->Clear();
 }

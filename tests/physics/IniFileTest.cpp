@@ -80,10 +80,12 @@ TEST_F(IniFileTest, AMissingKeyIsReportedOnceAndAMissingSectionEveryTime)
 
     EXPECT_EQ(ini.GetInt("Nowhere", "key"), 0);
     EXPECT_EQ(ini.GetString("Nowhere", "key"), "");
-    EXPECT_EQ(Occurrences("Key[Nowhere][*] - not defined"), 2u);
 
     std::string longName(200, 'n');
     EXPECT_EQ(ini.GetFloat(longName.c_str(), "key"), 0.0f);
+    // The second report came within a second of the first: it went out with its count before the next line.
+    EXPECT_EQ(Occurrences("Key[Nowhere][*] - not defined\n"), 1u);
+    EXPECT_EQ(Occurrences("Key[Nowhere][*] - not defined (repeated once)\n"), 1u);
     std::istringstream lines(ReadLog());
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 119u) << "a message is cut to 119 characters";

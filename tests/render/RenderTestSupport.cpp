@@ -1,12 +1,14 @@
 #include "tests/render/RenderTestSupport.h"
 
 #include "engine/Color.h"
+#include "engine/Debug.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Raster.h"
 #include "platform/os/Window.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
+#include "tests/LogOccurrences.h"
 
 #include <memory>
 
@@ -49,12 +51,8 @@ void RenderWindowTest::TearDown()
 
 size_t RenderWindowTest::Occurrences(const std::string& text) const
 {
-    std::string log = ReadLog();
-    size_t count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-        ++count;
-    }
-    return count;
+    Debug::Instance()->FlushRepeats();
+    return LogOccurrences(ReadLog(), text);
 }
 
 void RenderTest::SetUp()

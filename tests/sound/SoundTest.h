@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/Debug.h"
 #include "engine/WW2Parameters.h"
 #include "platform/audio/AudioDevice.h"
 #include "sound/SampleManager.h"
 #include "sound/SoundEngine.h"
 #include "sound/StreamingSample.h"
+#include "tests/LogOccurrences.h"
 #include "tests/engine/FileTest.h"
 
 #include <cstdint>
@@ -61,11 +63,7 @@ protected:
 
     int LogCount(const std::string& text) const
     {
-        const std::string log = ReadLog();
-        int count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-            ++count;
-        }
-        return count;
+        Debug::Instance()->FlushRepeats();
+        return int(LogOccurrences(ReadLog(), text));
     }
 };
