@@ -112,6 +112,10 @@ bool Start(CFrameWnd* overlayFrame)
     style.WindowPadding = ImVec2(0, 0);
     style.WindowMinSize = ImVec2(1, 1);
     style.WindowBorderSize = 1;
+    // Windows are opaque: nothing beneath shows through them.
+    for (ImGuiCol part : {ImGuiCol_WindowBg, ImGuiCol_ChildBg, ImGuiCol_PopupBg, ImGuiCol_MenuBarBg}) {
+        style.Colors[part].w = 1.0f;
+    }
     frame = overlayFrame;
     running = true;
     if (frame) {

@@ -42,6 +42,13 @@ unsigned MouseFlags()
     return (io.MouseDown[0] ? unsigned(MK_LBUTTON) : 0) | (io.MouseDown[1] ? unsigned(MK_RBUTTON) : 0);
 }
 
+// A link's colour as the dark windows show it: halfway to white, so that dark blue still reads.
+ImU32 ReadableOnDark(uint32_t rgb)
+{
+    auto lighter = [](uint32_t channel) { return (channel + 255) / 2; };
+    return IM_COL32(lighter((rgb >> 16) & 0xFF), lighter((rgb >> 8) & 0xFF), lighter(rgb & 0xFF), 0xFF);
+}
+
 void DrawOwnerDrawn(CButton* button, ImVec2 at, ImVec2 size)
 {
     ImGui::InvisibleButton("##owner", size);
@@ -192,7 +199,7 @@ void DrawStatic(CStatic* label, ImVec2 at, ImVec2 size)
     uint32_t link = 0;
     bool isLink = label->GetLinkColor(link);
     if (isLink) {
-        color = Color(link);
+        color = ReadableOnDark(link);
         ImVec2 extent = ImGui::CalcTextSize(text.c_str());
         draw->AddLine(ImVec2(textAt.x, textAt.y + extent.y), ImVec2(textAt.x + extent.x, textAt.y + extent.y), color);
     }
@@ -257,7 +264,10 @@ void DrawControl(CWnd* control, CDialog* dialog, ImVec2 clientAt)
     ImGui::BeginDisabled(!control->IsWindowEnabled());
     if (auto* tree = dynamic_cast<CTreeCtrl*>(control)) {
         ImGui::InvisibleButton("##tree", size);
-        bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+        // While something else is held (the window's resize grip), the rows beneath take no clicks.
+        ImGuiID active = ImGui::GetActiveID();
+        bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+                       (active == 0 || active == ImGui::GetCurrentContext()->LastItemData.ID);
         DrawTree(tree, at, size);
         DeliverPointer(tree, at, hovered && !tree->GetEditItem());
         if (hovered && ImGui::GetIO().MouseWheel != 0) {

@@ -1,17 +1,25 @@
 // A level designer's report on the editor's feedback and its debug tools, replayed through the program's own
 // windows with synthetic input only.
+#include "editor/AboutDlg.h"
 #include "editor/ControlPanel.h"
 #include "editor/DebugWindows.h"
+#include "editor/HyperLink.h"
+#include "editor/InputDialog.h"
 #include "editor/MainFrame.h"
 #include "editor/MessageWindow.h"
+#include "editor/ObjectSettingsDialog.h"
 #include "engine/Globals.h"
 #include "engine/MainProgram.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"
 #include "platform/app/Controls.h"
+#include "platform/app/ModalLoop.h"
+#include "platform/app/Overlay.h"
+#include "platform/os/SyntheticInput.h"
 #include "tests/e2e/EditorPlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +42,48 @@ protected:
 
     static GameWW2* Play() { return dynamic_cast<GameWW2*>(MainProgram::Instance()->GetCurrentState()); }
 
+    // A press at one point, moves to the other and the release there.
+    void Drag(POINT from, POINT to)
+    {
+        HWND window = frame->GetSafeHwnd();
+        SyntheticMouseMove(window, from.x, from.y - MENU_STRIP_HEIGHT);
+        Frames(2);
+        SyntheticMouseButton(window, SyntheticButton::Left, true);
+        Frames(2);
+        for (int step = 1; step <= 4; ++step) {
+            SyntheticMouseMove(window, from.x + (to.x - from.x) * step / 4,
+                               from.y + (to.y - from.y) * step / 4 - MENU_STRIP_HEIGHT);
+            Frames(2);
+        }
+        SyntheticMouseButton(window, SyntheticButton::Left, false);
+        Frames(3);
+    }
+
+    // The next picture presented, with the overlay, also written to the build folder as the name.
+    struct Picture {
+        int width = 0;
+        std::vector<uint8_t> rgba;
+        uint32_t At(int x, int y) const
+        {
+            if (x < 0 || y < 0 || size_t(y * width + x) * 4 >= rgba.size())
+                return 0;
+            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+    };
+    Picture TakePicture(const char* name)
+    {
+        Picture picture;
+        Overlay::CaptureNextPicture([&picture](int width, int, const std::vector<uint8_t>& rgba) {
+            picture.width = width;
+            picture.rgba = rgba;
+        });
+        Frames(2);
+        EXPECT_FALSE(picture.rgba.empty());
+        WritePicture(name);
+        return picture;
+    }
+
     static std::vector<std::string> MessageLines()
     {
         const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
@@ -54,6 +104,31 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 }
 
 const char* const SKIPPED = "skipping havok simulation, carry: ";
+
+double Luminance(uint32_t rgb)
+{
+    auto linear = [](uint32_t channel) {
+        double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb >> 16 & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+double Contrast(uint32_t a, uint32_t b)
+{
+    double la = Luminance(a);
+    double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+template <class Window> Window* FindTopLevel()
+{
+    for (CWnd* window : TopLevelWindows()) {
+        if (auto* found = dynamic_cast<Window*>(window))
+            return found;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -119,4 +194,64 @@ TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsAndRepeatedLinesDoNotFlood
     std::vector<std::string> shown = Starting(MessageLines(), SKIPPED);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()), expected);
+}
+
+// A settings dialog over the browser's white tree shows none of it through its ground; the browser's resize
+// grip resizes it without selecting the row beneath; the About box's link reads on its dark ground.
+TEST_F(EditorDesignerFeedbackTest, DialogsAreOpaqueTheGripOnlyResizesAndTheLinkReads)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    POINT row = BrowserRow("Barrier_1");
+    ASSERT_GE(row.x, 0);
+    Click(row, 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    dialog->SetWindowPos(80, 100, 0, 0, WND_NOSIZE);
+    Frames(3);
+    RECT tree = browser->GetTree().GetWindowRect();
+    POINT treeCorner = browser->ClientToScreen(POINT{tree.right, tree.bottom});
+    RECT over = dialog->GetWindowRect();
+    // Right of the rows, inside the tree's white.
+    POINT ground{over.right - 12, over.top + 60};
+    ASSERT_LT(ground.x, treeCorner.x);
+    ASSERT_LT(ground.y, treeCorner.y);
+    Picture picture = TakePicture("editor_feedback_opaque.png");
+    EXPECT_EQ(picture.At(ground.x, ground.y), picture.At(over.left + 6, over.bottom - 8))
+        << "the ground over the tree is the ground over the level";
+    EXPECT_LT(Luminance(picture.At(ground.x, ground.y)), 0.05);
+    dialog->ShowWindow(false);
+    Frames(3);
+
+    // Rows reach down to the grip.
+    ObjectsBrowserTreeCtrl& browserTree = browser->GetTree();
+    ASSERT_GT(int(browserTree.GetRows().size()) - browserTree.GetTopRow(), browserTree.GetVisibleCount());
+    HTREEITEM selected = browserTree.GetSelectedItem();
+    RECT before = browser->GetWindowRect();
+    Drag(POINT{before.right - 3, before.bottom - 3}, POINT{before.right + 37, before.bottom + 27});
+    RECT after = browser->GetWindowRect();
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 40);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 30);
+    EXPECT_EQ(browserTree.GetSelectedItem(), selected) << "the row under the grip stays unselected";
+
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* about = FindTopLevel<CAboutDlg>();
+        ASSERT_NE(about, nullptr);
+        const CHyperLink& link = about->GetLink();
+        RECT rect = link.GetWindowRect();
+        POINT corner = At(&link, 0, 0);
+        Picture shown = TakePicture("editor_feedback_about.png");
+        uint32_t ground = shown.At(corner.x - 3, corner.y + 2);
+        double best = 0;
+        for (int y = corner.y; y < corner.y + rect.bottom - rect.top + 2; ++y) {
+            for (int x = corner.x; x < corner.x + rect.right - rect.left; ++x)
+                best = std::max(best, Contrast(shown.At(x, y), ground));
+        }
+        EXPECT_GE(best, 4.5) << "the link's colour against the box's ground";
+        Tap("Escape");
+    });
+    Tap("F10");
+    Click(262, 9);
+    Click(280, 42);
+    EXPECT_EQ(FindTopLevel<CAboutDlg>(), nullptr);
 }
