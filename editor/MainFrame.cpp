@@ -112,9 +112,11 @@ bool CMainFrame::OnCommand(int commandId, int code)
     }
 }
 
+// The keyboard coming back to the frame (a message box closed) goes to the game only when the game had it.
 void CMainFrame::OnSetFocus()
 {
-    FocusRenderWindow();
+    if (!OverlayHasPointer())
+        FocusRenderWindow();
 }
 
 void CMainFrame::OnSize(int width, int height)

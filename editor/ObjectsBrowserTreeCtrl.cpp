@@ -1,5 +1,6 @@
 #include "editor/ObjectsBrowserTreeCtrl.h"
 
+#include "engine/Debug.h"
 #include "engine/MainProgram.h"
 #include "engine/Object.h"
 #include "platform/app/CommonDialogs.h"
@@ -65,6 +66,10 @@ void ObjectsBrowserTreeCtrl::OnBeginLabelEdit(HTREEITEM)
 
 bool ObjectsBrowserTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& text)
 {
+    if (text.empty()) {
+        DebugMessageBox("name is empty");
+        return false;
+    }
     Object* object = reinterpret_cast<Object*>(GetItemData(item));
     // Folders live only in the tree: their names change there alone.
     if (!object)

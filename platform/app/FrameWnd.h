@@ -20,6 +20,8 @@ public:
     // The child that shows the scene: it gets the pointer outside the overlay's windows.
     void SetViewWindow(HWND view) { viewWindow = view; }
     HWND GetViewWindow() const { return viewWindow; }
+    // The menu key gave the pointer to the overlay's windows; a press in the view gives it back.
+    bool OverlayHasPointer() const { return overlayHasPointer; }
 
     static CFrameWnd* GetActiveFrame();
     // Asks the view for a paint, which presents the overlay too (modal loops run no frames).

@@ -8,14 +8,19 @@
 #include "editor/MainFrame.h"
 #include "editor/MessageWindow.h"
 #include "editor/ObjectSettingsDialog.h"
+#include "engine/Cast.h"
 #include "engine/Globals.h"
 #include "engine/MainProgram.h"
+#include "engine/MouseInput.h"
+#include "engine/RenderWindow.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"
 #include "platform/app/Controls.h"
 #include "platform/app/ModalLoop.h"
 #include "platform/app/Overlay.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
 #include "tests/e2e/EditorPlay.h"
 
 #include <algorithm>
@@ -254,4 +259,37 @@ TEST_F(EditorDesignerFeedbackTest, DialogsAreOpaqueTheGripOnlyResizesAndTheLinkR
     Click(262, 9);
     Click(280, 42);
     EXPECT_EQ(FindTopLevel<CAboutDlg>(), nullptr);
+}
+
+// F2 on an element and an emptied name: the name is refused with a box, as a name that is not unique is, and
+// the element keeps its label. The box takes the keyboard from the frame and gives it back when it closes;
+// the pointer then stays with the editor's windows, the game does not take it.
+TEST_F(EditorDesignerFeedbackTest, AnEmptyNameIsRefusedAndThePointerStaysWithTheEditor)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    POINT row = BrowserRow("Barrier_1");
+    ASSERT_GE(row.x, 0);
+    Click(row);
+    std::vector<std::string> boxes;
+    HWND window = frame->GetSafeHwnd();
+    SetMessageBoxHook([&boxes, window](const char*, const char* text) {
+        boxes.push_back(text);
+        SyntheticFocus(window, false);
+        SyntheticFocus(window, true);
+    });
+    Tap("F2");
+    ReplaceText("");
+    Tap("Backspace");
+    Tap("Return");
+    Frames(5);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"name is empty"});
+    EXPECT_NE(Cast::Instance()->Find("Game Elements|Barrier_1"), nullptr);
+    ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Barrier_1");
+    EXPECT_NE(GetFocus(), renderWindow.GetHwnd());
+    EXPECT_FALSE(MouseInput::Instance()->IsCaptured());
+    // A click into the level still gives the game its pointer.
+    Click(700, 300);
+    EXPECT_EQ(GetFocus(), renderWindow.GetHwnd());
 }
