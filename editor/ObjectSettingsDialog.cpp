@@ -10,6 +10,9 @@
 #include "engine/Tokenizer.h"
 #include "platform/os/Path.h"
 
+#include <functional>
+#include <set>
+
 namespace
 {
 
@@ -20,6 +23,19 @@ constexpr uint32_t ICON_MASK = 0x00FF00;
 constexpr int OVERLAY_ICON = 16;
 constexpr int FOLDER_IMAGE = 0;
 constexpr int OBJECT_IMAGE = 1;
+
+// Calls the visit with every item below the parent that has children, and its folder path ("A|B").
+void ForEachFolder(const CTreeCtrl& tree, HTREEITEM parent, const String& path,
+                   const std::function<void(HTREEITEM, const String&)>& visit)
+{
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item)) {
+        if (!tree.ItemHasChildren(item))
+            continue;
+        String itemPath = path + tree.GetItemText(item);
+        visit(item, itemPath);
+        ForEachFolder(tree, item, itemPath + "|", visit);
+    }
+}
 
 } // namespace
 
@@ -74,8 +90,15 @@ void CObjectSettingsDialog::LoadIcons()
     tree.SetImageList(imageList.GetImageCount() > 0 ? &imageList : nullptr);
 }
 
+// The folders that were open open again, and the rows stay where they were scrolled to.
 void CObjectSettingsDialog::FillTree()
 {
+    std::set<String> open;
+    ForEachFolder(tree, TVI_ROOT, "", [this, &open](HTREEITEM item, const String& path) {
+        if (tree.GetItemState(item, TVIS_EXPANDED))
+            open.insert(path);
+    });
+    int topRow = tree.GetTopRow();
     tree.DeleteAllItems();
     Cast* cast = Cast::Instance();
     for (int i = 0; i < cast->GetMemberCount(); ++i) {
@@ -87,6 +110,11 @@ void CObjectSettingsDialog::FillTree()
                              : InsertItem(name.substr(0, bar), name.substr(bar + 1), OBJECT_IMAGE, member->GetObject());
         tree.SetItemState(item, member->IsDynamic() ? IndexToOverlayMask(1) : 0, TVIS_OVERLAYMASK);
     }
+    ForEachFolder(tree, TVI_ROOT, "", [this, &open](HTREEITEM item, const String& path) {
+        if (open.count(path))
+            tree.Expand(item, true);
+    });
+    tree.ScrollLines(topRow - tree.GetTopRow());
 }
 
 HTREEITEM CObjectSettingsDialog::InsertItem(const String& folderPath, const String& text, int image, Object* object)

@@ -68,8 +68,9 @@ public:
     void SaveSettings(const char* fileName);
     // One object's settings as a section of the name; false, with the old file kept, when it cannot be written.
     bool SaveObject(const char* path, Object* object, const char* name);
-    // The first section of the file into the object, whatever the section's name.
-    void LoadObject(const char* path, Object* object);
+    // The first section of the file into the object, whatever the section's name; false when the file cannot
+    // be opened.
+    bool LoadObject(const char* path, Object* object);
     // Save and load through the file chooser, with the label as the initial file name.
     void ExportObject(Object* object, const char* label);
     void ImportObject(Object* object, const char* label);

@@ -22,6 +22,7 @@
 #include "render/RenderWare.h"
 #include "render/World.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -341,16 +342,17 @@ bool GameWW2::SaveObject(const char* path, Object* object, const char* name)
     return saved;
 }
 
-void GameWW2::LoadObject(const char* path, Object* object)
+bool GameWW2::LoadObject(const char* path, Object* object)
 {
     if (!object)
-        return;
+        return false;
     File* file = FileSystem::Instance()->OpenReadText(path);
     if (!file)
-        return;
+        return false;
     AsciiSerializer serializer(file, false, path);
     serializer.Value("***BADHACK***", object);
     FileSystem::Instance()->Close(file);
+    return true;
 }
 
 void GameWW2::SetFileChooser(FileChooser chooser)
@@ -368,6 +370,9 @@ void GameWW2::ExportObject(Object* object, const char* label)
 void GameWW2::ImportObject(Object* object, const char* label)
 {
     String path;
-    if (ChooseFile(false, label, path))
-        LoadObject(path.c_str(), object);
+    if (!ChooseFile(false, label, path))
+        return;
+    // The chooser takes a typed name as it stands: a file that cannot be read is said, not passed over.
+    if (!LoadObject(path.c_str(), object))
+        DebugMessageBox("Import: cannot open <%s>: %s", path.c_str(), strerror(errno));
 }

@@ -15,6 +15,7 @@
 #include "engine/RenderWindow.h"
 #include "game/GameWW2.h"
 #include "physics/HavokEngine.h"
+#include "platform/app/CommonDialogs.h"
 #include "platform/app/Controls.h"
 #include "platform/app/ModalLoop.h"
 #include "platform/app/Overlay.h"
@@ -109,6 +110,8 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 }
 
 const char* const SKIPPED = "skipping havok simulation, carry: ";
+// "Delete" is the last of the context menu's five rows (one a separator), below the pointer that opened it.
+constexpr int DELETE_ROW_OFFSET = 62;
 
 double Luminance(uint32_t rgb)
 {
@@ -292,4 +295,48 @@ TEST_F(EditorDesignerFeedbackTest, AnEmptyNameIsRefusedAndThePointerStaysWithThe
     // A click into the level still gives the game its pointer.
     Click(700, 300);
     EXPECT_EQ(GetFocus(), renderWindow.GetHwnd());
+}
+
+// File > Import of a file that is not there says why in a box; a delete from the context menu refills the tree
+// with its open folders still open and its closed ones closed.
+TEST_F(EditorDesignerFeedbackTest, AFailedImportSaysWhyAndTheTreeKeepsItsOpenFolders)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    POINT row = BrowserRow("Barrier_1");
+    ASSERT_GE(row.x, 0);
+    Click(row);
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    DriveNextModalLoop([&] {
+        Frames(3);
+        ASSERT_NE(GetOpenCommonDialog(), nullptr);
+        ReplaceText("missing.txt");
+        Tap("Return");
+    });
+    BrowserMenu(0, 2);
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Import: cannot open <"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("missing.txt>: No such file or directory"), std::string::npos) << boxes[0];
+
+    ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+    auto expanded = [&tree](const char* folder) {
+        for (const CTreeCtrl::Row& shown : tree.GetRows()) {
+            if (tree.GetItemText(shown.item) == folder)
+                return tree.GetItemState(shown.item, TVIS_EXPANDED) != 0;
+        }
+        return false;
+    };
+    ASSERT_TRUE(expanded("Game Elements"));
+    ASSERT_FALSE(expanded("Player Weapons"));
+    DriveNextModalLoop([&] {
+        Frames(3);
+        Click(row.x + 30, row.y + DELETE_ROW_OFFSET);
+    });
+    RightClick(row);
+    EXPECT_EQ(Cast::Instance()->Find("Game Elements|Barrier_1"), nullptr);
+    EXPECT_TRUE(expanded("Game Elements")) << "open after the refill";
+    EXPECT_FALSE(expanded("Player Weapons"));
+    EXPECT_GE(BrowserRow("Wall_1").x, 0);
+    WritePicture("editor_feedback_after_delete.png");
 }
