@@ -22,7 +22,8 @@ const DialogTemplate INPUT_DIALOG = {
     true,
     {{CInputDialog::ID_OK, DialogControl::PUSH, "OK", 241, 193, 50, 14},
      {CInputDialog::ID_APPLY, DialogControl::DEFAULT_PUSH, "Apply", 180, 193, 50, 14},
-     {CInputDialog::ID_AUTO_UPDATE, DialogControl::CHECK_BOX, "Auto Update", 7, 197, 56, 10}}};
+     {CInputDialog::ID_AUTO_UPDATE, DialogControl::CHECK_BOX, "Auto Update", 7, 197, 56, 10},
+     {CInputDialog::ID_NOT_KEPT, DialogControl::LABEL, "", 7, 210, 284, 8}}};
 
 constexpr int COLUMN_WIDTH = 280;
 constexpr int COLUMN_TOP = 5;
@@ -30,6 +31,8 @@ constexpr int TITLE_COLUMN_LIMIT = 500;
 constexpr int COLUMN_LIMIT = 800;
 constexpr int MAXIMUM_WIDTH = 800;
 constexpr int MAXIMUM_HEIGHT = 600;
+constexpr int NOTE_TOP = 46;
+constexpr int NOTE_HEIGHT = 16;
 
 String WithBackslashes(String path)
 {
@@ -189,6 +192,8 @@ void CInputDialog::Layout()
     MoveKeepingSize(GetDlgItem(ID_AUTO_UPDATE), 10, bottom + 20);
     MoveKeepingSize(GetDlgItem(ID_APPLY), contentWidth - 180, bottom + 20);
     MoveKeepingSize(GetDlgItem(ID_OK), contentWidth - 100, bottom + 20);
+    if (CWnd* note = GetDlgItem(ID_NOT_KEPT))
+        note->SetWindowPos(10, bottom + NOTE_TOP, contentWidth - 20, NOTE_HEIGHT, WND_NOZORDER);
 }
 
 void CInputDialog::SetApplyCallback(ApplyCallback callback, void* userData)
@@ -205,6 +210,17 @@ void CInputDialog::OnApply()
     }
     if (applyCallback)
         applyCallback(applyUserData);
+}
+
+void CInputDialog::ShowHeldValues(const std::vector<String>& refused)
+{
+    for (auto& row : rows)
+        row->WriteControl();
+    String note;
+    for (const String& name : refused)
+        note += (note.empty() ? "Refused, kept as shown: " : ", ") + name;
+    if (CWnd* label = GetDlgItem(ID_NOT_KEPT))
+        label->SetWindowText(note);
 }
 
 bool CInputDialog::OnCommand(int commandId, int code)

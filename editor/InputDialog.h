@@ -21,6 +21,8 @@ public:
     static constexpr int ID_OK = 1002;
     static constexpr int ID_APPLY = 1003;
     static constexpr int ID_AUTO_UPDATE = 1052;
+    // Below the buttons: the values that the last apply could not give the object.
+    static constexpr int ID_NOT_KEPT = 1053;
 
     using ApplyCallback = void (*)(void* userData);
 
@@ -42,6 +44,9 @@ public:
     void SetApplyCallback(ApplyCallback callback, void* userData);
     void SetOwner(CObjectSettingsDialog* newOwner) { owner = newOwner; }
     void OnApply();
+    // After an apply: the rows show their targets again, and the note names the values the object refused
+    // (empty when it took them all).
+    void ShowHeldValues(const std::vector<String>& refused);
     void Layout();
     void NewColumn();
     // The id for the next control a row makes.

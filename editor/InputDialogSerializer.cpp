@@ -114,6 +114,33 @@ DialogEntry* InputDialogSerializer::Take(const char* name)
     return entry;
 }
 
+template <class T> void InputDialogSerializer::Exchange(T& slot, T& value)
+{
+    if (refreshing)
+        slot = value;
+    else
+        value = slot;
+}
+
+// Counts, switches, choices and names that the object did not take are noted; measures it may adjust itself
+// (a path point dropped onto the ground) are only shown.
+template <class T> void InputDialogSerializer::ExchangeNoted(const DialogEntry& entry, T& slot, T& value)
+{
+    if (refreshing && slot != value)
+        notKept.push_back(entry.name);
+    Exchange(slot, value);
+}
+
+std::vector<String> InputDialogSerializer::Refresh(Object* object)
+{
+    refreshing = true;
+    notKept.clear();
+    Rewind();
+    object->Serialize(this, "Unknown");
+    refreshing = false;
+    return notKept;
+}
+
 void InputDialogSerializer::Value(const char* name, Quaternion* value)
 {
     if (writing) {
@@ -122,7 +149,7 @@ void InputDialogSerializer::Value(const char* name, Quaternion* value)
         if (!Has("hide"))
             dialog->AddQuaternion(name, &entry.quaternionValue);
     } else if (DialogEntry* entry = Take(name)) {
-        *value = entry->quaternionValue;
+        Exchange(entry->quaternionValue, *value);
     }
     ExpireHints();
 }
@@ -134,6 +161,9 @@ void InputDialogSerializer::Value(const char* name, Color* value)
         entry.colorValue = *value;
         if (!Has("hide"))
             dialog->AddColor(name, &entry.colorValue);
+    } else if (refreshing) {
+        if (DialogEntry* entry = Take(name))
+            Exchange(entry->colorValue, *value);
     } else if (DialogEntry* entry = Take(name)) {
         const Color& read = entry->colorValue;
         if (value->HasAlpha())
@@ -152,7 +182,7 @@ void InputDialogSerializer::Value(const char* name, Vector3* value)
         if (!Has("hide"))
             dialog->AddVector(name, &entry.vectorValue);
     } else if (DialogEntry* entry = Take(name)) {
-        *value = entry->vectorValue;
+        Exchange(entry->vectorValue, *value);
     }
     ExpireHints();
 }
@@ -170,7 +200,7 @@ void InputDialogSerializer::Value(const char* name, String* value)
                 dialog->AddString(name, &entry.stringValue);
         }
     } else if (DialogEntry* entry = Take(name)) {
-        *value = entry->stringValue;
+        ExchangeNoted(*entry, entry->stringValue, *value);
     }
     ExpireHints();
 }
@@ -183,7 +213,7 @@ void InputDialogSerializer::Value(const char* name, bool* value)
         if (!Has("hide"))
             dialog->AddBool(name, &entry.boolValue);
     } else if (DialogEntry* entry = Take(name)) {
-        *value = entry->boolValue;
+        ExchangeNoted(*entry, entry->boolValue, *value);
     }
     ExpireHints();
 }
@@ -196,6 +226,10 @@ void InputDialogSerializer::Value(const char* name, float* value)
         entry.floatValue = angle ? *value / SINGLE_PI * 180.0f : *value;
         if (!Has("hide"))
             dialog->AddFloat(name, &entry.floatValue, "%f");
+    } else if (refreshing) {
+        float shown = angle ? *value / SINGLE_PI * 180.0f : *value;
+        if (DialogEntry* entry = Take(name))
+            Exchange(entry->floatValue, shown);
     } else if (DialogEntry* entry = Take(name)) {
         *value = angle ? float(SINGLE_PI * entry->floatValue * 0.005555555555555556) : entry->floatValue;
     }
@@ -215,7 +249,7 @@ void InputDialogSerializer::Value(const char* name, int* value)
                 dialog->AddInt(name, &entry.intValue, "%d");
         }
     } else if (DialogEntry* entry = Take(name)) {
-        *value = entry->intValue;
+        ExchangeNoted(*entry, entry->intValue, *value);
     }
     ExpireHints();
 }

@@ -37,7 +37,7 @@ public:
     ~InputDialogSerializer() override;
 
     using Serializer::Value;
-    bool IsWriting() override { return writing; }
+    bool IsWriting() override { return writing || refreshing; }
     void Value(const char* name, Quaternion* value) override;
     void Value(const char* name, Color* value) override;
     void Value(const char* name, Vector3* value) override;
@@ -51,6 +51,10 @@ public:
     void Hint(const char* hint, const char* extra) override;
 
     void SetWriting(bool on) { writing = on; }
+    // After a reading pass: the object's listing runs once more as writing, and every entry takes the value the
+    // object holds now. The names of the int, bool and text entries whose value the object did not keep, in
+    // listing order.
+    std::vector<String> Refresh(Object* object);
     bool HasChanged() const { return changed; }
     // The cursor to the first entry; hints and the changed flag are dropped, the entries stay.
     void Rewind();
@@ -73,9 +77,15 @@ private:
     bool Has(const char* kind) const { return FindHint(kind) >= 0; }
     // The entry at the cursor for a value being read, the cursor moved past it; null when not found.
     DialogEntry* Take(const char* name);
+    // Reading: the value from the entry's slot. Refreshing: the slot from the value, and for the noted kinds
+    // the entry's name when they differ.
+    template <class T> void Exchange(T& slot, T& value);
+    template <class T> void ExchangeNoted(const DialogEntry& entry, T& slot, T& value);
 
     CInputDialog* dialog;
     bool writing = false;
+    bool refreshing = false;
+    std::vector<String> notKept;
     std::list<DialogEntry> entries;
     std::list<DialogEntry>::iterator cursor;
     std::vector<HintRecord> hints;

@@ -235,7 +235,10 @@ void CObjectSettingsDialog::ApplySettings(void* userData)
     if (record->serializer->HasChanged()) {
         String name = record->name;
         record->browser->OpenSettings(record->object, name.c_str());
+        return;
     }
+    // The object may refuse a value (a count out of its range): the fields show what it holds.
+    record->dialog->ShowHeldValues(record->serializer->Refresh(record->object));
 }
 
 void CObjectSettingsDialog::SendWithSelection(const char* command)

@@ -35,6 +35,8 @@ namespace
 class EditorDesignerFeedbackTest : public EditorPlay
 {
 protected:
+    explicit EditorDesignerFeedbackTest(int level = 5) : EditorPlay(level) {}
+
     // Past the start screen, then Debug > Control Panel.
     CControlPanel* OpenControlPanel()
     {
@@ -47,6 +49,17 @@ protected:
     }
 
     static GameWW2* Play() { return dynamic_cast<GameWW2*>(MainProgram::Instance()->GetCurrentState()); }
+
+    // The browser opened and the element's row clicked (twice: its settings open); the row, or x -1.
+    POINT ClickInBrowser(const char* label, int clicks = 1)
+    {
+        if (!OpenBrowser())
+            return POINT{-1, -1};
+        POINT row = BrowserRow(label);
+        if (row.x >= 0)
+            Click(row, clicks);
+        return row;
+    }
 
     // A press at one point, moves to the other and the release there.
     void Drag(POINT from, POINT to)
@@ -98,6 +111,13 @@ protected:
             lines.push_back(list->GetText(i));
         return lines;
     }
+};
+
+// Trucks drive in level 4.
+class EditorDesignerFeedbackTruckTest : public EditorDesignerFeedbackTest
+{
+protected:
+    EditorDesignerFeedbackTruckTest() : EditorDesignerFeedbackTest(4) {}
 };
 
 // The lines that begin with the text.
@@ -208,10 +228,7 @@ TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsAndRepeatedLinesDoNotFlood
 // grip resizes it without selecting the row beneath; the About box's link reads on its dark ground.
 TEST_F(EditorDesignerFeedbackTest, DialogsAreOpaqueTheGripOnlyResizesAndTheLinkReads)
 {
-    ASSERT_NE(OpenBrowser(), nullptr);
-    POINT row = BrowserRow("Barrier_1");
-    ASSERT_GE(row.x, 0);
-    Click(row, 2);
+    ASSERT_GE(ClickInBrowser("Barrier_1", 2).x, 0);
     ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
     CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
     dialog->SetWindowPos(80, 100, 0, 0, WND_NOSIZE);
@@ -269,10 +286,8 @@ TEST_F(EditorDesignerFeedbackTest, DialogsAreOpaqueTheGripOnlyResizesAndTheLinkR
 // the pointer then stays with the editor's windows, the game does not take it.
 TEST_F(EditorDesignerFeedbackTest, AnEmptyNameIsRefusedAndThePointerStaysWithTheEditor)
 {
-    ASSERT_NE(OpenBrowser(), nullptr);
-    POINT row = BrowserRow("Barrier_1");
+    POINT row = ClickInBrowser("Barrier_1");
     ASSERT_GE(row.x, 0);
-    Click(row);
     std::vector<std::string> boxes;
     HWND window = frame->GetSafeHwnd();
     SetMessageBoxHook([&boxes, window](const char*, const char* text) {
@@ -301,10 +316,8 @@ TEST_F(EditorDesignerFeedbackTest, AnEmptyNameIsRefusedAndThePointerStaysWithThe
 // with its open folders still open and its closed ones closed.
 TEST_F(EditorDesignerFeedbackTest, AFailedImportSaysWhyAndTheTreeKeepsItsOpenFolders)
 {
-    ASSERT_NE(OpenBrowser(), nullptr);
-    POINT row = BrowserRow("Barrier_1");
+    POINT row = ClickInBrowser("Barrier_1");
     ASSERT_GE(row.x, 0);
-    Click(row);
     std::vector<std::string> boxes;
     SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
     DriveNextModalLoop([&] {
@@ -339,4 +352,34 @@ TEST_F(EditorDesignerFeedbackTest, AFailedImportSaysWhyAndTheTreeKeepsItsOpenFol
     EXPECT_FALSE(expanded("Player Weapons"));
     EXPECT_GE(BrowserRow("Wall_1").x, 0);
     WritePicture("editor_feedback_after_delete.png");
+}
+
+// A command count of 100000 and a patrol path count of -5 are refused by the truck: after Apply the fields show
+// the counts it kept, and the dialog names the refused values.
+TEST_F(EditorDesignerFeedbackTruckTest, RefusedValuesShowWhatTheElementKeptAndAreNamedInTheDialog)
+{
+    ASSERT_GE(ClickInBrowser("truck_convoy", 2).x, 0);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    dialog->SetWindowPos(0, 20, 0, 0, WND_NOSIZE);
+    Frames(3);
+    CWnd* commands = ControlAfter(*dialog, "command count");
+    CWnd* points = ControlAfter(*dialog, "count");
+    ASSERT_NE(commands, nullptr);
+    ASSERT_NE(points, nullptr);
+    const std::string keptCommands = commands->GetWindowText();
+    const std::string keptPoints = points->GetWindowText();
+    TypeInto(At(commands), "100000");
+    TypeInto(At(points), "-5");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    EXPECT_EQ(commands->GetWindowText(), keptCommands);
+    EXPECT_EQ(points->GetWindowText(), keptPoints);
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(),
+              "Refused, kept as shown: command count, count");
+    WritePicture("editor_feedback_refused.png");
+
+    // A value the truck takes clears the note.
+    TypeInto(At(points), keptPoints.c_str());
+    Tap("Return");
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "");
 }
