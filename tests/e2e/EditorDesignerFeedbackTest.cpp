@@ -187,7 +187,7 @@ TEST_F(EditorDesignerFeedbackTest, StepRunsTheGameAndItsPhysicsByOneStep)
 }
 
 // At 200 frames a second every other frame is too short for a physics step: the run of skipped steps is logged
-// once. A line that comes again within a second is held back and goes out with its count.
+// once. A line that comes again within a second is held back and goes out with its count after that second.
 TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsAndRepeatedLinesDoNotFloodTheMessages)
 {
     CControlPanel* panel = OpenControlPanel();
@@ -211,10 +211,10 @@ TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsAndRepeatedLinesDoNotFlood
     const size_t before = Starting(game.Directory().LogLines(), SKIPPED).size();
     for (int step = 0; step < 4; ++step)
         Click(At(panel->GetDlgItem(CControlPanel::ID_STEP)));
-    Frames(200);
-    Click(At(panel->GetDlgItem(CControlPanel::ID_STEP)));
+    // The held repeats go out once their second is over.
+    Frames(250);
     const std::vector<std::string> expected = {"skipping havok simulation, carry: 0.000000",
-                                               "skipping havok simulation, carry: 0.000000 (repeated 4 times)"};
+                                               "skipping havok simulation, carry: 0.000000 (repeated 3 times)"};
     std::vector<std::string> written = Starting(game.Directory().LogLines(), SKIPPED);
     written.erase(written.begin(), written.begin() + std::ptrdiff_t(before));
     EXPECT_EQ(written, expected);
