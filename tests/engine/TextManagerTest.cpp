@@ -95,6 +95,8 @@ TEST_F(TextManagerTest, TablesWithoutTextsAreSaid)
         WriteLoose("table.csv", c.bytes);
         const size_t before = ReadLog().size();
         EXPECT_TRUE(TextManager::Instance()->Load("table.csv"));
+        // The same line as the case before is held back as its repeat until written out.
+        Debug::Instance()->FlushRepeats();
         EXPECT_NE(ReadLog().find("***ERROR: text file table.csv holds no texts", before), std::string::npos);
     }
     WriteLoose("table.csv", "100;Hello\r\n");
