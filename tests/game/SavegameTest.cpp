@@ -1,5 +1,6 @@
 // Savegames, the level settings and single-object files of the play state, on the demo's levels 3 and 5.
 #include "engine/Cast.h"
+#include "engine/Debug.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/MainProgram.h"
@@ -227,6 +228,8 @@ TEST_F(SavegameTest, ADamagedSavegameIsRefusedWhole)
         SCOPED_TRACE(test.what);
         ASSERT_NE(test.text, sound);
         Write("Savegames/quicksave.txt", test.text);
+        // Repeats still held back go out first, so that the load's one line is the last.
+        Debug::Instance()->FlushRepeats();
         size_t logged = game->Directory().LogLines().size();
         EXPECT_FALSE(play->LoadGame("Savegames\\quicksave.txt"));
         EXPECT_EQ(play->GetElements(), before);
