@@ -235,6 +235,8 @@ TEST_F(SavegameTest, ADamagedSavegameIsRefusedWhole)
         EXPECT_EQ(play->GetElements(), before);
         for (size_t i = 0; i < before.size(); i++)
             EXPECT_EQ(before[i]->GetStatusFlags(), flags[i]) << i;
+        // A warning the same as the case before's goes out with its count.
+        Debug::Instance()->FlushRepeats();
         std::vector<std::string> lines = game->Directory().LogLines();
         ASSERT_EQ(lines.size(), logged + 1);
         EXPECT_NE(lines.back().find("***WARNING: savegame <Savegames\\quicksave.txt> is damaged (line "),
