@@ -6,12 +6,17 @@
 #include "engine/EditorHost.h"
 #include "game/GameWW2.h"
 #include "platform/app/CommonDialogs.h"
+#include "platform/app/Wnd.h"
 #include "platform/os/Window.h"
 
 #include <memory>
 
 namespace
 {
+
+constexpr int64_t WORKING_MS = 1000;
+constexpr double WORKING_FRAME_RATE = 30.0;
+constexpr double RESTING_FRAME_RATE = 5.0;
 
 bool ChooseSettingsFile(bool save, const char* initialName, const char* filter, String& path)
 {
@@ -52,10 +57,15 @@ public:
         return true;
     }
 
-    bool PacesFrames() override
+    // Held by the panel, the game is drawn 30 times a second while the developer works in the editor's
+    // windows, and 5 times once they have been left alone for a second.
+    double FramePeriod() override
     {
         CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
-        return panel && panel->IsPaused();
+        if (!panel || !panel->IsPaused())
+            return 0.0;
+        bool working = TimerClockMs() - frame->GetLastInputMs() < WORKING_MS;
+        return working ? 1.0 / WORKING_FRAME_RATE : 1.0 / RESTING_FRAME_RATE;
     }
 
     void OnFrameStep(bool ran) override

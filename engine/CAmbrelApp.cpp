@@ -112,10 +112,11 @@ double CAmbrelApp::IdlePeriod()
     GameState* state = MainProgram::Instance()->GetCurrentState();
     if (state && state->PacesFrames())
         return 1.0 / (SecondsSinceMessage() < RESTING_AFTER_SECONDS ? PACED_FRAME_RATE : RESTING_FRAME_RATE);
-    // A game the editor's control panel holds waits for the developer.
+    // A game the editor's control panel holds waits for the developer. The overlay posts itself a message
+    // every frame, so the editor judges the developer's rest by the frame's input alone.
     EditorHost* editor = GetEditorHost();
-    if (editor && editor->PacesFrames())
-        return 1.0 / PACED_FRAME_RATE;
+    if (double period = editor ? editor->FramePeriod() : 0.0; period > 0.0)
+        return period;
     // Play is paced to the display; where the swap waits for the display, the frames already take that long.
     return 1.0 / GetDisplayRefreshRate();
 }

@@ -3,9 +3,9 @@
 #include "engine/DebugListener.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Path.h"
+#include "platform/os/PerformanceCounter.h"
 #include "platform/os/ProcessSignals.h"
 #include "platform/os/RegularFile.h"
-#include "platform/os/PerformanceCounter.h"
 
 #include <cerrno>
 #include <cstdarg>

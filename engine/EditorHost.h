@@ -17,8 +17,9 @@ public:
     // The control panel's speed, pause switch, physics switch and the game time of a single step asked for
     // (0 when none is); false while no panel exists.
     virtual bool ReadControlPanel(float& speed, bool& paused, bool& physics, float& stepTime) = 0;
-    // The panel holds the game: its frames wait for the developer.
-    virtual bool PacesFrames() = 0;
+    // Seconds between frames while the panel holds the game (0 when it does not): its frames wait for the
+    // developer.
+    virtual double FramePeriod() = 0;
     // The frame step ran (ran true) or skipped an update: a requested single step is used up only by one
     // that ran.
     virtual void OnFrameStep(bool ran) = 0;

@@ -158,9 +158,11 @@ LRESULT CFrameWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP:
+        lastInputMs = TimerClockMs();
         Overlay::Key(int(wParam), message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
         break;
     case WM_CHAR:
+        lastInputMs = TimerClockMs();
         Overlay::Char(unsigned(wParam));
         return 0;
     case WM_MOUSEMOVE:
@@ -174,6 +176,8 @@ LRESULT CFrameWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONUP:
     case WM_MOUSEWHEEL:
     case WM_SETCURSOR:
+        if (message != WM_SETCURSOR)
+            lastInputMs = TimerClockMs();
         HandleMouse(message, wParam, lParam);
         return 0;
     case WM_ERASEBKGND:

@@ -22,6 +22,8 @@ public:
     HWND GetViewWindow() const { return viewWindow; }
     // The menu key gave the pointer to the overlay's windows; a press in the view gives it back.
     bool OverlayHasPointer() const { return overlayHasPointer; }
+    // When the last key or pointer message came (TimerClockMs).
+    int64_t GetLastInputMs() const { return lastInputMs; }
 
     static CFrameWnd* GetActiveFrame();
     // Asks the view for a paint, which presents the overlay too (modal loops run no frames).
@@ -50,6 +52,7 @@ private:
     bool overlayHasPointer = false;
     // The buttons whose press gave the view the pointer back, until their release.
     WPARAM swallowedButtons = 0;
+    int64_t lastInputMs = 0;
 };
 
 // Posted to the frame after an overlay frame: the recorded events and due timers run.

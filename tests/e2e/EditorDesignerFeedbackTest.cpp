@@ -8,6 +8,7 @@
 #include "editor/MainFrame.h"
 #include "editor/MessageWindow.h"
 #include "editor/ObjectSettingsDialog.h"
+#include "engine/CAmbrelApp.h"
 #include "engine/Cast.h"
 #include "engine/Globals.h"
 #include "engine/MainProgram.h"
@@ -159,6 +160,27 @@ template <class Window> Window* FindTopLevel()
 }
 
 } // namespace
+
+// Held by the control panel, the game is drawn 30 times a second while the developer works in the editor's
+// windows and 5 times once they have been left alone for a second; playing, it is not held back.
+TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
+{
+    CControlPanel* panel = OpenControlPanel();
+    ASSERT_TRUE(panel->IsWindowVisible());
+    EXPECT_EQ(theApp.IdlePeriod(), 0.0);
+    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+    ASSERT_TRUE(gamePaused);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
+    Frames(90);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 5.0);
+    POINT step = At(panel->GetDlgItem(CControlPanel::ID_STEP));
+    SyntheticMouseMove(frame->GetSafeHwnd(), step.x, step.y - MENU_STRIP_HEIGHT);
+    Frames(1);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
+    Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+    EXPECT_FALSE(gamePaused);
+    EXPECT_EQ(theApp.IdlePeriod(), 0.0);
+}
 
 // Paused in the control panel, each Step runs the game and its physics by one step of 1/60 s, also when the
 // frames are far shorter than that.
