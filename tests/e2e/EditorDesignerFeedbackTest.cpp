@@ -162,12 +162,12 @@ template <class Window> Window* FindTopLevel()
 } // namespace
 
 // Held by the control panel, the game is drawn 30 times a second while the developer works in the editor's
-// windows and 5 times once they have been left alone for a second; playing, it is not held back.
+// windows and 5 times once they have been left alone for a second; playing, it runs at the display's rate.
 TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
 {
     CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
-    EXPECT_EQ(theApp.IdlePeriod(), 0.0);
+    EXPECT_LT(theApp.IdlePeriod(), 1.0 / 30.0) << "play runs at the display's rate";
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     ASSERT_TRUE(gamePaused);
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
@@ -179,7 +179,7 @@ TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     EXPECT_FALSE(gamePaused);
-    EXPECT_EQ(theApp.IdlePeriod(), 0.0);
+    EXPECT_LT(theApp.IdlePeriod(), 1.0 / 30.0) << "play runs at the display's rate";
 }
 
 // Paused in the control panel, each Step runs the game and its physics by one step of 1/60 s, also when the
