@@ -1,10 +1,13 @@
 #include "elements/PathVehicle.h"
 
+#include "elements/BodyState.h"
+
 #include "engine/Debug.h"
 #include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
 #include "engine/Serializer.h"
+#include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
 #include "physics/HavokEngine.h"
 #include "physics/RigidBody.h"
@@ -20,16 +23,19 @@ const int RESET_GAME = MessageServer::Instance()->GetMessageId("resetgame");
 const int ACTIVATE = MessageServer::Instance()->GetMessageId("activate");
 const int ACTIVATE_GROUP = MessageServer::Instance()->GetMessageId("activate group");
 const int SET_START_POSITION = MessageServer::Instance()->GetMessageId("set start position");
+const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
+const int DAMAGE = MessageServer::Instance()->GetMessageId("damage");
 
 constexpr float SPEED_EASING = 0.05f; // of the difference, per update
 constexpr int EXPLOSION_COUNT = 30;
 constexpr float TOWARDS_CAMERA = 5.0f;
+constexpr float DUST_SIZE = 0.6f;
 
 } // namespace
 
 const Vector3 PathVehicle::VOICE_PARKING(99999.0f, 99999.0f, 99999.0f);
 
-PathVehicle::PathVehicle()
+PathVehicle::PathVehicle(const char* kindHint, int kindCount) : kindHint(kindHint), kindCount(kindCount)
 {
     patrolPath.Clear();
     patrolPath.AddPoint(VECTOR3_ZERO);
@@ -41,6 +47,70 @@ PathVehicle::~PathVehicle()
     MessageServer::Instance()->UnregisterListener(this);
     HavokEngine::Instance()->RemoveRigidBody(body);
     delete body;
+}
+
+void PathVehicle::Serialize(Serializer* serializer, const char* name)
+{
+    serializer->BeginSection(GetClassName(), name);
+    GameElement::Serialize(serializer, name);
+    ListStart(serializer);
+    int listedType = type;
+    serializer->Hint(kindHint, "");
+    serializer->Value("type", &listedType);
+    if (listedType >= 0 && listedType < kindCount)
+        type = listedType;
+    else
+        DebugWarning("%s %s: type %d out of range 0..%d, kept %d\n", GetClassName(), name, listedType, kindCount - 1,
+                     type);
+    serializer->Value("Start Active", &startActive);
+    ListOwnSettings(serializer);
+    serializer->Value("Patrol Path", &patrolPath);
+    serializer->EndSection();
+    if (serializer->IsReading())
+        RebuildAfterReading();
+}
+
+void PathVehicle::SerializeState(Serializer* serializer, const char* name)
+{
+    if (serializer->IsReading())
+        Reset();
+    BodyState bodyState(body);
+    serializer->BeginSection(GetClassName(), name);
+    GameElement::SerializeState(serializer, name);
+    serializer->Value("position", &position);
+    serializer->Value("rotation", &rotation);
+    SerializeOwnState(serializer, bodyState);
+    serializer->EndSection();
+    if (serializer->IsReading())
+        bodyState.ApplyTo(body);
+}
+
+void PathVehicle::SerializeDriveState(Serializer* serializer)
+{
+    serializer->Value("timer", &timer);
+    serializer->Value("driveSpeed", &driveSpeed);
+    serializer->Value("targetDriveSpeed", &targetDriveSpeed);
+    serializer->Value("patrolPathPosition", &patrolPathPosition);
+    serializer->Value("patrolPathIndex", &patrolPathIndex);
+    serializer->Value("angleY", &angleY);
+}
+
+bool PathVehicle::TakeHit(int message, const void* data, float bulletShare, float damageFactor, intptr_t& result)
+{
+    if (!data || (message != BULLET_HIT && message != DAMAGE))
+        return false;
+    result = 0;
+    if (message == BULLET_HIT) {
+        const BulletHitInfo* hit = static_cast<const BulletHitInfo*>(data);
+        ExplosionManager::Instance()->AddEffect(1, hit->point, DUST_SIZE);
+        if (state == DESTROYED)
+            return true;
+        TakeDamage(hit->damage * bulletShare);
+    } else {
+        TakeDamage(*static_cast<const float*>(data) * damageFactor);
+    }
+    result = state == DESTROYED ? 1 : 0;
+    return true;
 }
 
 void PathVehicle::SetPosition(const Vector3& newPosition)

@@ -3,6 +3,7 @@
 #include "elements/PatrolPath.h"
 #include "engine/GameElement.h"
 
+struct BodyState;
 class RigidBody;
 class Serializer;
 class Voice3D;
@@ -22,6 +23,11 @@ public:
     PathVehicle(const PathVehicle&) = delete;
     PathVehicle& operator=(const PathVehicle&) = delete;
 
+    // The start, "type", "Start Active", the class's own settings and commands, the route; a read rebuilds the
+    // body.
+    void Serialize(Serializer* serializer, const char* name) override;
+    // The pose, the class's own state between; a read starts from Reset and puts the body where it was.
+    void SerializeState(Serializer* serializer, const char* name) override;
     // Drags the route along and makes the place the start; then Reset.
     void SetPosition(const Vector3& newPosition) override;
     // "resetgame", "activate", "activate group" (whatever its group), "set start position". Always 0.
@@ -39,18 +45,30 @@ public:
     float GetDriveSpeed() const { return driveSpeed; }
     int GetPatrolPathIndex() const { return patrolPathIndex; }
     bool IsActive() const { return isActive; }
+    int GetType() const { return type; }
+    virtual void TakeDamage(float amount) = 0;
 
 protected:
     static constexpr float NO_HEADING = -9999.0f;
     static constexpr int MAX_COMMANDS = 1000;
 
-    // Registers the element as a listener; the route is one point at the origin.
-    PathVehicle();
+    // Registers the element as a listener; the route is one point at the origin. The kinds are those the
+    // "type" setting offers, named by its hint.
+    PathVehicle(const char* kindHint, int kindCount);
     // "Start State", "Start Position" and "Start Rotation".
     void ListStart(Serializer* serializer);
     // "command count": a new count in range resizes the list, with the hint "changed"; one out of range is
     // refused with a warning. Returns the count to list.
     int ListCommandCount(Serializer* serializer, int count);
+    // The settings and the commands of the class, listed after "Start Active".
+    virtual void ListOwnSettings(Serializer* serializer) = 0;
+    // The state of the class, listed after the pose.
+    virtual void SerializeOwnState(Serializer* serializer, BodyState& bodyState) = 0;
+    // The timer, the speeds and the place on the route.
+    void SerializeDriveState(Serializer* serializer);
+    // "bullet hit" (dust where it hit, then its damage times the share) and "damage" (times the factor): true
+    // for either, with the result 1 when the vehicle is destroyed afterwards.
+    bool TakeHit(int message, const void* data, float bulletShare, float damageFactor, intptr_t& result);
     // Takes the body out of the world, snaps the route's points again and builds the body anew in the world.
     void RebuildAfterReading();
     virtual void BuildBody() = 0;
@@ -94,5 +112,10 @@ protected:
     int patrolPathIndex = -1;
     float angleY = NO_HEADING;
     bool isActive = true;
+    int type = 0;
     RigidBody* body = nullptr;
+
+private:
+    const char* kindHint;
+    int kindCount;
 };

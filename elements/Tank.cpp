@@ -13,7 +13,6 @@
 #include "engine/MessageServer.h"
 #include "engine/Random.h"
 #include "engine/Serializer.h"
-#include "game/BulletHitInfo.h"
 #include "game/EngineVoice.h"
 #include "game/ExplosionManager.h"
 #include "game/GameSettings.h"
@@ -33,14 +32,10 @@ namespace
 
 FactoryRegistrar<GameElementFactory, Tank> registrar("Tank");
 
-const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
-const int DAMAGE = MessageServer::Instance()->GetMessageId("damage");
-
 const char* const COMMAND_HINT = "combobox [wait][set speed][set turret angle][shoot target]";
 constexpr float TANK_MASS = 5000.0f;
 constexpr float BULLET_SHARE = 0.25f;
 constexpr float DAMAGE_FACTOR = 4.0f;
-constexpr float DUST_SIZE = 0.6f;
 constexpr float TURN_RATE = 2.0f; // of the turn, per second
 constexpr float TRACK_RATE = 3.3f;
 constexpr float AIM_TOLERANCE = 10.0f * DEG_TO_RAD;
@@ -70,7 +65,7 @@ std::unique_ptr<Clump> LoadObject(const char* name)
 
 } // namespace
 
-Tank::Tank() : hull(std::make_unique<AnimatedClump>())
+Tank::Tank() : PathVehicle("combobox [normal]", 1), hull(std::make_unique<AnimatedClump>())
 {
     hull->LoadClump(ObjectFile("Panzer_Tiger.dff").c_str(), ObjectTextures().c_str());
     hull->AddAnimation(ObjectFile("Panzer_Tiger.anm").c_str());
@@ -95,27 +90,9 @@ void Tank::BuildBody()
     body->GetEntity()->SetKeyframed(true);
 }
 
-void Tank::Serialize(Serializer* serializer, const char* name)
+void Tank::ListOwnSettings(Serializer* serializer)
 {
-    serializer->BeginSection("Tank", name);
-    GameElement::Serialize(serializer, name);
-    ListStart(serializer);
-    int listedType = type;
-    serializer->Hint("combobox [normal]", "");
-    serializer->Value("type", &listedType);
-    if (listedType != 0)
-        DebugWarning("Tank %s: type %d is no kind of tank, kept %d\n", name, listedType, type);
-    serializer->Value("Start Active", &startActive);
     serializer->Value("Turret offset", &turretOffset);
-    ListCommands(serializer);
-    serializer->Value("Patrol Path", &patrolPath);
-    serializer->EndSection();
-    if (serializer->IsReading())
-        RebuildAfterReading();
-}
-
-void Tank::ListCommands(Serializer* serializer)
-{
     commands.resize(size_t(ListCommandCount(serializer, int(commands.size()))));
     for (size_t i = 0; i < commands.size(); ++i) {
         TankCommand& command = commands[i];
@@ -305,18 +282,9 @@ void Tank::PoseParts(float dt)
 
 intptr_t Tank::OnMessage(int message, const void* data)
 {
-    if (message == BULLET_HIT && data) {
-        const BulletHitInfo* hit = static_cast<const BulletHitInfo*>(data);
-        ExplosionManager::Instance()->AddEffect(1, hit->point, DUST_SIZE);
-        if (state == DESTROYED)
-            return 0;
-        TakeDamage(hit->damage * BULLET_SHARE);
-        return state == DESTROYED ? 1 : 0;
-    }
-    if (message == DAMAGE && data) {
-        TakeDamage(*static_cast<const float*>(data) * DAMAGE_FACTOR);
-        return state == DESTROYED ? 1 : 0;
-    }
+    intptr_t result = 0;
+    if (TakeHit(message, data, BULLET_SHARE, DAMAGE_FACTOR, result))
+        return result;
     return PathVehicle::OnMessage(message, data);
 }
 
@@ -345,26 +313,14 @@ void Tank::Render()
     barrel->Render();
 }
 
-void Tank::SerializeState(Serializer* serializer, const char* name)
+void Tank::SerializeOwnState(Serializer* serializer, BodyState& bodyState)
 {
-    if (serializer->IsReading())
-        Reset();
-    BodyState bodyState(body);
-    serializer->BeginSection("Tank", name);
-    GameElement::SerializeState(serializer, name);
-    serializer->Value("position", &position);
-    serializer->Value("rotation", &rotation);
     bodyState.Serialize(serializer);
     serializer->Value("isDamaged", &isDamaged);
     serializer->Value("state", &state);
     serializer->Value("hitPoints", &hitPoints);
     serializer->Value("type", &type);
-    serializer->Value("timer", &timer);
-    serializer->Value("driveSpeed", &driveSpeed);
-    serializer->Value("targetDriveSpeed", &targetDriveSpeed);
-    serializer->Value("patrolPathPosition", &patrolPathPosition);
-    serializer->Value("patrolPathIndex", &patrolPathIndex);
-    serializer->Value("angleY", &angleY);
+    SerializeDriveState(serializer);
     serializer->Value("turretAngleY", &turretAngleY);
     serializer->Value("destTurretAngleY", &destTurretAngleY);
     serializer->Value("shootTimer", &shootTimer);
@@ -373,7 +329,4 @@ void Tank::SerializeState(Serializer* serializer, const char* name)
     serializer->Value("isActive", &isActive);
     serializer->Value("animPos", &animPos);
     serializer->Value("uvOffset", &uvOffset);
-    serializer->EndSection();
-    if (serializer->IsReading())
-        bodyState.ApplyTo(body);
 }

@@ -28,19 +28,17 @@ public:
     Tank();
     ~Tank() override;
 
-    void Serialize(Serializer* serializer, const char* name) override;
     const char* GetClassName() const override { return "Tank"; }
     void SetRotation(const Quaternion& newRotation) override;
     void Render() override;
     void Update(float dt) override;
     void Reset() override;
-    void SerializeState(Serializer* serializer, const char* name) override;
     // Besides the shared ones: "bullet hit" (1 when it destroyed the tank) and "damage" (1 when destroyed
     // afterwards).
     intptr_t OnMessage(int message, const void* data) override;
 
     // Below 0 destroys a tank: exactly 0 keeps it alive.
-    void TakeDamage(float amount);
+    void TakeDamage(float amount) override;
     std::vector<TankCommand>& GetCommands() { return commands; }
     bool IsDamaged() const { return isDamaged; }
     float GetTurretAngle() const { return turretAngleY; }
@@ -51,7 +49,9 @@ public:
 private:
     void BuildBody() override;
     void RunCommandsAt(int waypoint) override;
-    void ListCommands(Serializer* serializer);
+    // "Turret offset", then the commands.
+    void ListOwnSettings(Serializer* serializer) override;
+    void SerializeOwnState(Serializer* serializer, BodyState& bodyState) override;
     void DriveTracks(float dt);
     void AimAndFire(float dt);
     Vector3 Target() const;
@@ -62,7 +62,6 @@ private:
     std::vector<TankCommand> commands;
     Vector3 turretOffset{0.0f, 2.0f, 0.0f};
     bool isDamaged = false;
-    int type = 0;
     float gunPitch = 0.0f;
     float turretAngleY = 0.0f;
     float destTurretAngleY = -1.0f;

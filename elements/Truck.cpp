@@ -12,7 +12,6 @@
 #include "engine/MessageServer.h"
 #include "engine/Serializer.h"
 #include "engine/Tokenizer.h"
-#include "game/BulletHitInfo.h"
 #include "game/EngineVoice.h"
 #include "game/ExplosionManager.h"
 #include "game/GroundTilt.h"
@@ -28,8 +27,6 @@ namespace
 
 FactoryRegistrar<GameElementFactory, Truck> registrar("Truck");
 
-const int BULLET_HIT = MessageServer::Instance()->GetMessageId("bullet hit");
-const int DAMAGE = MessageServer::Instance()->GetMessageId("damage");
 const int BOSS_CAR_MESSAGE = MessageServer::Instance()->GetMessageId("boss car");
 
 struct Kind {
@@ -63,7 +60,6 @@ const Vector3 VOICE_START(100000.0f, 100000.0f, 100000.0f);
 constexpr float TRUCK_MASS = 3000.0f;
 constexpr float BULLET_SHARE = 0.5f;
 constexpr float DAMAGE_FACTOR = 4.0f;
-constexpr float DUST_SIZE = 0.6f;
 constexpr float HEADING_EASING = 0.03f; // per update
 constexpr float TILT_EASING = 0.04f;    // per driving update
 constexpr float GROUND_SEARCH = 100.0f;
@@ -84,7 +80,7 @@ bool IsValidKind(int kind)
 
 } // namespace
 
-Truck::Truck()
+Truck::Truck() : PathVehicle(KIND_HINT, KIND_COUNT)
 {
     hitPoints = START_HIT_POINTS;
     for (int kind = 0; kind < KIND_COUNT; ++kind)
@@ -119,33 +115,13 @@ void Truck::BuildBody()
     body->GetEntity()->SetKeyframed(true);
 }
 
-void Truck::Serialize(Serializer* serializer, const char* name)
-{
-    serializer->BeginSection("Truck", name);
-    GameElement::Serialize(serializer, name);
-    ListStart(serializer);
-    int listedType = type;
-    serializer->Hint(KIND_HINT, "");
-    serializer->Value("type", &listedType);
-    if (IsValidKind(listedType))
-        type = listedType;
-    else
-        DebugWarning("Truck %s: type %d out of range 0..%d, kept %d\n", name, listedType, KIND_COUNT - 1, type);
-    serializer->Value("Start Active", &startActive);
-    ListCommands(serializer);
-    serializer->Value("Patrol Path", &patrolPath);
-    serializer->EndSection();
-    if (serializer->IsReading())
-        RebuildAfterReading();
-}
-
 void Truck::SetType(int kind)
 {
     if (IsValidKind(kind))
         type = kind;
 }
 
-void Truck::ListCommands(Serializer* serializer)
+void Truck::ListOwnSettings(Serializer* serializer)
 {
     commands.resize(size_t(ListCommandCount(serializer, int(commands.size()))));
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -276,19 +252,8 @@ void Truck::SendMessage(const TruckCommand& command)
 intptr_t Truck::OnMessage(int message, const void* data)
 {
     intptr_t result = 0;
-    if (message == BULLET_HIT && data) {
-        const BulletHitInfo* hit = static_cast<const BulletHitInfo*>(data);
-        ExplosionManager::Instance()->AddEffect(1, hit->point, DUST_SIZE);
-        if (state != DESTROYED) {
-            TakeDamage(hit->damage * BULLET_SHARE);
-            result = state == DESTROYED ? 1 : 0;
-        }
-    } else if (message == DAMAGE && data) {
-        TakeDamage(*static_cast<const float*>(data) * DAMAGE_FACTOR);
-        result = state == DESTROYED ? 1 : 0;
-    } else {
+    if (!TakeHit(message, data, BULLET_SHARE, DAMAGE_FACTOR, result))
         PathVehicle::OnMessage(message, data);
-    }
     if (message == BOSS_CAR_MESSAGE && type == BOSS_CAR && state == PARKING) {
         driveSpeed = 0.0f;
         state = DRIVING;
@@ -339,27 +304,12 @@ void Truck::Render()
         GetShownModel()->Render();
 }
 
-void Truck::SerializeState(Serializer* serializer, const char* name)
+void Truck::SerializeOwnState(Serializer* serializer, BodyState& bodyState)
 {
-    if (serializer->IsReading())
-        Reset();
-    BodyState bodyState(body);
-    serializer->BeginSection("Truck", name);
-    GameElement::SerializeState(serializer, name);
-    serializer->Value("position", &position);
-    serializer->Value("rotation", &rotation);
     serializer->Value("state", &state);
     serializer->Value("hitPoints", &hitPoints);
-    serializer->Value("timer", &timer);
-    serializer->Value("driveSpeed", &driveSpeed);
-    serializer->Value("targetDriveSpeed", &targetDriveSpeed);
-    serializer->Value("patrolPathPosition", &patrolPathPosition);
-    serializer->Value("patrolPathIndex", &patrolPathIndex);
-    serializer->Value("angleY", &angleY);
+    SerializeDriveState(serializer);
     serializer->Value("isActive", &isActive);
     serializer->Value("groundOrientation", &groundOrientation);
     bodyState.Serialize(serializer);
-    serializer->EndSection();
-    if (serializer->IsReading())
-        bodyState.ApplyTo(body);
 }

@@ -33,19 +33,16 @@ public:
     Truck();
     ~Truck() override;
 
-    void Serialize(Serializer* serializer, const char* name) override;
     const char* GetClassName() const override { return "Truck"; }
     void SetRotation(const Quaternion& newRotation) override;
     void Render() override;
     void Update(float dt) override;
     void Reset() override;
-    void SerializeState(Serializer* serializer, const char* name) override;
     // Besides the shared ones: "bullet hit" (1 when it destroyed the truck), "damage" (1 when destroyed
     // afterwards) and "boss car".
     intptr_t OnMessage(int message, const void* data) override;
 
-    void TakeDamage(float amount);
-    int GetType() const { return type; }
+    void TakeDamage(float amount) override;
     // Kinds outside the table are refused. The body is built for the kind at the next settings read.
     void SetType(int kind);
     Debris* GetDebris() const { return debris.get(); }
@@ -60,10 +57,10 @@ private:
     void FollowGround();
     void RunVoices();
     void BreakIntoDebris();
-    void ListCommands(Serializer* serializer);
+    void ListOwnSettings(Serializer* serializer) override;
+    void SerializeOwnState(Serializer* serializer, BodyState& bodyState) override;
 
     std::vector<TruckCommand> commands;
-    int type = 0;
     Quaternion groundOrientation;
     std::unique_ptr<Clump> models[KIND_COUNT];
     std::unique_ptr<Clump> bossWreck;

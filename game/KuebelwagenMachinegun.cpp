@@ -3,10 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/MathConstants.h"
 #include "engine/Serializer.h"
-#include "game/Player.h"
-#include "game/PlayerControl.h"
 #include "game/ProjectileInfo.h"
-#include "game/ProjectileManager.h"
 #include "platform/gfx/Camera.h"
 #include "render/Camera.h"
 #include "render/RenderWare.h"
@@ -31,10 +28,7 @@ void KuebelwagenMachinegun::Serialize(Serializer* serializer, const char* name)
     serializer->BeginSection("Tank Machinegun", name);
     serializer->Value("Offset Gun", &gunOffset);
     serializer->Value("Offset Muzzle", &muzzleOffset);
-    serializer->Value("Ammo per Clip", &ammoPerClip);
-    serializer->Value("Fire Delay", &fireDelay);
-    serializer->Value("Reload Delay", &reloadDelay);
-    serializer->Value("Recoil Delay", &recoilDelay);
+    ListFiring(serializer);
     serializer->Hint("angle", "");
     serializer->Value("Rotation Limit X", &rotationLimitX);
     serializer->Hint("angle", "");
@@ -60,13 +54,6 @@ void KuebelwagenMachinegun::SetOffsets(const Vector3& gunPivot, const Vector3& m
 {
     gunOffset = gunPivot;
     muzzleOffset = muzzle;
-}
-
-void KuebelwagenMachinegun::Update(float dt)
-{
-    CountDown(dt);
-    Aim(dt);
-    UpdateFlash(dt);
 }
 
 void KuebelwagenMachinegun::Aim(float dt)
@@ -105,11 +92,6 @@ void KuebelwagenMachinegun::Shoot()
     shot.viewDirection = direction;
     shot.muzzlePosition = shot.viewPosition;
     shot.muzzleDirection = direction;
-    shot.converge = true;
-    shot.speed = BULLET_SPEED;
-    shot.lifetime = BULLET_LIFETIME;
     shot.tracer = false;
-    shot.damage = bulletDamage;
-    shot.shooter = Player::Instance()->GetControl();
-    ProjectileManager::Instance()->AddBullet(shot);
+    SendBullet(shot, BULLET_SPEED, BULLET_LIFETIME);
 }

@@ -15,7 +15,6 @@ public:
     void SetPosition(const Vector3& newPosition) override;
     void SetRotation(const Quaternion& newRotation) override;
     void Render() override;
-    void Update(float dt) override;
 
     // The gun's pivot from the car and the muzzle from the gun.
     void SetOffsets(const Vector3& gunPivot, const Vector3& muzzle);
@@ -27,7 +26,7 @@ public:
     float cursorPixelY = 0.0f;
 
 private:
-    void Aim(float dt);
+    void Aim(float dt) override;
     void Shoot() override;
 
     RenderObject* gunModel;

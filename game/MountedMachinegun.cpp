@@ -5,6 +5,10 @@
 #include "engine/Matrix3.h"
 #include "engine/Serializer.h"
 #include "game/MuzzleFlash.h"
+#include "game/Player.h"
+#include "game/PlayerControl.h"
+#include "game/ProjectileInfo.h"
+#include "game/ProjectileManager.h"
 #include "render/RenderWare.h"
 #include "render/TextureManager.h"
 #include "sound/SoundEngine.h"
@@ -38,6 +42,13 @@ Quaternion MountedMachinegun::CameraRotation()
     Quaternion q;
     q.SetFromMatrix(*RenderWare::Instance()->GetCameraOrientation());
     return q;
+}
+
+void MountedMachinegun::Update(float dt)
+{
+    CountDown(dt);
+    Aim(dt);
+    UpdateFlash(dt);
 }
 
 void MountedMachinegun::CountDown(float dt)
@@ -76,6 +87,25 @@ void MountedMachinegun::RenderFlash()
 {
     if (flashTime > 0.0f)
         flash->Render();
+}
+
+void MountedMachinegun::ListFiring(Serializer* serializer)
+{
+    serializer->Value("Ammo per Clip", &ammoPerClip);
+    serializer->Value("Fire Delay", &fireDelay);
+    serializer->Value("Reload Delay", &reloadDelay);
+    serializer->Value("Recoil Delay", &recoilDelay);
+}
+
+void MountedMachinegun::SendBullet(ProjectileInfo& shot, float speed, float lifetime)
+{
+    shot.converge = true;
+    shot.speed = speed;
+    shot.lifetime = lifetime;
+    shot.damage = bulletDamage;
+    // Named, so that the gunner's own bullets pass him.
+    shot.shooter = Player::Instance()->GetControl();
+    ProjectileManager::Instance()->AddBullet(shot);
 }
 
 void MountedMachinegun::FillClipAfterReading(Serializer* serializer)

@@ -5,6 +5,7 @@
 #include <memory>
 
 class MuzzleFlash;
+struct ProjectileInfo;
 
 // A machine gun mounted on a vehicle: a belt or clip of rounds at a fixed delay, an endless supply of clips
 // with a reload between them and a muzzle flash after each shot. Its pose (position and rotation) is the
@@ -15,6 +16,8 @@ public:
     MountedMachinegun();
     ~MountedMachinegun() override;
 
+    // The fire delay and the reload, the aim, then the flash.
+    void Update(float dt) override;
     // Fires while held: the argument is ignored. True also when the projectile pool was full.
     bool Fire(bool pressed) override;
     bool StartReload() override;
@@ -33,14 +36,16 @@ public:
     void SetBulletDamage(float damage) { bulletDamage = damage; }
 
 protected:
-    // The fire delay and the reload, with its sound half-way.
-    void CountDown(float dt);
-    // Follows the muzzle while it shows.
-    void UpdateFlash(float dt);
     void RenderFlash();
+    // "Ammo per Clip", "Fire Delay", "Reload Delay" and "Recoil Delay".
+    void ListFiring(Serializer* serializer);
     // After a read of the settings: a full clip.
     void FillClipAfterReading(Serializer* serializer);
+    // Places the gun's models, the muzzle and the aim.
+    virtual void Aim(float dt) = 0;
     virtual void Shoot() = 0;
+    // The shot, converging on the view ray, as the player's with the gun's damage.
+    void SendBullet(ProjectileInfo& shot, float speed, float lifetime);
     // The current camera's rotation, from its orientation.
     static Quaternion CameraRotation();
 
@@ -57,6 +62,11 @@ protected:
     float bulletDamage = 10.0f;
 
 private:
+    // The fire delay and the reload, with its sound half-way.
+    void CountDown(float dt);
+    // Follows the muzzle while it shows.
+    void UpdateFlash(float dt);
+
     std::unique_ptr<MuzzleFlash> flash;
     float flashTime = 0.0f;
 };

@@ -3,10 +3,7 @@
 #include "engine/MathConstants.h"
 #include "engine/Matrix3.h"
 #include "engine/Serializer.h"
-#include "game/Player.h"
-#include "game/PlayerControl.h"
 #include "game/ProjectileInfo.h"
-#include "game/ProjectileManager.h"
 #include "render/Clump.h"
 #include "render/RenderWare.h"
 
@@ -26,10 +23,7 @@ void TankMachinegun::Serialize(Serializer* serializer, const char* name)
     serializer->Value("Offset Tower", &towerOffset);
     serializer->Value("Offset Gun", &gunOffset);
     serializer->Value("Offset Muzzle", &muzzleOffset);
-    serializer->Value("Ammo per Clip", &ammoPerClip);
-    serializer->Value("Fire Delay", &fireDelay);
-    serializer->Value("Reload Delay", &reloadDelay);
-    serializer->Value("Recoil Delay", &recoilDelay);
+    ListFiring(serializer);
     serializer->Value("Bullet Damage", &bulletDamage);
     serializer->EndSection();
     FillClipAfterReading(serializer);
@@ -40,13 +34,6 @@ void TankMachinegun::SetOffsets(const Vector3& tower, const Vector3& gunPivot, c
     towerOffset = tower;
     gunOffset = gunPivot;
     muzzleOffset = muzzle;
-}
-
-void TankMachinegun::Update(float dt)
-{
-    CountDown(dt);
-    Aim(dt);
-    UpdateFlash(dt);
 }
 
 // The models face their local -X: a quarter turn about Y brings them to the view's +Z.
@@ -82,11 +69,5 @@ void TankMachinegun::Shoot()
     shot.muzzleDirection = aimDirection;
     shot.viewPosition = *RenderWare::Instance()->GetCameraPosition();
     shot.viewDirection = aimDirection;
-    shot.converge = true;
-    shot.speed = BULLET_SPEED;
-    shot.lifetime = BULLET_LIFETIME;
-    shot.damage = bulletDamage;
-    // Named, so that the gunner's own bullets pass him.
-    shot.shooter = Player::Instance()->GetControl();
-    ProjectileManager::Instance()->AddBullet(shot);
+    SendBullet(shot, BULLET_SPEED, BULLET_LIFETIME);
 }

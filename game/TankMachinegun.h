@@ -15,7 +15,6 @@ public:
     void Serialize(Serializer* serializer, const char* name) override;
     const char* GetClassName() const override { return "TankMachinegun"; }
     void Render() override;
-    void Update(float dt) override;
 
     // The turret's pivot from the tank, the gun's from the turret and the muzzle from the gun.
     void SetOffsets(const Vector3& tower, const Vector3& gunPivot, const Vector3& muzzle);
@@ -24,7 +23,7 @@ public:
     float turretAngle = 0.0f;
 
 private:
-    void Aim(float dt);
+    void Aim(float dt) override;
     void Shoot() override;
 
     Clump* turret;
