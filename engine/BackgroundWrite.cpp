@@ -1,9 +1,24 @@
 #include "engine/BackgroundWrite.h"
 
 #include "engine/DeferredLog.h"
+#include "platform/os/Path.h"
 
+#include <filesystem>
 #include <system_error>
 #include <utility>
+
+namespace
+{
+
+// One spelling for every name of the file: the game's and a host path, relative or absolute.
+std::string AbsolutePath(const char* name)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(HostPath(name), error);
+    return path.lexically_normal().string();
+}
+
+} // namespace
 
 // Nothing is lost when the program ends right after a write started.
 BackgroundWrite::~BackgroundWrite()
@@ -11,15 +26,30 @@ BackgroundWrite::~BackgroundWrite()
     Wait();
 }
 
-void BackgroundWrite::Start(std::function<void()> write)
+void BackgroundWrite::Start(const char* name, std::function<void()> write)
 {
     Wait();
+    starter = std::this_thread::get_id();
+    path = AbsolutePath(name);
+    ended = false;
+    job = std::move(write);
     try {
-        thread = std::thread(write);
+        thread = std::thread([this] {
+            job();
+            ended = true;
+        });
     } catch (const std::system_error&) {
-        write();
+        job();
         FlushDeferredLog();
     }
+}
+
+void BackgroundWrite::WaitFor(const char* name)
+{
+    if (!thread.joinable() || std::this_thread::get_id() != starter)
+        return;
+    if (ended || AbsolutePath(name) == path)
+        Wait();
 }
 
 void BackgroundWrite::Wait()
@@ -27,5 +57,6 @@ void BackgroundWrite::Wait()
     if (!thread.joinable())
         return;
     thread.join();
+    job = nullptr;
     FlushDeferredLog();
 }

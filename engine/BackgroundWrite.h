@@ -2,22 +2,34 @@
 
 #include "engine/Singleton.h"
 
+#include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
-// Writes to the disk on a thread of its own, one write at a time, so that the main thread does not wait for
-// the disk (a flush to it and a rename cost milliseconds). A write logs only through DeferError. Whoever reads
-// or writes the file a write replaces, and whoever ends what the file belongs to, waits for it first.
+// Writes a file on a thread of its own, one write at a time, so that the main thread does not wait for the
+// disk (a flush to it and a rename cost milliseconds). The file layer waits for the write before the main
+// thread opens, replaces, renames or removes that file, so that a reader finds the whole new file and a later
+// save never shares the temporary file with it; the end of the process waits too. A write logs only through
+// DeferError, which the wait writes out.
 class BackgroundWrite : public Singleton<BackgroundWrite>
 {
 public:
     ~BackgroundWrite() override;
 
-    // Waits for the write under way, then starts this one; where no thread can start, writes at once.
-    void Start(std::function<void()> write);
-    // Main thread: waits for the write under way, if any, and logs what it logged.
-    void Wait();
+    // Waits for the write under way, then starts write, which replaces the named file; where no thread can
+    // start, writes at once.
+    void Start(const char* name, std::function<void()> write);
+    // On the thread that started the write: waits for it when it writes the named file or has ended (which
+    // costs nothing and logs what it logged). Nothing on any other thread.
+    void WaitFor(const char* name);
 
 private:
+    void Wait();
+
+    std::function<void()> job;
     std::thread thread;
+    std::thread::id starter;
+    std::string path; // of the file under way, absolute
+    std::atomic<bool> ended{false};
 };

@@ -1,5 +1,6 @@
 #include "engine/FileSystem.h"
 
+#include "engine/BackgroundWrite.h"
 #include "engine/DataFile.h"
 #include "engine/Debug.h"
 #include "engine/StdFile.h"
@@ -72,6 +73,7 @@ File* FileSystem::Open(const char* name, const char* mode)
 {
     if (openListener)
         openListener(name, mode);
+    BackgroundWrite::Instance()->WaitFor(name);
     if (archive && mode[0] == 'r') {
         if (const ArchiveEntry* entry = FindEntry(name))
             return new DataFile(archive, entry->offset, entry->size);

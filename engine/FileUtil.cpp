@@ -1,5 +1,6 @@
 #include "engine/FileUtil.h"
 
+#include "engine/BackgroundWrite.h"
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
@@ -51,6 +52,7 @@ bool FileExists(const char* name)
 
 bool NameExists(const char* name)
 {
+    BackgroundWrite::Instance()->WaitFor(name);
     return FileSystem::Instance()->FindEntry(name) || access(HostPath(name).c_str(), F_OK) == 0;
 }
 
@@ -104,16 +106,21 @@ int FileLength(const char* name)
 
 bool RenameFile(const char* from, const char* to)
 {
+    BackgroundWrite::Instance()->WaitFor(from);
+    BackgroundWrite::Instance()->WaitFor(to);
     return rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
 }
 
 bool RemoveFile(const char* name)
 {
+    BackgroundWrite::Instance()->WaitFor(name);
     return remove(HostPath(name).c_str()) == 0;
 }
 
 bool LinkFile(const char* from, const char* to)
 {
+    BackgroundWrite::Instance()->WaitFor(from);
+    BackgroundWrite::Instance()->WaitFor(to);
     if (link(HostPath(from).c_str(), HostPath(to).c_str()) == 0)
         return true;
     // A name already taken is kept as it is, which is what a backup wants: a line, not an error.
@@ -137,6 +144,7 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
 
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log)
 {
+    BackgroundWrite::Instance()->WaitFor(name);
     // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
     StdFile file;

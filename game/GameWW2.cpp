@@ -1,7 +1,6 @@
 #include "game/GameWW2.h"
 
 #include "elements/PowerUp.h"
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/EditorHost.h"
@@ -334,8 +333,6 @@ void GameWW2::DrawLoadingBar(bool present)
 
 bool GameWW2::Exit()
 {
-    // The autosave of the start is whole, and its outcome logged, before anything after the level reads it.
-    BackgroundWrite::Instance()->Wait();
     initialised = false;
     // The browser's dialogs go before the objects they edit.
     if (EditorHost* editor = GetEditorHost())

@@ -113,10 +113,8 @@ bool ChooseFile(bool save, const char* label, String& path)
 
 } // namespace
 
-// Savegames are written one at a time: a save, and any read, waits for the background write under way.
 bool GameWW2::SaveGame(const char* path)
 {
-    BackgroundWrite::Instance()->Wait();
     CreateFolderOf(path);
     bool saved = FileUtil::ReplaceFile(path, [this](File* file) {
         WriteSavegame(file);
@@ -129,11 +127,10 @@ bool GameWW2::SaveGame(const char* path)
 
 void GameWW2::SaveGameInBackground(const char* path)
 {
-    BackgroundWrite::Instance()->Wait();
     CreateFolderOf(path);
     MemoryFile file;
     WriteSavegame(&file);
-    BackgroundWrite::Instance()->Start([name = String(path), bytes = file.TakeBytes()] {
+    BackgroundWrite::Instance()->Start(path, [name = String(path), bytes = file.TakeBytes()] {
         if (!FileUtil::WriteWholeFile(name.c_str(), bytes.data(), bytes.size(), DeferError))
             LogSaveFailed(name.c_str(), DeferError);
     });
@@ -161,7 +158,6 @@ void GameWW2::WriteSavegame(File* file)
 
 bool GameWW2::LoadGame(const char* path)
 {
-    BackgroundWrite::Instance()->Wait();
     File* file = FileSystem::Instance()->OpenReadText(path);
     if (!file) {
         DebugWarning("no savegame <%s> to load\n", path);

@@ -1,6 +1,5 @@
 #include "game/SavegameSlot.h"
 
-#include "engine/BackgroundWrite.h"
 #include "engine/Debug.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
@@ -34,8 +33,6 @@ void SavegameSlot::Scan(int index)
         label = TextManager::Instance()->GetText(EMPTY_SLOT_TEXT, 0);
     }
     String basePath = "Savegames\\" + fileName;
-    // The slot is read whole, not while a write is replacing it.
-    BackgroundWrite::Instance()->Wait();
     info = "";
     level = 0;
     damaged = false;

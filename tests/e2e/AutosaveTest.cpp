@@ -2,7 +2,6 @@
 // writes, the game's readers and writers of the file and the program's close wait for the write, and a
 // failed write is logged on the main thread with the old autosave kept.
 #include "editor/DebugWindows.h"
-#include "engine/BackgroundWrite.h"
 #include "engine/Debug.h"
 #include "engine/DebugListener.h"
 #include "engine/FileUtil.h"
@@ -12,8 +11,8 @@
 #include "tests/e2e/PlayTest.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -86,13 +85,16 @@ protected:
     void TearDown() override { EndTheHold(); }
 
     fs::path Savegames() const { return game.Directory().Path() / "Savegames"; }
-    std::string Read(const char* name) const { return ReadFile(Savegames() / name); }
-    void WriteOldAutosave() const { std::ofstream(Savegames() / "autosave.txt", std::ios::binary) << OLD_AUTOSAVE; }
+    std::string Read(const char* name) const { return game.Directory().ReadFile(std::string("Savegames/") + name); }
+    // Through the file layer, which first waits for a write of the autosave under way.
+    static void WriteOldAutosave()
+    {
+        ASSERT_TRUE(FileUtil::WriteWholeFile(AUTOSAVE, OLD_AUTOSAVE, strlen(OLD_AUTOSAVE)));
+    }
 
-    // Between writes, so that no thread reads the hook as it changes.
+    // After the old autosave is written, with no write under way: no thread reads the hook as it changes.
     static void HoldTheWriteAt(ReplaceMoment moment)
     {
-        BackgroundWrite::Instance()->Wait();
         holdAt = moment;
         FileUtil::SetReplaceHook(HoldTheBackgroundWrite);
     }
@@ -105,10 +107,11 @@ protected:
         ASSERT_TRUE(Play()->IsInitialised());
     }
 
-    // After the write, so that its thread no longer reads the hook.
+    // After the write, so that its thread no longer reads the hook: the file layer waits for it before it
+    // looks at the file.
     static void EndTheHold()
     {
-        BackgroundWrite::Instance()->Wait();
+        FileUtil::FileExists(AUTOSAVE);
         FileUtil::SetReplaceHook(nullptr);
     }
 };
@@ -117,7 +120,6 @@ protected:
 
 TEST_F(AutosaveTest, TheAutosaveHoldsTheBytesASaveWritesAtTheEndOfTheStart)
 {
-    BackgroundWrite::Instance()->Wait();
     std::string autosave = Read("autosave.txt");
     EXPECT_NE(autosave.find("\nlevel: 5\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp"));
@@ -144,7 +146,6 @@ TEST_F(AutosaveTest, TheGamesReadersAndWritersOfTheAutosaveWaitForItsWrite)
          [] {
              Play()->waypoint = 9;
              bool saved = Play()->SaveGame(AUTOSAVE);
-             BackgroundWrite::Instance()->Wait();
              Play()->waypoint = 1;
              return saved && Play()->LoadGame(AUTOSAVE) && Play()->waypoint == 9;
          }},

@@ -2,7 +2,6 @@
 // the save no longer fits, the save says "save failed", the old quicksave and its picture stay whole and no
 // temporary file is left. Needs the right to mount, which a root test run has; skipped otherwise. The same at
 // the file-size limit, which needs no mount.
-#include "engine/BackgroundWrite.h"
 #include "engine/MainProgram.h"
 #include "game/HudWW2.h"
 #include "tests/e2e/PlayTest.h"
@@ -64,7 +63,7 @@ protected:
         return false;
     }
 
-    std::string Read(const char* name) const { return ReadFile(Savegames() / name); }
+    std::string Read(const char* name) const { return game.Directory().ReadFile(std::string("Savegames/") + name); }
 
     // The level starts and F7 writes a whole quicksave: what a failed save must leave as it is.
     void SaveWhole()
@@ -158,7 +157,6 @@ TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
 // A level start's autosave that does not fit fails whole and keeps the old one; with room again it is written.
 TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
 {
-    BackgroundWrite::Instance()->Wait(); // the start's autosave, read here as the game reads it
     const std::string oldAutosave = Read("autosave.txt");
     ASSERT_NE(oldAutosave.find("level: 5"), std::string::npos);
     if (!MountSmallDisk())
@@ -168,7 +166,6 @@ TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
     MainProgram::Instance()->ChangeState("GameWW2");
     game.Frames(1);
     ASSERT_NE(Play(), nullptr);
-    BackgroundWrite::Instance()->Wait();
     EXPECT_EQ(Read("autosave.txt"), oldAutosave);
     EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp"));
     EXPECT_NE(game.Directory().ReadFile("log.txt").find("could not write the savegame", logged), std::string::npos);
@@ -177,6 +174,5 @@ TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
     fs::remove(Savegames() / "autosave.txt");
     MainProgram::Instance()->ChangeState("GameWW2");
     game.Frames(1);
-    BackgroundWrite::Instance()->Wait();
     EXPECT_NE(Read("autosave.txt").find("level: 5"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "tests/e2e/GameDirectory.h"
 
 #include "engine/ArchiveWriter.h"
+#include "engine/FileUtil.h"
 #include "engine/WW2Parameters.h"
 #include "tests/BuildPaths.h"
 
@@ -63,6 +64,13 @@ void GameDirectory::WriteConfiguration(const std::string& project, int level)
 {
     std::ofstream(Path() / "data" / "config.txt")
         << "Project " << project << "\r\nProjectPath game\\\r\nlevel " << level << "\r\nfastLoading 0\r\n";
+}
+
+std::string GameDirectory::ReadFile(const std::string& name) const
+{
+    std::string bytes;
+    FileUtil::ReadWholeFile((Path() / name).c_str(), bytes, std::string().max_size());
+    return bytes;
 }
 
 std::vector<std::string> GameDirectory::LogLines() const

@@ -27,7 +27,8 @@ public:
     GameDirectory(const std::string& project, DemoCopy demo);
 
     const std::filesystem::path& Path() const { return temporary.Path(); }
-    std::string ReadFile(const std::string& name) const { return ::ReadFile(Path() / name); }
+    // Read as the game reads a file: after the background write of it, if one is under way in this process.
+    std::string ReadFile(const std::string& name) const;
     // The log's lines, without their line ends.
     std::vector<std::string> LogLines() const;
 

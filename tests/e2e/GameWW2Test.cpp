@@ -1,6 +1,5 @@
 // The play state's start-up and shutdown in this process, on a copy of the demo game directory.
 #include "game/GameWW2.h"
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/Factories.h"
@@ -169,7 +168,6 @@ TEST_F(GameWW2Test, InitLogsTheRegistriesTheCastAndItsTime)
 
 TEST_F(GameWW2Test, InitWritesTheAutosaveOnTheLevelLogic)
 {
-    BackgroundWrite::Instance()->Wait(); // read here as the game reads it
     std::string autosave = game.Directory().ReadFile("Savegames/autosave.txt");
     EXPECT_EQ(autosave.rfind("# ------------------------------------------------\nSavegame 0:00:00\nlevel: 5\n\n"
                              "# ------------------------------------------------\nOBJECT START\n"

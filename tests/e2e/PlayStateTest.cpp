@@ -1,7 +1,6 @@
 // The play state in this process on a copy of the demo game directory, level 5, driven frame by frame.
 // A stand-in menu state stands where the menu will be: it pops with a preset result when pushed, and
 // starts the next level when the play state changes to it.
-#include "engine/BackgroundWrite.h"
 #include "engine/Debug.h"
 #include "engine/MainProgram.h"
 #include "engine/WW2Parameters.h"
@@ -35,7 +34,6 @@ TEST_F(PlayStateTest, LevelFiveStartsAtItsStartScreenAndPlaysAfterSpace)
     ASSERT_TRUE(play->IsInitialised());
     EXPECT_EQ(play->GetLevelNumber(), 5);
     EXPECT_TRUE(ContainsInOrder(game.Directory().LogLines(), {"Registered Render Objects"}));
-    BackgroundWrite::Instance()->Wait(); // the autosave, read here as the game reads it
     EXPECT_NE(game.Directory().ReadFile("Savegames/autosave.txt").find("level: 5"), std::string::npos);
 
     // Nothing moves before Space: the player stands where the start put it.

@@ -4,7 +4,6 @@
 // of its own, so that they run side by side: the first from the menu, the others from a level's page as the
 // advance leaves it. Each link ends once the advance has brought the next level to its start screen, where
 // the next link begins.
-#include "engine/BackgroundWrite.h"
 #include "engine/MainProgram.h"
 #include "engine/String.h"
 #include "engine/WW2Parameters.h"
@@ -77,7 +76,6 @@ protected:
         ASSERT_TRUE(PlayLevel(level, play)) << "level " << level;
         EXPECT_TRUE(PlayDriver::Won()) << "level " << level;
         EXPECT_TRUE(play.WritePicture(FormatString("level%02d", level).c_str()));
-        BackgroundWrite::Instance()->Wait(); // the level's autosave, read here as the game reads it
         EXPECT_NE(game.Directory().ReadFile("Savegames/autosave.txt").find(FormatString("\nlevel: %d\n", level)),
                   std::string::npos)
             << "the level's autosave, level " << level;

@@ -3,8 +3,8 @@
 // menu with every file it wrote whole.
 #include "elements/EnemySoldier.h"
 #include "elements/Fire.h"
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
+#include "engine/FileUtil.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
 #include "game/CharacterPlayerControl.h"
@@ -128,8 +128,8 @@ TEST(PlaythroughLossTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
     if (!run.game.Start())
         GTEST_SKIP() << STARTS_ONCE;
     ASSERT_NO_FATAL_FAILURE(run.Enter());
-    BackgroundWrite::Instance()->Wait(); // the autosave, looked for here as the game looks for it
-    ASSERT_TRUE(std::filesystem::exists(run.game.Directory().Path() / "Savegames" / "autosave.txt"));
+    // Looked for as the game looks for it.
+    ASSERT_TRUE(FileUtil::FileExists((run.game.Directory().Path() / "Savegames" / "autosave.txt").c_str()));
     Fire* fire = dynamic_cast<Fire*>(Cast::Instance()->Find("Game Elements|Fire_1"));
     ASSERT_NE(fire, nullptr);
     Vector3 flames = *fire->GetPosition();

@@ -4,7 +4,6 @@
 #include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
 #include "engine/AsciiSerializer.h"
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/FileSystem.h"
 #include "engine/MessageServer.h"
@@ -119,7 +118,6 @@ TEST_F(SoldierPlayTest, EveryElementOfTheLevelIsRegisteredCreatedAndInTheAutosav
         EXPECT_EQ(line.find("unknown soldier type"), std::string::npos) << line;
         EXPECT_EQ(line.find("anim is NULL"), std::string::npos) << line;
     }
-    BackgroundWrite::Instance()->Wait(); // read here as the game reads it
     std::string autosave = game.Directory().ReadFile("Savegames/autosave.txt");
     size_t soldiers = 0;
     for (size_t at = autosave.find("[EnemySoldier]"); at != std::string::npos;

@@ -2,7 +2,6 @@
 // mouse through the window system.
 #include "elements/Tank.h"
 #include "elements/Truck.h"
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
@@ -193,7 +192,6 @@ TEST_F(CarPlayTest, LevelSixLightsItsWorldAndRestartsTheCarAtItsStart)
 // brings the car back there.
 TEST_F(CarPlayTest, TheAutosaveHoldsTheCarsStartAndLoadingItPutsTheCarBack)
 {
-    BackgroundWrite::Instance()->Wait(); // read here as the game reads it
     std::string saved = game.Directory().ReadFile("Savegames/autosave.txt");
     size_t section = saved.find("[KuebelwagenPlayerControl]");
     ASSERT_NE(section, std::string::npos) << saved;

@@ -1,6 +1,6 @@
 // Level data and elements drive the play state of level 5 by messages through the real message server.
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
+#include "engine/FileUtil.h"
 #include "engine/GameElement.h"
 #include "engine/MessageServer.h"
 #include "engine/TextManager.h"
@@ -58,8 +58,8 @@ TEST_F(GameWW2MessagesTest, TextMessagesSetTheStatusLineTheHudAndTheWaypoint)
     EXPECT_EQ(play->GetHud()->GetMessages().back().text, "ammo found");
     EXPECT_FLOAT_EQ(play->GetHud()->GetMessages().back().seconds, 3.0f);
 
-    BackgroundWrite::Instance()->Wait(); // the start's autosave, which the message must replace
-    std::filesystem::remove(game->Directory().Path() / "Savegames" / "autosave.txt");
+    // The start's autosave, which the message must replace.
+    FileUtil::RemoveFile((game->Directory().Path() / "Savegames" / "autosave.txt").c_str());
     Broadcast("autosave");
     EXPECT_NE(game->Directory().ReadFile("Savegames/autosave.txt").find("level: 5"), std::string::npos);
     EXPECT_EQ(play->GetEndTimer(), 0.0f);

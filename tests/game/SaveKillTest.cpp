@@ -1,7 +1,6 @@
 // A child of the running level 5 writes the play state's files over old ones and is killed at each moment of
 // the replace (the autosave's moments come on the thread of its background write): every file is then the old
 // one or the new one, byte for byte.
-#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/FileUtil.h"
 #include "game/GameSettings.h"
@@ -67,7 +66,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
         {"Savegames/autosave.txt",
          [this] {
              play->SaveGameInBackground("Savegames\\autosave.txt");
-             BackgroundWrite::Instance()->Wait();
+             Read("Savegames/autosave.txt"); // as the game reads it, once its write is through
          }},
         {"game/settings/level05/settings.txt", [this] { play->SaveSettings("settings.txt"); }},
         {"__temp__.txt", [this] { play->SaveObject("__temp__.txt", GameSettings::Instance(), "Game Settings"); }},
