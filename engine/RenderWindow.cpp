@@ -50,7 +50,13 @@ bool RenderWindow::ranUpdate = false;
 bool RenderWindow::Create(HWND parent)
 {
     RegisterWindowClass(WindowClass{WINDOW_CLASS, CS_HREDRAW | CS_VREDRAW, WndProc, StockBrush::White});
+    // A new window starts with the focus, and its first frame step takes the reference time.
     alive = true;
+    hasFocus = true;
+    focusLost = false;
+    capturedAtFocusLoss = false;
+    firstFrame = true;
+    ranUpdate = false;
     RenderWare* renderWare = RenderWare::Instance();
     if (renderWare->fullScreen)
         window = CreateWindowEx(0, WINDOW_CLASS, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, parent);

@@ -123,3 +123,11 @@ bool Application::RunFrames(int count)
     }
     return PumpMessagesOnce();
 }
+
+void Application::ForgetQuit()
+{
+    mainWindow = nullptr;
+    idleCount = 0;
+    quit = false;
+    quitCode = 0;
+}

@@ -46,6 +46,8 @@ public:
     // Runs count idle calls, each after the messages waiting before it, then dispatches what the last one
     // left waiting (its paint); false once WM_QUIT has arrived.
     bool RunFrames(int count);
+    // Forgets the quit message and the main window, so that a new InitInstance runs the loop again.
+    void ForgetQuit();
 
 private:
     bool DispatchOne();

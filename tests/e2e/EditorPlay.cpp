@@ -54,8 +54,7 @@ void EditorPlay::SetUp()
 {
     StoreBrowserPlace();
     std::ofstream(game.Directory().Path() / "data" / "config.txt", std::ios::app) << "editor 1\n";
-    if (!game.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(game.Start());
     frame = CFrameWnd::GetActiveFrame();
     ASSERT_NE(frame, nullptr);
 }

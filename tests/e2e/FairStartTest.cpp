@@ -50,8 +50,7 @@ protected:
 
 TEST_P(FairStartTest, StandingStillAtTheStartCostsNoHealth)
 {
-    if (!Begin())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(Begin());
     MessageRecorder recorder;
     EXPECT_EQ(startHealth, 100.0f);
     ASSERT_TRUE(run.play.Seconds(STAND_SECONDS));
@@ -73,8 +72,7 @@ TEST_P(FairStartTest, TheGoalIsToldAndTheCompassPointsAtTheFirstWaypoint)
 
 TEST_P(FairStartTest, WalkingStraightAheadKeepsHalfTheHealth)
 {
-    if (!Begin())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(Begin());
     MessageRecorder recorder;
     run.play.Hold("Up", WALK_FRAMES);
     Picture("walking");

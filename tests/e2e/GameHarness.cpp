@@ -2,6 +2,7 @@
 
 #include "engine/CAmbrelApp.h"
 #include "engine/RenderWindow.h"
+#include "engine/Singleton.h"
 #include "game/GameWW2.h"
 #include "game/KuebelwagenPlayerControl.h"
 #include "game/Player.h"
@@ -22,8 +23,6 @@ constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
 // The small size divides the full one: software rendering's cost goes with the pixels.
 constexpr int SMALL_DIVISOR = 4;
 
-bool started = false;
-
 // A level past its start screen, but not while the player drives the car: its gun's cursor moves in the
 // raster's pixels, so that a small raster would change the play.
 bool PlaysAtAnySize()
@@ -42,9 +41,11 @@ GameHarness::GameHarness(const std::string& project, DemoCopy demo) : directory(
 GameHarness::~GameHarness()
 {
     // The game goes down in its own directory, as a close of its window takes it down (once: a game that quit
-    // is down already), so that the renderer, the sound and the input are free for the next test.
+    // is down already), and its managers with it, as at the process's end.
     if (!previousDirectory.empty()) {
         Shutdown();
+        Singletons::ResetSince(managersBefore);
+        theApp.ForgetQuit();
         std::filesystem::current_path(previousDirectory);
         *WW2Parameters::Instance() = savedOptions;
         memcpy(keyBindings, savedBindings, sizeof(savedBindings));
@@ -58,15 +59,14 @@ GameHarness::~GameHarness()
 
 bool GameHarness::Start()
 {
-    if (started)
-        return false;
-    started = true;
+    managersBefore = Singletons::Count();
     savedOptions = *WW2Parameters::Instance();
     memcpy(savedBindings, keyBindings, sizeof(savedBindings));
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);
-    theApp.InitInstance();
+    if (!theApp.InitInstance())
+        return false;
     if (PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera()) {
         fullWidth = int(camera->GetWidth());
         fullHeight = int(camera->GetHeight());

@@ -9,9 +9,9 @@
 
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
 // at a time on the manual clock, with input fed through the window system's synthetic events.
-// The game starts once per process (the message loop ends for good on its quit message): CTest runs each
-// test in a process of its own. The harness that started it takes it down when destroyed and puts the options
-// and the player back, so that the tests after it in the process find the renderer, the sound and the input free.
+// The harness that started the game takes it down when destroyed, as the process's end would: the shutdown,
+// then every manager made since the start, newest first; it puts the options and the player back, so that
+// the next harness in the process starts the game afresh.
 class GameHarness
 {
 public:
@@ -23,7 +23,7 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     // Runs the application's start-up in the game directory and the first idle call, which takes the frame
-    // step's reference time. False when the game already ran in this process.
+    // step's reference time. False when the start-up failed.
     bool Start();
     // Each frame moves the clock on by the frame length, then runs the waiting messages, one idle call and
     // its paint. False once the game has quit.
@@ -55,6 +55,8 @@ private:
 
     GameDirectory directory;
     std::filesystem::path previousDirectory;
+    // How many managers lived before the start.
+    size_t managersBefore = 0;
     // The options and key bindings before start-up read and play changed them.
     WW2Parameters savedOptions;
     int savedBindings[KEY_BINDING_COUNT][2] = {};

@@ -70,8 +70,7 @@ protected:
     void SetUp() override
     {
         StandInMenu::Use();
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_TRUE(game.Start());
         ASSERT_NE(GameWW2::Current(), nullptr);
     }
 

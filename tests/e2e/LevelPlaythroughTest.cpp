@@ -72,8 +72,7 @@ void ExpectNoErrorLine(const GameHarness& game)
 void PlayToTheWin(int level)
 {
     LevelRun run(level);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     std::unique_ptr<PictureMoment> moment = MomentOf(run.play, level);
     ASSERT_TRUE(PlayLevel(level, run.play));
     EXPECT_TRUE(WW2Parameters::Instance()->missionWon);
@@ -118,8 +117,7 @@ TEST(LevelPlaythroughTest, Level10Win)
 TEST(LevelPlaythroughTest, Level01LossInTheCabin)
 {
     LevelRun run(1);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     MessageRecorder recorder;
     run.play.Begin();
     auto* level = dynamic_cast<WW2Level1*>(PlayDriver::Play()->GetLevel());

@@ -19,8 +19,7 @@ void ExpectWon(int level, bool (*route)(PlayDriver&))
     InitGameLevel();
     int errors = Debug::Instance()->GetErrorCount();
     LevelRun run(level);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     EXPECT_TRUE(route(run.play));
     EXPECT_TRUE(WW2Parameters::Instance()->missionWon);
     EXPECT_EQ(WW2Parameters::Instance()->menuResult, 1);

@@ -17,8 +17,7 @@ using Route = bool (*)(PlayDriver&);
 void ExpectWinWithoutErrors(int level, Route route, const char* picture)
 {
     LevelRun run(level);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     EXPECT_TRUE(route(run.play));
     EXPECT_TRUE(PlayDriver::Won());
     // The moment of the win.
@@ -49,8 +48,7 @@ TEST(LevelPlaythroughTest, Level06WinAtTheGoal)
 TEST(LevelPlaythroughTest, Level04LossWithoutFiringBack)
 {
     LevelRun run(4);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     run.play.Begin();
     EXPECT_TRUE(run.play.RunUntil([] { return Player::Instance()->health <= 0.0f || PlayDriver::Won(); }, 60.0f));
     EXPECT_LE(Player::Instance()->health, 0.0f);

@@ -33,8 +33,7 @@ class MenuPlayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_TRUE(game.Start());
         ASSERT_NE(Menu(), nullptr);
     }
 

@@ -28,11 +28,7 @@ constexpr int MP40 = 6;
 class PausePlayTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
-    }
+    void SetUp() override { ASSERT_TRUE(game.Start()); }
 
     // The rounds in the clip of the weapon in hand, -1 off foot.
     static int RoundsInHand()

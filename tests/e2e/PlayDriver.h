@@ -84,7 +84,7 @@ class LevelRun
 public:
     // Runs that judge no picture of theirs render at the small size.
     explicit LevelRun(int level, RenderSize size = RenderSize::Default);
-    // False when the game cannot start (it starts once per process).
+    // False when the start-up failed.
     bool Start();
 
     GameHarness game;

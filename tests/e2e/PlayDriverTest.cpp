@@ -19,8 +19,7 @@ float GroundDistance(const Vector3& a, const Vector3& b)
 TEST(PlayDriverTest, ThePlayerTurnsAroundWalksToAPointBehindAndAimsAtAnother)
 {
     LevelRun run(5, RenderSize::Small);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     PlayDriver& play = run.play;
     play.Begin();
     play.Seconds(0.5f);

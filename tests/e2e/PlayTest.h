@@ -21,8 +21,7 @@ protected:
     {
         StandInMenu::Use();
         StandInMenu::presetResult = 0;
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_TRUE(game.Start());
         ASSERT_NE(Play(), nullptr);
     }
 

@@ -126,8 +126,7 @@ protected:
 
 TEST_F(PlaythroughTest, Chain)
 {
-    if (!Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(Start());
     ASSERT_NO_FATAL_FAILURE(PassTheLogos());
     // New game, the first of its three choices.
     Choose(0);
@@ -139,8 +138,7 @@ TEST_F(PlaythroughTest, Chain)
 TEST_P(PlaythroughTest, ChainFrom)
 {
     AfterTheMissionBefore(GetParam());
-    if (!Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(Start());
     PlayLink(GetParam());
 }
 

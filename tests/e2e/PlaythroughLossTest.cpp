@@ -118,15 +118,12 @@ struct MenuLevel {
     PlayDriver play{game};
 };
 
-constexpr const char* STARTS_ONCE = "the game starts once per process; run each test alone, as CTest does";
-
 } // namespace
 
 TEST(PlaythroughLossTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
 {
     MenuLevel run;
-    if (!run.game.Start())
-        GTEST_SKIP() << STARTS_ONCE;
+    ASSERT_TRUE(run.game.Start());
     ASSERT_NO_FATAL_FAILURE(run.Enter());
     // Looked for as the game looks for it.
     ASSERT_TRUE(FileUtil::FileExists((run.game.Directory().Path() / "Savegames" / "autosave.txt").c_str()));
@@ -171,8 +168,7 @@ TEST(PlaythroughLossTest, ALevelLostInTheFireResumesWhereItsSavegameStood)
 TEST(PlaythroughLossTest, AQuickloadBringsBackTheQuicksavedStanding)
 {
     MenuLevel run;
-    if (!run.game.Start())
-        GTEST_SKIP() << STARTS_ONCE;
+    ASSERT_TRUE(run.game.Start());
     ASSERT_NO_FATAL_FAILURE(run.Enter());
     run.play.TakeWeapon("3");
     run.play.Hold("Up", 60);

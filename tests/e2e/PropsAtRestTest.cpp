@@ -19,8 +19,7 @@ constexpr float SETTLED_WITHIN = 0.3f; // units of height
 TEST(PropsAtRestTest, TheVillagesPropsRestWhereTheyWerePlaced)
 {
     LevelRun run(5, RenderSize::Small);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     run.play.Begin();
     std::map<std::string, std::pair<DestructibleProp*, Vector3>> placed;
     Cast* cast = Cast::Instance();

@@ -22,8 +22,7 @@ class ScriptedPlayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!game.Start())
-            GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+        ASSERT_TRUE(game.Start());
         probe = ProbeState::Current();
         ASSERT_NE(probe, nullptr);
     }
@@ -201,8 +200,7 @@ TEST_P(VideoModeTest, TheOptionChoosesTheWindowSize)
     WW2Parameters::Instance()->videoMode = GetParam().videoMode;
     ASSERT_TRUE(WW2Parameters::Instance()->Save((game.Directory().Path() / "options.txt").c_str()));
     WW2Parameters::Instance()->videoMode = 1;
-    if (!game.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(game.Start());
     RECT client = ClientOf(game.Window());
     EXPECT_EQ(client.right - client.left, GetParam().width);
     EXPECT_EQ(client.bottom - client.top, GetParam().height);

@@ -45,8 +45,7 @@ protected:
         // Shot delays and spreads are drawn: each test draws the sequence of a fresh process.
         ResetRandom();
         PhysicsTest::SetUp();
-        if (!std::filesystem::exists(DEMO_ARCHIVE))
-            GTEST_SKIP() << "no demo game directory";
+        ASSERT_TRUE(std::filesystem::exists(DEMO_ARCHIVE)) << "no demo game directory";
         FileSystem::Instance()->LoadDataFile(DEMO_ARCHIVE);
         archiveLoaded = true;
         InstallRwFileInterface();

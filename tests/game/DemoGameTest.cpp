@@ -23,8 +23,7 @@ void DemoGameTest::SetUp()
 {
     RenderWindowTest::SetUp();
     std::filesystem::path archive = DemoArchive();
-    if (!std::filesystem::exists(archive))
-        GTEST_SKIP() << "no demo game directory at " << archive;
+    ASSERT_TRUE(std::filesystem::exists(archive)) << "no demo game directory at " << archive;
     gfx::VideoModes::SetFakeList(&modes);
     RenderWare* renderWare = RenderWare::Instance();
     renderWare->wantedWidth = WIDTH;

@@ -7,7 +7,7 @@
 
 // The renderer started on an 800 x 600 primary camera, with the demo game directory's archive open and its
 // project path and quality word set, in a fresh temporary directory as the game directory for files the
-// game writes. Skipped when the build has not written the demo game directory.
+// game writes. Fails when the build has not written the demo game directory.
 class DemoGameTest : public RenderWindowTest
 {
 protected:

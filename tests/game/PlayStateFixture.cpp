@@ -11,8 +11,8 @@
 
 void PlayStateFixture::SetUp()
 {
-    if (!std::filesystem::exists(std::filesystem::path(DEMO_GAME_DIRECTORY) / "data" / "data.dat"))
-        GTEST_SKIP() << "no demo game directory at " << DEMO_GAME_DIRECTORY;
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(DEMO_GAME_DIRECTORY) / "data" / "data.dat"))
+        << "no demo game directory at " << DEMO_GAME_DIRECTORY;
     game = std::make_unique<GameHarness>("WW2", DemoCopy{Level()});
     if (VideoMode() != 1) {
         WW2Parameters* options = WW2Parameters::Instance();
@@ -21,8 +21,7 @@ void PlayStateFixture::SetUp()
         ASSERT_TRUE(options->Save((game->Directory().Path() / "options.txt").c_str()));
         options->videoMode = previous;
     }
-    if (!game->Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(game->Start());
     play = GameWW2::Current();
     ASSERT_NE(play, nullptr);
     if (WithoutPlacedElements()) {

@@ -14,7 +14,7 @@ class GameWW2;
 class Object;
 
 // The game linked into the test on a copy of the demo game directory, entered straight into the play state
-// of a level and past its start screen. The game starts once per process, as CTest runs the tests.
+// of a level and past its start screen.
 class PlayStateFixture : public testing::Test
 {
 protected:

@@ -81,9 +81,7 @@ protected:
     {
         RenderWindowTest::SetUp();
         archive = BuildFolder() / "game" / "data" / "data.dat";
-        if (!std::filesystem::exists(archive)) {
-            GTEST_SKIP() << "no demo game directory at " << archive;
-        }
+        ASSERT_TRUE(std::filesystem::exists(archive)) << "no demo game directory at " << archive;
         gfx::VideoModes::SetFakeList(&modes);
         RenderWare* renderWare = RenderWare::Instance();
         renderWare->wantedWidth = WIDTH;
