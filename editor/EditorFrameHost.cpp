@@ -35,7 +35,7 @@ public:
         auto made = std::make_unique<CMainFrame>();
         if (!made->LoadFrame("Veskaline: Dunmarrow", width, height))
             return nullptr;
-        // Kept to the end of the process: its window goes with the process, after the renderer has stopped.
+        // Kept to DestroyFrame or the end of the process: its window goes after the renderer has stopped.
         frame = made.release();
         // Borders and caption belong to the window manager: the client area is the render size.
         SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -43,6 +43,15 @@ public:
         // Import and export of the browser choose their files in the framework's dialog.
         GameWW2::SetFileChooser(ChooseSettingsFile);
         return frame->GetSafeHwnd();
+    }
+
+    void DestroyFrame() override
+    {
+        if (!frame)
+            return;
+        DestroyWindow(frame->GetSafeHwnd());
+        delete frame;
+        frame = nullptr;
     }
 
     bool ReadControlPanel(float& speed, bool& paused, bool& physics, float& stepTime) override

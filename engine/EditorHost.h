@@ -14,6 +14,8 @@ public:
     // Makes and shows the frame whose client area is the render size, with the render window as its
     // child; the frame's window, or null.
     virtual HWND CreateFrame(int width, int height) = 0;
+    // After the shutdown: the frame and its windows go, as they go with the process.
+    virtual void DestroyFrame() = 0;
     // The control panel's speed, pause switch, physics switch and the game time of a single step asked for
     // (0 when none is); false while no panel exists.
     virtual bool ReadControlPanel(float& speed, bool& paused, bool& physics, float& stepTime) = 0;

@@ -1,6 +1,7 @@
 #include "tests/e2e/GameHarness.h"
 
 #include "engine/CAmbrelApp.h"
+#include "engine/EditorHost.h"
 #include "engine/RenderWindow.h"
 #include "engine/Singleton.h"
 #include "game/GameWW2.h"
@@ -44,6 +45,8 @@ GameHarness::~GameHarness()
     // is down already), and its managers with it, as at the process's end.
     if (!previousDirectory.empty()) {
         Shutdown();
+        if (EditorHost* editor = GetEditorHost())
+            editor->DestroyFrame();
         Singletons::ResetSince(managersBefore);
         theApp.ForgetQuit();
         std::filesystem::current_path(previousDirectory);
