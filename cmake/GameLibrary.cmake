@@ -1,9 +1,35 @@
+# A layer is a folder's include root with the layers below it. The root is a folder of the build tree that
+# holds only a link to the source folder, so that an include of a folder the layer does not see finds no
+# file and fails to build.
+function(game_layer name)
+    cmake_parse_arguments(ARG "" "" "BELOW" ${ARGN})
+    set(root ${CMAKE_BINARY_DIR}/layers/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${name} ${root}/${name} SYMBOLIC)
+    add_library(layer_${name} INTERFACE)
+    target_include_directories(layer_${name} INTERFACE ${root})
+    foreach(below ${ARG_BELOW})
+        target_link_libraries(layer_${name} INTERFACE layer_${below})
+    endforeach()
+endfunction()
+
+# The sources of the folder that may include the other layers named: the crossings the layering allows.
+#   game_crossing(Lensflares.cpp SEE physics)
+function(game_crossing)
+    cmake_parse_arguments(ARG "" "" "SEE" ${ARGN})
+    foreach(layer ${ARG_SEE})
+        set_property(SOURCE ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY INCLUDE_DIRECTORIES
+                     ${CMAKE_BINARY_DIR}/layers/${layer})
+    endforeach()
+endfunction()
+
 # Each folder is an OBJECT library: every object file reaches every executable, so creators that
-# register themselves during static initialisation are never dropped by the linker.
+# register themselves during static initialisation are never dropped by the linker. It sees its own layer
+# and those below it, never the source tree's root.
 set(GAME_LIBRARIES "" CACHE INTERNAL "")
 
 function(game_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "LAYER" "LINKS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(excluded ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
@@ -14,14 +40,15 @@ function(game_library name)
         # A folder whose code has not been written yet still gets a target.
         add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     endif()
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC Threads::Threads ${ARG_LINKS})
+    target_link_libraries(${name} PUBLIC layer_${ARG_LAYER} Threads::Threads ${ARG_LINKS})
     set(GAME_LIBRARIES ${GAME_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# Links every game library directly (object files do not travel through other targets).
+# Links every game library directly (object files do not travel through other targets). The programs and
+# tests that do may include anything below the source tree's root.
 function(game_link_all target)
     target_link_libraries(${target} PRIVATE ${GAME_LIBRARIES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # One GoogleTest executable per folder under tests/. Each of its tests tells CTest what it takes, so that
