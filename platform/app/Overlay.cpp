@@ -176,6 +176,7 @@ void BuildFrame(int width, int height, float seconds)
     io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60.0f;
     ApplyInput();
     ImGui::NewFrame();
+    ForgetMenuItems();
     CommonDialogState* common = GetOpenCommonDialog();
     bool modal = IsInModalLoop();
     if (frame && ImGui::BeginMainMenuBar()) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CFrameWnd;
+class CWnd;
 
 // The framework's drawing: every visible top-level window, its controls and the frame's menu bar, drawn
 // with Dear ImGui over the frame's picture just before it is presented. Input comes from the frame's window
@@ -38,5 +40,9 @@ void BuildFrame(int width, int height, float seconds);
 // Test seam: the next picture presented with the overlay, read back as RGBA rows from the top.
 using PictureReceiver = std::function<void(int width, int height, const std::vector<uint8_t>& rgba)>;
 void CaptureNextPicture(PictureReceiver receiver);
+
+// Test seam: where the last frame drew the menu title or item of that text (as shown, without its "&") of the
+// window's menu bar, in the frame window's pixels; false when it drew none.
+bool FindMenuItem(const CWnd* window, const std::string& text, RECT& rect);
 
 } // namespace Overlay

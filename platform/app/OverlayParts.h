@@ -51,8 +51,10 @@ void DeliverPointer(CWnd* control, ImVec2 origin, bool hovered);
 void DrawControl(CWnd* control, CDialog* dialog, ImVec2 clientAt);
 void DrawTree(CTreeCtrl* tree, ImVec2 at, ImVec2 size);
 
-// OverlayWindows.cpp: the top-level windows and their menus.
+// OverlayWindows.cpp: the top-level windows and their menus; each frame forgets where the last one drew the
+// menus' items.
 void DrawMenu(const CMenu& menu, CWnd* target);
+void ForgetMenuItems();
 void DrawWindows(CFrameWnd* frame, bool commonOpen, bool modal);
 void ForgetWindows();
 

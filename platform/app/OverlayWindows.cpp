@@ -3,12 +3,14 @@
 #include "platform/app/Dialog.h"
 #include "platform/app/FrameWnd.h"
 #include "platform/app/Menu.h"
+#include "platform/app/Overlay.h"
 #include "platform/os/Messages.h"
 #include "platform/os/VirtualKeys.h"
 
 #include <imgui_internal.h>
 
 #include <map>
+#include <utility>
 
 namespace Overlay
 {
@@ -23,6 +25,15 @@ struct WindowSync {
 
 std::map<uint64_t, WindowSync> synced;
 CWnd* lastTop = nullptr;
+// Where the menu titles and items were drawn, by their window and shown text: rebuilt every frame.
+std::map<std::pair<const CWnd*, std::string>, RECT> menuItems;
+
+void NoteMenuItem(const CWnd* window, const std::string& text)
+{
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 max = ImGui::GetItemRectMax();
+    menuItems[{window, text}] = RECT{int(min.x), int(min.y), int(max.x), int(max.y)};
+}
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -163,16 +174,23 @@ void DrawMenu(const CMenu& menu, CWnd* target)
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         const CMenu::Item& item = menu.GetItem(i);
         ImGui::PushID(i);
+        std::string shown = Shown(item.text);
         if (item.popup) {
-            if (ImGui::BeginMenu(Shown(item.text).c_str())) {
+            bool open = ImGui::BeginMenu(shown.c_str());
+            NoteMenuItem(target, shown);
+            if (open) {
                 DrawMenu(*item.popup, target);
                 ImGui::EndMenu();
             }
         } else if (item.separator) {
             ImGui::Separator();
-        } else if (ImGui::MenuItem(Shown(item.text).c_str(), nullptr, false, item.enabled)) {
-            int id = item.id;
-            QueueEvent(target, [target, id] { target->OnCommand(id, BN_CLICKED); });
+        } else {
+            bool chosen = ImGui::MenuItem(shown.c_str(), nullptr, false, item.enabled);
+            NoteMenuItem(target, shown);
+            if (chosen) {
+                int id = item.id;
+                QueueEvent(target, [target, id] { target->OnCommand(id, BN_CLICKED); });
+            }
         }
         ImGui::PopID();
     }
@@ -195,8 +213,24 @@ void DrawWindows(CFrameWnd* frame, bool commonOpen, bool modal)
     }
 }
 
+void ForgetMenuItems()
+{
+    menuItems.clear();
+}
+
+bool FindMenuItem(const CWnd* window, const std::string& text, RECT& rect)
+{
+    auto found = menuItems.find({window, text});
+    if (found == menuItems.end()) {
+        return false;
+    }
+    rect = found->second;
+    return true;
+}
+
 void ForgetWindows()
 {
+    ForgetMenuItems();
     synced.clear();
     lastTop = nullptr;
 }

@@ -32,7 +32,7 @@
 namespace
 {
 
-using EditorLastMileTest = EditorPlay;
+using EditorDialogsTest = EditorPlay;
 
 // Tank and trucks drive in level 4.
 class EditorProxyPlayTest : public EditorPlay
@@ -79,7 +79,7 @@ template <class Window> Window* FindTopLevel()
 
 // File > Export saves the selected element's settings to a file chosen in the framework's dialog and File >
 // Import reads them back; Cancel writes nothing and changes nothing.
-TEST_F(EditorLastMileTest, ExportAndImportChooseTheirFileInTheDialog)
+TEST_F(EditorDialogsTest, ExportAndImportChooseTheirFileInTheDialog)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
     POINT row = BrowserRow("Barrier_1");
@@ -111,11 +111,11 @@ TEST_F(EditorLastMileTest, ExportAndImportChooseTheirFileInTheDialog)
         });
     };
     answer(CommonDialogState::SAVE_FILE, nullptr, nullptr);
-    BrowserMenu(0, 3);
+    ChooseMenuItem("File", "Export", browser);
     EXPECT_FALSE(IsInModalLoop());
     EXPECT_FALSE(std::filesystem::exists(directory / "Barrier_1.txt")) << "cancelled";
     answer(CommonDialogState::SAVE_FILE, "barrier.txt", "editor_export_dialog.png");
-    BrowserMenu(0, 3);
+    ChooseMenuItem("File", "Export", browser);
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), directory)) << "the start directory";
     EXPECT_NE(game.Directory().ReadFile("barrier.txt").find("[Barrier] \"Barrier_1\""), std::string::npos);
 
@@ -129,16 +129,16 @@ TEST_F(EditorLastMileTest, ExportAndImportChooseTheirFileInTheDialog)
     Tap("Return");
     ASSERT_EQ(barrier->GetPosition()->x, 5.0f);
     answer(CommonDialogState::OPEN_FILE, nullptr, nullptr);
-    BrowserMenu(0, 2);
+    ChooseMenuItem("File", "Import", browser);
     EXPECT_EQ(barrier->GetPosition()->x, 5.0f) << "cancelled";
     answer(CommonDialogState::OPEN_FILE, "barrier.txt", "editor_import_dialog.png");
-    BrowserMenu(0, 2);
+    ChooseMenuItem("File", "Import", browser);
     EXPECT_EQ(barrier->GetPosition()->x, startX);
 }
 
 // A tree item's context menu ends with Escape or a click outside it, with no command; the item selected
 // before the right click has its highlight back.
-TEST_F(EditorLastMileTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
+TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
     Click(BrowserRow("Barrier_1"));
@@ -182,7 +182,7 @@ TEST_F(EditorLastMileTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
 
 // Deleting an element from the browser first closes its settings dialog, so that Enter and Apply where the
 // dialog stood write into no freed element (the sanitizer build runs this test).
-TEST_F(EditorLastMileTest, DeletingAnElementClosesItsSettingsDialog)
+TEST_F(EditorDialogsTest, DeletingAnElementClosesItsSettingsDialog)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
     POINT row = BrowserRow("Barrier_1");
@@ -223,10 +223,10 @@ TEST_F(EditorLastMileTest, DeletingAnElementClosesItsSettingsDialog)
 
 // An element that the browser creates, saved with the level's settings, deleted and loaded again, shows in
 // the tree and is selected there.
-TEST_F(EditorLastMileTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrowser)
+TEST_F(EditorDialogsTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrowser)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
-    BrowserMenu(1, 1);
+    ChooseMenuItem("Edit", "Create Game Element", browser);
     CCreateGameElementDialog* create = browser->GetCreateDialog();
     ASSERT_TRUE(create->IsWindowVisible());
     Click(At(create->GetDlgItem(CCreateGameElementDialog::ID_CREATE)));
@@ -238,7 +238,7 @@ TEST_F(EditorLastMileTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrows
     ASSERT_EQ(Cast::Instance()->Find(name.c_str()), created);
     Click(At(create->GetDlgItem(IDOK)));
 
-    BrowserMenu(0, 1);
+    ChooseMenuItem("File", "Save", browser);
     std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
     EXPECT_NE(saved.find("DYNAMIC OBJECT START\nclass type: \"class " +
                          std::string(static_cast<GameElement*>(created)->GetClassName()) + "\"\n"),
@@ -251,7 +251,7 @@ TEST_F(EditorLastMileTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrows
     RightClick(row);
     ASSERT_EQ(Cast::Instance()->Find(name.c_str()), nullptr);
 
-    BrowserMenu(0, 0);
+    ChooseMenuItem("File", "Load", browser);
     Object* loaded = Cast::Instance()->Find(name.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(tree.GetSelectedObject(), loaded);
@@ -261,7 +261,7 @@ TEST_F(EditorLastMileTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrows
 
 // Page Down in a settings dialog taller than its window goes to the bottom in one step, Page Up back to the
 // top; the About box's link is the size of its text, its left edge kept.
-TEST_F(EditorLastMileTest, PageKeysMoveASettingsDialogAPageAndTheAboutLinkFitsItsText)
+TEST_F(EditorDialogsTest, PageKeysMoveASettingsDialogAPageAndTheAboutLinkFitsItsText)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
     Click(BrowserRow("patrol"), 2);
@@ -290,19 +290,17 @@ TEST_F(EditorLastMileTest, PageKeysMoveASettingsDialogAPageAndTheAboutLinkFitsIt
         Tap("Escape");
     });
     Tap("F10");
-    Click(262, 9);
-    Click(280, 42);
+    ChooseMenuItem("Help", "About Dunmarrow...");
     EXPECT_EQ(FindTopLevel<CAboutDlg>(), nullptr);
 }
 
 // Held paused by the control panel, the game logs the beginning of its skipped physics steps once.
-TEST_F(EditorLastMileTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
+TEST_F(EditorDialogsTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
 {
     game.Tap("Space");
     Frames(30);
     Tap("F10");
-    Click(217, 9);
-    Click(230, 26);
+    ChooseMenuItem("Debug", "Control Panel");
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     const std::string skipped = "skipping havok simulation, carry: ";

@@ -147,8 +147,7 @@ CObjectSettingsDialog* EditorPlay::OpenBrowser()
         return nullptr;
     EXPECT_FALSE(browser->IsWindowVisible()) << "hidden until asked for";
     Tap("F10");
-    Click(69, 9);
-    Click(90, 26);
+    ChooseMenuItem("Edit", "Objects Browser");
     return browser;
 }
 
@@ -172,11 +171,14 @@ POINT EditorPlay::BrowserRow(const std::string& text)
     return At(&tree, 44 + 16 * tree.GetRows()[row].depth, (row - tree.GetTopRow()) * CTreeCtrl::ROW_HEIGHT + 8);
 }
 
-void EditorPlay::BrowserMenu(int popup, int item)
+void EditorPlay::ChooseMenuItem(const char* menu, const char* item, const CWnd* window)
 {
-    POINT bar = browser->ClientToScreen(POINT{12 + 40 * popup, -MENU_STRIP_HEIGHT + 9});
-    Click(bar);
-    Click(bar.x + 10, bar.y + 17 + 16 * item);
+    const CWnd* bar = window ? window : frame;
+    for (const char* text : {menu, item}) {
+        RECT rect;
+        ASSERT_TRUE(Overlay::FindMenuItem(bar, text, rect)) << text;
+        Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
 }
 
 POINT EditorPlay::At(const CWnd* control, int dx, int dy)

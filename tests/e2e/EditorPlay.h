@@ -39,8 +39,9 @@ protected:
     CObjectSettingsDialog* OpenBrowser();
     // A point on the row of the browser's tree that shows the text; the folder "Game Elements" is opened.
     POINT BrowserRow(const std::string& text);
-    // An item of the browser's menu: the pop-up at 0 (File) or 1 (Edit), the item's place in it.
-    void BrowserMenu(int popup, int item);
+    // Opens the menu of the window's menu bar (the frame's when none is given) and clicks its item, both
+    // named as they are shown.
+    void ChooseMenuItem(const char* menu, const char* item, const CWnd* window = nullptr);
 
     // A point of a control in the frame's window.
     static POINT At(const CWnd* control, int dx = 5, int dy = 5);

@@ -28,14 +28,12 @@ TEST_F(EditorPlayTest, TheFrameHoldsTheLevelBelowItsMenuAndItsMenuOpensTheMessag
 
     Tap("F10");
     EXPECT_EQ(GetFocus(), nullptr) << "the menu key takes the keyboard from the view";
-    Click(217, 9);
-    Click(230, 58);
+    ChooseMenuItem("Debug", "Messages");
     CMessageWindow* messages = DebugWindows::Instance()->GetMessageWindow();
     EXPECT_TRUE(messages->IsWindowVisible());
 
     // The control panel opens centred: its speed field takes typed text, Pause holds the game.
-    Click(217, 9);
-    Click(230, 26);
+    ChooseMenuItem("Debug", "Control Panel");
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     TypeInto(At(panel->GetDlgItem(CControlPanel::ID_SPEED)), "0.5");
@@ -74,7 +72,7 @@ TEST_F(EditorPlayTest, TheBrowserMovesAnElementAndSavesTheLevelSettings)
     EXPECT_EQ(element->GetPosition()->x, 5.0f);
     WritePicture("editor_over_level.png");
 
-    BrowserMenu(0, 1);
+    ChooseMenuItem("File", "Save", browser);
     const std::filesystem::path folderPath = game.Directory().Path() / "game" / "settings" / "level05";
     std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
     EXPECT_NE(saved.find("\"Start Position\" 5.000000 2.7"), std::string::npos);

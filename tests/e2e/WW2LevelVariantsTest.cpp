@@ -1,5 +1,5 @@
-// The plain levels 2, 5, 8, 9 and 10 in the running play state: the standard level with the differences of
-// each variant.
+// The plain levels 2, 3, 5, 7, 8, 9 and 10 in the running play state: the standard level with the differences of
+// each variant; those whose mission is the route through the settlement (2, 9 and 10) won along it.
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/MainProgram.h"
@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -28,13 +29,29 @@ struct Variant {
     int alphaReference; // -1: the level leaves it alone
     int worldLoads;
     bool waypoint;
+    bool settlementRoute; // its mission is the route through the settlement
 };
 
 const Variant VARIANTS[] = {
-    {2, "WW2Level2", -7.0f, 128, 1, true},  {3, "WW2Level3", 5.0f, 128, 1, true}, {5, "WW2Level5", 3.0f, 196, 2, true},
-    {7, "WW2Level7", 3.0f, 128, 2, true},   {8, "WW2Level8", 3.0f, 128, 2, true}, {9, "WW2Level9", 3.0f, 128, 2, true},
-    {10, "WW2Level10", 3.0f, -1, 1, false},
+    {2, "WW2Level2", -7.0f, 128, 1, true, true},  {3, "WW2Level3", 5.0f, 128, 1, true, false},
+    {5, "WW2Level5", 3.0f, 196, 2, true, false},  {7, "WW2Level7", 3.0f, 128, 2, true, false},
+    {8, "WW2Level8", 3.0f, 128, 2, true, false},  {9, "WW2Level9", 3.0f, 128, 2, true, true},
+    {10, "WW2Level10", 3.0f, -1, 1, false, true},
 };
+
+std::vector<Variant> WithTheSettlementRoute()
+{
+    std::vector<Variant> variants;
+    for (const Variant& variant : VARIANTS)
+        if (variant.settlementRoute)
+            variants.push_back(variant);
+    return variants;
+}
+
+std::string NameOf(const testing::TestParamInfo<Variant>& info)
+{
+    return info.param.className;
+}
 
 int worldOpens = 0;
 void* (*kitOpen)(const char* name, const char* mode) = nullptr;
@@ -114,10 +131,12 @@ TEST_P(WW2LevelVariantsTest, OnlyLevelTwoRainsAroundThePlayer)
     EXPECT_NEAR(rain->GetPosition()->z, control->GetPosition()->z, 0.5f);
 }
 
-TEST_P(WW2LevelVariantsTest, TheRouteThroughTheSettlementEndsInTheGoal)
+class WW2LevelSettlementTest : public WW2LevelVariantsTest
 {
-    if (GetParam().level == 5 || GetParam().level == 3 || GetParam().level == 7 || GetParam().level == 8)
-        GTEST_SKIP() << "a mission of its own";
+};
+
+TEST_P(WW2LevelSettlementTest, TheRouteThroughTheSettlementEndsInTheGoal)
+{
     Object* first = Cast::Instance()->Find("Game Elements|waypoint_1");
     Object* goal = Cast::Instance()->Find("Game Elements|waypoint_2");
     ASSERT_NE(first, nullptr);
@@ -132,7 +151,7 @@ TEST_P(WW2LevelVariantsTest, TheRouteThroughTheSettlementEndsInTheGoal)
     EXPECT_EQ(WW2Parameters::Instance()->menuResult, 1) << "won";
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainLevels, WW2LevelVariantsTest, testing::ValuesIn(VARIANTS),
-                         [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.className); });
+INSTANTIATE_TEST_SUITE_P(PlainLevels, WW2LevelVariantsTest, testing::ValuesIn(VARIANTS), NameOf);
+INSTANTIATE_TEST_SUITE_P(SettlementLevels, WW2LevelSettlementTest, testing::ValuesIn(WithTheSettlementRoute()), NameOf);
 
 } // namespace
