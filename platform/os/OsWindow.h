@@ -38,6 +38,9 @@ struct OsWindow {
 
 // Starts SDL video (and the close signals) once; false when no video driver runs.
 bool StartWindowSystem();
+// Test seam: stops SDL video while no window lives, so that the next start picks its driver afresh; false
+// while one does.
+bool StopWindowSystem();
 std::vector<HWND>& AllWindows();
 // A window created and not yet destroyed (the desktop window is not one).
 bool IsLiveWindow(HWND window);

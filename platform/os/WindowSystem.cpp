@@ -11,6 +11,8 @@
 namespace
 {
 
+int state = 0; // of the window system: 0 not tried, 1 running, -1 failed
+
 bool InitVideo()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -62,7 +64,6 @@ void WatchDisplayConnection()
 
 bool StartWindowSystem()
 {
-    static int state = 0; // 0 not tried, 1 running, -1 failed
     if (state == 0) {
         // Our own handlers turn SIGTERM/SIGINT into WM_CLOSE; the loop, not SDL, decides when to quit.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -74,4 +75,16 @@ bool StartWindowSystem()
         }
     }
     return state == 1;
+}
+
+bool StopWindowSystem()
+{
+    if (!AllWindows().empty()) {
+        return false;
+    }
+    if (state == 1) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    state = 0;
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/VideoMode.h"
+#include "platform/os/OsWindow.h"
 
 #include <cstdlib>
 
@@ -86,6 +87,8 @@ TEST_F(GfxEngineTest, AFailingPluginLeavesTheOthersAttached)
 
 TEST_F(GfxEngineTest, WithoutOpenGlOpeningFailsWithALogLine)
 {
+    // Video started by an earlier test would keep its driver.
+    ASSERT_TRUE(StopWindowSystem()) << "a window of an earlier test still lives";
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -96,9 +99,7 @@ TEST_F(GfxEngineTest, WithoutOpenGlOpeningFailsWithALogLine)
     } else {
         unsetenv("SDL_VIDEODRIVER");
     }
-    if (opened) {
-        GTEST_SKIP() << "the video system was already running in this process";
-    }
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(log.Contains("no OpenGL 3.3 core context"));
     EXPECT_FALSE(Engine::Start());
     EXPECT_EQ(gfx::Raster::Create(4, 4, 32, gfx::RasterType::Camera), nullptr);
