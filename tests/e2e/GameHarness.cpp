@@ -5,6 +5,7 @@
 #include "engine/RenderWindow.h"
 #include "engine/Singleton.h"
 #include "game/GameWW2.h"
+#include "game/GameWW2Menu.h"
 #include "game/KuebelwagenPlayerControl.h"
 #include "game/Player.h"
 #include "platform/os/Paint.h"
@@ -35,9 +36,12 @@ bool PlaysAtAnySize()
 
 } // namespace
 
-GameHarness::GameHarness(const std::string& project) : directory(project) {}
+GameHarness::GameHarness(const std::string& project) : directory(project), states(*GameStateFactory::Instance()) {}
 
-GameHarness::GameHarness(const std::string& project, DemoCopy demo) : directory(project, demo) {}
+GameHarness::GameHarness(const std::string& project, DemoCopy demo)
+    : directory(project, demo), states(*GameStateFactory::Instance())
+{
+}
 
 GameHarness::~GameHarness()
 {
@@ -54,7 +58,10 @@ GameHarness::~GameHarness()
         memcpy(keyBindings, savedBindings, sizeof(savedBindings));
         // The levels left their control and damage divisor with the player.
         *Player::Instance() = Player();
+        // Typed in the run that ended.
+        GameWW2Menu::quickStart = false;
     }
+    *GameStateFactory::Instance() = states;
     UseRealClock();
     // Start-up set the full-screen flag; the renderer of the next test starts in its window.
     RenderWare::Instance()->fullScreen = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Factories.h"
 #include "engine/WW2Parameters.h"
 #include "platform/os/WindowTypes.h"
 #include "tests/e2e/GameDirectory.h"
@@ -10,8 +11,8 @@
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
 // at a time on the manual clock, with input fed through the window system's synthetic events.
 // The harness that started the game takes it down when destroyed, as the process's end would: the shutdown,
-// then every manager made since the start, newest first; it puts the options and the player back, so that
-// the next harness in the process starts the game afresh.
+// then every manager made since the start, newest first; it puts the options, the player and the game states
+// that a test replaced (a stand-in menu) back, so that the next harness in the process starts the game afresh.
 class GameHarness
 {
 public:
@@ -54,6 +55,8 @@ private:
     void FitRaster(bool small);
 
     GameDirectory directory;
+    // The game states as they were when the harness was made.
+    GameStateFactory states;
     std::filesystem::path previousDirectory;
     // How many managers lived before the start.
     size_t managersBefore = 0;
