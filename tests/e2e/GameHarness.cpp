@@ -8,6 +8,7 @@
 #include "game/GameWW2Menu.h"
 #include "game/KuebelwagenPlayerControl.h"
 #include "game/Player.h"
+#include "platform/os/Cursor.h"
 #include "platform/os/Paint.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
@@ -27,6 +28,21 @@ constexpr int SMALL_DIVISOR = 4;
 
 // A level past its start screen, but not while the player drives the car: its gun's cursor moves in the
 // raster's pixels, so that a small raster would change the play.
+// The cursor's show count, which start-up lowers, read without changing it.
+int CursorCount()
+{
+    int count = ShowCursor(true) - 1;
+    ShowCursor(false);
+    return count;
+}
+
+// Shows or hides the cursor until its show count is the one given.
+void SetCursorCount(int count)
+{
+    for (int now = ShowCursor(true); now != count;)
+        now = ShowCursor(now < count);
+}
+
 bool PlaysAtAnySize()
 {
     GameWW2* play = GameWW2::Current();
@@ -60,6 +76,7 @@ GameHarness::~GameHarness()
         *Player::Instance() = Player();
         // Typed in the run that ended.
         GameWW2Menu::quickStart = false;
+        SetCursorCount(cursorCount);
     }
     *GameStateFactory::Instance() = states;
     UseRealClock();
@@ -70,6 +87,7 @@ GameHarness::~GameHarness()
 bool GameHarness::Start()
 {
     managersBefore = Singletons::Count();
+    cursorCount = CursorCount();
     savedOptions = *WW2Parameters::Instance();
     memcpy(savedBindings, keyBindings, sizeof(savedBindings));
     previousDirectory = std::filesystem::current_path();

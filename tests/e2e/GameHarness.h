@@ -11,8 +11,9 @@
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
 // at a time on the manual clock, with input fed through the window system's synthetic events.
 // The harness that started the game takes it down when destroyed, as the process's end would: the shutdown,
-// then every manager made since the start, newest first; it puts the options, the player and the game states
-// that a test replaced (a stand-in menu) back, so that the next harness in the process starts the game afresh.
+// then every manager made since the start, newest first; it puts the options, the player, the cursor's show
+// count and the game states that a test replaced (a stand-in menu) back, so that the next harness in the
+// process starts the game afresh.
 class GameHarness
 {
 public:
@@ -58,8 +59,9 @@ private:
     // The game states as they were when the harness was made.
     GameStateFactory states;
     std::filesystem::path previousDirectory;
-    // How many managers lived before the start.
+    // How many managers lived before the start, and the cursor's show count then.
     size_t managersBefore = 0;
+    int cursorCount = 0;
     // The options and key bindings before start-up read and play changed them.
     WW2Parameters savedOptions;
     int savedBindings[KEY_BINDING_COUNT][2] = {};
