@@ -52,11 +52,16 @@ bool PlaysAtAnySize()
 
 } // namespace
 
-GameHarness::GameHarness(const std::string& project) : directory(project), states(*GameStateFactory::Instance()) {}
+GameHarness::GameHarness(const std::string& project)
+    : directory(project), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance())
+{
+    memcpy(savedBindings, keyBindings, sizeof(savedBindings));
+}
 
 GameHarness::GameHarness(const std::string& project, DemoCopy demo)
-    : directory(project, demo), states(*GameStateFactory::Instance())
+    : directory(project, demo), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance())
 {
+    memcpy(savedBindings, keyBindings, sizeof(savedBindings));
 }
 
 GameHarness::~GameHarness()
@@ -70,14 +75,14 @@ GameHarness::~GameHarness()
         Singletons::ResetSince(managersBefore);
         theApp.ForgetQuit();
         std::filesystem::current_path(previousDirectory);
-        *WW2Parameters::Instance() = savedOptions;
-        memcpy(keyBindings, savedBindings, sizeof(savedBindings));
         // The levels left their control and damage divisor with the player.
         *Player::Instance() = Player();
         // Typed in the run that ended.
         GameWW2Menu::quickStart = false;
         SetCursorCount(cursorCount);
     }
+    *WW2Parameters::Instance() = savedOptions;
+    memcpy(keyBindings, savedBindings, sizeof(savedBindings));
     *GameStateFactory::Instance() = states;
     UseRealClock();
     // Start-up set the full-screen flag; the renderer of the next test starts in its window.
@@ -88,8 +93,6 @@ bool GameHarness::Start()
 {
     managersBefore = Singletons::Count();
     cursorCount = CursorCount();
-    savedOptions = *WW2Parameters::Instance();
-    memcpy(savedBindings, keyBindings, sizeof(savedBindings));
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);

@@ -56,15 +56,15 @@ private:
     void FitRaster(bool small);
 
     GameDirectory directory;
-    // The game states as they were when the harness was made.
+    // The options, the key bindings and the game states as they were when the harness was made, before the
+    // test, the start-up and the play changed them.
+    WW2Parameters savedOptions;
+    int savedBindings[KEY_BINDING_COUNT][2] = {};
     GameStateFactory states;
     std::filesystem::path previousDirectory;
     // How many managers lived before the start, and the cursor's show count then.
     size_t managersBefore = 0;
     int cursorCount = 0;
-    // The options and key bindings before start-up read and play changed them.
-    WW2Parameters savedOptions;
-    int savedBindings[KEY_BINDING_COUNT][2] = {};
     double frameLength = 1.0 / 60.0;
     bool levelsSmall = false;
     int fullWidth = 0;
