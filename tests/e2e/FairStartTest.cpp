@@ -61,8 +61,7 @@ TEST_P(FairStartTest, StandingStillAtTheStartCostsNoHealth)
 
 TEST_P(FairStartTest, TheGoalIsToldAndTheCompassPointsAtTheFirstWaypoint)
 {
-    if (!Begin())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(Begin());
     ASSERT_TRUE(run.play.Frames(BRIEFING_FRAMES));
     EXPECT_FALSE(PlayDriver::Play()->GetStatusText().empty()) << "a line tells the goal";
     EXPECT_EQ(PlayDriver::Play()->waypoint, 1);

@@ -37,8 +37,7 @@ protected:
 TEST_P(RouteEnemiesTest, TheGoalLiesAtTheEndOfAWayPastThreeAwakeSoldiers)
 {
     LevelRun run(GetParam(), RenderSize::Small);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     std::vector<EnemySoldier*> awake = AwakeEnemies();
     EXPECT_GE(int(awake.size()), LEAST_SOLDIERS);
     MessageRecorder recorder;

@@ -88,8 +88,7 @@ protected:
 TEST_P(SoldierKillTimeTest, TheMiddleDifficultyLeavesTimeAndEachStepIsFelt)
 {
     LevelRun run(OPEN_LEVEL, RenderSize::Small);
-    if (!run.Start())
-        GTEST_SKIP() << "the game starts once per process; run each test alone, as CTest does";
+    ASSERT_TRUE(run.Start());
     run.play.Begin();
     float seconds[DIFFICULTIES];
     for (int difficulty = 0; difficulty < DIFFICULTIES; ++difficulty) {
