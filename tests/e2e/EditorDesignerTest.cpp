@@ -104,18 +104,18 @@ TEST_F(EditorDesignerTest, LoadingTheSettingsOverTheLevelSetsItsElementsAndSaveW
 {
     ASSERT_NE(OpenBrowser(), nullptr);
     // The file the game writes, the engine's named settings included.
-    BrowserMenu(0, 1);
+    ChooseMenuItem("File", "Save", browser);
     const std::string loaded = game.Directory().ReadFile("game/settings/level05/settings.txt");
     const int members = Cast::Instance()->GetMemberCount();
     const size_t elements = GameWW2::Current()->GetElements().size();
     const size_t rows = browser->GetTree().GetRows().size();
 
-    BrowserMenu(0, 0);
+    ChooseMenuItem("File", "Load", browser);
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members);
     EXPECT_EQ(GameWW2::Current()->GetElements().size(), elements);
     EXPECT_EQ(browser->GetTree().GetRows().size(), rows);
 
-    BrowserMenu(0, 1);
+    ChooseMenuItem("File", "Save", browser);
     const std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
     std::vector<std::string> before = Blocks(loaded);
     std::vector<std::string> after = Blocks(saved);
@@ -145,7 +145,7 @@ TEST_F(EditorDesignerTest, ANumberFieldRefusesWhatIsNotAFiniteNumber)
         EXPECT_EQ(element->GetPosition()->y, place.y) << text;
         EXPECT_EQ(element->GetPosition()->z, place.z) << text;
     }
-    BrowserMenu(0, 1);
+    ChooseMenuItem("File", "Save", browser);
     std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
     EXPECT_EQ(saved.find("nan"), std::string::npos);
     EXPECT_EQ(saved.find("inf"), std::string::npos);
@@ -169,8 +169,7 @@ TEST_F(EditorDesignerTankTest, TheBrowserHoldsTheLevelSoThatItsEndCannotTakeTheE
     EXPECT_EQ(play->GetPlayTime(), playTime);
     EXPECT_TRUE(browser->IsWindowVisible()) << "the browser stays with its level";
 
-    Click(217, 9);
-    Click(230, 26);
+    ChooseMenuItem("Debug", "Control Panel");
     ASSERT_TRUE(panel->IsWindowVisible());
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     EXPECT_FALSE(gamePaused);
@@ -186,8 +185,7 @@ TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackT
     game.Tap("Space");
     Frames(60);
     Tap("F10");
-    Click(217, 9);
-    Click(230, 26);
+    ChooseMenuItem("Debug", "Control Panel");
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     ASSERT_FALSE(gamePaused) << "the level runs";
@@ -225,8 +223,7 @@ TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackT
     Click(400, 520);
     panel->ShowWindow(false);
     Tap("F10");
-    Click(217, 9);
-    Click(230, 26);
+    ChooseMenuItem("Debug", "Control Panel");
     EXPECT_TRUE(panel->IsWindowVisible());
     EXPECT_EQ(Rounds(), rounds);
 }
@@ -236,8 +233,7 @@ TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackT
 TEST_F(EditorDesignerTest, EnterAndEscapeCloseOnlyWhatTheyAreFor)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
-    Click(217, 9);
-    Click(230, 26);
+    ChooseMenuItem("Debug", "Control Panel");
     CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     TypeInto(At(panel->GetDlgItem(CControlPanel::ID_SPEED)), "0.5");
@@ -295,8 +291,7 @@ TEST_F(EditorDesignerTest, TheFirstClickAfterEscapeOrAClosedDialogCounts)
             }
         }
     });
-    Click(265, 9);
-    Click(280, 26);
+    ChooseMenuItem("Help", "Help Me!");
     ASSERT_TRUE(helped);
     Click(BrowserRow("Sandbags_1"), 2);
     EXPECT_EQ(browser->GetSettingsDialogs().size(), 3u) << "after the help";
