@@ -185,8 +185,7 @@ TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackT
     game.Tap("Space");
     Frames(60);
     Tap("F10");
-    ChooseMenuItem("Debug", "Control Panel");
-    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     ASSERT_FALSE(gamePaused) << "the level runs";
     const int rounds = Rounds();
@@ -233,8 +232,7 @@ TEST_F(EditorDesignerTest, ClicksGoToTheEditorAfterF10AndOnlyGiveThePointerBackT
 TEST_F(EditorDesignerTest, EnterAndEscapeCloseOnlyWhatTheyAreFor)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
-    ChooseMenuItem("Debug", "Control Panel");
-    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     TypeInto(At(panel->GetDlgItem(CControlPanel::ID_SPEED)), "0.5");
     Tap("Return");

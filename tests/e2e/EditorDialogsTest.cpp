@@ -300,8 +300,7 @@ TEST_F(EditorDialogsTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
     game.Tap("Space");
     Frames(30);
     Tap("F10");
-    ChooseMenuItem("Debug", "Control Panel");
-    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     const std::string skipped = "skipping havok simulation, carry: ";
     auto shown = [] {

@@ -1,5 +1,7 @@
 #include "tests/e2e/EditorPlay.h"
 
+#include "editor/ControlPanel.h"
+#include "editor/MainFrame.h"
 #include "editor/ObjectSettingsDialog.h"
 #include "editor/WindowPosition.h"
 #include "platform/app/FrameWnd.h"
@@ -179,6 +181,12 @@ void EditorPlay::ChooseMenuItem(const char* menu, const char* item, const CWnd* 
         ASSERT_TRUE(Overlay::FindMenuItem(bar, text, rect)) << text;
         Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
+}
+
+CControlPanel* EditorPlay::OpenControlPanel()
+{
+    ChooseMenuItem("Debug", "Control Panel");
+    return static_cast<CMainFrame*>(frame)->GetControlPanel();
 }
 
 POINT EditorPlay::At(const CWnd* control, int dx, int dy)

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class CControlPanel;
 class CFrameWnd;
 class CObjectSettingsDialog;
 class CWnd;
@@ -42,6 +43,8 @@ protected:
     // Opens the menu of the window's menu bar (the frame's when none is given) and clicks its item, both
     // named as they are shown.
     void ChooseMenuItem(const char* menu, const char* item, const CWnd* window = nullptr);
+    // Debug > Control Panel; the panel.
+    CControlPanel* OpenControlPanel();
 
     // A point of a control in the frame's window.
     static POINT At(const CWnd* control, int dx = 5, int dy = 5);

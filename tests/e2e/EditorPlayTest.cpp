@@ -33,8 +33,7 @@ TEST_F(EditorPlayTest, TheFrameHoldsTheLevelBelowItsMenuAndItsMenuOpensTheMessag
     EXPECT_TRUE(messages->IsWindowVisible());
 
     // The control panel opens centred: its speed field takes typed text, Pause holds the game.
-    ChooseMenuItem("Debug", "Control Panel");
-    CControlPanel* panel = static_cast<CMainFrame*>(frame)->GetControlPanel();
+    CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
     TypeInto(At(panel->GetDlgItem(CControlPanel::ID_SPEED)), "0.5");
     EXPECT_EQ(panel->GetDlgItem(CControlPanel::ID_SPEED)->GetWindowText(), "0.5");
