@@ -348,7 +348,7 @@ TEST_F(EditorDesignerFeedbackTest, AFailedImportSaysWhyAndTheTreeKeepsItsOpenFol
         ReplaceText("missing.txt");
         Tap("Return");
     });
-    BrowserMenu(0, 2);
+    ChooseMenuItem("File", "Import", browser);
     SetMessageBoxHook(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Import: cannot open <"), std::string::npos) << boxes[0];
