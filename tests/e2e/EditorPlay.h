@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/os/WindowTypes.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/editor/RegistryHome.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/e2e/GameDirectory.h"
+#include "tests/support/GameDirectory.h"
 
 #include <chrono>
 #include <csignal>

@@ -17,8 +17,8 @@
 #include "sound/SampleManager.h"
 #include "sound/SoundEngine.h"
 #include "sound/Voice.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/e2e/StandInMenu.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

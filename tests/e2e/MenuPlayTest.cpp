@@ -14,8 +14,8 @@
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
 #include "tests/BuildPaths.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/e2e/MenuMoves.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "game/PlayerWeapon.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/e2e/MenuMoves.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

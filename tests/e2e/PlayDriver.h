@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vector3.h"
-#include "tests/e2e/GameHarness.h"
+#include "tests/support/GameHarness.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/GameWW2.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/e2e/StandInMenu.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "elements/EnemySoldier.h"
 #include "engine/String.h"
 #include "game/GameWW2.h"
-#include "tests/e2e/GameDirectory.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayDriver.h"
 #include "tests/e2e/routes/LevelRoutes.h"
+#include "tests/support/GameDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/os/Cursor.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/e2e/states/ProbeState.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

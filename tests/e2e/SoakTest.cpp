@@ -9,10 +9,10 @@
 #include "game/GameWW2Menu.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
-#include "tests/e2e/GameHarness.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/e2e/PlayDriver.h"
 #include "tests/e2e/routes/LevelRoutes.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

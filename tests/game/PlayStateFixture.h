@@ -2,7 +2,7 @@
 
 #include "engine/MessageListener.h"
 #include "engine/String.h"
-#include "tests/e2e/GameHarness.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 

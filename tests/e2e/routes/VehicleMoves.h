@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/e2e/GameHarness.h"
+#include "tests/support/GameHarness.h"
 
 #include <functional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "tests/e2e/GameDirectory.h"
+#include "tests/support/GameDirectory.h"
 
 #include "engine/ArchiveWriter.h"
 #include "engine/FileUtil.h"

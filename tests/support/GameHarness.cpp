@@ -1,4 +1,4 @@
-#include "tests/e2e/GameHarness.h"
+#include "tests/support/GameHarness.h"
 
 #include "engine/CAmbrelApp.h"
 #include "engine/EditorHost.h"

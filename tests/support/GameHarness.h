@@ -3,7 +3,7 @@
 #include "engine/Factories.h"
 #include "engine/WW2Parameters.h"
 #include "platform/os/WindowTypes.h"
-#include "tests/e2e/GameDirectory.h"
+#include "tests/support/GameDirectory.h"
 
 #include <filesystem>
 #include <string>
