@@ -150,15 +150,6 @@ double Contrast(uint32_t a, uint32_t b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-template <class Window> Window* FindTopLevel()
-{
-    for (CWnd* window : TopLevelWindows()) {
-        if (auto* found = dynamic_cast<Window*>(window))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // Held by the control panel, the game is drawn 30 times a second while the developer works in the editor's

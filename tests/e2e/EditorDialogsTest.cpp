@@ -66,15 +66,6 @@ int Count(const std::vector<std::string>& lines, const std::string& text)
                              [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
-template <class Window> Window* FindTopLevel()
-{
-    for (CWnd* window : TopLevelWindows()) {
-        if (auto* found = dynamic_cast<Window*>(window))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // File > Export saves the selected element's settings to a file chosen in the framework's dialog and File >

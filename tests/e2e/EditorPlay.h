@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/Wnd.h"
 #include "platform/os/WindowTypes.h"
 #include "tests/editor/RegistryHome.h"
 #include "tests/support/GameHarness.h"
@@ -54,6 +55,16 @@ protected:
     CFrameWnd* frame = nullptr;
     CObjectSettingsDialog* browser = nullptr;
 };
+
+// The first top-level window of the class.
+template <class Window> Window* FindTopLevel()
+{
+    for (CWnd* window : TopLevelWindows()) {
+        if (auto* found = dynamic_cast<Window*>(window))
+            return found;
+    }
+    return nullptr;
+}
 
 // The settings dialog's control made right after the one with the text.
 CWnd* ControlAfter(const CWnd& dialog, const char* text, int skip = 0);

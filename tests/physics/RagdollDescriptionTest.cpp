@@ -157,14 +157,14 @@ TEST_F(RagdollDescriptionTest, DescriptionsWithoutBodiesOrWithNonFiniteValuesAre
     nanPosition.replace(nanPosition.find("PositionX=") + 10, 1, "nan");
     std::string hugeAngle = StandardIni();
     hugeAngle.replace(hugeAngle.find("MaxLimitAngle=") + 14, 1, "1e999");
+    const char garbage[] = "\x01\xff[[[ no pairs here\n\0\0junk";
     const struct {
         const char* what;
         std::string ini;
         const char* line;
     } cases[] = {
         {"empty", "", "ragdoll: Ragdoll\\Ragdoll.ini describes no bodies"},
-        {"garbage", std::string("\x01\xff[[[ no pairs here\n\0\0junk", 31),
-         "ragdoll: Ragdoll\\Ragdoll.ini describes no bodies"},
+        {"garbage", std::string(garbage, sizeof garbage - 1), "ragdoll: Ragdoll\\Ragdoll.ini describes no bodies"},
         {"nan position", nanPosition,
          "ragdoll: Ragdoll\\Ragdoll.ini: [DisplayRagdollForearmPlusX] PositionX is not a finite number"},
         {"infinite angle", hugeAngle,
