@@ -31,7 +31,7 @@ void ForEachFolder(const CTreeCtrl& tree, HTREEITEM parent, const String& path,
     for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item)) {
         if (!tree.ItemHasChildren(item))
             continue;
-        String itemPath = path + tree.GetItemText(item);
+        String itemPath = path + String(tree.GetItemText(item));
         visit(item, itemPath);
         ForEachFolder(tree, item, itemPath + "|", visit);
     }

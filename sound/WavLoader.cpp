@@ -42,11 +42,12 @@ constexpr int FormatExtensible = 0xFFFE;
 constexpr int ExtensibleRecordBytes = 40; // the record, its extra size, valid bits, channel mask, sub-format
 constexpr int SubFormatAt = 24;
 
-// The format tag of the record, with an extensible record's sub-format in its place.
-int FormatOf(const uint8_t* record, uint32_t chunkSize)
+// The format tag of the record, with an extensible record's sub-format in its place when the chunk and the
+// file both hold it.
+int FormatOf(const uint8_t* record, uint32_t chunkSize, int64_t bytesInFile)
 {
     const int tag = Read16(record);
-    if (tag == FormatExtensible && chunkSize >= ExtensibleRecordBytes) {
+    if (tag == FormatExtensible && chunkSize >= ExtensibleRecordBytes && bytesInFile >= ExtensibleRecordBytes) {
         return Read16(record + SubFormatAt);
     }
     return tag;
@@ -65,7 +66,7 @@ const uint8_t* FindFormatRecord(const uint8_t* file, int64_t length, int64_t fmt
         return nullptr;
     }
     const uint8_t* record = file + fmt + 8;
-    const int format = FormatOf(record, chunkSize);
+    const int format = FormatOf(record, chunkSize, length - (fmt + 8));
     if (format != FormatPcm) {
         DebugError("WavLoader: <%s> is stored in format %d; only PCM (1) is decoded\n", name, format);
         return nullptr;

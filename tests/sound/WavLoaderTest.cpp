@@ -101,6 +101,8 @@ TEST_F(WavLoaderTest, MalformedFilesAreRefusedWithTheirLine)
          "WavLoader: <test.wav> is stored in format 3; only PCM (1) is decoded"},
         {"chunk size past the end", head + FmtChunk(0xfffffff0u, 1, 22050, 16) + "data" + Le32(2) + "ab",
          "WavLoader: could not find data chunk in <test.wav>"},
+        {"extensible record past the end", head + FmtChunk(0xfffffff0u, 1, 22050, 16, "", 0xFFFE) + "data",
+         "WavLoader: <test.wav> is stored in format 65534; only PCM (1) is decoded"},
         {"no data tag", head + fmt + "list" + Le32(0), "WavLoader: could not find data chunk in <test.wav>"},
         {"data tag without its size", head + fmt + "data", "WavLoader: could not find data chunk in <test.wav>"},
         {"empty data", head + fmt + "data" + Le32(0), "WavLoader: zero length wav sample in <test.wav>"},
