@@ -126,7 +126,7 @@ void ReadWhole(const std::string& name)
     File* file = files->OpenRead(name.c_str());
     if (!file)
         return;
-    std::vector<char> bytes(size_t(std::max(file->size(), 0)));
+    std::vector<char> bytes(size_t(std::max<int64_t>(file->size(), 0)));
     file->read(bytes.data(), int(bytes.size()));
     files->Close(file);
 }

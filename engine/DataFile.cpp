@@ -48,12 +48,12 @@ bool DataFile::eof()
     return position >= entrySize;
 }
 
-int DataFile::tell()
+int64_t DataFile::tell()
 {
-    return static_cast<int>(position);
+    return position;
 }
 
-void DataFile::seek(int offset, int mode)
+void DataFile::seek(int64_t offset, int mode)
 {
     switch (mode) {
     case 0:
@@ -72,9 +72,9 @@ void DataFile::seek(int offset, int mode)
     PositionStream();
 }
 
-int DataFile::size()
+int64_t DataFile::size()
 {
-    return static_cast<int>(entrySize);
+    return entrySize;
 }
 
 char* DataFile::gets(char* buffer, int maximum)

@@ -18,9 +18,9 @@ public:
     int read(void* buffer, int count) override;
     int write(const void* buffer, int count) override;
     bool eof() override;
-    int tell() override;
-    void seek(int offset, int mode) override;
-    int size() override;
+    int64_t tell() override;
+    void seek(int64_t offset, int mode) override;
+    int64_t size() override;
     // Reads one line, never past the entry's end, and strips the line end.
     char* gets(char* buffer, int maximum) override;
     int vprintf(const char* format, va_list args) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 
 // One open file, read from the data archive or from the disk; callers do not learn which.
 // The two kinds differ in two ways only: gets of an archived file strips the line end, and printf and
@@ -16,10 +17,11 @@ public:
     virtual int read(void* buffer, int count) = 0;
     virtual int write(const void* buffer, int count) = 0;
     virtual bool eof() = 0;
-    virtual int tell() = 0;
+    // Positions and lengths are 64-bit: a loose file may hold more than an int counts.
+    virtual int64_t tell() = 0;
     // mode 0 from the start, 1 from the current position, 2 from the end
-    virtual void seek(int offset, int mode) = 0;
-    virtual int size() = 0;
+    virtual void seek(int64_t offset, int mode) = 0;
+    virtual int64_t size() = 0;
     virtual char* gets(char* buffer, int maximum) = 0;
     virtual int vprintf(const char* format, va_list args) = 0;
 

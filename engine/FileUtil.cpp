@@ -62,17 +62,33 @@ ReadResult ReadWholeFile(const char* name, std::string& bytes, size_t maximum)
     File* file = FileSystem::Instance()->OpenRead(name);
     if (!file)
         return NameExists(name) ? ReadResult::Unreadable : ReadResult::Missing;
-    // Sized up front where the length is known, so the bytes are not moved as they grow.
-    bytes.reserve(std::min(size_t(std::max(file->size(), 0)), maximum) + 1);
+    int64_t length = file->size();
+    if (!FitsLimit(name, length, maximum)) {
+        FileSystem::Instance()->Close(file);
+        return ReadResult::TooLarge;
+    }
+    // Sized up front, so the bytes are not moved as they grow.
+    bytes.reserve(size_t(length) + 1);
     char block[65536];
     int got = 0;
     while (bytes.size() <= maximum && (got = file->read(block, int(sizeof(block)))) > 0)
         bytes.append(block, size_t(got));
     FileSystem::Instance()->Close(file);
-    if (bytes.size() <= maximum)
-        return ReadResult::Read;
-    bytes.resize(maximum);
-    return ReadResult::TooLarge;
+    // A file that grew while it was read.
+    if (!FitsLimit(name, int64_t(bytes.size()), maximum)) {
+        bytes.clear();
+        return ReadResult::TooLarge;
+    }
+    return ReadResult::Read;
+}
+
+bool FitsLimit(const char* name, int64_t length, size_t maximum)
+{
+    if (length >= 0 && uint64_t(length) <= maximum)
+        return true;
+    DebugWarning("<%s> is %lld bytes long, more than the %llu its reader takes: not read\n", name,
+                 static_cast<long long>(length), static_cast<unsigned long long>(maximum));
+    return false;
 }
 
 std::vector<String> SplitLines(const std::string& text)
@@ -91,7 +107,7 @@ std::vector<String> SplitLines(const std::string& text)
     return lines;
 }
 
-int FileLength(const char* name)
+int64_t FileLength(const char* name)
 {
     File* file = FileSystem::Instance()->OpenRead(name);
     if (!file) {
@@ -99,7 +115,7 @@ int FileLength(const char* name)
         return 0;
     }
     file->seek(0, 2);
-    int length = file->tell();
+    int64_t length = file->tell();
     FileSystem::Instance()->Close(file);
     return length;
 }

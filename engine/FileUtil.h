@@ -4,6 +4,7 @@
 #include "engine/String.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,13 +21,17 @@ bool NameExists(const char* name);
 
 enum class ReadResult { Read, Missing, Unreadable, TooLarge };
 // Reads a whole file, from the archive or the disk, as it is stored. Unreadable: it exists but cannot be
-// opened (a directory, no permission); TooLarge: bytes holds its first maximum bytes.
+// opened (a directory, no permission); TooLarge: it holds more than maximum bytes, is not read (bytes stays
+// empty) and is logged with its name and length.
 ReadResult ReadWholeFile(const char* name, std::string& bytes, size_t maximum);
+// True when length is at most maximum; otherwise the warning that the named file is too long for its reader,
+// with its length.
+bool FitsLimit(const char* name, int64_t length, size_t maximum);
 // The lines of a text without their line ends (LF or CR LF), whatever their length; a final line end
 // starts no further line.
 std::vector<String> SplitLines(const std::string& text);
 // The length in bytes; 0 with a warning when the name cannot be opened.
-int FileLength(const char* name);
+int64_t FileLength(const char* name);
 // Replaces to with from on the disk.
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* name);

@@ -44,16 +44,16 @@ bool MemoryFile::eof()
     return true;
 }
 
-int MemoryFile::tell()
+int64_t MemoryFile::tell()
 {
-    return int(bytes.size());
+    return int64_t(bytes.size());
 }
 
-void MemoryFile::seek(int, int) {}
+void MemoryFile::seek(int64_t, int) {}
 
-int MemoryFile::size()
+int64_t MemoryFile::size()
 {
-    return int(bytes.size());
+    return int64_t(bytes.size());
 }
 
 char* MemoryFile::gets(char*, int)

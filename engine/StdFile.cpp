@@ -61,26 +61,26 @@ bool StdFile::eof()
     return !stream || feof(stream) != 0;
 }
 
-int StdFile::tell()
+int64_t StdFile::tell()
 {
-    return stream ? static_cast<int>(ftell(stream)) : 0;
+    return stream ? int64_t(ftello(stream)) : 0;
 }
 
-void StdFile::seek(int offset, int mode)
+void StdFile::seek(int64_t offset, int mode)
 {
     if (stream)
-        fseek(stream, offset, mode);
+        fseeko(stream, off_t(offset), mode);
 }
 
-int StdFile::size()
+int64_t StdFile::size()
 {
     if (!stream)
         return 0;
-    long position = ftell(stream);
-    fseek(stream, 0, SEEK_END);
-    long end = ftell(stream);
-    fseek(stream, position, SEEK_SET);
-    return static_cast<int>(end);
+    off_t position = ftello(stream);
+    fseeko(stream, 0, SEEK_END);
+    off_t end = ftello(stream);
+    fseeko(stream, position, SEEK_SET);
+    return int64_t(end);
 }
 
 char* StdFile::gets(char* buffer, int maximum)

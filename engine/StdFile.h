@@ -21,9 +21,9 @@ public:
     int read(void* buffer, int count) override;
     int write(const void* buffer, int count) override;
     bool eof() override;
-    int tell() override;
-    void seek(int offset, int mode) override;
-    int size() override;
+    int64_t tell() override;
+    void seek(int64_t offset, int mode) override;
+    int64_t size() override;
     // In a text mode a line ending in CR LF is delivered ending in LF, as on the system the data came from.
     char* gets(char* buffer, int maximum) override;
     int vprintf(const char* format, va_list args) override;

@@ -12,6 +12,8 @@ namespace
 {
 
 constexpr size_t MAX_LINE_LENGTH = 9999;
+// Far beyond any text table; a larger file is not read into memory.
+constexpr size_t MAX_FILE_BYTES = 64 << 20;
 const char* const TEXT_NOT_FOUND = "**TEXT*NOT*FOUND***";
 
 // The text column: from after the first ';' to the next ';' outside quotes. A quote toggles quoting, two
@@ -47,11 +49,13 @@ bool TextManager::Load(const char* path)
         DebugError("could not open text file: %s\n", path);
         return false;
     }
-    int length = FileUtil::FileLength(path);
+    int64_t length = FileUtil::FileLength(path);
+    if (!FileUtil::FitsLimit(path, length, MAX_FILE_BYTES))
+        return false;
     File* file = FileSystem::Instance()->OpenRead(path);
     if (!file)
         return false;
-    std::vector<char> buffer(length > 0 ? length : 0);
+    std::vector<char> buffer(static_cast<size_t>(length));
     int got = file->read(buffer.data(), static_cast<int>(buffer.size()));
     FileSystem::Instance()->Close(file);
     buffer.resize(got > 0 ? got : 0);

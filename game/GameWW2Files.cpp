@@ -279,7 +279,7 @@ void GameWW2::LoadSettings(const char* fileName)
         return;
     bool dynamic = false;
     for (int block = 1; FindBlockStart(file, dynamic); block++) {
-        int start = file->tell();
+        int64_t start = file->tell();
         String classText;
         String name;
         bool readable = ReadQuoted(file, classText) && ReadQuoted(file, name);

@@ -71,11 +71,13 @@ bool AreNumbers(const char* text)
 
 bool SavegameText::Check(File* file)
 {
-    int size = file->size();
-    if (size > MAX_BYTES)
-        return Fail(0, "is larger than any savegame");
+    int64_t size = file->size();
+    if (size < 0 || size > MAX_BYTES) {
+        fault = FormatString("is %lld bytes long, larger than any savegame", static_cast<long long>(size));
+        return false;
+    }
     String bytes(size_t(size), '\0');
-    if (file->read(bytes.data(), size) != size)
+    if (file->read(bytes.data(), int(size)) != size)
         return Fail(0, "cannot be read whole");
     std::vector<String> lines;
     for (size_t start = 0; start < bytes.size();) {

@@ -71,14 +71,17 @@ uint8_t* ReadSoundFile(const char* fileName, const SoundFileKind& kind, String& 
     }
     name = CompleteSoundFileName(fileName, kind.extension);
     DebugPrint("%s%s\n", kind.heading, name.c_str());
-    length = FileUtil::FileLength(name.c_str()); // warns of a missing file
-    if (length <= 0) {
+    const int64_t fileLength = FileUtil::FileLength(name.c_str()); // warns of a missing file
+    if (fileLength <= 0) {
         if (FileUtil::FileExists(name.c_str())) {
             DebugError("%s: <%s> is empty\n", kind.who, name.c_str());
         }
-        length = 0;
         return nullptr;
     }
+    if (!FileUtil::FitsLimit(name.c_str(), fileLength, MaxSoundFileBytes)) {
+        return nullptr;
+    }
+    length = int(fileLength);
     File* file = FileSystem::Instance()->OpenRead(name.c_str());
     if (!file) {
         length = 0;

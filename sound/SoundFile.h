@@ -19,6 +19,9 @@ struct SoundFileKind {
     SoundHeaderCheck checkHeader;
 };
 
+// Beyond any sound the game plays (an hour of CD-quality PCM is 635 MB); a larger file is not read.
+constexpr int MaxSoundFileBytes = 1 << 30;
+
 // Every header check sees at least this many bytes of a longer file.
 constexpr int SoundHeaderBytes = 512;
 
