@@ -7,6 +7,7 @@
 #include "engine/StdFile.h"
 #include "engine/String.h"
 #include "platform/os/Path.h"
+#include "platform/os/TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,10 +36,17 @@ void Notify(const char* name, ReplaceMoment moment)
 bool Rename(const char* name)
 {
     Notify(name, ReplaceMoment::BeforeRename);
-    if (!RenameFile((String(name) + ".tmp").c_str(), name))
+    BackgroundWrite::Instance()->WaitFor(name);
+    if (!CommitTemporaryFile(HostPath(name)))
         return false;
     Notify(name, ReplaceMoment::AfterRename);
     return true;
+}
+
+void DiscardTemporary(const char* name)
+{
+    BackgroundWrite::Instance()->WaitFor(name);
+    DiscardTemporaryFile(HostPath(name));
 }
 
 } // namespace
@@ -163,11 +171,19 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
     BackgroundWrite::Instance()->WaitFor(name);
     // Files opened for writing are always loose, so the temporary file is a disk file of its own.
     String temporary = String(name) + ".tmp";
-    StdFile file;
-    if (!file.open(temporary.c_str(), "wb")) {
+    std::string removed;
+    FILE* stream = CreateTemporaryFile(HostPath(name), removed);
+    if (!removed.empty())
+        log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n", temporary.c_str(),
+            removed.c_str());
+    if (!stream) {
         log("FileUtil::ReplaceFile: could not create <%s>: %s\n", temporary.c_str(), strerror(errno));
+        if (openGroup)
+            openGroup->failed = true;
         return false;
     }
+    StdFile file;
+    file.Adopt(stream);
     if (replaceHook)
         file.SetWriteHook([name] { Notify(name, ReplaceMoment::MidFile); });
     Notify(name, ReplaceMoment::BeforeFirstByte);
@@ -184,7 +200,7 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
         ok = Rename(name);
     if (!ok) {
         log("FileUtil::ReplaceFile: could not write <%s>: %s\n", name, errno ? strerror(errno) : "the writer failed");
-        RemoveFile(temporary.c_str());
+        DiscardTemporary(name);
         if (openGroup)
             openGroup->failed = true;
         return false;
@@ -225,7 +241,7 @@ bool ReplaceGroup::Commit()
 void ReplaceGroup::Discard()
 {
     for (const String& name : written)
-        RemoveFile((name + ".tmp").c_str());
+        DiscardTemporary(name.c_str());
     written.clear();
     open = false;
     openGroup = nullptr;

@@ -41,7 +41,9 @@ bool LinkFile(const char* from, const char* to);
 // Creates the folder when it does not exist; true when it exists afterwards.
 bool CreateFolder(const char* name);
 // Writes name + ".tmp" through write, flushes it to the disk, closes it and renames it over name, so that the
-// old file stays whole until the new one is complete. When write answers false or any write, the flush, the
+// old file stays whole until the new one is complete. The temporary file is created new and exclusively, never
+// through a link: whatever stands at its name (a killed write's leftover, a link) is removed first, a link
+// and not what it leads to, and that is logged unless it was a plain file. When write answers false or any write, the flush, the
 // close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
 // its reason and the result is false.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);

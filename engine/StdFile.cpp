@@ -20,6 +20,13 @@ bool StdFile::open(const char* name, const char* mode)
     return stream != nullptr;
 }
 
+void StdFile::Adopt(FILE* opened)
+{
+    close();
+    stream = opened;
+    textMode = false;
+}
+
 bool StdFile::close()
 {
     if (!stream)

@@ -28,6 +28,9 @@ public:
     char* gets(char* buffer, int maximum) override;
     int vprintf(const char* format, va_list args) override;
 
+    // Takes over a stream opened for binary writing elsewhere (a temporary file made exclusively).
+    void Adopt(FILE* opened);
+
     // Writes what is buffered and flushes the file to the disk; false when that, or any earlier write, failed.
     bool Sync();
 

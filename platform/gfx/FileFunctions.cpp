@@ -1,6 +1,7 @@
 #include "platform/gfx/FileFunctions.h"
 
 #include "platform/gfx/Log.h"
+#include "platform/os/TemporaryFile.h"
 
 #include <cstdio>
 #include <string>
@@ -104,18 +105,11 @@ FileFunctions currentTable = defaultTable;
 
 bool StdReplace(const char* name, const void* bytes, size_t size)
 {
-    const FileFunctions& files = currentTable;
-    std::string temporary = std::string(name) + ".tmp";
-    void* handle = files.open(temporary.c_str(), "wb");
-    if (!handle) {
-        return false;
-    }
-    bool written = files.write(bytes, 1, size, handle) == size && files.flush(handle) == 0;
-    written = files.close(handle) == 1 && written;
-    if (written && std::rename(SystemPath(temporary.c_str()).c_str(), SystemPath(name).c_str()) == 0) {
+    std::string error;
+    if (ReplaceHostFile(SystemPath(name), bytes, size, error)) {
         return true;
     }
-    std::remove(SystemPath(temporary.c_str()).c_str());
+    LogError("%s", error.c_str());
     return false;
 }
 

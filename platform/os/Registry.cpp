@@ -1,6 +1,7 @@
 #include "platform/os/Registry.h"
 
 #include "platform/os/RegularFile.h"
+#include "platform/os/TemporaryFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,33 +172,34 @@ bool Save()
         return false;
     }
     std::string path = StorePath();
-    std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) {
-        std::fprintf(stderr, "registry: could not write %s\n", temporary.c_str());
-        return false;
-    }
+    std::string text;
     for (const Value& value : TheStore().values) {
-        std::fprintf(file, "%s\t%s\t", value.key.c_str(), value.name.c_str());
+        text += value.key + '\t' + value.name + '\t';
         for (unsigned char byte : value.bytes) {
-            std::fprintf(file, "%02x", byte);
+            char hex[3];
+            std::snprintf(hex, sizeof(hex), "%02x", byte);
+            text += hex;
         }
-        std::fputc('\n', file);
+        text += '\n';
     }
     for (const std::string& line : TheStore().unreadLines) {
-        std::fprintf(file, "%s\n", line.c_str());
+        text += line + '\n';
     }
-    bool written = std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (written && TheStore().keepAside) {
-        written = std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
-        TheStore().keepAside = !written;
+    // The damaged file keeps a second name, which the replace below leaves to it.
+    std::string aside = path + ".damaged";
+    if (TheStore().keepAside) {
+        unlink(aside.c_str());
+        if (link(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            std::fprintf(stderr, "registry: could not keep %s aside: %s\n", path.c_str(), std::strerror(errno));
+            return false;
+        }
     }
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "registry: could not write %s\n", path.c_str());
-        std::remove(temporary.c_str());
+    std::string error;
+    if (!ReplaceHostFile(path, text.data(), text.size(), error)) {
+        std::fprintf(stderr, "registry: %s\n", error.c_str());
         return false;
     }
+    TheStore().keepAside = false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/phys/MeshTree.h"
 
+#include "platform/os/TemporaryFile.h"
 #include "platform/phys/ErrorHandler.h"
 #include "platform/phys/Native.h"
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <system_error>
@@ -548,23 +548,7 @@ bool MeshTree::Save(const std::string& path, std::string& error) const
 {
     std::vector<uint8_t> stream;
     Write(stream);
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
-        if (!file.flush()) {
-            error = "cannot write " + temporary;
-            file.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + temporary + " to " + path;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceHostFile(path, stream.data(), stream.size(), error);
 }
 
 bool MeshTree::Matches(const MeshData& mesh) const

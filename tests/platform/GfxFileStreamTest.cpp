@@ -62,7 +62,8 @@ TEST_F(GfxFileStreamTest, EveryReadGoesThroughTheReplacedTable)
     writer->WriteU32(3);
     ASSERT_TRUE(writer->Close());
     delete writer;
-    EXPECT_EQ(opens, 1);
+    // A whole file is replaced through a temporary file made exclusively, never through the table's open.
+    EXPECT_EQ(opens, 0);
 
     void* handle = gfx::GetFileFunctions()->open((folder + "data.bin").c_str(), "rb");
     ASSERT_NE(handle, nullptr);

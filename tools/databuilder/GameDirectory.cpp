@@ -108,40 +108,20 @@ bool GameDirectory::CreateFolder(const String& name)
     return true;
 }
 
-File* GameDirectory::BeginLoose(const String& name)
+bool GameDirectory::WriteLoose(const String& name, const std::function<bool(File* file)>& write)
 {
     std::filesystem::path path = HostName(name);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    File* file = error ? nullptr : FileSystem::Instance()->OpenWrite((path.string() + ".tmp").c_str());
-    if (!file)
-        Fail("create", name);
-    return file;
-}
-
-bool GameDirectory::EndLoose(File* file, const String& name)
-{
-    std::string path = HostName(name);
-    bool closed = FileSystem::Instance()->Close(file);
-    if (!closed || !FileUtil::RenameFile((path + ".tmp").c_str(), path.c_str())) {
-        FileUtil::RemoveFile((path + ".tmp").c_str());
+    if (error || !FileUtil::ReplaceFile(path.c_str(), write))
         return Fail("write", name);
-    }
     return true;
 }
 
 bool GameDirectory::WriteLoose(const String& name, const std::string& bytes)
 {
-    File* file = BeginLoose(name);
-    if (!file)
-        return false;
-    bool written = file->write(bytes.data(), int(bytes.size())) == int(bytes.size());
-    if (!written) {
-        FileSystem::Instance()->Close(file);
-        FileUtil::RemoveFile((HostName(name) + ".tmp").c_str());
-        return Fail("write", name);
-    }
-    return EndLoose(file, name);
+    return WriteLoose(
+        name, [&bytes](File* file) { return file->write(bytes.data(), int(bytes.size())) == int(bytes.size()); });
 }
 
 bool GameDirectory::Finish()

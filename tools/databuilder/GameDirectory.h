@@ -31,9 +31,8 @@ public:
     bool WriteLoose(const String& name, const std::string& bytes);
     // A loose bitmap, for files the game reads from the disk rather than the archive.
     bool WriteLooseImage(const String& name, const gfx::Image& image);
-    // A loose file written through the game's file layer: a temporary file that EndLoose renames.
-    File* BeginLoose(const String& name);
-    bool EndLoose(File* file, const String& name);
+    // A loose file written through the game's replace-file helper: write fills it, false when it failed.
+    bool WriteLoose(const String& name, const std::function<bool(File* file)>& write);
     bool CreateFolder(const String& name);
 
     // Writes the archive; false when it or any earlier step failed.

@@ -21,16 +21,15 @@ bool LevelSettings::Write(GameDirectory& directory) const
     bool ok = true;
     for (int level = 1; level <= LEVEL_COUNT; ++level) {
         String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
-        File* file = directory.BeginLoose(name);
-        if (!file)
-            return false;
-        AsciiSerializer serializer(file, true);
-        for (const Block& block : levels[level - 1]) {
-            file->printf("# ------------------------------------------------ %s\n", block.castName.c_str());
-            file->printf(block.dynamic ? "DYNAMIC OBJECT START\n" : "OBJECT START\n");
-            serializer.Value(block.castName.c_str(), block.object.get());
-        }
-        ok = directory.EndLoose(file, name) && ok;
+        ok = directory.WriteLoose(name, [this, level](File* file) {
+            AsciiSerializer serializer(file, true);
+            for (const Block& block : levels[level - 1]) {
+                file->printf("# ------------------------------------------------ %s\n", block.castName.c_str());
+                file->printf(block.dynamic ? "DYNAMIC OBJECT START\n" : "OBJECT START\n");
+                serializer.Value(block.castName.c_str(), block.object.get());
+            }
+            return true; // write errors show when the file is closed
+        }) && ok;
     }
     return ok;
 }
