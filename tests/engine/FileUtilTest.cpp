@@ -1,0 +1,107 @@
+#include "engine/FileUtil.h"
+#include "tests/engine/FileTest.h"
+#include "tests/engine/HugeFile.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+using FileUtilTest = FileTest;
+namespace fs = std::filesystem;
+
+void ClearLog(const fs::path& directory)
+{
+    std::ofstream(directory / "log.txt", std::ios::trunc);
+}
+
+bool IsPlainFile(const fs::path& path)
+{
+    return fs::is_regular_file(fs::symlink_status(path));
+}
+
+} // namespace
+
+// Whatever a killed or hostile run left at the temporary name is removed, a link and never what it leads to,
+// and the new file is a plain file of its own.
+TEST_F(FileUtilTest, WhatStandsAtTheTemporaryNameIsRemovedNeverWrittenThrough)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        void (*plant)(const fs::path& temporary, const fs::path& victim);
+        const char* line; // logged, or null
+    } cases[] = {
+        {"a killed write's file", "kept.txt", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "half"; },
+         nullptr},
+        {"a link to another file", "save.txt", [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); },
+         "<save.txt.tmp> was a link; it is removed, never written through"},
+        {"a link to nowhere", "loose.txt",
+         [](const fs::path& t, const fs::path&) { fs::create_symlink("nowhere/x", t); }, "was a link"},
+        {"a FIFO", "piped.txt", [](const fs::path& t, const fs::path&) { mkfifo(t.c_str(), 0644); }, "was a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A name of its own per case: the log holds back a line that repeats the one before.
+        std::string name = c.name;
+        WriteLoose(name, "old");
+        WriteLoose("victim.txt", "victim");
+        c.plant(directory / (name + ".tmp"), directory / "victim.txt");
+        ClearLog(directory);
+        ASSERT_TRUE(FileUtil::WriteWholeFile(name.c_str(), "new", 3));
+        EXPECT_EQ(ReadLoose(name), "new");
+        EXPECT_TRUE(IsPlainFile(directory / name));
+        EXPECT_EQ(ReadLoose("victim.txt"), "victim");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(directory / (name + ".tmp"))));
+        if (c.line)
+            EXPECT_NE(ReadLog().find(c.line), std::string::npos) << ReadLog();
+        else
+            EXPECT_EQ(ReadLog().find(".tmp"), std::string::npos) << ReadLog();
+    }
+}
+
+// A directory at the temporary name cannot be removed: the replace fails and says so, the old file stays.
+TEST_F(FileUtilTest, ADirectoryAtTheTemporaryNameFailsTheReplaceAndKeepsTheOldFile)
+{
+    WriteLoose("save.txt", "old");
+    fs::create_directory(directory / "save.txt.tmp");
+    EXPECT_FALSE(FileUtil::WriteWholeFile("save.txt", "new", 3));
+    EXPECT_EQ(ReadLoose("save.txt"), "old");
+    EXPECT_NE(ReadLog().find("***ERROR: FileUtil::ReplaceFile: could not create <save.txt.tmp>"), std::string::npos);
+}
+
+// A savegame and its picture: when the second temporary file cannot be made, the first is not renamed either.
+TEST_F(FileUtilTest, AGroupWhoseSecondFileCannotBeCreatedChangesNothing)
+{
+    WriteLoose("slot.txt", "old text");
+    WriteLoose("slot.bmp", "old picture");
+    fs::create_directory(directory / "slot.bmp.tmp");
+    {
+        FileUtil::ReplaceGroup group;
+        EXPECT_TRUE(FileUtil::WriteWholeFile("slot.txt", "new text", 8));
+        EXPECT_FALSE(FileUtil::WriteWholeFile("slot.bmp", "new picture", 11));
+        EXPECT_FALSE(group.Commit());
+    }
+    EXPECT_EQ(ReadLoose("slot.txt"), "old text");
+    EXPECT_EQ(ReadLoose("slot.bmp"), "old picture");
+    EXPECT_FALSE(fs::exists(directory / "slot.txt.tmp"));
+}
+
+// Lengths beyond an int and beyond 32 bits are what they are; a reader's limit refuses them with a line.
+TEST_F(FileUtilTest, LengthsBeyondThirtyTwoBitsAreReadWholeAndRefusedByALimit)
+{
+    for (uintmax_t length : {TwoGiB, FourGiB, FourGiBAnd4KiB}) {
+        SCOPED_TRACE(length);
+        WriteHugeFile(directory / "huge.txt", "text", length);
+        EXPECT_EQ(FileUtil::FileLength("huge.txt"), int64_t(length));
+        ClearLog(directory);
+        std::string bytes;
+        EXPECT_EQ(FileUtil::ReadWholeFile("huge.txt", bytes, 1 << 20), FileUtil::ReadResult::TooLarge);
+        EXPECT_TRUE(bytes.empty());
+        std::string line = "<huge.txt> is " + std::to_string(length) + " bytes long, more than the 1048576";
+        EXPECT_NE(ReadLog().find(line), std::string::npos) << ReadLog();
+        fs::remove(directory / "huge.txt");
+    }
+}
