@@ -22,6 +22,10 @@ const ScreenSize VIDEO_MODE_SIZES[VIDEO_MODE_COUNT] = {{640, 480}, {800, 600}, {
 namespace
 {
 
+// The mouse's codes below 0, virtual-key codes (a byte) above it.
+constexpr int LOWEST_KEY_CODE = -4;
+constexpr int HIGHEST_KEY_CODE = 255;
+
 // An options file is a few hundred bytes: a larger one is not ours.
 constexpr size_t MAXIMUM_FILE_SIZE = 65536;
 // A damaged line is quoted in the log up to this length.
@@ -150,8 +154,13 @@ bool WW2Parameters::ReadOption(const String& line)
     int column = 0;
     int length = 0;
     if (sscanf(key.c_str(), "key_%d_%d%n", &row, &column, &length) == 2 && size_t(length) == key.size() && row >= 0 &&
-        row < KEY_BINDING_COUNT && column >= 0 && column < 2)
-        return ParseInt(value, keyBindings[row][column]);
+        row < KEY_BINDING_COUNT && column >= 0 && column < 2) {
+        if (!ParseInt(value, code))
+            return false;
+        int& binding = keyBindings[row][column];
+        binding = InRange(key.c_str(), code, LOWEST_KEY_CODE, HIGHEST_KEY_CODE, binding);
+        return true;
+    }
     return false;
 }
 

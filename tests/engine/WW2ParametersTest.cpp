@@ -95,6 +95,25 @@ TEST_F(WW2ParametersTest, EachOptionIsReadByItsKeyWhereverItsLineStands)
     EXPECT_EQ(ReadLog().find("***", logged), std::string::npos) << ReadLog().substr(logged);
 }
 
+// A key code is a mouse code (-4 to -1), 0 or a virtual-key code (a byte); any other keeps the binding it had.
+TEST_F(WW2ParametersTest, KeyCodesOutsideTheKeysAreRefusedOneByOne)
+{
+    WriteLoose("options.txt", "\n----\n\nkey_0_0 2147483647\nkey_0_1 -2147483648\nkey_1_0 256\nkey_1_1 65535\n"
+                              "key_2_0 -5\nkey_2_1 255\nkey_3_0 -4\nkey_3_1 0\n");
+    options.Load("options.txt");
+    const int used[4][2] = {{38, 69}, {40, 68}, {39, 255}, {-4, 0}};
+    for (int row = 0; row < 4; row++)
+        for (int column = 0; column < 2; column++)
+            EXPECT_EQ(keyBindings[row][column], used[row][column]) << row << " " << column;
+    for (const char* line : {"key_0_0 2147483647 is out of range, using 38",
+                             "key_0_1 -2147483648 is out of range, using 69", "key_1_0 256 is out of range, using 40",
+                             "key_1_1 65535 is out of range, using 68", "key_2_0 -5 is out of range, using 39"})
+        EXPECT_NE(ReadLog().find(std::string("***WARNING: WW2Parameters: ") + line), std::string::npos) << line;
+    EXPECT_EQ(ReadLog().find("damaged"), std::string::npos);
+    ASSERT_TRUE(options.Save("options.txt"));
+    EXPECT_NE(ReadLoose("options.txt").find("\nkey_0_0 38\nkey_0_1 69\nkey_1_0 40\n"), std::string::npos);
+}
+
 TEST_F(WW2ParametersTest, ValuesOutOfRangeAreUsedAndSavedInRange)
 {
     WriteLoose("options.txt",
