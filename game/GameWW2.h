@@ -16,6 +16,7 @@ class HudWW2;
 class InputMapperGameWW2;
 class Object;
 class RenderEngine;
+class SavegameText;
 class Texture;
 class Voice;
 class WW2Level;
@@ -155,6 +156,7 @@ private:
     void WriteSavegame(File* file);
     void LoadSavegameBlocks(File* file, const char* path);
     bool CreatesKnownClass(const String& classText, const char* path, int index) const;
+    bool FitsLevel(const SavegameText& text, const char* path) const;
     // Spawned elements leave play; they are deleted at the end of the update.
     void RetireSpawnedElements();
     void Retire(GameElement* element);

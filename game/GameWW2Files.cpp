@@ -165,12 +165,9 @@ bool GameWW2::LoadGame(const char* path)
     }
     // Nothing of the level changes before the whole file is known to be sound.
     SavegameText text;
-    bool sound = text.Check(file);
-    if (!sound)
-        DebugWarning("savegame <%s> is damaged (%s): not loaded\n", path, text.GetFault().c_str());
-    else if (text.GetLevel() != levelNumber)
-        DebugWarning("savegame <%s> is not one of level %d: not loaded\n", path, levelNumber);
-    if (!sound || text.GetLevel() != levelNumber) {
+    if (!text.Check(file) || !FitsLevel(text, path)) {
+        if (!text.GetFault().empty())
+            DebugWarning("savegame <%s> is damaged (%s): not loaded\n", path, text.GetFault().c_str());
         FileSystem::Instance()->Close(file);
         return false;
     }
@@ -181,6 +178,23 @@ bool GameWW2::LoadGame(const char* path)
     RetireSpawnedElements();
     LoadSavegameBlocks(file, path);
     FileSystem::Instance()->Close(file);
+    return true;
+}
+
+// Its level line and its level logic's class both name the running level: the blocks of another level's
+// logic would put the player where this level has no ground.
+bool GameWW2::FitsLevel(const SavegameText& text, const char* path) const
+{
+    if (text.GetLevel() != levelNumber) {
+        DebugWarning("savegame <%s> is not one of level %d: not loaded\n", path, levelNumber);
+        return false;
+    }
+    String levelClass = String(CLASS_PREFIX) + level->GetClassName();
+    if (text.GetLevelClass() != levelClass) {
+        DebugWarning("savegame <%s> says level %d but holds the level logic <%s>, not <%s>: not loaded\n", path,
+                     levelNumber, text.GetLevelClass().c_str(), levelClass.c_str());
+        return false;
+    }
     return true;
 }
 

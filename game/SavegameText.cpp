@@ -43,6 +43,14 @@ bool ParseInt(const char* text, int& value)
     return true;
 }
 
+// The text between the first two double quotes; empty without them.
+String QuotedText(const char* line)
+{
+    const char* open = strchr(line, '"');
+    const char* close = open ? strchr(open + 1, '"') : nullptr;
+    return close ? String(open + 1, close) : String();
+}
+
 bool IsIntegerToken(const String& token)
 {
     size_t digits = token[0] == '-' || token[0] == '+' ? 1 : 0;
@@ -134,7 +142,11 @@ bool SavegameText::CheckBlockLine(const String& line, int number)
         return Fail(number, "stands outside any block");
     case CLASS_LINE:
         expect = SECTION;
-        return StartsWith(text, CLASS_LINE_PREFIX) || Fail(number, "is no class line");
+        if (!StartsWith(text, CLASS_LINE_PREFIX))
+            return Fail(number, "is no class line");
+        if (blocks == 1)
+            levelClass = QuotedText(text);
+        return true;
     case SECTION:
         return CheckSectionLine(text + strspn(text, " "), number);
     }

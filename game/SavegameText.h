@@ -21,6 +21,8 @@ public:
     // The second line, the play time as the menu shows it.
     const String& GetInfo() const { return info; }
     int GetLevel() const { return level; }
+    // The class text of the first block, the level logic's: "class WW2Level3".
+    const String& GetLevelClass() const { return levelClass; }
     // Empty for a sound file.
     const String& GetFault() const { return fault; }
 
@@ -34,6 +36,7 @@ private:
 
     String info;
     int level = 0;
+    String levelClass;
     String fault;
     Expect expect = BLOCK_START;
     int depth = 0;

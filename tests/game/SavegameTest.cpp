@@ -10,6 +10,7 @@
 #include "game/WW2Level.h"
 #include "physics/HavokEngine.h"
 #include "platform/os/CurrentDirectory.h"
+#include "tests/engine/HugeFile.h"
 #include "tests/game/PlayStateFixture.h"
 
 #include <algorithm>
@@ -156,11 +157,32 @@ TEST_F(SavegameTest, AForeignOrMissingSavegameChangesNothing)
     std::vector<GameElement*> before = play->GetElements();
     Write("Savegames/quicksave.txt", Replace(Read("Savegames/quicksave.txt"), "level: 3", "level: 5"));
     Write("Savegames/short.txt", "# ---\nlevel: 3\n");
-    for (const char* path : {"Savegames\\quicksave.txt", "Savegames\\none.txt", "Savegames\\short.txt"}) {
+    // Level 2's logic under a level line that says 3.
+    Write("Savegames/other.txt", Replace(Read("Savegames/quicksave.txt"), "class WW2Level3", "class WW2Level2"));
+    Write("Savegames/other.txt", Replace(Read("Savegames/other.txt"), "level: 5", "level: 3"));
+    for (const char* path :
+         {"Savegames\\quicksave.txt", "Savegames\\none.txt", "Savegames\\short.txt", "Savegames\\other.txt"}) {
         EXPECT_FALSE(play->LoadGame(path)) << path;
         EXPECT_EQ(play->GetElements(), before) << path;
     }
     EXPECT_TRUE(Logged("Savegames\\none.txt"));
+    EXPECT_TRUE(Logged("***WARNING: savegame <Savegames\\other.txt> says level 3 but holds the level logic "
+                       "<class WW2Level2>, not <class WW2Level3>: not loaded"));
+}
+
+// Lengths an int does not hold, or 32 bits hold only modulo 4 GiB, are refused with the length they have.
+TEST_F(SavegameTest, ASavegameOfAnyLengthBeyondItsLimitIsRefusedWithItsLength)
+{
+    CreateFourElements();
+    std::vector<GameElement*> before = play->GetElements();
+    for (uintmax_t length : {TwoGiB, FourGiBAnd4KiB}) {
+        WriteHugeFile(game->Directory().Path() / "Savegames/huge.txt", "# ---\n", length);
+        EXPECT_FALSE(play->LoadGame("Savegames\\huge.txt"));
+        EXPECT_EQ(play->GetElements(), before);
+        EXPECT_TRUE(Logged("savegame <Savegames\\huge.txt> is damaged (is " + std::to_string(length) +
+                           " bytes long, larger than any savegame): not loaded"));
+        std::filesystem::remove(game->Directory().Path() / "Savegames/huge.txt");
+    }
 }
 
 TEST_F(SavegameTest, MalformedClassLinesSkipTheirBlocks)
