@@ -61,7 +61,9 @@ bool FileExists(const char* name)
 bool NameExists(const char* name)
 {
     BackgroundWrite::Instance()->WaitFor(name);
-    return FileSystem::Instance()->FindEntry(name) || access(HostPath(name).c_str(), F_OK) == 0;
+    // lstat: a link that leads nowhere, or round in a loop, is something of that name too.
+    struct stat info = {};
+    return FileSystem::Instance()->FindEntry(name) || lstat(HostPath(name).c_str(), &info) == 0;
 }
 
 ReadResult ReadWholeFile(const char* name, std::string& bytes, size_t maximum)

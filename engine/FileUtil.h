@@ -16,7 +16,8 @@ namespace FileUtil
 
 // True when the archive holds the name or a loose file of that name can be opened.
 bool FileExists(const char* name);
-// True when the archive holds the name or the disk has anything of that name, readable or not.
+// True when the archive holds the name or the disk has anything of that name, readable or not (a link that
+// leads nowhere included).
 bool NameExists(const char* name);
 
 enum class ReadResult { Read, Missing, Unreadable, TooLarge };

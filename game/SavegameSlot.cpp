@@ -9,6 +9,9 @@
 #include "game/SavegameText.h"
 #include "render/TextureManager.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 
@@ -36,12 +39,19 @@ void SavegameSlot::Scan(int index)
     info = "";
     level = 0;
     damaged = false;
-    exists = FileUtil::FileExists((basePath + ".txt").c_str());
-    if (!exists)
+    String path = basePath + ".txt";
+    exists = FileUtil::FileExists(path.c_str());
+    if (!exists) {
+        int reason = errno;
+        // A directory, a device or a link loop in the slot's place is said, not passed over.
+        if (FileUtil::NameExists(path.c_str()))
+            DebugWarning("SavegameSlot: %s is there but cannot be read (%s): the slot holds no savegame\n",
+                         path.c_str(), strerror(reason));
         return;
+    }
     if (index >= FIRST_NUMBERED)
         label = FormatString("Saved Game %d", index - 1);
-    ReadHeader(basePath + ".txt");
+    ReadHeader(path);
     // The autosave is written without a picture: it shows the placeholder, so that a chosen slot always has one.
     if (!thumbnail)
         LoadThumbnail(basePath);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -120,6 +122,34 @@ TEST_F(SavegamePagesTest, TheScanReadsEachSlotsHeaderAndThumbnail)
         EXPECT_EQ(item.alignment, 0);
     }
     EXPECT_EQ(Menu()->GetItems()[6].value, 5);
+}
+
+// Something in a slot's place that is no readable file (a directory, a link loop, a FIFO, a link to nowhere)
+// leaves the slot empty with one warning that names it.
+TEST_F(SavegamePagesTest, ASlotWhoseFileCannotBeReadIsEmptyWithAWarning)
+{
+    std::filesystem::path folder = directory / "Savegames";
+    std::filesystem::create_directory(folder / "savegame03.txt");
+    std::filesystem::create_symlink("savegame05.txt", folder / "savegame05.txt");
+    ASSERT_EQ(mkfifo((folder / "savegame06.txt").c_str(), 0644), 0);
+    std::filesystem::create_symlink("gone/savegame.txt", folder / "savegame07.txt");
+    OpenLoadPage();
+    const struct {
+        int slot;
+        const char* line;
+    } cases[] = {
+        {4, "SavegameSlot: Savegames\\savegame03.txt is there but cannot be read (Is a directory)"},
+        {6, "SavegameSlot: Savegames\\savegame05.txt is there but cannot be read (Too many levels of symbolic links)"},
+        {7, "SavegameSlot: Savegames\\savegame06.txt is there but cannot be read (Invalid argument)"},
+        {8, "SavegameSlot: Savegames\\savegame07.txt is there but cannot be read (No such file or directory)"},
+    };
+    std::string log = ReadLog();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Menu()->GetSlot(c.slot).exists) << c.slot;
+        size_t at = log.find(c.line);
+        EXPECT_NE(at, std::string::npos) << c.line << "\n" << log;
+        EXPECT_EQ(log.find(c.line, at + 1), std::string::npos) << c.line;
+    }
 }
 
 TEST_F(SavegamePagesTest, TheLoadPageStartsTheChosenSlotOnceOneIsChosen)
