@@ -58,6 +58,9 @@ bool OggStream::Open(uint8_t* copy, int length, const char* name, PcmFormat& out
     Close();
     file = copy;
     fileSize = length;
+    fileName = name;
+    decodedSinceOpen = 0;
+    silenceReported = false;
     decoderOpen = OpenOggFromMemory(decoder.get(), file, fileSize) >= 0;
     if (!decoderOpen) {
         DebugError("OggStream: <%s> does not appear to be an Ogg bitstream.\n", name);
@@ -97,12 +100,19 @@ int OggStream::Refill(void* buffer, int length)
     int bitstream = 0;
     const long count = ov_read(decoder.get(), static_cast<char*>(buffer), length, 0, 2, 1, &bitstream);
     if (count > 0) {
+        decodedSinceOpen += count;
         return int(count);
     }
     if (count < 0) {
         DeferError("Oggstream::Refill not ok (%ld)!\n", count);
         return 0;
     }
+    // A file of headers only ends at once on every round: said once, not on each tick.
+    if (decodedSinceOpen == 0 && !silenceReported) {
+        DeferError("OggStream: <%s> holds no sound: the stream stays silent\n", fileName.c_str());
+        silenceReported = true;
+    }
+    decodedSinceOpen = 0;
     ov_clear(decoder.get());
     decoderOpen = OpenOggFromMemory(decoder.get(), file, fileSize) >= 0;
     if (!decoderOpen) {

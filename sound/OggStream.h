@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/String.h"
 #include "sound/SampleStream.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ public:
 private:
     uint8_t* file = nullptr;
     int fileSize = 0;
+    String fileName;
+    // PCM bytes decoded since the decoder was last opened; 0 at an end means the file holds no sound.
+    long decodedSinceOpen = 0;
+    bool silenceReported = false;
     std::unique_ptr<OggVorbis_File> decoder;
     bool decoderOpen = false;
 };

@@ -49,12 +49,12 @@ bool IsRefused(const PcmFormat& format)
 
 // Resampling 16-bit sound logs nothing, so it follows the decoding on the decoding thread; anything else is
 // left for the attach, which warns of it on the main thread in the order the loads came.
-PendingDecode DecodedAndResampled(PendingDecode decode)
+PendingDecode DecodedAndResampled(PendingDecode decode, const char* fileName)
 {
-    return [decode = std::move(decode)](PcmFormat& out) {
+    return [decode = std::move(decode), fileName = String(fileName)](PcmFormat& out) {
         decode(out);
         if (out.bits == 16) {
-            SampleManager::Resample(out);
+            SampleManager::Resample(out, fileName.c_str());
         }
     };
 }
@@ -108,7 +108,7 @@ bool SampleManager::Load(const char* name, const char* fileName, int flags)
     samples.emplace(name, sample);
     const Instances::iterator first = instances.emplace(name, sample);
     if (decode) {
-        pending.push_back({first, decoder->Add(DecodedAndResampled(std::move(decode)))});
+        pending.push_back({first, decoder->Add(DecodedAndResampled(std::move(decode), fileName))});
     } else {
         AddDuplicates(first);
     }
@@ -136,7 +136,7 @@ void SampleManager::Attach(PendingLoad& load)
         return; // the sample stays silent; its decoding has said why
     }
     if (format.bits != 16) {
-        Resample(format); // its warning; 16-bit sound was resampled with its decoding
+        Resample(format, sample.GetFileName().c_str()); // its warning; 16-bit sound was resampled with its decoding
     }
     sample.AttachBuffer(CreateFilledBuffer(format, sample.GetFlags()));
     AddDuplicates(load.first);
@@ -204,7 +204,7 @@ Sample* SampleManager::CreateSample(const char* name, const char* fileName, int 
     if (IsRefused(format)) {
         return new Sample(name, fileName, flags, nullptr); // silent; the loader has said why
     }
-    return new Sample(name, fileName, flags, CreateResampledBuffer(format, flags));
+    return new Sample(name, fileName, flags, CreateResampledBuffer(format, flags, fileName));
 }
 
 StreamingSample* SampleManager::CreateStreamingSample(const char* name, const char* fileName, int flags)
@@ -271,9 +271,9 @@ std::unique_ptr<AudioBuffer> SampleManager::CreateSoundBuffer(const PcmFormat& f
     return buffer;
 }
 
-std::unique_ptr<AudioBuffer> SampleManager::CreateResampledBuffer(PcmFormat& format, int flags)
+std::unique_ptr<AudioBuffer> SampleManager::CreateResampledBuffer(PcmFormat& format, int flags, const char* fileName)
 {
-    Resample(format);
+    Resample(format, fileName);
     return CreateFilledBuffer(format, flags);
 }
 
@@ -285,10 +285,10 @@ std::unique_ptr<AudioBuffer> SampleManager::CreateFilledBuffer(PcmFormat& format
     return buffer;
 }
 
-void SampleManager::Resample(PcmFormat& format)
+void SampleManager::Resample(PcmFormat& format, const char* fileName)
 {
     if (format.bits != 16) {
-        DebugWarning("SampleManager::Resample not 16bit samples\n");
+        DebugWarning("SampleManager::Resample not 16bit samples: %s\n", fileName);
         return;
     }
     // Mixed to mono and halved in rate in one pass over the kept frames: a level's long ambient loops are

@@ -41,9 +41,10 @@ public:
     StreamingSample* CreateStreamingSample(const char* name, const char* fileName, int flags);
     std::unique_ptr<AudioBuffer> CreateSoundBuffer(const PcmFormat& format, int flags);
     // Resample, then CreateSoundBuffer; the data is freed.
-    std::unique_ptr<AudioBuffer> CreateResampledBuffer(PcmFormat& format, int flags);
-    // 16-bit stereo is mixed to mono and rates above 22100 Hz are halved, in place.
-    static void Resample(PcmFormat& format);
+    std::unique_ptr<AudioBuffer> CreateResampledBuffer(PcmFormat& format, int flags, const char* fileName);
+    // 16-bit stereo is mixed to mono and rates above 22100 Hz are halved, in place; other widths are kept, with a
+    // warning that names the file.
+    static void Resample(PcmFormat& format, const char* fileName);
 
     // The first instance of the name that is not playing; when all play, the first, stopped. Null for a
     // name never loaded. The manager keeps owning it.

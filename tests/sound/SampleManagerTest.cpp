@@ -52,7 +52,7 @@ std::vector<int16_t> Resampled(PcmFormat& format, const std::vector<int16_t>& sa
     format.bytes = int(samples.size() * 2);
     format.data = static_cast<uint8_t*>(std::malloc(size_t(format.bytes)));
     std::memcpy(format.data, samples.data(), size_t(format.bytes));
-    SampleManager::Resample(format);
+    SampleManager::Resample(format, "resampled.wav");
     std::vector<int16_t> result(size_t(format.bytes) / 2);
     std::memcpy(result.data(), format.data, result.size() * 2);
     std::free(format.data);

@@ -316,3 +316,20 @@ TEST_F(StreamingSampleTest, RefillErrorsReachTheLogOnlyFromTheMainThread)
 }
 
 } // namespace
+
+// A stream of headers only ends on every refill; that it stays silent is said once, naming the file.
+TEST_F(StreamingSampleTest, AStreamWithoutSoundSaysSoOnceNamingItsFile)
+{
+    std::string file = OggFile(22050, 1, "");
+    auto* copy = static_cast<uint8_t*>(std::malloc(file.size()));
+    std::memcpy(copy, file.data(), file.size());
+    OggStream stream;
+    PcmFormat format;
+    ASSERT_TRUE(stream.Open(copy, int(file.size()), "music\\silent.ogg", format));
+    char block[4096];
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(stream.Refill(block, sizeof(block)), 0);
+    }
+    SoundEngine::Instance()->Update(0.0f);
+    EXPECT_EQ(LogCount("***ERROR: OggStream: <music\\silent.ogg> holds no sound: the stream stays silent"), 1);
+}
