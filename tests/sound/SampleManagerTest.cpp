@@ -86,7 +86,7 @@ TEST_F(SampleManagerTest, ResampleMixesStereoToMonoAndHalvesHighRates)
     Resampled(eightBit, {0x1234, 0x5678});
     EXPECT_EQ(eightBit.rate, 44100);
     EXPECT_EQ(eightBit.channels, 2);
-    EXPECT_EQ(LogCount("***WARNING: SampleManager::Resample not 16bit samples"), 1);
+    EXPECT_EQ(LogCount("***WARNING: SampleManager::Resample not 16bit samples: resampled.wav"), 1);
 }
 
 TEST_F(SampleManagerTest, ALoadGivesFiveInstancesOnOneMemory)
@@ -282,6 +282,32 @@ TEST_F(SampleManagerTest, HugeFilesOfAnotherKindAreRefusedFromTheirHeader)
         ASSERT_TRUE(Manager()->Load(c.file, name.c_str(), c.flags));
         EXPECT_LT(PeakMemory(), peak + HugeFileReadAllowance);
         EXPECT_EQ(LogCount(std::string("***ERROR: ") + c.line), 1);
+        std::filesystem::remove(directory / c.file);
+    }
+}
+
+// Sound files of lengths an int does not hold, or 32 bits hold only modulo 4 GiB, are refused with their length.
+TEST_F(SampleManagerTest, SoundFilesBeyondTheLimitAreRefusedWithTheirLength)
+{
+    const struct {
+        const char* file;
+        int flags;
+        uintmax_t length;
+    } cases[] = {
+        {"music/long.ogg", Sample::StreamFlag, TwoGiB},
+        {"sfx/long.ogg", 0, FourGiBAnd4KiB},
+        {"sfx/long.wav", 0, TwoGiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteHugeFile(directory / c.file, "RIFF", c.length);
+        const std::string name = GameName(c.file);
+        const size_t peak = PeakMemory();
+        Manager()->Load(c.file, name.c_str(), c.flags);
+        EXPECT_LT(PeakMemory(), peak + HugeFileReadAllowance);
+        EXPECT_EQ(LogCount("<" + name + "> is " + std::to_string(c.length) + " bytes long, more than the 1073741824"),
+                  1);
+        EXPECT_EQ(LogCount("is empty"), 0);
         std::filesystem::remove(directory / c.file);
     }
 }
