@@ -23,14 +23,18 @@ const char* KindOf(mode_t mode)
     return "";
 }
 
-// unlink removes a link itself; a directory stays, and the exclusive create then fails on it.
-void RemoveStale(const std::string& path, std::string& removed)
+// unlink removes a link itself; a directory stays, and the exclusive create then fails on it. True when a
+// directory stands there.
+bool RemoveStale(const std::string& path, std::string& removed)
 {
     struct stat info = {};
-    if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return;
+    if (lstat(path.c_str(), &info) != 0)
+        return false;
+    if (S_ISDIR(info.st_mode))
+        return true;
     if (unlink(path.c_str()) == 0)
         removed = KindOf(info.st_mode);
+    return false;
 }
 
 } // namespace
@@ -44,10 +48,14 @@ FILE* CreateTemporaryFile(const std::string& hostPath, std::string& removed)
 {
     removed.clear();
     std::string path = TemporaryPath(hostPath);
-    RemoveStale(path, removed);
+    bool directory = RemoveStale(path, removed);
     int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (file < 0)
+    if (file < 0) {
+        // "File exists" would hide what is in the way.
+        if (errno == EEXIST && directory)
+            errno = EISDIR;
         return nullptr;
+    }
     FILE* stream = fdopen(file, "wb");
     if (!stream) {
         int reason = errno;

@@ -69,7 +69,8 @@ TEST_F(FileUtilTest, ADirectoryAtTheTemporaryNameFailsTheReplaceAndKeepsTheOldFi
     fs::create_directory(directory / "save.txt.tmp");
     EXPECT_FALSE(FileUtil::WriteWholeFile("save.txt", "new", 3));
     EXPECT_EQ(ReadLoose("save.txt"), "old");
-    EXPECT_NE(ReadLog().find("***ERROR: FileUtil::ReplaceFile: could not create <save.txt.tmp>"), std::string::npos);
+    EXPECT_NE(ReadLog().find("***ERROR: FileUtil::ReplaceFile: could not create <save.txt.tmp>: Is a directory"),
+              std::string::npos);
 }
 
 // A savegame and its picture: when the second temporary file cannot be made, the first is not renamed either.
