@@ -134,6 +134,21 @@ TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
     RegistryCloseKey(key);
 }
 
+// A link at the store's temporary name is removed, never written through: what it leads to stays as it was.
+TEST_F(RegistryTest, ALinkAtTheTemporaryNameIsNotWrittenThrough)
+{
+    fs::create_directories(StoreFile().parent_path());
+    std::ofstream(home / "elsewhere.txt") << "not the registry";
+    fs::create_symlink(home / "elsewhere.txt", StoreFile().string() + ".tmp");
+    HKEY key = RegistryCreateKey("k");
+    ASSERT_TRUE(RegistrySetBinary(key, "v", "x", 1));
+    RegistryCloseKey(key);
+    EXPECT_EQ(ReadFile(home / "elsewhere.txt"), "not the registry");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(StoreFile())));
+    EXPECT_NE(ReadFile(StoreFile()).find("k\tv\t78\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(StoreFile().string() + ".tmp")));
+}
+
 TEST_F(RegistryTest, WriteFailureIsReported)
 {
     fs::create_directories(home / ".config");
