@@ -73,6 +73,13 @@ bool ArchiveWriter::Add(const String& name, const std::vector<char>& data)
 
 bool ArchiveWriter::AddFile(const String& name, const String& fileName)
 {
+    // The archive holds at most 2 GB: a larger file is refused before it is read.
+    std::error_code error;
+    uintmax_t length = std::filesystem::file_size(HostPath(fileName), error);
+    if (!error && length > uintmax_t(INT32_MAX)) {
+        return Fail("ArchiveWriter: <%s> is %llu bytes long, more than an archive holds\n", fileName.c_str(),
+                    static_cast<unsigned long long>(length));
+    }
     std::vector<char> data;
     if (!ReadWholeFile(HostPath(fileName), data)) {
         return Fail("ArchiveWriter: could not read <%s>\n", fileName.c_str());

@@ -76,7 +76,7 @@ int Eof(void* handle)
 
 int Seek(void* handle, long offset, int origin)
 {
-    FileOf(handle)->seek(int(offset), origin);
+    FileOf(handle)->seek(int64_t(offset), origin);
     return 0;
 }
 

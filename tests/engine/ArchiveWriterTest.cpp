@@ -1,5 +1,6 @@
 #include "engine/ArchiveWriter.h"
 #include "tests/engine/FileTest.h"
+#include "tests/engine/HugeFile.h"
 
 namespace
 {
@@ -37,6 +38,13 @@ TEST_F(ArchiveWriterTest, RefusesNamesTheArchiveCannotHold)
     EXPECT_FALSE(writer.Add(std::string(103, 'N'), {'y'}));
     EXPECT_NE(writer.GetError().find("added twice"), std::string::npos);
     EXPECT_FALSE(writer.AddFile("absent.txt", "absent.txt"));
+    WriteHugeFile(directory / "huge.bin", "", FourGiBAnd4KiB);
+    const size_t peak = PeakMemory();
+    EXPECT_FALSE(writer.AddFile("huge.bin", "huge.bin"));
+    EXPECT_LT(PeakMemory(), peak + HugeFileReadAllowance);
+    EXPECT_NE(writer.GetError().find("<huge.bin> is 4294971392 bytes long, more than an archive holds"),
+              std::string::npos);
+    std::filesystem::remove(directory / "huge.bin");
 
     ASSERT_TRUE(writer.Write("data.dat"));
     FileSystem::Instance()->LoadDataFile("data.dat");
