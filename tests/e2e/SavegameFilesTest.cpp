@@ -7,6 +7,7 @@
 #include "game/Player.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/engine/HugeFile.h"
+#include "tests/engine/TempDirectory.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,8 @@ TEST_F(SavegameFilesTest, AHugeQuicksaveIsRefusedWithItsLengthAndReplacedByTheNe
 // remove them and write files of their own; what the links led to stays as it was.
 TEST_F(SavegameFilesTest, ALinkAtATemporaryNameIsRemovedAndNeverWrittenThrough)
 {
-    fs::path outside = game.Directory().Path() / ".." / (game.Directory().Path().filename().string() + "-outside");
+    TempDirectory elsewhere("outside-the-game");
+    fs::path outside = elsewhere.Path() / "a file of the player's";
     std::ofstream(outside) << "outside the game";
     Write("savegame01.txt", "the player's first save");
     fs::create_symlink("savegame01.txt", Savegames() / "quicksave.txt.tmp");
@@ -146,7 +148,6 @@ TEST_F(SavegameFilesTest, ALinkAtATemporaryNameIsRemovedAndNeverWrittenThrough)
     EXPECT_TRUE(SaveIntoTheFirstSlot());
     std::string leftOutside;
     std::getline(std::ifstream(outside), leftOutside);
-    fs::remove(outside);
     EXPECT_EQ(leftOutside, "outside the game");
     for (const char* name : {"quicksave.txt", "quicksave.bmp", "savegame01.txt", "savegame01.bmp"}) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Savegames() / name))) << name;
