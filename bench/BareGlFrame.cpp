@@ -118,6 +118,7 @@ void BareGlFrame::Record()
     vertexBytes.clear();
     indices.clear();
     recording = this;
+    gfx::Renderer::SetDrawEverything(true);
     gfx::DrawRecorder::Set(OnDraw);
 }
 
@@ -126,6 +127,7 @@ void BareGlFrame::Stop()
     if (recording != this)
         return;
     gfx::DrawRecorder::Set(nullptr);
+    gfx::Renderer::SetDrawEverything(false);
     recording = nullptr;
 }
 

@@ -15,12 +15,12 @@ struct Draw;
 }
 
 // The floor that a frame of the kit is measured against: the frame's naive draw list, drawn through bare OpenGL.
-// While it records, the kit draws the frame with none of the work it saves (every sector in view whole in its
-// stored order, the models hidden behind the walls posed and drawn, the sky where it was drawn, each 2D draw on
-// its own, every face of a closed part) and shows it each draw call as it makes it. It draws them again with a
-// minimal shader: each draw's texture alone (a white texel without one), its blending, depth and culling, no
-// lighting, fog, alpha test or material, into a framebuffer of its own with the frame's size, and shows it in the
-// window as the kit does.
+// While it records, the kit draws everything (Renderer::SetDrawEverything), with none of the work it saves (every
+// sector in view whole in its stored order, the models hidden behind the walls posed and drawn, the sky where it
+// was drawn, each 2D draw on its own, every face of a closed part), and shows it each draw call as it makes it. It
+// draws them again with a minimal shader: each draw's texture alone (a white texel without one), its blending, depth
+// and culling, no lighting, fog, alpha test or material, into a framebuffer of its own with the frame's size, and shows
+// it in the window as the kit does.
 class BareGlFrame
 {
 public:

@@ -1,7 +1,6 @@
 #include "platform/gfx/Backdrop.h"
 
 #include "platform/gfx/Camera.h"
-#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/gfx/Renderer.h"
 
@@ -37,7 +36,7 @@ bool Hold(const Renderer::Mesh& mesh)
 {
     Camera* camera = Camera::GetCurrent();
     if (drawing || !camera || camera != clearedCamera || GetRenderState(RenderState::ZTest) ||
-        GetRenderState(RenderState::ZWrite) || DrawRecorder::IsRecording()) {
+        GetRenderState(RenderState::ZWrite)) {
         return false;
     }
     Held backdrop;

@@ -2,7 +2,6 @@
 
 #include "platform/gfx/Backdrop.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Log.h"
 #include "platform/gfx/OcclusionBuffer.h"
@@ -143,8 +142,7 @@ void Camera::SetZBuffer(Raster* raster)
 
 OcclusionBuffer* Camera::GetOcclusionTarget()
 {
-    bool occludes = zBuffer && !DrawRecorder::IsRecording() && GetRenderState(RenderState::ZTest) &&
-                    GetRenderState(RenderState::ZWrite) &&
+    bool occludes = zBuffer && GetRenderState(RenderState::ZTest) && GetRenderState(RenderState::ZWrite) &&
                     GetRenderState(RenderState::AlphaFunction) == int(Compare::Always) &&
                     GetRenderState(RenderState::CullMode) == int(CullMode::None);
     if (!occludes) {

@@ -8,9 +8,7 @@ struct Batch;
 }
 
 // Inside the kit, for a benchmark only: the draw calls the kit makes, shown to a recorder at the one place where
-// it makes them. While a recorder is set, the kit makes the naive draw calls, with none of the work it saves:
-// every sector in view whole, in the order stored; a model behind the walls posed and drawn; a backdrop drawn
-// where it comes; each 2D draw on its own; every face of a closed part.
+// it makes them. A recorder changes nothing the kit draws (Renderer::SetDrawEverything does).
 namespace gfx::DrawRecorder
 {
 

@@ -1,7 +1,6 @@
 #include "platform/gfx/HeldDraws.h"
 
 #include "platform/gfx/Camera.h"
-#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Immediate.h"
 #include "platform/gfx/RenderState.h"
 #include "platform/gfx/Renderer.h"
@@ -34,7 +33,7 @@ int CornersOf(Primitive primitive)
 bool Holdable(const Renderer::Batch& batch)
 {
     if (!batch.screenSpace || batch.cacheKey || batch.ranges || batch.vertexCount <= 0 ||
-        size_t(batch.vertexCount) > MAX_VERTICES || !Camera::GetCurrent() || DrawRecorder::IsRecording()) {
+        size_t(batch.vertexCount) > MAX_VERTICES || !Camera::GetCurrent() || Renderer::DrawsEverything()) {
         return false;
     }
     for (int i = 0; batch.indices && i < batch.indexCount; ++i) {

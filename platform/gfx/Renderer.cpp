@@ -29,6 +29,7 @@ namespace
 constexpr double FARTHEST_DRAWN_DEPTH = 1.0 - 1.0 / (1 << 20);
 
 bool created = false;
+bool drawEverything = false;
 
 bool IndicesFit(const Batch& batch)
 {
@@ -255,12 +256,23 @@ void Destroy()
     created = false;
 }
 
+void SetDrawEverything(bool on)
+{
+    drawEverything = on;
+}
+
+bool DrawsEverything()
+{
+    return drawEverything;
+}
+
 bool DrawMesh(const Mesh& mesh)
 {
     HeldDraws::DrawAll();
-    if (Backdrop::Hold(mesh)) {
+    if (!drawEverything && Backdrop::Hold(mesh)) {
         return true;
     }
+    int placementWinding = drawEverything ? 0 : mesh.placementWinding;
     bool drawn = true;
     for (size_t i = 0; i < mesh.runs->size(); ++i) {
         Shading shading;
@@ -269,9 +281,9 @@ bool DrawMesh(const Mesh& mesh)
             continue;
         }
         const MaterialRun& run = (*mesh.runs)[i];
-        if (!batch.ranges && run.winding * mesh.placementWinding != 0 && !DrawRecorder::IsRecording() &&
+        if (!batch.ranges && run.winding * placementWinding != 0 &&
             DrawStates::HidesOwnBackFaces(batch, DrawStates::TextureOf(batch))) {
-            drawn = DrawClosedAndOpenParts(run, mesh.runs->size(), mesh.placementWinding, batch) && drawn;
+            drawn = DrawClosedAndOpenParts(run, mesh.runs->size(), placementWinding, batch) && drawn;
         } else {
             drawn = DrawBatch(batch) && drawn;
         }

@@ -100,6 +100,12 @@ bool Draw(const Batch& batch);
 // counted).
 void Count(const Batch& batch);
 
+// For a benchmark's floor: while on, the kit draws what it is given with none of the work it saves. No occlusion,
+// every sector in view whole in its stored order, no draw held back (a backdrop drawn where it comes, each 2D draw on
+// its own), every face of a closed part.
+void SetDrawEverything(bool on);
+bool DrawsEverything();
+
 // Makes every draw held back (a backdrop, screen-space draws in a row). A raster's device objects come with it
 // (Raster::GetTexture, Raster::GetFramebuffer) for whatever clears, reads or copies the frame or changes a
 // texture; a camera's update ends with it, and a raster's resize and drop begin with it.

@@ -1,7 +1,6 @@
 #include "platform/gfx/World.h"
 
 #include "platform/gfx/Camera.h"
-#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Frame.h"
 #include "platform/gfx/Light.h"
@@ -425,7 +424,8 @@ bool World::Render() const
     std::vector<std::vector<bool>> blocksInView;
     std::vector<float> distances;
     Vector eye = camera->GetFrame() ? camera->GetFrame()->GetWorld().pos : Vector();
-    OcclusionBuffer* occlusion = camera->GetOcclusionTarget();
+    bool everything = Renderer::DrawsEverything();
+    OcclusionBuffer* occlusion = everything ? nullptr : camera->GetOcclusionTarget();
     bool translucent = false;
     for (const WorldSector& sector : sectors) {
         Vector centre = (sector.box.minimum + sector.box.maximum) * 0.5f;
@@ -449,8 +449,7 @@ bool World::Render() const
         meshes.push_back(mesh);
         distances.push_back(DistanceSquared(eye, sector.box));
     }
-    // A recorder is shown the sectors in view whole.
-    if (DrawRecorder::IsRecording()) {
+    if (everything) {
         return DrawInStoredOrder(meshes);
     }
     // Opaque sectors go nearest first, so that the depth test turns away what they hide before it is

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/Clump.h"
 #include "platform/gfx/DrawRecorder.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/World.h"
 
 #include <vector>
@@ -72,21 +73,24 @@ std::vector<bool> GfxBackdropTest::listened;
 
 TEST_F(GfxBackdropTest, AnOpaqueDrawAfterTheBackdropCoversItWhereItLies)
 {
-    for (bool recording : {false, true}) {
+    // Each draw's depth test as made: the sky held back and drawn after the box, or drawing everything, drawn where
+    // it came, before the box.
+    const std::vector<bool> made[] = {{true, false}, {false, true}};
+    gfx::DrawRecorder::Set(Listen);
+    for (bool everything : {false, true}) {
         listened.clear();
-        gfx::DrawRecorder::Set(recording ? Listen : nullptr);
+        gfx::Renderer::SetDrawEverything(everything);
         ClearTo({0, 0, 0, 255});
         ASSERT_TRUE(camera.BeginUpdate());
         DrawSky();
         DrawBox();
         EXPECT_TRUE(camera.EndUpdate());
-        gfx::DrawRecorder::Set(nullptr);
-        EXPECT_TRUE(Near(Probe(32, 32), BOX)) << recording;
-        EXPECT_TRUE(Near(Probe(2, 2), SKY)) << recording;
-        EXPECT_TRUE(Near(Probe(61, 61), SKY)) << recording;
+        gfx::Renderer::SetDrawEverything(false);
+        EXPECT_TRUE(Near(Probe(32, 32), BOX)) << everything;
+        EXPECT_TRUE(Near(Probe(2, 2), SKY)) << everything;
+        EXPECT_TRUE(Near(Probe(61, 61), SKY)) << everything;
+        EXPECT_EQ(listened, made[everything]) << everything;
     }
-    // A recorder is shown the sky drawn where it came, before the box, without its depth test.
-    EXPECT_EQ(listened, (std::vector<bool>{false, true}));
 }
 
 TEST_F(GfxBackdropTest, ABackdropAfterOtherDrawsStillDrawsOverThem)

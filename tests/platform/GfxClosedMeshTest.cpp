@@ -5,6 +5,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/Atomic.h"
+#include "platform/gfx/DrawRecorder.h"
 #include "platform/gfx/Renderer.h"
 
 #include <cmath>
@@ -225,6 +226,32 @@ TEST_F(GfxClosedMeshTest, ABoxLeftWithoutItsHiddenFacesShowsAsWithThemPlacedAnyW
             ExpectSamePicture(inward, placement, name);
         }
     }
+}
+
+std::vector<int> listenedWindings; // per draw, its closed winding
+
+void ListenWinding(const gfx::DrawRecorder::Draw& drawn)
+{
+    listenedWindings.push_back(drawn.batch->closedWinding);
+}
+
+// The box is drawn without its hidden faces, also while a recorder is shown the draws; drawing everything, the run in
+// one draw with every face, in the same picture.
+TEST_F(GfxClosedMeshTest, DrawingEverythingAClosedPartIsDrawnWithEveryFace)
+{
+    gfx::Geometry* loaded = BoxAndSquare(false);
+    loaded->Unlock();
+    gfx::DrawRecorder::Set(ListenWinding);
+    listenedWindings.clear();
+    std::vector<Rgba> culled = Draw(loaded, Turned({0, 0, 5}));
+    EXPECT_EQ(listenedWindings, (std::vector<int>{1, 0}));
+    listenedWindings.clear();
+    gfx::Renderer::SetDrawEverything(true);
+    EXPECT_EQ(Draw(loaded, Turned({0, 0, 5})), culled);
+    gfx::Renderer::SetDrawEverything(false);
+    gfx::DrawRecorder::Set(nullptr);
+    EXPECT_EQ(listenedWindings, (std::vector<int>{0}));
+    loaded->Release();
 }
 
 // Seen from the camera a triangle of a closed surface whose corners turn the other way from its front

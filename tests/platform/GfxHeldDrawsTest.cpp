@@ -1,6 +1,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/DrawRecorder.h"
+#include "platform/gfx/Renderer.h"
 
 namespace gfxtest
 {
@@ -45,16 +46,17 @@ void IgnoreDraw(const gfx::DrawRecorder::Draw&) {}
 }
 
 // Half-transparent columns overlapping one another, the texture changing between them: each blends over the
-// ones before it, while the draws in a row with the same texture are made as one; while a recorder is set, each
-// on its own, in the same picture.
+// ones before it, while the draws in a row with the same texture are made as one, also while a recorder is shown
+// them; drawing everything, each on its own, in the same picture.
 TEST_F(GfxTest, ImmediateDrawsInARowKeepTheirOrderAcrossATextureChange)
 {
     std::unique_ptr<gfx::Raster> white = TexelRaster({255, 255, 255, 255});
     std::unique_ptr<gfx::Raster> blue = TexelRaster({0, 0, 255, 255});
     SetRenderState(RenderState::VertexAlpha, 1);
-    for (bool recording : {false, true}) {
+    gfx::DrawRecorder::Set(IgnoreDraw);
+    for (bool everything : {false, true}) {
         ClearTo({0, 0, 0, 255});
-        gfx::DrawRecorder::Set(recording ? IgnoreDraw : nullptr);
+        gfx::Renderer::SetDrawEverything(everything);
         int switchesBefore = gfx::Engine::Counters().vertexBufferSwitches;
         ASSERT_TRUE(camera.BeginUpdate());
         UseTexture(white.get());
@@ -65,13 +67,13 @@ TEST_F(GfxTest, ImmediateDrawsInARowKeepTheirOrderAcrossATextureChange)
         UseTexture(white.get());
         Column(50.0f, 14.0f, {255, 0, 0, 128});
         ASSERT_TRUE(camera.EndUpdate());
-        gfx::DrawRecorder::Set(nullptr);
-        // Three draws (four with a recorder), each uploading its vertices and its indices.
-        EXPECT_EQ(gfx::Engine::Counters().vertexBufferSwitches - switchesBefore, recording ? 8 : 6);
-        EXPECT_TRUE(ColourNear(Probe(10, 30), {128, 0, 0, 0})) << recording;
-        EXPECT_TRUE(ColourNear(Probe(25, 30), {64, 128, 0, 0})) << recording;
-        EXPECT_TRUE(ColourNear(Probe(35, 30), {32, 64, 128, 0})) << recording;
-        EXPECT_TRUE(ColourNear(Probe(55, 30), {128, 32, 64, 0})) << recording;
+        gfx::Renderer::SetDrawEverything(false);
+        // Three draws (four drawing everything), each uploading its vertices and its indices.
+        EXPECT_EQ(gfx::Engine::Counters().vertexBufferSwitches - switchesBefore, everything ? 8 : 6);
+        EXPECT_TRUE(ColourNear(Probe(10, 30), {128, 0, 0, 0})) << everything;
+        EXPECT_TRUE(ColourNear(Probe(25, 30), {64, 128, 0, 0})) << everything;
+        EXPECT_TRUE(ColourNear(Probe(35, 30), {32, 64, 128, 0})) << everything;
+        EXPECT_TRUE(ColourNear(Probe(55, 30), {128, 32, 64, 0})) << everything;
     }
 }
 

@@ -155,10 +155,13 @@ protected:
                         }) != culled.end();
             EXPECT_EQ(seen, box >= size_t(HIDDEN_BOXES)) << "box " << box;
         }
-        // A recorder is shown every box drawn, in the same picture.
-        listenedTriangles = 0;
+        // A recorder alone leaves them out too; drawing everything, it is shown every box drawn, in the same picture.
         gfx::DrawRecorder::Set(CountListened);
+        EXPECT_EQ(Draw(wallPart, boxPart, false), BOX_TRIANGLES - 2 * HIDDEN_BOXES);
+        listenedTriangles = 0;
+        gfx::Renderer::SetDrawEverything(true);
         EXPECT_EQ(Draw(wallPart, boxPart, false), BOX_TRIANGLES);
+        gfx::Renderer::SetDrawEverything(false);
         gfx::DrawRecorder::Set(nullptr);
         EXPECT_EQ(listenedTriangles, BOX_TRIANGLES + 2 * int(std::size(WALL)));
         EXPECT_EQ(Picture(), culled);
@@ -260,9 +263,9 @@ void RecordListened(const gfx::DrawRecorder::Draw& drawn)
     listenedTops.push_back(top);
 }
 
-// A posed model the wall hides is not posed in the frame; a recorder is shown it posed, in its place between the
-// draws before and after it.
-TEST_F(GfxOcclusionTest, AHiddenPosedModelIsShownToARecorderPosedInItsPlace)
+// A posed model the wall hides is not posed in the frame; drawing everything, it is posed and drawn in its place
+// between the draws before and after it.
+TEST_F(GfxOcclusionTest, AHiddenPosedModelDrawingEverythingIsPosedInItsPlace)
 {
     const Quad after[] = {Facing({-3, 0, 6}, 0.5f, {0, 0, 255, 255})}; // in front of the wall
     std::unique_ptr<gfx::World> front = WorldOf(after);
@@ -277,7 +280,9 @@ TEST_F(GfxOcclusionTest, AHiddenPosedModelIsShownToARecorderPosedInItsPlace)
     EXPECT_EQ(Draw([this] { EXPECT_TRUE(wall->Render()); }, barAndFront, false), 2);
     listenedTops.clear();
     gfx::DrawRecorder::Set(RecordListened);
+    gfx::Renderer::SetDrawEverything(true);
     Draw([this] { EXPECT_TRUE(wall->Render()); }, barAndFront, false);
+    gfx::Renderer::SetDrawEverything(false);
     gfx::DrawRecorder::Set(nullptr);
     // Shown after the wall and before the quad in front, with the bar's top row where its pose puts it.
     ASSERT_EQ(listenedTops.size(), std::size(WALL) + 2);

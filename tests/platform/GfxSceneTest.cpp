@@ -132,14 +132,16 @@ std::unique_ptr<World> TwoSectorWorld(Rgba nearColour)
     return world;
 }
 
-// Opaque sectors may be drawn nearest first, but a recorder is shown them as stored, and a translucent sector keeps
-// its place behind the sectors stored before it.
-TEST_F(GfxSceneTest, SectorsReachARecorderAsStoredAndBlendInTheirStoredOrder)
+// Opaque sectors may be drawn nearest first, but drawing everything they go as stored, and a translucent sector
+// keeps its place behind the sectors stored before it.
+TEST_F(GfxSceneTest, SectorsDrawingEverythingGoAsStoredAndBlendInTheirStoredOrder)
 {
     std::unique_ptr<World> opaque = TwoSectorWorld({0, 255, 0, 255});
     reportedVertices.clear();
     gfx::DrawRecorder::Set(RecordVertices);
+    gfx::Renderer::SetDrawEverything(true);
     Draw(*opaque);
+    gfx::Renderer::SetDrawEverything(false);
     gfx::DrawRecorder::Set(nullptr);
     ASSERT_EQ(reportedVertices.size(), 2u);
     EXPECT_EQ(reportedVertices[0], opaque->GetSectors()[0].vertices.data());
@@ -161,9 +163,9 @@ void CountTriangles(const gfx::DrawRecorder::Draw& drawn)
     reportedTriangles += drawn.batch->indexCount / 3;
 }
 
-// A sector in view draws only its blocks in view, while a recorder is shown the whole sector: what the kit would
-// draw without testing the blocks.
-TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndARecorderSeesItWhole)
+// A sector in view draws only its blocks in view, also while a recorder is shown its draws; drawing everything, the
+// whole sector, what the kit would draw without testing the blocks.
+TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndDrawingEverythingWhole)
 {
     auto world = std::make_unique<World>(gfx::BoundingBox{{-10, -10, -10}, {50, 10, 10}});
     world->AddMaterial(PlainMaterial({255, 0, 0, 255}));
@@ -176,13 +178,15 @@ TEST_F(GfxSceneTest, ASectorDrawsOnlyItsBlocksInViewAndARecorderSeesItWhole)
     sector.triangles.insert(sector.triangles.end(), asideTriangles.begin(), asideTriangles.end());
     ASSERT_TRUE(world->AddSector(std::move(sector)));
 
+    gfx::DrawRecorder::Set(CountTriangles);
     int before = gfx::Engine::GetMetrics()->triangles;
     Draw(*world);
     EXPECT_EQ(gfx::Engine::GetMetrics()->triangles - before, 2);
     EXPECT_GT(Red(), 200);
     reportedTriangles = 0;
-    gfx::DrawRecorder::Set(CountTriangles);
+    gfx::Renderer::SetDrawEverything(true);
     Draw(*world);
+    gfx::Renderer::SetDrawEverything(false);
     gfx::DrawRecorder::Set(nullptr);
     EXPECT_EQ(reportedTriangles, 4);
 

@@ -1,6 +1,7 @@
 #include "tests/platform/GfxTestSupport.h"
 
 #include "platform/gfx/DrawRecorder.h"
+#include "platform/gfx/Renderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +138,7 @@ void GfxTest::SetUp()
 void GfxTest::TearDown()
 {
     gfx::DrawRecorder::Set(nullptr);
+    gfx::Renderer::SetDrawEverything(false);
     delete frameBuffer;
     delete zBuffer;
     gfx::ImageFormats::Clear();
