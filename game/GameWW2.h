@@ -43,6 +43,8 @@ public:
     bool Exit() override;
     bool Update(float dt) override;
     bool Render() override;
+    // The start screen waits for the player as the menu does.
+    bool PacesFrames() const override { return startScreen; }
     intptr_t OnMessage(int message, const void* data) override;
     // The editor's commands; "rename object" answers 1 when the name changed, every other command 0.
     int Command(const char* name, void* argument, void* data) override;

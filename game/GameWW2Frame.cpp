@@ -18,6 +18,7 @@
 #include "game/CharacterPlayerControl.h"
 #include "game/ExplosionManager.h"
 #include "game/HudWW2.h"
+#include "game/InputMapperGameWW2.h"
 #include "game/LevelParts.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
@@ -99,6 +100,7 @@ bool GameWW2::Update(float dt)
     if (startScreen) {
         if (IsOn("cancel cutscene")) {
             startScreen = false;
+            inputMapper->SetStartScreen(false);
             IgnoreHeldInput();
         }
         return true;
