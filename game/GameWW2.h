@@ -140,6 +140,8 @@ private:
     void Resume();
     void ApplyCheats();
     bool UpdateEndTimer(float dt);
+    // A quickload that loaded takes back a lost mission's ending: play goes on from the savegame.
+    void CancelLostEnding();
     void QuickSave();
     void UpdateStatusLine(float dt);
     void UpdateCompass();
@@ -176,6 +178,8 @@ private:
     float statusTime = 0.0f;
     float statusOpacity = 0.0f;
     float endTimer = 0.0f;
+    // The running ending is that of a lost mission.
+    bool endingLost = false;
     InputMapperGameWW2* inputMapper = nullptr;
     bool paused = false;
     int fadeMode = 0; // 0 none, 1 in from black, 2 out to black

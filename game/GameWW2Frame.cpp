@@ -122,8 +122,10 @@ bool GameWW2::Update(float dt)
     if (IsOn("quicksave"))
         QuickSave();
     // Only a quicksave of this level loads, and only a load is shown.
-    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt"))
+    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt")) {
         hud->AddMessage("quick load", MESSAGE_SECONDS);
+        CancelLostEnding();
+    }
     if (Player::Instance()->health <= 0.0f)
         MessageServer::Instance()->Send(MessageServer::BROADCAST,
                                         MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
@@ -178,6 +180,19 @@ bool GameWW2::UpdateEndTimer(float dt)
     return false;
 }
 
+void GameWW2::CancelLostEnding()
+{
+    if (!endingLost)
+        return;
+    endingLost = false;
+    endTimer = 0.0f;
+    fadeMode = 0;
+    fadeProgress = 1.0f;
+    statusText.clear();
+    statusTime = 0.0f;
+    statusOpacity = 0.0f;
+}
+
 void GameWW2::QuickSave()
 {
     gfx::Image* thumbnail = CaptureThumbnail();
@@ -223,6 +238,7 @@ void GameWW2::Resume()
     WW2Parameters* options = WW2Parameters::Instance();
     int result = options->menuResult;
     if (result == 1 || result == 3) {
+        endingLost = false;
         endTimer = LEAVE_DELAY;
         fadeProgress = 1.0f;
         fadeMode = 2;
