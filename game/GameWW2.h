@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/GameState.h"
 #include "engine/MessageListener.h"
+#include "engine/Rect.h"
 #include "engine/String.h"
 #include "game/GameFonts.h"
 
@@ -99,6 +100,8 @@ public:
     int GetFadeMode() const { return fadeMode; }
     float GetFadeProgress() const { return fadeProgress; }
     const String& GetStatusText() const { return statusText; }
+    // The status line's backdrop on the screen, which holds its text.
+    Rect GetStatusLineRect();
     float GetStatusTime() const { return statusTime; }
     float GetStatusOpacity() const { return statusOpacity; }
     int GetGuardsState() const { return guardsState; }
@@ -148,6 +151,11 @@ private:
     void UpdateFade(float dt);
     bool RenderStartScreen();
     void RenderStatusLine();
+    // The status line's text style and box; gives the text box before.
+    Rect BeginStatusText();
+    // With the style begun: the backdrop, and the y the text is printed at.
+    Rect LayOutStatusLine(float& y);
+    void EndStatusText(const Rect& screen);
     void RenderFade();
     void CaptureScreen();
     void EndMission(bool won, float seconds);
