@@ -427,6 +427,13 @@ TEST_P(PanelPlayTest, EveryPageKeepsItsTextsInsideItsPanel)
         MenuMoves::Menu()->SetPage(page);
         game.Frames(2);
         ExpectItemsInsideThePanel();
+        if (page == GameWW2Menu::PAGE_VIDEO_MODE) {
+            // The size the game renders at is the one marked.
+            const ScreenSize& size = VIDEO_MODE_SIZES[GetParam()];
+            int chosen = MenuMoves::Menu()->GetChosenIndex();
+            ASSERT_GE(chosen, 0);
+            EXPECT_EQ(MenuMoves::Menu()->GetItems()[chosen].text, FormatString("%d x %d", size.width, size.height));
+        }
     }
 }
 
