@@ -167,6 +167,7 @@ bool GameWW2::Init()
     SetListenerId(MessageServer::Instance()->RegisterListener(this));
     renderEngine = new RenderEngine;
     inputMapper = new InputMapperGameWW2;
+    inputMapper->SetStartScreen(startScreen);
     InputController::Instance()->RegisterInputMapper(inputMapper);
 
     CreateGameFonts(fonts);

@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/GameState.h"
 #include "engine/MessageListener.h"
+#include "engine/Rect.h"
 #include "engine/String.h"
 #include "game/GameFonts.h"
 
@@ -44,6 +45,8 @@ public:
     bool Exit() override;
     bool Update(float dt) override;
     bool Render() override;
+    // The start screen waits for the player as the menu does.
+    bool PacesFrames() const override { return startScreen; }
     intptr_t OnMessage(int message, const void* data) override;
     // The editor's commands; "rename object" answers 1 when the name changed, every other command 0.
     int Command(const char* name, void* argument, void* data) override;
@@ -98,6 +101,8 @@ public:
     int GetFadeMode() const { return fadeMode; }
     float GetFadeProgress() const { return fadeProgress; }
     const String& GetStatusText() const { return statusText; }
+    // The status line's backdrop on the screen, which holds its text.
+    Rect GetStatusLineRect();
     float GetStatusTime() const { return statusTime; }
     float GetStatusOpacity() const { return statusOpacity; }
     int GetGuardsState() const { return guardsState; }
@@ -139,12 +144,19 @@ private:
     void Resume();
     void ApplyCheats();
     bool UpdateEndTimer(float dt);
+    // A quickload that loaded takes back a lost mission's ending: play goes on from the savegame.
+    void CancelLostEnding();
     void QuickSave();
     void UpdateStatusLine(float dt);
     void UpdateCompass();
     void UpdateFade(float dt);
     bool RenderStartScreen();
     void RenderStatusLine();
+    // The status line's text style and box; gives the text box before.
+    Rect BeginStatusText();
+    // With the style begun: the backdrop, and the y the text is printed at.
+    Rect LayOutStatusLine(float& y);
+    void EndStatusText(const Rect& screen);
     void RenderFade();
     void CaptureScreen();
     void EndMission(bool won, float seconds);
@@ -176,6 +188,8 @@ private:
     float statusTime = 0.0f;
     float statusOpacity = 0.0f;
     float endTimer = 0.0f;
+    // The running ending is that of a lost mission.
+    bool endingLost = false;
     InputMapperGameWW2* inputMapper = nullptr;
     bool paused = false;
     int fadeMode = 0; // 0 none, 1 in from black, 2 out to black

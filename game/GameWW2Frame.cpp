@@ -18,6 +18,7 @@
 #include "game/CharacterPlayerControl.h"
 #include "game/ExplosionManager.h"
 #include "game/HudWW2.h"
+#include "game/InputMapperGameWW2.h"
 #include "game/LevelParts.h"
 #include "game/Player.h"
 #include "game/ProjectileManager.h"
@@ -48,6 +49,8 @@ constexpr float LEAVE_DELAY = 0.1f;
 constexpr int THUMBNAIL_WIDTH = 320;
 constexpr int THUMBNAIL_HEIGHT = 240;
 constexpr int KEY_RETURN = 13;
+// The share of the screen's width on either side that the status line leaves to the HUD's panels at the bottom.
+constexpr float STATUS_BAND_MARGIN = 0.1875f;
 
 bool captureSwitch = false;
 int captureCounter = 1;
@@ -99,6 +102,7 @@ bool GameWW2::Update(float dt)
     if (startScreen) {
         if (IsOn("cancel cutscene")) {
             startScreen = false;
+            inputMapper->SetStartScreen(false);
             IgnoreHeldInput();
         }
         return true;
@@ -120,8 +124,10 @@ bool GameWW2::Update(float dt)
     if (IsOn("quicksave"))
         QuickSave();
     // Only a quicksave of this level loads, and only a load is shown.
-    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt"))
+    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt")) {
         hud->AddMessage("quick load", MESSAGE_SECONDS);
+        CancelLostEnding();
+    }
     if (Player::Instance()->health <= 0.0f)
         MessageServer::Instance()->Send(MessageServer::BROADCAST,
                                         MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
@@ -176,6 +182,19 @@ bool GameWW2::UpdateEndTimer(float dt)
     return false;
 }
 
+void GameWW2::CancelLostEnding()
+{
+    if (!endingLost)
+        return;
+    endingLost = false;
+    endTimer = 0.0f;
+    fadeMode = 0;
+    fadeProgress = 1.0f;
+    statusText.clear();
+    statusTime = 0.0f;
+    statusOpacity = 0.0f;
+}
+
 void GameWW2::QuickSave()
 {
     gfx::Image* thumbnail = CaptureThumbnail();
@@ -221,6 +240,7 @@ void GameWW2::Resume()
     WW2Parameters* options = WW2Parameters::Instance();
     int result = options->menuResult;
     if (result == 1 || result == 3) {
+        endingLost = false;
         endTimer = LEAVE_DELAY;
         fadeProgress = 1.0f;
         fadeMode = 2;
@@ -365,22 +385,61 @@ void GameWW2::RenderStatusLine()
 {
     if (statusText.empty())
         return;
+    TextDisplay* text = TextDisplay::Instance();
+    Rect screen = BeginStatusText();
+    float y = 0.0f;
+    Rect backdrop = LayOutStatusLine(y);
+    Primitives2D::DrawRect(backdrop, Color(0.0f, 0.0f, 0.0f, statusOpacity * 0.5f));
+    text->style.colour = Color(1.0f, 1.0f, 1.0f, statusOpacity);
+    text->Print(statusText.c_str(), 0.0f, y);
+    EndStatusText(screen);
+}
+
+Rect GameWW2::GetStatusLineRect()
+{
+    Rect screen = BeginStatusText();
+    float y = 0.0f;
+    Rect backdrop = LayOutStatusLine(y);
+    EndStatusText(screen);
+    return backdrop;
+}
+
+Rect GameWW2::BeginStatusText()
+{
     float w = ScreenWidth();
     float h = ScreenHeight();
     TextDisplay* text = TextDisplay::Instance();
+    Rect screen = text->textBox;
     text->PushState();
     text->horizontalAlignment = TextDisplay::ALIGN_CENTER;
     text->xFactor = w * 0.00125f;
     text->yFactor = h * 0.0016666667f;
     text->style.xScale = 0.8f;
     text->style.yScale = 0.8f;
-    float y = cutsceneRunning ? 0.9166667f * h : 0.25f * h;
+    // At the bottom, in a cutscene, the line keeps between the HUD's panels in the corners: a long one breaks
+    // into rows there.
+    if (cutsceneRunning)
+        text->textBox = Rect(STATUS_BAND_MARGIN * w, 0.0f, (1.0f - 2.0f * STATUS_BAND_MARGIN) * w, h);
+    return screen;
+}
+
+Rect GameWW2::LayOutStatusLine(float& y)
+{
+    float w = ScreenWidth();
+    float h = ScreenHeight();
+    TextDisplay* text = TextDisplay::Instance();
     Rect bounds = text->GetTextRect(statusText.c_str());
-    Primitives2D::DrawRect(
-        Rect(bounds.x - 0.0125f * w, bounds.y + y - h / 60.0f, bounds.width + 0.025f * w, bounds.height + h / 30.0f),
-        Color(0.0f, 0.0f, 0.0f, statusOpacity * 0.5f));
-    text->style.colour = Color(1.0f, 1.0f, 1.0f, statusOpacity);
-    text->Print(statusText.c_str(), 0.0f, y);
+    y = 0.25f * h;
+    // The rows after the first grow upwards from the bottom line.
+    if (cutsceneRunning)
+        y = 0.9166667f * h - std::fmax(bounds.height - text->GetLineHeight(), 0.0f);
+    return Rect(bounds.x - 0.0125f * w, bounds.y + y - h / 60.0f, bounds.width + 0.025f * w, bounds.height + h / 30.0f);
+}
+
+void GameWW2::EndStatusText(const Rect& screen)
+{
+    TextDisplay* text = TextDisplay::Instance();
+    text->textBox = screen;
     text->horizontalAlignment = 0;
     text->xFactor = 1.0f;
     text->yFactor = 1.0f;

@@ -57,6 +57,12 @@ constexpr float SCROLL_RIGHT = 640.0f;
 constexpr float CREDITS_SCROLL_TOP = 80.0f;
 constexpr float VICTORY_SCROLL_TOP = 150.0f;
 constexpr float SCROLL_BOTTOM = 550.0f;
+// Inside the panel, above the main items.
+constexpr float QUICK_START_Y = 120.0f;
+// The ten missions in the panel, above its back item.
+constexpr float MISSION_LIST_TOP = 90.0f;
+constexpr float MISSION_ROW = 36.0f;
+constexpr float MISSION_LIST_SCALE = 0.6f;
 constexpr float SCROLL_START = 600.0f; // the first line's top at the scroll offset 0
 constexpr int SCROLLER_TEXT = 999;
 constexpr int CREDITS_FIRST_LINE = 8;
@@ -281,12 +287,14 @@ void GameWW2Menu::BuildPage()
         for (int item = 0; item < 5; item++)
             AddText(texts[item], MAIN_MENU_Y[item]);
         if (quickStart && !pushed)
-            AddItem("QUICK START", 50.0f);
+            AddItem("QUICK START", QUICK_START_Y);
         break;
     case PAGE_MISSIONS:
         backgroundIndex = 2;
-        for (int mission = 0; mission < LAST_LEVEL; mission++)
-            AddText(1750 + mission, 20.0f + 45.0f * mission);
+        for (int mission = 0; mission < LAST_LEVEL; mission++) {
+            AddText(1750 + mission, MISSION_LIST_TOP + MISSION_ROW * mission);
+            items.back().scale = MISSION_LIST_SCALE;
+        }
         AddText(BACK_TEXT, BACK_Y);
         break;
     case PAGE_LOAD:

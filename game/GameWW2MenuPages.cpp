@@ -26,6 +26,9 @@ constexpr int BACK_TO_OPTIONS_TEXT = 1302;
 constexpr int BACK_TO_CONTROLS_TEXT = 1303;
 constexpr float BACK_Y = 500.0f;
 constexpr int BINDING_LABEL_TEXT = 1400;
+// The capture page's heading and the binding's name, inside the panel.
+constexpr float CAPTURE_HEADING_Y = 85.0f;
+constexpr float CAPTURE_LABEL_Y = 145.0f;
 // The key table inside the background's panel (150 to 650 across): the labels from the left, the keys from the
 // right, each margin from the screen's edge.
 constexpr float KEY_TABLE_MARGIN = 165.0f;
@@ -389,8 +392,8 @@ void GameWW2Menu::DrawCaptureTexts()
     TextDisplay* display = TextDisplay::Instance();
     display->PushState();
     display->style.colour = COLOR_WHITE;
-    DrawCentred(Text(1190), 50.0f, 1.0f);
-    DrawCentred(Text(BINDING_LABEL_TEXT + editedBinding), 120.0f, 1.0f);
+    DrawCentred(Text(1190), CAPTURE_HEADING_Y, 1.0f);
+    DrawCentred(Text(BINDING_LABEL_TEXT + editedBinding), CAPTURE_LABEL_Y, 1.0f);
     DrawCentred(BindingText(editedBinding), 250.0f, 0.75f);
     display->PopState();
     display->horizontalAlignment = 0;

@@ -163,6 +163,7 @@ void GameWW2::EndMission(bool won, float seconds)
 {
     WW2Parameters* options = WW2Parameters::Instance();
     endTimer = seconds;
+    endingLost = !won;
     options->menuResult = won ? 1 : 0;
     if (won)
         options->missionWon = true;

@@ -33,6 +33,8 @@ constexpr int WHEEL_UP_CODE = -3;
 constexpr int WHEEL_DOWN_CODE = -4;
 constexpr int KEY_SPACE = 32;
 constexpr int KEY_RETURN = 13; // also the keypad's Enter
+// The space bar's action, the one the start screen answers.
+const char* const START_SCREEN_ACTION = "cancel cutscene";
 
 // One row of the action table: the binding pair, the fixed key, or the cheat word the kind reads.
 struct Action {
@@ -170,8 +172,12 @@ float InputMapperGameWW2::CodePressed(int code)
 
 float InputMapperGameWW2::GetValue(const char* name)
 {
-    for (const Action& action : ACTIONS)
-        if (strcmp(action.name, name) == 0)
-            return Value(action);
+    for (const Action& action : ACTIONS) {
+        if (strcmp(action.name, name) != 0)
+            continue;
+        if (startScreen && strcmp(name, START_SCREEN_ACTION) != 0)
+            return 0.0f;
+        return Value(action);
+    }
     return UNKNOWN_VALUE;
 }

@@ -11,10 +11,16 @@ public:
     bool StartMapping(const char* /*device*/) override { return false; }
     float GetValue(const char* name) override;
     bool StopMapping(const char* /*device*/) override { return false; }
+    // While the level's start screen shows, the game stands still: only the space bar that leaves it is
+    // answered, and every other action of the play reads 0.
+    void SetStartScreen(bool shown) { startScreen = shown; }
 
     // A binding code's value this frame: keys 1 while down; -1 and -2 the left (1) and right (2) button
     // while held; -3 and -4 the wheel steps up (positive) and down (negative).
     static float CodeHeld(int code);
     // The same, but keys and buttons only in the frame they went down.
     static float CodePressed(int code);
+
+private:
+    bool startScreen = false;
 };

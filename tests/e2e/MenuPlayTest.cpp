@@ -13,6 +13,7 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
+#include "render/TextDisplay.h"
 #include "tests/BuildPaths.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/support/GameHarness.h"
@@ -354,3 +355,88 @@ TEST_F(ScrollerPlayTest, TheVictoryPageAndTheCreditsCanBeReadWhileTheyScroll)
     ASSERT_EQ(Page(), GameWW2Menu::PAGE_CREDITS);
     ASSERT_NO_FATAL_FAILURE(ScrollThrough("credits", 80.0f));
 }
+
+namespace
+{
+
+// The menu rendered at a size of the start-up table.
+class PanelPlayTest : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        WW2Parameters options;
+        options.videoMode = GetParam();
+        ASSERT_TRUE(options.Save((game.Directory().Path() / "options.txt").c_str()));
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(MenuMoves::PassTheLogos(game));
+    }
+
+    // Each item's text as the page draws it, in design units: inside the backgrounds' panel.
+    static void ExpectItemsInsideThePanel()
+    {
+        PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+        float xScale = camera->GetWidth() / 800.0f;
+        float yScale = camera->GetHeight() / 600.0f;
+        TextDisplay* display = TextDisplay::Instance();
+        for (const MenuItem& entry : MenuMoves::Menu()->GetItems()) {
+            display->PushState();
+            display->SetFont("headline");
+            display->style.xScale = display->style.yScale = entry.scale;
+            display->horizontalAlignment = entry.alignment;
+            Rect text = display->GetTextRect(entry.text.c_str());
+            display->PopState();
+            display->horizontalAlignment = 0;
+            float left = text.x / xScale + entry.position.x;
+            float top = text.y / yScale + entry.position.y;
+            EXPECT_GE(left, 150.0f) << entry.text;
+            EXPECT_LE(left + text.width / xScale, 650.0f) << entry.text;
+            EXPECT_GE(top, 62.5f) << entry.text;
+            EXPECT_LE(top + text.height / yScale, 569.0f) << entry.text;
+        }
+    }
+
+    GameHarness game{"WW2Menu", DemoCopy{1}};
+};
+
+} // namespace
+
+// The mission list, opened by its typed word, and every other page of items keep their texts inside the
+// panel of their background.
+TEST_P(PanelPlayTest, EveryPageKeepsItsTextsInsideItsPanel)
+{
+    ASSERT_EQ(int(RenderWare::Instance()->GetPrimaryCamera()->GetWidth()), VIDEO_MODE_SIZES[GetParam()].width);
+    for (const char* letter : {"T", "U", "V", "I", "X"})
+        game.Tap(letter);
+    game.Tap("Up");
+    game.Tap("Space");
+    ASSERT_EQ(MenuMoves::Page(), GameWW2Menu::PAGE_MISSIONS);
+    game.Frames(2);
+    {
+        SCOPED_TRACE("missions");
+        ExpectItemsInsideThePanel();
+    }
+    std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(gfx::WritePng(*image, FormatString("%s/menu_missions_%d.png", BUILD_DIRECTORY, GetParam()).c_str()));
+    for (int page :
+         {GameWW2Menu::PAGE_MAIN, GameWW2Menu::PAGE_LOAD, GameWW2Menu::PAGE_OPTIONS, GameWW2Menu::PAGE_NEW_GAME,
+          GameWW2Menu::PAGE_VIDEO_MODE, GameWW2Menu::PAGE_DETAIL, GameWW2Menu::PAGE_CONTROLS, GameWW2Menu::PAGE_MOUSE,
+          GameWW2Menu::PAGE_KEYS, GameWW2Menu::PAGE_KEY_CAPTURE, GameWW2Menu::PAGE_VOLUME}) {
+        SCOPED_TRACE(page);
+        MenuMoves::Menu()->SetPage(page);
+        game.Frames(2);
+        ExpectItemsInsideThePanel();
+        if (page == GameWW2Menu::PAGE_VIDEO_MODE) {
+            // The size the game renders at is the one marked.
+            const ScreenSize& size = VIDEO_MODE_SIZES[GetParam()];
+            int chosen = MenuMoves::Menu()->GetChosenIndex();
+            ASSERT_GE(chosen, 0);
+            EXPECT_EQ(MenuMoves::Menu()->GetItems()[chosen].text, FormatString("%d x %d", size.width, size.height));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, PanelPlayTest, testing::Values(1, 2), [](const testing::TestParamInfo<int>& info) {
+    return FormatString("%dx%d", VIDEO_MODE_SIZES[info.param].width, VIDEO_MODE_SIZES[info.param].height);
+});

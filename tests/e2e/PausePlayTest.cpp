@@ -84,6 +84,52 @@ TEST_F(PausePlayTest, EscGoesStraightToThePausePageWhichPacesItsFramesSlowerThan
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "a key wakes it";
 }
 
+// The start screen waits for the player as the menu does, and its Space starts play in the frame it is seen.
+TEST_F(PausePlayTest, TheStartScreenPacesItsFramesAsTheMenuDoes)
+{
+    ASSERT_TRUE(GameWW2::Current()->IsAtStartScreen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0) << "once nothing came from the player for a second";
+    game.Tap("Down");
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "a key wakes it";
+    game.KeyDown("Space");
+    game.Frames(1);
+    EXPECT_FALSE(GameWW2::Current()->IsAtStartScreen());
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 60.0) << "play runs at the display's rate";
+    game.KeyUp("Space");
+}
+
+// The game stands still behind the start screen: a click made there fires no round, a move does not turn the
+// view, and the button held through its Space fires only once pressed again.
+TEST_F(PausePlayTest, ClicksAndMovesOnTheStartScreenNeitherFireNorTurn)
+{
+    game.Frames(2);
+    auto* control = dynamic_cast<CharacterPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    int rounds = RoundsInHand();
+    ASSERT_GT(rounds, 1);
+    float heading = control->GetHeading();
+
+    MenuMoves::Click(game);
+    SyntheticMouseMove(game.Window(), 50, 50);
+    game.Frames(5);
+    SyntheticMouseMove(game.Window(), 300, 200);
+    game.Frames(5);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
+    game.Frames(5);
+    game.Tap("Space");
+    game.Frames(10);
+    SyntheticMouseButton(game.Window(), SyntheticButton::Left, false);
+    game.Frames(30);
+    ASSERT_FALSE(GameWW2::Current()->IsAtStartScreen());
+    EXPECT_EQ(RoundsInHand(), rounds);
+    EXPECT_FLOAT_EQ(control->GetHeading(), heading);
+
+    MenuMoves::Click(game);
+    game.Frames(5);
+    EXPECT_EQ(RoundsInHand(), rounds - 1) << "a click in play fires";
+}
+
 // The pause menu took the player's view; the level's unload must not take it a second time.
 TEST_F(PausePlayTest, TheCloseButtonOnThePausePageShutsDownWithoutAWarning)
 {

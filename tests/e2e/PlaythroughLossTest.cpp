@@ -193,6 +193,70 @@ TEST(PlaythroughLossTest, AQuickloadBringsBackTheQuicksavedStanding)
     ExpectStandingAsSaved(saved);
 }
 
+namespace
+{
+
+struct EndingCase {
+    const char* name;
+    bool quicksaved;
+    bool won; // by the cheat word; else lost in the fire
+    bool playsOn;
+};
+
+class QuickloadEndingTest : public testing::TestWithParam<EndingCase>
+{
+protected:
+    GameHarness game{"WW2", DemoCopy{LEVEL, RenderSize::Small}};
+    PlayDriver play{game};
+};
+
+} // namespace
+
+// F8 while the mission's ending runs: a quickload that loads takes back a lost mission's ending and play goes
+// on from the savegame; one that loads nothing, and any quickload in a won mission's ending, leave the ending
+// to close the level.
+TEST_P(QuickloadEndingTest, OnlyAQuickloadThatLoadsTakesBackALostEnding)
+{
+    ASSERT_TRUE(game.Start());
+    play.Begin();
+    play.Seconds(1.0f); // at rest
+    if (GetParam().quicksaved)
+        game.Tap("F7");
+    Standing saved = Now();
+    if (GetParam().won) {
+        for (const char* key : {"P", "L", "U", "M", "B", "E", "T"})
+            game.Tap(key);
+    } else {
+        Fire* fire = dynamic_cast<Fire*>(Cast::Instance()->Find("Game Elements|Fire_1"));
+        ASSERT_NE(fire, nullptr);
+        ASSERT_TRUE(play.WalkTo(*fire->GetPosition(), 0.3f, 30.0f));
+        ASSERT_TRUE(play.RunUntil([] { return Player::Instance()->health <= 0.0f; }, 30.0f));
+    }
+    GameWW2* ending = PlayDriver::Play();
+    ASSERT_TRUE(play.RunUntil([ending] { return ending->GetEndTimer() > 0.0f; }, 2.0f));
+    if (!GetParam().won)
+        EXPECT_EQ(ending->GetStatusText(), TextManager::Instance()->GetText(100, 0)) << "the failure is told";
+    play.Seconds(1.0f);
+
+    game.Tap("F8");
+    if (!GetParam().playsOn) {
+        EXPECT_TRUE(play.WaitForMenu(6.0f));
+        return;
+    }
+    ASSERT_TRUE(play.Seconds(6.0f));
+    ASSERT_EQ(PlayDriver::Play(), ending) << "the level did not end";
+    EXPECT_LE(ending->GetEndTimer(), 0.0f);
+    EXPECT_EQ(ending->GetFadeMode(), 0);
+    EXPECT_TRUE(ending->GetStatusText().empty());
+    ExpectStandingAsSaved(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaythroughLossTest, QuickloadEndingTest,
+                         testing::Values(EndingCase{"Lost", true, false, true},
+                                         EndingCase{"LostWithoutQuicksave", false, false, false},
+                                         EndingCase{"Won", true, true, false}),
+                         [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
 TEST(PlaythroughLossTest, TheProgramQuitFromTheMenuEndsWith123AndItsFilesReadBack)
 {
     GameDirectory directory("WW2", DemoCopy{LEVEL, RenderSize::Small});

@@ -73,7 +73,7 @@ TEST_F(GameWW2MenuTest, TheMainMenuAndThePauseMenuOfferTheirItems)
     Frame();
     ASSERT_EQ(ItemCount(), 6);
     EXPECT_EQ(ItemText(5), "QUICK START");
-    EXPECT_EQ(Menu()->GetItems()[5].position.y, 50.0f);
+    EXPECT_LT(Menu()->GetItems()[5].position.y, Menu()->GetItems()[0].position.y) << "above the main items";
     Click(5);
     EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_MISSIONS);
     MainProgram::Instance()->Exit();
@@ -154,7 +154,7 @@ TEST_F(GameWW2MenuTest, TheMissionListStartsTheChosenMission)
     Enter();
     Click(5);
     ASSERT_EQ(ItemCount(), 11);
-    EXPECT_EQ(Menu()->GetItems()[9].position.y, 20.0f + 45.0f * 9);
+    EXPECT_LT(Menu()->GetItems()[9].position.y, Menu()->GetItems()[10].position.y) << "above the back item";
     Click(4);
     EXPECT_EQ(options->level, 5);
     EXPECT_TRUE(options->weaponAvailable[11]);
