@@ -234,8 +234,9 @@ TEST_P(QuickloadEndingTest, OnlyAQuickloadThatLoadsTakesBackALostEnding)
     }
     GameWW2* ending = PlayDriver::Play();
     ASSERT_TRUE(play.RunUntil([ending] { return ending->GetEndTimer() > 0.0f; }, 2.0f));
-    if (!GetParam().won)
+    if (!GetParam().won) {
         EXPECT_EQ(ending->GetStatusText(), TextManager::Instance()->GetText(100, 0)) << "the failure is told";
+    }
     play.Seconds(1.0f);
 
     game.Tap("F8");
