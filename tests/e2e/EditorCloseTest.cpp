@@ -39,9 +39,15 @@ protected:
     void OpenLoop()
     {
         switch (GetParam().loop) {
-        case Loop::CONTEXT_MENU:
-            RightClick(BrowserRow("Barrier_1"));
+        case Loop::CONTEXT_MENU: {
+            // The menu opens on the press; the window is gone before a release could come.
+            POINT row = BrowserRow("Barrier_1");
+            SyntheticMouseMove(frame->GetSafeHwnd(), row.x, row.y - MENU_STRIP_HEIGHT);
+            Frames(2);
+            SyntheticMouseButton(frame->GetSafeHwnd(), SyntheticButton::Right, true);
+            Frames(2);
             break;
+        }
         case Loop::FILE_DIALOG:
             Click(BrowserRow("Barrier_1"));
             ChooseMenuItem("File", "Export", browser);
