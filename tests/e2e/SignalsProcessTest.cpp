@@ -343,7 +343,23 @@ void PrintTo(const BoxCloseCase& closeCase, std::ostream* out)
     *out << closeCase.name;
 }
 
-class EditorBoxCloseTest : public testing::TestWithParam<BoxCloseCase>
+// The editor started on its display, past the level's start screen.
+class EditorOnDisplay : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!editor.IsUp())
+            GTEST_SKIP() << "no Xvfb or xdotool for the editor";
+        window = editor.StartLevel();
+        ASSERT_NE(window, 0u) << editor.directory.ReadFile("stderr.txt");
+    }
+
+    RealEditor editor;
+    unsigned long window = 0;
+};
+
+class EditorBoxCloseTest : public EditorOnDisplay, public testing::WithParamInterface<BoxCloseCase>
 {
 };
 
@@ -354,11 +370,6 @@ const BoxCloseCase BOX_CASES[] = {{"Term", SIGTERM}, {"Int", SIGINT}, {"Hup", SI
 // The editor's box waits for its click; a close ends it, and the program shuts down in order.
 TEST_P(EditorBoxCloseTest, TheBoxEndsAndTheGameShutsDown)
 {
-    RealEditor editor;
-    if (!editor.IsUp())
-        GTEST_SKIP() << "no Xvfb or xdotool for the editor";
-    unsigned long window = editor.StartLevel();
-    ASSERT_NE(window, 0u) << editor.directory.ReadFile("stderr.txt");
     editor.DeleteTheAmbientLight();
     pid_t helper = WaitForBoxHelper(*editor.game);
     ASSERT_GT(helper, 0) << "no box; stderr: " << editor.directory.ReadFile("stderr.txt");
@@ -381,13 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Closes, EditorBoxCloseTest, testing::ValuesIn(BOX_CASES
 
 // Destroyed as a window manager that dies with it or xkill would: the game shuts down in order and ends with
 // the lost display's status and a line of its own.
-TEST(SignalsProcess, AWindowDestroyedFromOutsideShutsTheGameDownWithTheLostDisplaysStatus)
+TEST_F(EditorOnDisplay, AWindowDestroyedFromOutsideShutsTheGameDownWithTheLostDisplaysStatus)
 {
-    RealEditor editor;
-    if (!editor.IsUp())
-        GTEST_SKIP() << "no Xvfb or xdotool for the editor";
-    unsigned long window = editor.StartLevel();
-    ASSERT_NE(window, 0u) << editor.directory.ReadFile("stderr.txt");
     Xdotool("windowclose " + std::to_string(window));
     ASSERT_EQ(editor.game->Wait(), DISPLAY_LOST_EXIT_CODE) << editor.directory.ReadFile("stderr.txt");
     std::vector<std::string> lines = editor.directory.LogLines();
