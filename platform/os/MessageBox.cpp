@@ -6,10 +6,10 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

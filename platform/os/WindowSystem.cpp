@@ -48,8 +48,8 @@ int windowLoss = 0;
 }
 
 // A window destroyed from outside (xkill, a window manager that died with it) answers every later request with
-// an error. From the first one on, every error is taken as that loss; the rest go on to SDL's handler, which
-// ends in Xlib's.
+// an error: the first BadWindow or BadDrawable is taken as that loss, and every error after it is ignored while
+// the program shuts down. Other errors go on to SDL's handler, which ends in Xlib's.
 int OnRequestError(Display* display, XErrorEvent* error)
 {
     if (windowLoss > 0 || error->error_code == BadWindow || error->error_code == BadDrawable) {
