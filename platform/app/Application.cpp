@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/ModalLoop.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Messages.h"
 
@@ -98,6 +99,11 @@ bool Application::DispatchOne()
     if (message.message == WM_QUIT) {
         quit = true;
         quitCode = int(message.wParam);
+        return false;
+    }
+    // A close waits for the nested loops to end: it would take down windows that their callers still use.
+    if (message.message == WM_CLOSE && IsInModalLoop()) {
+        PostMessage(message.window, message.message, message.wParam, message.lParam);
         return false;
     }
     DispatchMessage(message);

@@ -41,7 +41,8 @@ public:
     bool HasQuit() const { return quit; }
 
     // Test seam: the loop one step at a time.
-    // Dispatches every message waiting, WM_PAINT included; false once WM_QUIT has arrived.
+    // Dispatches every message waiting, WM_PAINT included; false once WM_QUIT has arrived. Inside a modal loop it
+    // stops at a WM_CLOSE, which stays queued for the main loop.
     bool PumpMessagesOnce();
     // Runs count idle calls, each after the messages waiting before it, then dispatches what the last one
     // left waiting (its paint); false once WM_QUIT has arrived.

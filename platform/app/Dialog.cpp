@@ -104,6 +104,8 @@ void CDialog::CreateControls()
 int CDialog::DoModal()
 {
     modal = true;
+    // A loop that a close of the program ends is a cancel.
+    result = IDCANCEL;
     if (!Create(nullptr)) {
         return -1;
     }

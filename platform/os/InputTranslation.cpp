@@ -5,6 +5,7 @@
 #include "platform/os/Messages.h"
 #include "platform/os/OsWindow.h"
 #include "platform/os/Paint.h"
+#include "platform/os/ProcessSignals.h"
 #include "platform/os/VirtualKeys.h"
 
 #include <SDL.h>
@@ -180,6 +181,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
+        // The close box gives the shutdown the same patience as a close signal.
+        StartShutdownDeadline();
         QueueMessage(window, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_EXPOSED:

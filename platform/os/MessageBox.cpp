@@ -1,19 +1,17 @@
 #include "platform/os/MessageBox.h"
 
-#include "platform/os/OsWindow.h"
+#include "platform/os/MessageQueue.h"
+#include "platform/os/Messages.h"
 #include "platform/os/ProcessSignals.h"
 
 #include <SDL.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <string>
 
-#include <pthread.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -21,45 +19,9 @@ namespace
 
 MessageBoxHook messageBoxHook;
 
-// The X11 box runs in a helper process that the library forks and waits for. The helper's pid reaches us
-// through a page both processes share, so that a close signal can end the helper and with it the box.
-struct BoxHelper {
-    std::atomic<pid_t> pid;
-    std::atomic<bool> closing;
-};
-
-std::atomic<BoxHelper*> openBox = nullptr;
-pid_t boxOwner = 0;
-
-BoxHelper* SharedRecord()
-{
-    static void* page = mmap(nullptr, sizeof(BoxHelper), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    return page == MAP_FAILED ? nullptr : new (page) BoxHelper{};
-}
-
-void LeaveAtOnce()
-{
-    _exit(1);
-}
-
-// Runs in each child forked while a box is open: the helper dies with the game, and an X I/O error, which
-// calls exit(), ends it without running the game's exit handlers and destructors in this copy.
-void OnHelperForked()
-{
-    BoxHelper* helper = openBox.load();
-    if (!helper) {
-        return;
-    }
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != boxOwner) {
-        _exit(1);
-    }
-    std::atexit(LeaveAtOnce);
-    helper->pid = getpid();
-    if (helper->closing) {
-        _exit(1);
-    }
-}
+// The program that shows a box on the screen, beside the game's own executable.
+const char* const HELPER_NAME = "dunmarrow-box";
+constexpr Uint32 WAIT_STEP_MS = 20;
 
 bool IsHeadlessDriver(const char* driver)
 {
@@ -75,21 +37,49 @@ bool IsHeadless()
     return !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
 }
 
-// False when the box could not be shown or a close signal ended it.
+// A close signal, or a close of a window (which stays queued for the loop that handles it).
+bool IsCloseWaiting()
+{
+    return CloseSignalPending() || IsMessageWaiting(WM_CLOSE);
+}
+
+std::string HelperPath()
+{
+    char executable[4096];
+    ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
+    if (length <= 0)
+        return "";
+    std::string path(executable, size_t(length));
+    return path.substr(0, path.rfind('/') + 1) + HELPER_NAME;
+}
+
+// The box is a process of its own, so that the game waits for it in a loop that a close ends: the box goes and
+// the close is handled. The helper dies with the game. False when the box could not be shown or a close ended it.
 bool ShowOnScreen(const char* caption, const char* text)
 {
-    static bool watched = pthread_atfork(nullptr, nullptr, OnHelperForked) == 0;
-    BoxHelper* helper = SharedRecord();
-    if (!watched || !helper) {
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0;
+    std::string helper = HelperPath();
+    if (helper.empty() || access(helper.c_str(), X_OK) != 0)
+        return false;
+    pid_t game = getpid();
+    pid_t box = fork();
+    if (box == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() == game)
+            execl(helper.c_str(), HELPER_NAME, caption, text, static_cast<char*>(nullptr));
+        _exit(1);
     }
-    boxOwner = getpid();
-    openBox = helper;
-    // A signal from here on finds the open box; one that came before is seen here.
-    bool shown =
-        !CloseSignalPending() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0;
-    openBox = nullptr;
-    return shown && !helper->closing;
+    if (box < 0)
+        return false;
+    bool closed = false;
+    int status = 0;
+    while (waitpid(box, &status, WNOHANG) == 0) {
+        if (!closed && IsCloseWaiting()) {
+            kill(box, SIGKILL);
+            closed = true;
+        }
+        SDL_Delay(WAIT_STEP_MS);
+    }
+    return !closed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -100,22 +90,9 @@ void ShowMessageBox(const char* caption, const char* text)
         messageBoxHook(caption, text);
         return;
     }
-    if (!IsHeadless() && ShowOnScreen(caption, text))
+    if (!IsHeadless() && !IsCloseWaiting() && ShowOnScreen(caption, text))
         return;
     fprintf(stderr, "%s: %s\n", caption, text);
-}
-
-void EndMessageBoxOnSignal()
-{
-    BoxHelper* helper = openBox.load();
-    if (!helper) {
-        return;
-    }
-    helper->closing = true;
-    pid_t pid = helper->pid.load();
-    if (pid > 0) {
-        kill(pid, SIGKILL);
-    }
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

@@ -31,6 +31,20 @@ void Gather()
     if (CloseSignalPending() && PostCloseToOldestWindow()) {
         TakeCloseSignal();
     }
+    // A window destroyed from outside ends the program as its close box would, with the lost display's status.
+    if (TakeWindowLoss()) {
+        StartShutdownDeadline();
+        PostCloseToOldestWindow();
+    }
+}
+
+int ExitCodeOf(int code)
+{
+    if (!WasWindowLost()) {
+        return code;
+    }
+    WriteLastWords("***ERROR: a window of the program was destroyed from outside: the process ends\n");
+    return DISPLAY_LOST_EXIT_CODE;
 }
 
 HWND PendingPaint()
@@ -81,7 +95,7 @@ bool PeekMessage(MSG& message, bool remove)
         return true;
     }
     if (quitPending) {
-        message = MSG{nullptr, WM_QUIT, WPARAM(quitCode), 0};
+        message = MSG{nullptr, WM_QUIT, WPARAM(remove ? ExitCodeOf(quitCode) : quitCode), 0};
         quitPending = !remove;
         return true;
     }

@@ -9,7 +9,8 @@
 // the close signals arrive as WM_CLOSE.
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// WM_QUIT with the code in wParam, retrieved once the posted messages have been handled.
+// WM_QUIT with the code in wParam, retrieved once the posted messages have been handled. After a window of the
+// program was destroyed from outside, its code is DISPLAY_LOST_EXIT_CODE and its retrieval logs why.
 void PostQuitMessage(int exitCode);
 
 // True with a message; false when none is waiting. With remove false the message stays queued.

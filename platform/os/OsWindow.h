@@ -57,8 +57,9 @@ void ChangeFocus(HWND window, bool queued);
 // The close signals and SDL's quit request close the oldest top-level window, as its close button would.
 // False while there is no top-level window.
 bool PostCloseToOldestWindow();
-// From the close signals' handler: an open message box is closed (async-signal-safe).
-void EndMessageBoxOnSignal();
+// A window of ours destroyed from outside: true once, the first time it is asked after the loss.
+bool TakeWindowLoss();
+bool WasWindowLost();
 // Drops the queued messages for a window being destroyed.
 void DropMessagesFor(HWND window);
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,17 +1,16 @@
 #include "platform/os/ProcessSignals.h"
 
-#include "platform/os/OsWindow.h"
-
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace
 {
 
 volatile sig_atomic_t closeSignal = 0;
-// 0 without a deadline, 1 armed, 2 running since the first close signal.
+// 0 without a deadline, 1 armed, 2 running since the first close request.
 volatile sig_atomic_t shutdownDeadline = 0;
 char lastWordsFile[4096];
 
@@ -33,12 +32,8 @@ void WriteAll(int file, const char* text)
 // one to its group. SIGKILL is the way to end it at once.
 void OnCloseSignal(int)
 {
-    if (shutdownDeadline == 1) {
-        shutdownDeadline = 2;
-        alarm(SHUTDOWN_PATIENCE_SECONDS);
-    }
+    StartShutdownDeadline();
     closeSignal = 1;
-    EndMessageBoxOnSignal();
 }
 
 void OnShutdownOverran(int)
@@ -71,6 +66,14 @@ void InstallCloseSignals()
         Handle(signal, OnCloseSignal);
 }
 
+void StartShutdownDeadline()
+{
+    if (shutdownDeadline == 1) {
+        shutdownDeadline = 2;
+        alarm(SHUTDOWN_PATIENCE_SECONDS);
+    }
+}
+
 bool CloseSignalPending()
 {
     return closeSignal != 0;
@@ -91,15 +94,25 @@ void SetLastWordsFile(const char* hostPath)
         strcpy(lastWordsFile, hostPath);
 }
 
-void EndWithLastWords(const char* line, int exitCode)
+void WriteLastWords(const char* line)
 {
     WriteAll(STDERR_FILENO, line);
     if (lastWordsFile[0]) {
-        int file = open(lastWordsFile, O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int file = open(lastWordsFile, O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (file >= 0) {
+            // The log's lines end where the next begins: the last one may still be open.
+            char last = '\n';
+            off_t size = lseek(file, 0, SEEK_END);
+            if (size > 0 && pread(file, &last, 1, size - 1) == 1 && last != '\n')
+                WriteAll(file, "\n");
             WriteAll(file, line);
             close(file);
         }
     }
+}
+
+void EndWithLastWords(const char* line, int exitCode)
+{
+    WriteLastWords(line);
     _exit(exitCode);
 }

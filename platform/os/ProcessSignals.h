@@ -2,16 +2,20 @@
 
 // The signals the process answers and how it ends when it cannot end in order.
 
-// Exit statuses of their own, beside a normal shutdown's 123.
+// Exit statuses of their own, beside a normal shutdown's 123. A lost display and a window destroyed from outside
+// share theirs.
 constexpr int SHUTDOWN_OVERRAN_EXIT_CODE = 4;
 constexpr int DISPLAY_LOST_EXIT_CODE = 5;
-// How long an orderly shutdown may take after the first close signal.
+// How long an orderly shutdown may take after the first close request.
 constexpr unsigned SHUTDOWN_PATIENCE_SECONDS = 15;
 
 // The program's own signal set-up, once at its start: SIGTERM, SIGINT and SIGHUP ask for a close, and an orderly
 // shutdown that has not ended SHUTDOWN_PATIENCE_SECONDS after the first of them ends the process with a line
 // and SHUTDOWN_OVERRAN_EXIT_CODE; SIGXFSZ is ignored, so a write past the file-size limit fails with its error.
 void InstallProcessSignals();
+// The other close requests (the window's close box, a destroyed window) start the same deadline. Async-signal-safe;
+// nothing without InstallProcessSignals.
+void StartShutdownDeadline();
 // Only the close signals, without the deadline (what starting the window system needs).
 void InstallCloseSignals();
 // True once a close signal arrived since the last call.
@@ -21,6 +25,7 @@ bool CloseSignalPending();
 
 // The file that lines written as the process ends go to, beside standard error (the log); null for none.
 void SetLastWordsFile(const char* hostPath);
-// Writes the line to standard error and appends it to the last words' file, and ends the process with the status.
-// Async-signal-safe.
+// Writes the line to standard error and appends it to the last words' file. Async-signal-safe.
+void WriteLastWords(const char* line);
+// The same, then ends the process with the status.
 [[noreturn]] void EndWithLastWords(const char* line, int exitCode);

@@ -2,7 +2,9 @@
 #include "platform/os/ProcessSignals.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,16 +35,34 @@ bool InitVideo()
     return false;
 }
 
-using DisplayErrorHandler = int (*)(void* display);
+using DisplayErrorHandler = int (*)(Display* display);
+using RequestErrorHandler = int (*)(Display* display, XErrorEvent* error);
 
-[[noreturn]] int OnDisplayLost(void*)
+RequestErrorHandler nextErrorHandler = nullptr;
+// 0 while our windows stand, 1 once one was destroyed from outside, 2 once the close for it was posted.
+int windowLoss = 0;
+
+[[noreturn]] int OnDisplayLost(Display*)
 {
     EndWithLastWords("***ERROR: the connection to the display was lost: the process ends\n", DISPLAY_LOST_EXIT_CODE);
 }
 
-// Xlib ends the process with status 1 when the X server goes away, the missing archive's status, and nothing
-// reaches the log: the process ends with a line and a status of its own instead. The library is the one SDL
-// loaded, reached without linking it.
+// A window destroyed from outside (xkill, a window manager that died with it) answers every later request with
+// an error: the first BadWindow or BadDrawable is taken as that loss, and every error after it is ignored while
+// the program shuts down. Other errors go on to SDL's handler, which ends in Xlib's.
+int OnRequestError(Display* display, XErrorEvent* error)
+{
+    if (windowLoss > 0 || error->error_code == BadWindow || error->error_code == BadDrawable) {
+        windowLoss = std::max(windowLoss, 1);
+        return 0;
+    }
+    return nextErrorHandler ? nextErrorHandler(display, error) : 0;
+}
+
+// Xlib ends the process with status 1, the missing archive's status, and nothing reaches the log, both when the
+// X server goes away and when a request fails: a lost display ends the process with a line and a status of its
+// own, and a destroyed window ends it in order with the same. The library is the one SDL loaded, reached
+// without linking it.
 void WatchDisplayConnection()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -57,10 +77,28 @@ void WatchDisplayConnection()
     if (auto setHandler = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
         setHandler(OnDisplayLost);
     }
+    using SetRequestHandler = RequestErrorHandler (*)(RequestErrorHandler);
+    if (auto setHandler = reinterpret_cast<SetRequestHandler>(dlsym(x11, "XSetErrorHandler"))) {
+        nextErrorHandler = setHandler(OnRequestError);
+    }
     dlclose(x11);
 }
 
 } // namespace
+
+bool TakeWindowLoss()
+{
+    if (windowLoss != 1) {
+        return false;
+    }
+    windowLoss = 2;
+    return true;
+}
+
+bool WasWindowLost()
+{
+    return windowLoss > 0;
+}
 
 bool StartWindowSystem()
 {

@@ -1,7 +1,9 @@
 // The real program under signals: a second SIGTERM waits for the shutdown the first began, and a message box
-// on a real display closes on a SIGTERM, its helper process never outliving the program.
+// on a real display closes on a SIGTERM, its helper process never outliving the program. On a real display the
+// editor's box ends on any close and the program shuts down; a window destroyed from outside shuts it down too.
 #include "platform/os/ProcessSignals.h"
 #include "tests/BuildPaths.h"
+#include "tests/e2e/CloseRequest.h"
 #include "tests/e2e/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +122,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> kept;
 };
 
-// The unknown project's first box, "Factory: could not create", open on the display: its helper process.
+// The program's first live child: a message box's helper process.
 pid_t WaitForBoxHelper(const GameProcess& game)
 {
     for (auto end = std::chrono::steady_clock::now() + PROGRAM_PATIENCE; std::chrono::steady_clock::now() < end;) {
@@ -231,4 +233,170 @@ TEST(SignalsProcess, ALostDisplayEndsTheGameWithALineAndAStatusOfItsOwn)
     display.reset();
     ASSERT_EQ(game->Wait(), DISPLAY_LOST_EXIT_CODE) << directory.ReadFile("stderr.txt");
     EXPECT_EQ(directory.LogLines().back(), "***ERROR: the connection to the display was lost: the process ends");
+}
+
+namespace
+{
+
+bool HasCommand(const char* command)
+{
+    return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs xdotool with the arguments on the display of the environment; its first line of output.
+std::string Xdotool(const std::string& arguments)
+{
+    std::string output;
+    if (FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
+        char line[256];
+        if (fgets(line, sizeof(line), pipe))
+            output = line;
+        pclose(pipe);
+    }
+    return output.substr(0, output.find('\n'));
+}
+
+// A key held long enough for a frame to see it.
+void HoldKey(const char* key)
+{
+    Xdotool(std::string("keydown ") + key);
+    std::this_thread::sleep_for(300ms);
+    Xdotool(std::string("keyup ") + key);
+    std::this_thread::sleep_for(700ms);
+}
+
+// Held as a key is: the editor's windows read the buttons once a frame, and while the game stands still they draw
+// few frames a second.
+void ClickAt(int x, int y, int button = 1)
+{
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    std::this_thread::sleep_for(300ms);
+    Xdotool("mousedown " + std::to_string(button));
+    std::this_thread::sleep_for(300ms);
+    Xdotool("mouseup " + std::to_string(button));
+    std::this_thread::sleep_for(1000ms);
+}
+
+// The editor over level 5 on a virtual display of its own, with a registry of its own, so that the objects
+// browser opens in the middle of the frame.
+class RealEditor
+{
+public:
+    RealEditor()
+    {
+        if (!display.IsUp() || !HasCommand("xdotool"))
+            return;
+        std::ofstream(directory.Path() / "data" / "config.txt", std::ios::app) << "editor 1\n";
+        environment.emplace(display.Name());
+        const char* configuration = std::getenv("XDG_CONFIG_HOME");
+        savedConfiguration = configuration ? std::optional<std::string>(configuration) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
+        game.emplace(DUNMARROW_EXECUTABLE, directory);
+    }
+
+    ~RealEditor()
+    {
+        savedConfiguration ? setenv("XDG_CONFIG_HOME", savedConfiguration->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    }
+
+    bool IsUp() const { return game.has_value(); }
+
+    // The level loaded and past its start screen; the frame's X window, or 0.
+    unsigned long StartLevel()
+    {
+        if (!WaitForLogLineStart(directory, "PERFORMANCE TIMER: komplette init zeit"))
+            return 0;
+        std::this_thread::sleep_for(2s);
+        unsigned long window = std::stoul("0" + Xdotool("search --class dunmarrow"));
+        Xdotool("windowfocus " + std::to_string(window));
+        HoldKey("space");
+        return window;
+    }
+
+    // F10 gives the pointer to the editor; Edit > Objects Browser, "Ambient Light" selected, then Delete in its
+    // context menu: it is no game element, and the box "only game elements!" opens.
+    void DeleteTheAmbientLight()
+    {
+        HoldKey("F10");
+        ClickAt(68, 10);
+        ClickAt(100, 32);
+        ClickAt(335, 250);
+        ClickAt(335, 250, 3);
+        ClickAt(357, 311);
+    }
+
+    VirtualDisplay display;
+    std::optional<DisplayEnvironment> environment;
+    std::optional<std::string> savedConfiguration;
+    GameDirectory directory{"WW2", DemoCopy{5}};
+    std::optional<GameProcess> game;
+};
+
+struct BoxCloseCase {
+    const char* name;
+    // 0: the window's close box.
+    int signal;
+};
+
+void PrintTo(const BoxCloseCase& closeCase, std::ostream* out)
+{
+    *out << closeCase.name;
+}
+
+// The editor started on its display, past the level's start screen.
+class EditorOnDisplay : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!editor.IsUp())
+            GTEST_SKIP() << "no Xvfb or xdotool for the editor";
+        window = editor.StartLevel();
+        ASSERT_NE(window, 0u) << editor.directory.ReadFile("stderr.txt");
+    }
+
+    RealEditor editor;
+    unsigned long window = 0;
+};
+
+class EditorBoxCloseTest : public EditorOnDisplay, public testing::WithParamInterface<BoxCloseCase>
+{
+};
+
+const BoxCloseCase BOX_CASES[] = {{"Term", SIGTERM}, {"Int", SIGINT}, {"Hup", SIGHUP}, {"Close", 0}};
+
+} // namespace
+
+// The editor's box waits for its click; a close ends it, and the program shuts down in order.
+TEST_P(EditorBoxCloseTest, TheBoxEndsAndTheGameShutsDown)
+{
+    editor.DeleteTheAmbientLight();
+    pid_t helper = WaitForBoxHelper(*editor.game);
+    ASSERT_GT(helper, 0) << "no box; stderr: " << editor.directory.ReadFile("stderr.txt");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(IsLive(helper)) << "the box waits for its click";
+
+    if (GetParam().signal)
+        editor.game->Signal(GetParam().signal);
+    else
+        ASSERT_TRUE(SendCloseRequest(window));
+    EXPECT_TRUE(EndsWithin(helper, 10s));
+    ASSERT_EQ(editor.game->Wait(), 123) << editor.directory.ReadFile("stderr.txt");
+    EXPECT_NE(editor.directory.ReadFile("log.txt").find("only game elements!"), std::string::npos);
+    EXPECT_TRUE(ContainsInOrder(editor.directory.LogLines(),
+                                {"MainProgram::Instance()->Exit() ok", "renderWindow.Destroy() ok"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, EditorBoxCloseTest, testing::ValuesIn(BOX_CASES),
+                         [](const testing::TestParamInfo<BoxCloseCase>& info) { return info.param.name; });
+
+// Destroyed as a window manager that dies with it or xkill would: the game shuts down in order and ends with
+// the lost display's status and a line of its own.
+TEST_F(EditorOnDisplay, AWindowDestroyedFromOutsideShutsTheGameDownWithTheLostDisplaysStatus)
+{
+    Xdotool("windowclose " + std::to_string(window));
+    ASSERT_EQ(editor.game->Wait(), DISPLAY_LOST_EXIT_CODE) << editor.directory.ReadFile("stderr.txt");
+    std::vector<std::string> lines = editor.directory.LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"MainProgram::Instance()->Exit() ok", "renderWindow.Destroy() ok"}));
+    EXPECT_EQ(lines.back(), "***ERROR: a window of the program was destroyed from outside: the process ends");
 }
