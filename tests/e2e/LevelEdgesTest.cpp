@@ -1,7 +1,7 @@
 // Every level on foot has edges: a player who runs on and on in one direction is stopped by the level's walls
-// and stays on its ground, the box of its world. He runs from the start towards the north-east until a wall
-// holds him, then west, south and east along the walls, with the life cheat typed first so that the soldiers
-// on the way do not end the run.
+// and stays on its ground, the box of its world. He runs from the start (in level 1 from where he landed) towards
+// the north-east until a wall holds him, then west, south and east along the walls, with the life cheat typed
+// first so that the soldiers on the way do not end the run.
 #include "engine/String.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GameWW2.h"
@@ -9,6 +9,7 @@
 #include "render/RenderWare.h"
 #include "render/World.h"
 #include "tests/e2e/PlayDriver.h"
+#include "tests/e2e/routes/LevelRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,31 +33,24 @@ struct Heading {
 const Heading HEADINGS[] = {
     {"north-east", 1.0f, 1.0f}, {"west", -1.0f, 0.0f}, {"south", 0.0f, -1.0f}, {"east", 1.0f, 0.0f}};
 
-class LevelEdgesTest : public ::testing::TestWithParam<int>
+const gfx::BoundingBox& Ground()
 {
-protected:
-    static const gfx::BoundingBox& Ground()
-    {
-        return RenderWare::Instance()->GetWorld()->GetRwWorld()->GetBoundingBox();
-    }
+    return RenderWare::Instance()->GetWorld()->GetRwWorld()->GetBoundingBox();
+}
 
-    // The player one life cheat stronger: one key a frame, as a player types.
-    void TypeLifeCheat()
-    {
-        for (const char* letter = "GUDWELK"; *letter; letter++) {
-            char key[2] = {*letter, 0};
-            run.game.Tap(key);
-        }
-    }
-
-    LevelRun run{GetParam(), RenderSize::Small};
-};
-
-TEST_P(LevelEdgesTest, WalkingOnStopsAtTheEdgeOfTheGround)
+// The player one life cheat stronger: one key a frame, as a player types.
+void TypeLifeCheat(GameHarness& game)
 {
-    ASSERT_TRUE(run.Start());
-    run.play.Begin();
-    TypeLifeCheat();
+    for (const char* letter = "GUDWELK"; *letter; letter++) {
+        char key[2] = {*letter, 0};
+        game.Tap(key);
+    }
+}
+
+// Runs each heading in turn from where the last ended; a picture of the view where each ended.
+void RunToTheWalls(LevelRun& run, int level)
+{
+    TypeLifeCheat(run.game);
     const gfx::BoundingBox& ground = Ground();
     for (const Heading& heading : HEADINGS) {
         CharacterPlayerControl* control = PlayDriver::OnFoot();
@@ -74,8 +68,28 @@ TEST_P(LevelEdgesTest, WalkingOnStopsAtTheEdgeOfTheGround)
         EXPECT_GT(at.z, ground.minimum.z) << heading.name;
         EXPECT_LT(at.z, ground.maximum.z) << heading.name;
         EXPECT_GT(at.y, BELOW_GROUND) << heading.name << ": on the ground";
-        EXPECT_TRUE(run.play.WritePicture(FormatString("edge%02d_%s", GetParam(), heading.name).c_str()));
+        EXPECT_TRUE(run.play.WritePicture(FormatString("edge%02d_%s", level, heading.name).c_str()));
     }
+}
+
+class LevelEdgesTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(LevelEdgesTest, RunningOnStopsAtTheEdgeOfTheGround)
+{
+    LevelRun run(GetParam(), RenderSize::Small);
+    ASSERT_TRUE(run.Start());
+    run.play.Begin();
+    RunToTheWalls(run, GetParam());
+}
+
+TEST(LevelOneEdgesTest, RunningOnFromTheLandingStopsAtTheEdgeOfTheDropZone)
+{
+    LevelRun run(1, RenderSize::Small);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(PlayLevel01ToTheLanding(run.play));
+    RunToTheWalls(run, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEdgesTest, ::testing::Values(2, 3, 5, 7, 8, 9, 10),
