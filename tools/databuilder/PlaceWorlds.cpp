@@ -31,6 +31,7 @@ constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
 constexpr int LAKE_CELLS = 48;
 constexpr int FLIGHT_LEVEL = 1;
+constexpr float DROP_ZONE_WALLS = 0.85f; // of the drop zone's half size
 const int ROUTED_LEVELS[] = {2, 8, 9, 10};
 // Level 8 ends in its closing scene at the end of the route.
 constexpr int CUTSCENE_LEVEL = 8;
@@ -42,18 +43,18 @@ const int GARRISONED_LEVELS[] = {2, 9};
 // Level 9's goal lies among its hills, where the squad sees the player from higher ground: fewer hold it.
 constexpr int HILL_LEVEL = 9;
 constexpr int HILL_GARRISON = 5;
-constexpr float GOAL_BEYOND_STREET = 36.0f;
+constexpr float GOAL_BEYOND_STREET = 44.0f;
 constexpr float GARRISON_SIGHT = 40.0f;
 struct Garrisoned {
     int type;
     float x; // from the street's middle line
-    float z; // from the goal, northwards: the squad stands across the way to it
+    float z; // from the goal, northwards: the squad stands across the way to it, well before it
     int stance;
 };
-const Garrisoned GARRISON[] = {{1, -3.0f, -12.0f, EnemySoldier::KNEELING}, {1, 3.0f, -12.0f, EnemySoldier::KNEELING},
-                               {0, -9.0f, -10.0f, EnemySoldier::STANDING}, {0, 9.0f, -10.0f, EnemySoldier::STANDING},
-                               {0, -5.0f, -4.0f, EnemySoldier::STANDING},  {0, 5.0f, -4.0f, EnemySoldier::STANDING},
-                               {1, -12.0f, -2.0f, EnemySoldier::KNEELING}, {1, 12.0f, -2.0f, EnemySoldier::KNEELING}};
+const Garrisoned GARRISON[] = {{1, -3.0f, -20.0f, EnemySoldier::KNEELING},  {1, 3.0f, -20.0f, EnemySoldier::KNEELING},
+                               {0, -9.0f, -18.0f, EnemySoldier::STANDING},  {0, 9.0f, -18.0f, EnemySoldier::STANDING},
+                               {0, -5.0f, -12.0f, EnemySoldier::STANDING},  {0, 5.0f, -12.0f, EnemySoldier::STANDING},
+                               {1, -12.0f, -10.0f, EnemySoldier::KNEELING}, {1, 12.0f, -10.0f, EnemySoldier::KNEELING}};
 // A submachine gun and its ammunition lie on the way from the start, for the fight ahead.
 constexpr int MP40_KIND = 9;
 constexpr int AMMO_MP40_KIND = 28;
@@ -245,8 +246,9 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     ok = WriteTrees(directory, folder, trees, place.climate->foliage) && ok;
     // The tank level turns its dome only about the vertical.
     ok = WriteSkyDome(directory, folder, place.sky, place.level == 4) && ok;
-    // Level 1's walls stand round the ground where the player lands, not round the land below the flight.
-    float walled = place.level == FLIGHT_LEVEL ? Places::DropZone().halfSize : place.halfSize;
+    // Level 1's walls stand round the ground where the player lands, not round the land below the flight, and
+    // inside its ridge: the crest hides the end of that small world from a player at the walls.
+    float walled = place.level == FLIGHT_LEVEL ? Places::DropZone().halfSize * DROP_ZONE_WALLS : place.halfSize;
     ok = WritePlayerCollision(directory, folder, walled, place.driven ? trees : std::vector<gfx::Vector>()) && ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;
