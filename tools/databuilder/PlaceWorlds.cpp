@@ -31,7 +31,6 @@ constexpr float STREET_STEP = 2.5f;
 constexpr float STREET_LIFT = 0.06f;
 constexpr int LAKE_CELLS = 48;
 constexpr int FLIGHT_LEVEL = 1;
-constexpr float DROP_ZONE_WALLS = 0.85f; // of the drop zone's half size
 const int ROUTED_LEVELS[] = {2, 8, 9, 10};
 // Level 8 ends in its closing scene at the end of the route.
 constexpr int CUTSCENE_LEVEL = 8;
@@ -246,9 +245,10 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     ok = WriteTrees(directory, folder, trees, place.climate->foliage) && ok;
     // The tank level turns its dome only about the vertical.
     ok = WriteSkyDome(directory, folder, place.sky, place.level == 4) && ok;
-    // Level 1's walls stand round the ground where the player lands, not round the land below the flight, and
-    // inside its ridge: the crest hides the end of that small world from a player at the walls.
-    float walled = place.level == FLIGHT_LEVEL ? Places::DropZone().halfSize * DROP_ZONE_WALLS : place.halfSize;
+    // Level 1's walls stand round the ground where the player lands, not round the land below the flight. Where
+    // the player drives, the walls keep to the edge: the road runs out near it.
+    float walled = (place.level == FLIGHT_LEVEL ? Places::DropZone().halfSize : place.halfSize) *
+                   (place.driven ? 1.0f : WALLS_INSIDE_RIDGE);
     ok = WritePlayerCollision(directory, folder, walled, place.driven ? trees : std::vector<gfx::Vector>()) && ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;
