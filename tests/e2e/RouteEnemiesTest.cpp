@@ -1,12 +1,15 @@
-// The hamlet of level 9 and the town of level 10 played by their routes: the goal at the street's far end opens
-// only once the middle of the street is reached, and awake soldiers on the way fall to the player before he
-// gets there.
+// The moorland farm of level 2, the outpost of level 8, the hamlet of level 9 and the town of level 10 played by
+// their routes: the goal opens only once the middle of the street is reached, and awake soldiers on the way fall
+// to the player before he gets there. In levels 2 and 9 a player who only walks where the compass points and
+// never fires pays for it: the squad across the way to the goal takes more than half his health, or his life.
 #include "elements/EnemySoldier.h"
 #include "engine/String.h"
 #include "game/GameWW2.h"
+#include "game/Player.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayDriver.h"
 #include "tests/e2e/routes/LevelRoutes.h"
+#include "tests/e2e/routes/RouteSteps.h"
 #include "tests/support/GameDirectory.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,9 @@ namespace
 {
 
 constexpr int LEAST_SOLDIERS = 3;
+constexpr float WALK_SECONDS = 60.0f;
+constexpr float LEG_SECONDS = 1.0f;
+constexpr float WAYPOINT_WITHIN = 2.0f;
 
 class RouteEnemiesTest : public ::testing::TestWithParam<int>
 {
@@ -50,7 +56,41 @@ TEST_P(RouteEnemiesTest, TheGoalLiesAtTheEndOfAWayPastThreeAwakeSoldiers)
         << "the goal (its text empty) opens at the middle of the street";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RouteEnemiesTest, ::testing::Values(9, 10),
+INSTANTIATE_TEST_SUITE_P(Levels, RouteEnemiesTest, ::testing::Values(2, 9, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(FormatString("Level%02d", info.param).c_str());
+                         });
+
+// Walks where the compass points, leg by leg, without a shot, until the level is won or the player falls.
+bool WalkTheRouteWithoutFighting(PlayDriver& play)
+{
+    for (float spent = 0.0f; spent < WALK_SECONDS; spent += LEG_SECONDS) {
+        if (PlayDriver::Won() || Player::Instance()->health <= 0.0f || !PlayDriver::OnFoot())
+            return true;
+        GameElement* target = RouteSteps::CompassTarget();
+        if (!target)
+            return play.Seconds(LEG_SECONDS);
+        play.WalkTo(*target->GetPosition(), WAYPOINT_WITHIN, LEG_SECONDS);
+    }
+    return false;
+}
+
+class UnfoughtRouteTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(UnfoughtRouteTest, WalkingToTheGoalWithoutFightingCostsMoreThanHalfTheHealth)
+{
+    LevelRun run(GetParam(), RenderSize::Small);
+    ASSERT_TRUE(run.Start());
+    run.play.Begin();
+    float startHealth = Player::Instance()->health;
+    ASSERT_TRUE(WalkTheRouteWithoutFighting(run.play)) << "neither won nor fallen";
+    EXPECT_LT(Player::Instance()->health, startHealth * 0.5f);
+    EXPECT_TRUE(run.play.WritePicture(FormatString("unfought%02d", GetParam()).c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnfoughtRouteTest, ::testing::Values(2, 9),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(FormatString("Level%02d", info.param).c_str());
                          });

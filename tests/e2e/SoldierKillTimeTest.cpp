@@ -1,6 +1,7 @@
 // How long one awake soldier of each type the levels use takes to bring a player standing in the open 10 m in
 // front of him from full health to none, at each difficulty of the options: through the real play state of a
-// level without soldiers of its own, the soldier created the way the play state creates a dropped element.
+// level whose own soldiers are far from its start, the soldier created the way the play state creates a dropped
+// element.
 // At the middle difficulty a player has time to react, and each step of difficulty is felt.
 #include "elements/EnemySoldier.h"
 #include "engine/MathConstants.h"
@@ -18,7 +19,7 @@
 namespace
 {
 
-constexpr int OPEN_LEVEL = 2; // the moor: open ground before its farm, and nobody there
+constexpr int OPEN_LEVEL = 2; // the moor: open ground before its farm, its guards out of sight and reach
 constexpr float DISTANCE = 10.0f;
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 constexpr float MOST_SECONDS = 240.0f;    // a grenadier's throws fall short at the easiest

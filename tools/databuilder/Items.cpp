@@ -10,7 +10,6 @@
 #include "tools/databuilder/PictureFiles.h"
 #include "tools/databuilder/WeaponShapes.h"
 
-#include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
 
 #include <cctype>
@@ -55,24 +54,14 @@ gfx::Clump* BoxModel(const char* texture, const gfx::Vector& size)
     return SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial(texture)}));
 }
 
-// The weapon lying level, its grip at the origin: the shape as the hand holds it, with both its materials,
-// the metal reflecting as in the hand.
-gfx::Clump* WeaponItem(int index)
-{
-    Mesh mesh = WeaponShapes::Shape(index, 0, 1);
-    gfx::Material* metal = ReflectingMaterial("metal.bmp", "envmap.bmp", 0.12f);
-    gfx::Clump* clump = SingleAtomicClump(GeometryOf(mesh, {metal, TexturedMaterial("stock.bmp")}));
-    clump->GetAtomics()[0]->SetMaterialEffects(true);
-    return clump;
-}
-
 bool BuildQuality(GameDirectory& directory, int quality)
 {
     String weapons = String("game\\weapons\\") + QUALITY_NAMES[quality] + "\\";
     bool ok = true;
     for (int index = 0; index < WeaponShapes::COUNT; ++index) {
         String name = Lower(WeaponShapes::Name(index));
-        std::unique_ptr<gfx::Clump> model(WeaponItem(index));
+        // The weapon lying level, its grip at the origin, coloured as in the hand.
+        std::unique_ptr<gfx::Clump> model(WeaponShapes::Model(index, gfx::Matrix::Rotation({0.0f, 1.0f, 0.0f}, 0.0f)));
         ok = WriteClump(directory, weapons + name + "\\" + name + "_item.dff", *model) && ok;
     }
     ok = WriteTexels(directory, weapons + "ammo\\ammo.bmp", TEXTURE_SIZES[quality], OliveTin) && ok;

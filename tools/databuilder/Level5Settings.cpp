@@ -179,6 +179,9 @@ const WeaponTuning TUNING[WeaponShapes::COUNT] = {
     {1, 5, 1.0f, 0.8f, false},  {1, 5, 2.0f, 2.5f, false},
 };
 
+constexpr float IN_HAND_YAW = 0.25f; // radians
+constexpr float IN_HAND_CANT = 0.2f; // radians
+
 std::shared_ptr<Object> Weapon(int index)
 {
     // The model is turned half round before it shows, so the muzzle lies along -z in its own axes.
@@ -193,11 +196,16 @@ std::shared_ptr<Object> Weapon(int index)
     weapon->fireDelay = tuning.fireDelay;
     weapon->reloadDelay = tuning.reloadDelay;
     weapon->autofire = tuning.autofire;
+    // Held a little farther out than the class's own place, so that more of the weapon shows.
+    weapon->offset = {-0.12f, -0.18f, 0.38f};
     if (index >= WeaponShapes::M1GARAND && index <= WeaponShapes::MG42)
-        weapon->offset = {-0.12f, -0.2f, 0.25f};
+        weapon->offset = {-0.13f, -0.19f, 0.33f};
     if (index == WeaponShapes::BAZOOKA)
         weapon->offset = {-0.15f, -0.12f, 0.1f};
     weapon->flashSize = index >= WeaponShapes::DP28 ? 0.6f : 0.4f;
+    // Turned a little towards the middle of the view and canted, so that its side shows: the magazine and grip.
+    weapon->angleY = PI + IN_HAND_YAW;
+    weapon->angleX = IN_HAND_CANT;
     return weapon;
 }
 

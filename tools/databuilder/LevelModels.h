@@ -39,3 +39,6 @@ bool WriteTrees(GameDirectory& directory, const String& levelFolder, const std::
 bool WriteSkyDome(GameDirectory& directory, const String& levelFolder, const SkyLook& look, bool upright);
 bool WritePlayerCollision(GameDirectory& directory, const String& levelFolder, float halfSize,
                           const std::vector<gfx::Vector>& trees = {});
+// Where a level's walls stand, as a share of its ground's half size, when the land rises to a ridge along the
+// edges: inside the ridge, whose crest hides the end of the world from a player at the walls.
+constexpr float WALLS_INSIDE_RIDGE = 0.85f;

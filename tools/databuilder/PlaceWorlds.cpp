@@ -6,11 +6,13 @@
 #include "tools/databuilder/LevelSettings.h"
 #include "tools/databuilder/MissionElements.h"
 #include "tools/databuilder/ModelFiles.h"
+#include "tools/databuilder/PlaceElements.h"
 #include "tools/databuilder/Places.h"
 #include "tools/databuilder/Terrain.h"
 #include "tools/databuilder/WaypointArea.h"
 
 #include "elements/EnemySoldier.h"
+#include "elements/PowerUp.h"
 #include "elements/TargetArea.h"
 
 #include "platform/gfx/Clump.h"
@@ -32,8 +34,38 @@ constexpr int FLIGHT_LEVEL = 1;
 const int ROUTED_LEVELS[] = {2, 8, 9, 10};
 // Level 8 ends in its closing scene at the end of the route.
 constexpr int CUTSCENE_LEVEL = 8;
-const int GUARDED_LEVELS[] = {8, 9, 10};
-constexpr int GUARD_TYPE = 0;                                         // Soldat Trooper SMG
+const int GUARDED_LEVELS[] = {2, 8, 9, 10};
+constexpr int GUARD_TYPE = 0; // Soldat Trooper SMG
+// In these levels the goal lies out beyond the street's far end, held by a squad that a player must fight to
+// get there: he cannot walk past it the way he passes the guards in the street.
+const int GARRISONED_LEVELS[] = {2, 9};
+// Level 9's goal lies among its hills, where the squad sees the player from higher ground: fewer hold it.
+constexpr int HILL_LEVEL = 9;
+constexpr int HILL_GARRISON = 5;
+constexpr float GOAL_BEYOND_STREET = 44.0f;
+constexpr float GARRISON_SIGHT = 40.0f;
+struct Garrisoned {
+    int type;
+    float x; // from the street's middle line
+    float z; // from the goal, northwards: the squad stands across the way to it, well before it
+    int stance;
+};
+const Garrisoned GARRISON[] = {{1, -3.0f, -20.0f, EnemySoldier::KNEELING},  {1, 3.0f, -20.0f, EnemySoldier::KNEELING},
+                               {0, -9.0f, -18.0f, EnemySoldier::STANDING},  {0, 9.0f, -18.0f, EnemySoldier::STANDING},
+                               {0, -5.0f, -12.0f, EnemySoldier::STANDING},  {0, 5.0f, -12.0f, EnemySoldier::STANDING},
+                               {1, -12.0f, -10.0f, EnemySoldier::KNEELING}, {1, 12.0f, -10.0f, EnemySoldier::KNEELING}};
+// A submachine gun and its ammunition lie on the way from the start, for the fight ahead.
+constexpr int MP40_KIND = 9;
+constexpr int AMMO_MP40_KIND = 28;
+constexpr float GUN_AFTER_START = 8.0f;
+constexpr float AMMO_AFTER_START = 12.0f;
+// The town of level 7 is walled: its street ends at the wall beyond the goal, and the snowfield lies outside.
+constexpr int WALLED_LEVEL = 7;
+constexpr float TOWN_WALL_HALF_WIDTH = 24.0f; // from the street's middle line, behind the houses
+constexpr float TOWN_WALL_BEYOND = 8.0f;      // beyond either end of the way from the start to the street's end
+constexpr float TOWN_WALL_HEIGHT = 5.0f;
+constexpr float TOWN_WALL_THICKNESS = 1.2f;
+constexpr float TOWN_WALL_PIECE = 8.0f;
 constexpr int GOAL_GROUP = 1;                                         // opened by the first waypoint
 const int BRIEFING_TEXTS[] = {0, 201, 0, 0, 0, 0, 0, 801, 901, 1001}; // by level
 // Where the player stands in the aircraft's cabin, towards its rear, and lands in the ground world.
@@ -67,6 +99,37 @@ void AddStreet(Sectors& sectors, const Places::Place& place)
     }
 }
 
+// A stone wall from one corner to another on the ground, in pieces that follow its height.
+void AddWallAlong(Sectors& sectors, const Places::Place& place, const gfx::Vector& from, const gfx::Vector& to)
+{
+    gfx::Vector d = to - from;
+    int pieces = std::max(1, int(std::ceil(std::hypot(d.x, d.z) / TOWN_WALL_PIECE)));
+    const float half = TOWN_WALL_THICKNESS * 0.5f;
+    for (int i = 0; i < pieces; ++i) {
+        gfx::Vector a = from + d * (float(i) / float(pieces));
+        gfx::Vector b = from + d * (float(i + 1) / float(pieces));
+        float foot = std::min(Places::GroundHeight(place, a.x, a.z), Places::GroundHeight(place, b.x, b.z));
+        gfx::Vector low{std::min(a.x, b.x) - half, foot - FOUNDATION, std::min(a.z, b.z) - half};
+        gfx::Vector high{std::max(a.x, b.x) + half, foot + TOWN_WALL_HEIGHT, std::max(a.z, b.z) + half};
+        Mesh& mesh = sectors.At((a + b) * 0.5f);
+        mesh.material = STONE;
+        mesh.prelit = Grey(0.1f);
+        mesh.Box(low, high, {}, 0.5f);
+    }
+}
+
+// The wall round the town: behind the houses on both sides, behind the start and beyond the street's end.
+void AddTownWall(Sectors& sectors, const Places::Place& place)
+{
+    float west = place.town.x - TOWN_WALL_HALF_WIDTH;
+    float east = place.town.x + TOWN_WALL_HALF_WIDTH;
+    float south = Places::Start(place).z - TOWN_WALL_BEYOND;
+    float north = place.town.z + Places::StreetHalfLength(place) + TOWN_WALL_BEYOND;
+    const gfx::Vector corners[4] = {{west, 0.0f, south}, {east, 0.0f, south}, {east, 0.0f, north}, {west, 0.0f, north}};
+    for (int side = 0; side < 4; ++side)
+        AddWallAlong(sectors, place, corners[side], corners[(side + 1) % 4]);
+}
+
 bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const String& name)
 {
     float h = place.halfSize;
@@ -83,6 +146,8 @@ bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const
         float doorSide = house.centre.x > place.town.x ? -1.0f : 1.0f;
         sectors.At(house.centre).Append(HouseMesh(house, doorSide, place.houses), HousePlacement(house));
     }
+    if (place.level == WALLED_LEVEL)
+        AddTownWall(sectors, place);
     bool ok = sectors.MoveInto(world);
     return WriteWorld(directory, LevelTextures::LevelFolder(place.level) + name, world) && ok;
 }
@@ -108,13 +173,21 @@ bool IsOneOf(int level, std::span<const int> levels)
     return std::find(levels.begin(), levels.end(), level) != levels.end();
 }
 
-// The plain missions lead through the settlement to its far end, which wins them, or in level 8 starts
-// the closing scene; the far end opens only once the middle of the street is reached, so that the goal
-// lies at the end of the way. Turning back past the start leaves the place and gives the mission up.
-void AddRoute(LevelSettings& settings, const Places::Place& place)
+// The plain missions lead through the settlement to its far end, or out beyond it to a garrisoned goal, which
+// wins them, or in level 8 starts the closing scene; the goal opens only once the middle of the street is
+// reached, so that it lies at the end of the way. Turning back past the start leaves the place and gives the mission
+// up.
+gfx::Vector Goal(const Places::Place& place)
 {
     float far = place.town.z + Places::StreetHalfLength(place) - 4.0f;
-    gfx::Vector goal = Places::OnGround(place, place.town.x, far);
+    if (IsOneOf(place.level, GARRISONED_LEVELS))
+        far += GOAL_BEYOND_STREET;
+    return Places::OnGround(place, place.town.x, far);
+}
+
+void AddRoute(LevelSettings& settings, const Places::Place& place)
+{
+    gfx::Vector goal = Goal(place);
     std::shared_ptr<TargetArea> middle = WaypointArea(Places::OnGround(place, place.town.x, place.town.z), 1, false);
     middle->GetTriggers().insert(middle->GetTriggers().begin(),
                                  {TargetAreaTrigger::ENTER, "activate group", FormatString("%d", GOAL_GROUP), ""});
@@ -143,6 +216,25 @@ void AddGuards(LevelSettings& settings, const Places::Place& place)
     }
 }
 
+// The squad before the goal, awake and facing the way the player comes, seeing farther than the guards.
+void AddGarrison(LevelSettings& settings, const Places::Place& place)
+{
+    gfx::Vector goal = Goal(place);
+    int number = 1;
+    int size = place.level == HILL_LEVEL ? HILL_GARRISON : int(std::size(GARRISON));
+    for (const Garrisoned& post : std::span(GARRISON, size_t(size))) {
+        gfx::Vector feet = Places::OnGround(place, goal.x + post.x, goal.z + post.z);
+        std::shared_ptr<EnemySoldier> soldier = SoldierAt(post.type, feet, post.stance);
+        soldier->SetShootingDistance(GARRISON_SIGHT);
+        settings.Add(place.level, FormatString("Game Elements|garrison_%d", number++), soldier, true);
+    }
+    gfx::Vector start = Places::Start(place);
+    settings.Add(place.level, "Game Elements|powerup_mp40",
+                 PlaceElements::PickUp(place, MP40_KIND, start.x, start.z + GUN_AFTER_START), true);
+    settings.Add(place.level, "Game Elements|powerup_ammo",
+                 PlaceElements::PickUp(place, AMMO_MP40_KIND, start.x, start.z + AMMO_AFTER_START), true);
+}
+
 bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places::Place& place)
 {
     String folder = LevelTextures::LevelFolder(place.level);
@@ -153,8 +245,11 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
     ok = WriteTrees(directory, folder, trees, place.climate->foliage) && ok;
     // The tank level turns its dome only about the vertical.
     ok = WriteSkyDome(directory, folder, place.sky, place.level == 4) && ok;
-    ok = WritePlayerCollision(directory, folder, place.halfSize, place.driven ? trees : std::vector<gfx::Vector>()) &&
-         ok;
+    // Level 1's walls stand round the ground where the player lands, not round the land below the flight. Where
+    // the player drives, the walls keep to the edge: the road runs out near it.
+    float walled = (place.level == FLIGHT_LEVEL ? Places::DropZone().halfSize : place.halfSize) *
+                   (place.driven ? 1.0f : WALLS_INSIDE_RIDGE);
+    ok = WritePlayerCollision(directory, folder, walled, place.driven ? trees : std::vector<gfx::Vector>()) && ok;
     if (place.lakeRadius > 0.0f)
         ok = WriteLake(directory, place) && ok;
     if (place.level == FLIGHT_LEVEL) {
@@ -168,6 +263,8 @@ bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places:
         AddGuards(settings, place);
     if (IsOneOf(place.level, ROUTED_LEVELS))
         AddRoute(settings, place);
+    if (IsOneOf(place.level, GARRISONED_LEVELS))
+        AddGarrison(settings, place);
     return ok;
 }
 

@@ -53,5 +53,5 @@ bool WritePlayerCollision(GameDirectory& directory, const String& levelFolder, f
 
 bool BuildPlayerCollision(GameDirectory& directory)
 {
-    return WritePlayerCollision(directory, LevelTextures::LEVEL_FOLDER, Village::HALF_SIZE);
+    return WritePlayerCollision(directory, LevelTextures::LEVEL_FOLDER, Village::HALF_SIZE * WALLS_INSIDE_RIDGE);
 }

@@ -9,9 +9,7 @@
 #include "tools/databuilder/PictureFiles.h"
 #include "tools/databuilder/WeaponShapes.h"
 
-#include "platform/gfx/Atomic.h"
 #include "platform/gfx/Clump.h"
-#include "platform/gfx/Material.h"
 
 #include <cmath>
 #include <memory>
@@ -20,16 +18,12 @@ namespace
 {
 
 const int TEXTURE_SIZES[2] = {128, 64}; // by quality
-constexpr float REFLECTION = 0.12f;
-
-const char* const METAL = "metal.bmp";
-const char* const WOOD = "stock.bmp";
-const char* const REFLECTION_MAP = "envmap.bmp";
 
 Paint Metal(float u, float v)
 {
     float n = Noise::Tiled(u * 16.0f, v * 16.0f, 16, 601, 3);
-    return Mix({0.09f, 0.09f, 0.11f, 1}, {0.20f, 0.20f, 0.23f, 1}, n);
+    // Mid grey: each metal part tints it to its own steel.
+    return Mix({0.42f, 0.42f, 0.44f, 1}, {0.62f, 0.62f, 0.66f, 1}, n);
 }
 
 Paint Walnut(float u, float v)
@@ -56,20 +50,9 @@ String Folder(int quality, const char* name)
 
 bool WriteTextures(GameDirectory& directory, const String& folder, int size)
 {
-    bool ok = WriteTexels(directory, folder + METAL, size, Metal);
-    ok = WriteTexels(directory, folder + WOOD, size, Walnut) && ok;
-    return WriteTexels(directory, folder + REFLECTION_MAP, size, Surroundings) && ok;
-}
-
-// The shape turned to point along -z, its metal reflecting the surroundings.
-std::unique_ptr<gfx::Clump> WeaponModel(int index)
-{
-    Mesh model;
-    model.Append(WeaponShapes::Shape(index, 0, 1), gfx::Matrix::Rotation({0.0f, 1.0f, 0.0f}, 180.0f));
-    gfx::Material* metal = ReflectingMaterial(METAL, REFLECTION_MAP, REFLECTION);
-    gfx::Clump* clump = SingleAtomicClump(GeometryOf(model, {metal, TexturedMaterial(WOOD)}));
-    clump->GetAtomics()[0]->SetMaterialEffects(true);
-    return std::unique_ptr<gfx::Clump>(clump);
+    bool ok = WriteTexels(directory, folder + WeaponShapes::METAL_TEXTURE, size, Metal);
+    ok = WriteTexels(directory, folder + WeaponShapes::WOOD_TEXTURE, size, Walnut) && ok;
+    return WriteTexels(directory, folder + WeaponShapes::REFLECTION_TEXTURE, size, Surroundings) && ok;
 }
 
 } // namespace
@@ -81,7 +64,8 @@ bool BuildWeapons(GameDirectory& directory)
         for (int index = 0; index < WeaponShapes::COUNT; ++index) {
             const char* name = WeaponShapes::Name(index);
             String folder = Folder(quality, name);
-            std::unique_ptr<gfx::Clump> model = WeaponModel(index);
+            std::unique_ptr<gfx::Clump> model(
+                WeaponShapes::Model(index, gfx::Matrix::Rotation({0.0f, 1.0f, 0.0f}, 180.0f)));
             ok = WriteTextures(directory, folder, TEXTURE_SIZES[quality]) && ok;
             ok = WriteClump(directory, folder + name + ".dff", *model) && ok;
             // The F1 grenade in flight has a file of its own; the stick grenade flies as it is held.

@@ -115,7 +115,7 @@ bool CollectTheSupplyDrops(PlayDriver& play)
 
 } // namespace
 
-bool PlayLevel01(PlayDriver& play)
+bool PlayLevel01ToTheLanding(PlayDriver& play)
 {
     play.Begin();
     WW2Level1* level = Level();
@@ -123,6 +123,10 @@ bool PlayLevel01(PlayDriver& play)
         return false;
     if (!play.RunUntil([level] { return level->IsOnGround(); }, 20.0f))
         return false;
-    play.Seconds(0.5f);
-    return CollectTheSupplyDrops(play) && play.RunUntil(PlayDriver::Won, 2.0f);
+    return play.Seconds(0.5f);
+}
+
+bool PlayLevel01(PlayDriver& play)
+{
+    return PlayLevel01ToTheLanding(play) && CollectTheSupplyDrops(play) && play.RunUntil(PlayDriver::Won, 2.0f);
 }

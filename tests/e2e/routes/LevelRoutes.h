@@ -5,6 +5,8 @@ class PlayDriver;
 // Each plays its level from the start screen (it presses Space itself) to the level's own win, through the
 // keys and the mouse alone; true when the mission was won, false when the player could not get there.
 bool PlayLevel01(PlayDriver& play);
+// Level 1 from its start screen to the player on his feet on the ground where he landed.
+bool PlayLevel01ToTheLanding(PlayDriver& play);
 bool PlayLevel02(PlayDriver& play);
 bool PlayLevel03(PlayDriver& play);
 bool PlayLevel04(PlayDriver& play);

@@ -22,7 +22,6 @@ constexpr int MOST_MISSES = 6;
 constexpr float STANDING_CHEST = 1.2f;
 constexpr float LOW_CHEST = 0.6f;
 constexpr float WAYPOINT_WITHIN = 2.0f;
-constexpr float SIGHT = 30.0f;
 constexpr int SUBMACHINE_GUN = 6; // the first of the group
 
 bool Standing(const EnemySoldier& soldier)
@@ -90,10 +89,10 @@ bool FightEnemiesInSight(PlayDriver& play, float distance, float maxSeconds)
     return true;
 }
 
-bool AdvanceTo(PlayDriver& play, const Vector3& point, float within, float maxSeconds)
+bool AdvanceTo(PlayDriver& play, const Vector3& point, float within, float maxSeconds, float sight)
 {
     for (float spent = 0.0f; spent < maxSeconds; spent += STRETCH_SECONDS) {
-        if (!FightEnemiesInSight(play, SIGHT, maxSeconds))
+        if (!FightEnemiesInSight(play, sight, maxSeconds))
             return false;
         if (play.WalkTo(point, within, STRETCH_SECONDS))
             return true;
@@ -112,7 +111,7 @@ GameElement* CompassTarget()
         Cast::Instance()->Find(FormatString("Game Elements|waypoint_%d", play->waypoint).c_str()));
 }
 
-bool FollowTheCompass(PlayDriver& play, const PlayDriver::Condition& done, float maxSeconds)
+bool FollowTheCompass(PlayDriver& play, const PlayDriver::Condition& done, float maxSeconds, float sight)
 {
     // Each leg walks a few stretches, then asks the compass again: it may point on meanwhile.
     const float leg = STRETCH_SECONDS * 4.0f;
@@ -120,7 +119,7 @@ bool FollowTheCompass(PlayDriver& play, const PlayDriver::Condition& done, float
         GameElement* target = CompassTarget();
         if (!target)
             return play.RunUntil(done, maxSeconds - spent);
-        if (!AdvanceTo(play, *target->GetPosition(), WAYPOINT_WITHIN, leg) && !PlayDriver::OnFoot())
+        if (!AdvanceTo(play, *target->GetPosition(), WAYPOINT_WITHIN, leg, sight) && !PlayDriver::OnFoot())
             return done();
     }
     return done();
