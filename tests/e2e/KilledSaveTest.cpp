@@ -36,6 +36,7 @@ protected:
     }
 
     std::string Read(const char* name) const { return game.Directory().ReadFile(name); }
+    static std::string VersionCase(int version) { return "version " + std::to_string(version); }
 };
 
 const char* const FILES[] = {"Savegames/quicksave.txt", "game/settings/level05/settings.txt", "options.txt"};
@@ -44,22 +45,31 @@ const char* const FILES[] = {"Savegames/quicksave.txt", "game/settings/level05/s
 
 TEST_F(KilledSaveTest, EveryFileIsOneVersionOrTheOtherWholeAfterEachKill)
 {
-    // A child saves in the test's directory until it is killed; it tells the test when its first save begins.
-    if (TestChild::Case()) {
+    // A child saves in the test's directory: one version, or both in turn until it is killed, telling the test when
+    // its first save begins.
+    if (const char* child = TestChild::Case()) {
         TestChild::EnterParentDirectory(game.Directory().Path());
+        for (int version : {0, 1})
+            if (VersionCase(version) == child) {
+                SaveVersion(version);
+                TestChild::Exit();
+            }
         TestChild::SayReady();
         for (int version = 0;; version ^= 1)
             SaveVersion(version);
     }
-    // The two versions as a save that was not killed writes them, and how long one round of saves takes.
-    std::string versions[2][std::size(FILES)];
+    // How long one round of saves takes, then the two versions as a child that was not killed writes them: the
+    // state of this process may hold what its earlier tests left.
     auto start = std::chrono::steady_clock::now();
+    SaveVersion(1);
+    SaveVersion(0);
+    auto round = (std::chrono::steady_clock::now() - start) / 2;
+    std::string versions[2][std::size(FILES)];
     for (int version : {1, 0}) {
-        SaveVersion(version);
+        ASSERT_EQ(TestChild(VersionCase(version)).Wait(), 0) << version;
         for (size_t file = 0; file < std::size(FILES); file++)
             versions[version][file] = Read(FILES[file]);
     }
-    auto round = (std::chrono::steady_clock::now() - start) / 2;
     for (size_t file = 0; file < std::size(FILES); file++)
         ASSERT_NE(versions[0][file], versions[1][file]) << FILES[file];
 

@@ -65,21 +65,26 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
         {"after the rename", ReplaceMoment::AfterRename, true},
     };
     auto caseName = [](const auto& file, const auto& moment) { return std::string(file.file) + ", " + moment.what; };
-    // A child saves the one file of its case in the test's directory and kills itself at the case's moment.
+    auto wholeCase = [](const auto& file) { return std::string(file.file) + ", whole"; };
+    // A child saves the one file of its case in the test's directory, whole or killing itself at the case's moment.
     if (const char* child = TestChild::Case()) {
-        for (const auto& file : files)
+        TestChild::EnterParentDirectory(game->Directory().Path());
+        for (const auto& file : files) {
+            if (wholeCase(file) == child)
+                file.save();
             for (const auto& moment : moments)
                 if (caseName(file, moment) == child) {
-                    TestChild::EnterParentDirectory(game->Directory().Path());
                     killAt = moment.moment;
                     FileUtil::SetReplaceHook(KillAtTheMoment);
                     file.save();
                 }
+        }
         TestChild::Exit();
     }
     const std::string oldBytes = "old contents\n";
     for (const auto& file : files) {
-        file.save();
+        // The new file as a child writes it: the state of this process may hold what its earlier tests left.
+        ASSERT_EQ(TestChild(wholeCase(file)).Wait(), 0) << file.file;
         const std::string newBytes = Read(file.file);
         ASSERT_GT(newBytes.size(), oldBytes.size()) << file.file;
         for (const auto& moment : moments) {
