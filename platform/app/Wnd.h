@@ -151,8 +151,6 @@ public:
     virtual void OnRButtonDown(unsigned /*flags*/, POINT /*point*/) {}
     virtual void OnContextMenu(POINT /*screen*/) {}
     virtual void OnKeyDown(int /*virtualKey*/) {}
-    // Sees a key before the window's own handling; true when it took the key.
-    virtual bool PreTranslateKey(int /*virtualKey*/) { return false; }
 
     // Sends WM_COMMAND to the parent.
     bool NotifyParent(int code);
