@@ -48,7 +48,7 @@ TEST_F(KilledSaveTest, EveryFileIsOneVersionOrTheOtherWholeAfterEachKill)
     // A child saves in the test's directory: one version, or both in turn until it is killed, telling the test when
     // its first save begins.
     if (const char* child = TestChild::Case()) {
-        TestChild::EnterParentDirectory(game.Directory().Path());
+        TestChild::Begin(game.Directory().Path());
         for (int version : {0, 1})
             if (VersionCase(version) == child) {
                 SaveVersion(version);

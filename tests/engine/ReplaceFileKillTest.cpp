@@ -54,7 +54,7 @@ TEST_F(ReplaceFileKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneByteForByte)
     if (const char* child = TestChild::Case()) {
         for (const Case& test : cases)
             if (std::string(test.what) == child) {
-                TestChild::EnterParentDirectory(directory);
+                TestChild::Begin(directory);
                 killAt = test.moment;
                 FileUtil::SetReplaceHook(KillAtTheMoment);
                 NewOptions().Save("options.txt");

@@ -68,7 +68,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
     auto wholeCase = [](const auto& file) { return std::string(file.file) + ", whole"; };
     // A child saves the one file of its case in the test's directory, whole or killing itself at the case's moment.
     if (const char* child = TestChild::Case()) {
-        TestChild::EnterParentDirectory(game->Directory().Path());
+        TestChild::Begin(game->Directory().Path());
         for (const auto& file : files) {
             if (wholeCase(file) == child)
                 file.save();

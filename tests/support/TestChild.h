@@ -14,15 +14,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // A test's child: this test program started again for the running test alone, to run one case of it. It is a
 // fresh process, never a fork of this one: a fork keeps only the forking thread, and a lock that another thread
 // (the sound device's, a background write's, the sanitizer's) held at that moment stays held in the child for
-// ever. The child runs the test's fixture as this process did; the test asks Case() first and, in a child, runs
-// that case and ends with Exit(). Every wait on a child is bounded, and one that runs out fails the test, naming
-// the case and what it waited for.
+// ever. The child runs the test's fixture as this process did; the test asks Case() first and, in a child, calls
+// Begin(), runs that case and ends with Exit(). Every wait on a child is bounded, and one that runs out fails the test,
+// naming the case and what it waited for.
 class TestChild
 {
 public:
@@ -32,10 +33,13 @@ public:
     // The case this process runs as a child; null in the test's own process.
     static const char* Case() { return std::getenv(CASE); }
 
-    // In the child: works on in the directory the test's process was in when it started the child, and
-    // removes the fixture's own directory first, which a killed child would leave behind.
-    static void EnterParentDirectory(const std::filesystem::path& own)
+    // In the child, before its case: ends with the test's process, works on in the directory that process was in
+    // when it started the child, and removes the fixture's own directory first, which a killed child would leave.
+    static void Begin(const std::filesystem::path& own)
     {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != std::atoi(std::getenv(PARENT)))
+            _exit(1); // the test's process ended before the request
         std::filesystem::current_path(std::getenv(DIRECTORY));
         std::filesystem::remove_all(own);
     }
@@ -67,7 +71,8 @@ public:
         ready = pipe[0];
         std::vector<std::string> environment = {std::string(CASE) + "=" + this->caseName,
                                                 std::string(DIRECTORY) + "=" + std::filesystem::current_path().string(),
-                                                std::string(READY) + "=" + std::to_string(pipe[1])};
+                                                std::string(READY) + "=" + std::to_string(pipe[1]),
+                                                std::string(PARENT) + "=" + std::to_string(getpid())};
         for (char** variable = environ; *variable; variable++)
             if (!IsOurs(*variable))
                 environment.push_back(*variable);
@@ -75,8 +80,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         // A duplicate onto itself keeps the pipe's end open across the exec.
         posix_spawn_file_actions_adddup2(&actions, pipe[1], pipe[1]);
-        int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, Pointers(arguments).data(),
+        // A group of its own: a close signal for the test's group (timeout's SIGTERM) is the test's, not the child's.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, Pointers(arguments).data(),
                                 Pointers(environment).data());
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(pipe[1]);
         if (error != 0) {
@@ -134,10 +144,11 @@ private:
     static constexpr const char* CASE = "DUNMARROW_TEST_CHILD_CASE";
     static constexpr const char* DIRECTORY = "DUNMARROW_TEST_CHILD_DIRECTORY";
     static constexpr const char* READY = "DUNMARROW_TEST_CHILD_READY";
+    static constexpr const char* PARENT = "DUNMARROW_TEST_CHILD_PARENT";
 
     static bool IsOurs(const std::string& variable)
     {
-        for (const char* name : {CASE, DIRECTORY, READY})
+        for (const char* name : {CASE, DIRECTORY, READY, PARENT})
             if (variable.rfind(std::string(name) + "=", 0) == 0)
                 return true;
         return false;
