@@ -135,3 +135,27 @@ function(game_test_paths target)
     file(GENERATE OUTPUT ${file} CONTENT "${content}")
     target_sources(${target} PRIVATE ${file})
 endfunction()
+
+# The include roots keep the layers only for files named from the tree's root: "../game/X.h" would reach any
+# folder from the including file's own. Every build that changed a source of the folders checks that none
+# climbs with "..".
+#   game_include_check(platform engine tests)
+function(game_include_check)
+    set(sources "")
+    foreach(folder ${ARGN})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.cpp
+             ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+        list(APPEND sources ${found})
+    endforeach()
+    set(list ${CMAKE_BINARY_DIR}/include-check-sources.txt)
+    list(JOIN sources "\n" text)
+    file(CONFIGURE OUTPUT ${list} CONTENT "${text}\n" @ONLY)
+    set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
+    list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSOURCES=${list} -DSTAMP=${stamp}
+                -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        DEPENDS ${sources} ${list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        COMMENT "Checking that no include climbs out of its folder" VERBATIM)
+    add_custom_target(include_check ALL DEPENDS ${stamp})
+endfunction()

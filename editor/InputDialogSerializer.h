@@ -64,7 +64,6 @@ public:
     int FindHint(const char* kind) const;
     void ExpireHints();
 
-    const std::list<DialogEntry>& GetEntries() const { return entries; }
     int GetDepth() const { return depth; }
 
 private:

@@ -12,7 +12,6 @@ public:
     static constexpr int DRAG_TIMER_PERIOD = 75;
 
     bool IsDragging() const { return dragging; }
-    HTREEITEM GetDraggedItem() const { return draggedItem; }
     HTREEITEM GetDragImageItem() const override { return dragging ? draggedItem : nullptr; }
 
     void OnMouseMove(unsigned flags, POINT point) override;

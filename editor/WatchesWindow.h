@@ -22,7 +22,6 @@ public:
     // The item data of the group of that name, which is appended when it is new.
     int AddGroup(const char* name);
     void UpdateWatches(bool rebuild);
-    int GetSelectedGroup() const { return selectedGroup; }
 
     CComboBox* GetGroups() const;
     CListBox* GetList() const;

@@ -43,7 +43,6 @@ public:
     int GetState() const { return state; }
     float GetHitPoints() const { return hitPoints; }
     float GetDriveSpeed() const { return driveSpeed; }
-    int GetPatrolPathIndex() const { return patrolPathIndex; }
     bool IsActive() const { return isActive; }
     int GetType() const { return type; }
     virtual void TakeDamage(float amount) = 0;

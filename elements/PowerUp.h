@@ -48,7 +48,6 @@ public:
     // The shared glow: created in the play state's Init before any power-up, forgotten at its Exit.
     static void LoadTexture();
     static void UnloadTexture();
-    static Texture* GetGlowTexture() { return glowTexture; }
     // The model file and texture folder a kind loads at the current quality; empty outside 0..32.
     static String ModelFile(int kind);
     static String TextureFolder(int kind);

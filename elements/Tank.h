@@ -41,7 +41,6 @@ public:
     void TakeDamage(float amount) override;
     std::vector<TankCommand>& GetCommands() { return commands; }
     bool IsDamaged() const { return isDamaged; }
-    float GetTurretAngle() const { return turretAngleY; }
     float GetShootTimer() const { return shootTimer; }
     float GetAnimationPosition() const { return animPos; }
     const Vector3& GetMuzzlePosition() const { return muzzlePosition; }

@@ -56,7 +56,6 @@ public:
         angleY = y;
     }
     float GetPitch() const { return angleX; }
-    bool IsLocked() const { return isLocked; }
     // Cutscenes lock the player: no movement, firing or weapon drawn.
     void SetLocked(bool locked) { isLocked = locked; }
     bool IsWeaponAvailable(int index) const;

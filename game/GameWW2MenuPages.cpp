@@ -54,7 +54,6 @@ constexpr float SLOT_LIST_SCALE = 0.65f;
 constexpr size_t FIXED_SAVEGAME_ITEMS = 2;
 constexpr int OVERWRITE_TEXT = 1763;
 constexpr int FIRST_LEVEL = 1;
-constexpr int LAST_LEVEL = 10;
 constexpr int KEY_CODE_COUNT = 256;
 
 // Keys without a character, in the order of their names from text 1452 on.

@@ -18,8 +18,6 @@ public:
     bool Fire(bool pressed) override;
     void Update(float dt) override;
 
-    float GetCharge() const { return charge; }
-
 private:
     void UpdateThrow(float dt);
     void Release();

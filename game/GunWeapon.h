@@ -46,12 +46,10 @@ public:
     virtual float GetRecoilProgress();
     virtual float GetThrowTimer() { return throwTimer; }
 
-    int GetWeaponType() const { return weaponType; }
     bool IsAutofire() const { return autofire; }
     float GetFireDelay() const { return fireDelay; }
     float GetReloadDelay() const { return reloadDelay; }
     int GetFlashFrames() const { return flashFrames; }
-    MuzzleFlash* GetMuzzleFlash() const { return muzzleFlash; }
     Clump* GetModel() const { return model; }
     // The model's reflecting materials, each given a frame of its own.
     const std::vector<gfx::Material*>& GetEnvironmentMaterials() const { return environmentFrames.GetMaterials(); }

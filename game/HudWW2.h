@@ -46,8 +46,6 @@ public:
     const std::vector<Message>& GetMessages() const { return messages; }
     const HitMarker& GetHitMarker(int index) const { return hitMarkers[index]; }
     int GetFlashFrames() const { return flashFrames; }
-    float GetCrosshairX() const { return crosshairX; }
-    float GetCrosshairY() const { return crosshairY; }
     // The slot the last hit marker went to; shared by every HUD of the run.
     static int GetHitMarkerIndex();
 

@@ -14,8 +14,6 @@ public:
         zTest = test;
         zWrite = write;
     }
-    bool GetZTest() const { return zTest; }
-    bool GetZWrite() const { return zWrite; }
 };
 
 // A particle drawn as a camera-facing, animated billboard. It moves, turns, grows, steps through the cells

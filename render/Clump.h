@@ -46,7 +46,6 @@ public:
     // Appends the atomics in the kit's order and returns the array's new size.
     int GetAtomics(std::vector<gfx::Atomic*>& atomics) const;
     const String& GetFileName() const { return fileName; }
-    const String& GetTexturePath() const { return texturePath; }
 
 protected:
     // The copy's kit model and frame handle: a clone of this one's, when there is one.

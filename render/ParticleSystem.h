@@ -39,7 +39,6 @@ public:
 
     // Not owned. The live particles of the previous factory are released through it first.
     void SetFactory(ParticleFactory* newFactory);
-    ParticleFactory* GetFactory() const { return factory; }
 
     // A negative count is reported and taken as 0.
     void SetMaxParticles(int count);
@@ -58,7 +57,6 @@ public:
     GenericFloatEmitter& GetDeltaAngleEmitter() { return deltaAngleEmitter; }
     GenericFloatEmitter& GetSizeEmitter() { return sizeEmitter; }
     GenericFloatEmitter& GetDeltaSizeEmitter() { return deltaSizeEmitter; }
-    GenericFloatEmitter& GetAnimSpeedEmitter() { return animSpeedEmitter; }
     GenericFloatEmitter& GetLifeTimeEmitter() { return lifeTimeEmitter; }
 
     // Takes ownership; null is ignored. Actions apply in the order they were added.

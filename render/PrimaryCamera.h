@@ -10,6 +10,8 @@ public:
 
     // True even when the camera could not be made: the failure is in the log.
     bool Create(int width, int height, void* window);
+    using Camera::Create; // an off-screen camera's, not hidden by the window's
+
     bool ShowRaster();
 
 private:

@@ -19,7 +19,6 @@ public:
     CMenu* GetFrameMenu() { return &menu; }
     // The child that shows the scene: it gets the pointer outside the overlay's windows.
     void SetViewWindow(HWND view) { viewWindow = view; }
-    HWND GetViewWindow() const { return viewWindow; }
     // The menu key gave the pointer to the overlay's windows; a press in the view gives it back.
     bool OverlayHasPointer() const { return overlayHasPointer; }
     // When the last key or pointer message came (TimerClockMs).

@@ -101,13 +101,6 @@ bool CTreeCtrl::IsWithin(HTREEITEM item, HTREEITEM ancestor)
     return false;
 }
 
-void CTreeCtrl::SetItemText(HTREEITEM item, const std::string& text)
-{
-    if (item) {
-        item->text = text;
-    }
-}
-
 void CTreeCtrl::SetItemData(HTREEITEM item, intptr_t data)
 {
     if (item) {

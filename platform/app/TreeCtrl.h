@@ -72,7 +72,6 @@ public:
     static bool IsWithin(HTREEITEM item, HTREEITEM ancestor);
 
     std::string GetItemText(HTREEITEM item) const { return item ? item->text : std::string(); }
-    void SetItemText(HTREEITEM item, const std::string& text);
     intptr_t GetItemData(HTREEITEM item) const { return item ? item->data : 0; }
     void SetItemData(HTREEITEM item, intptr_t data);
     unsigned GetItemState(HTREEITEM item, unsigned mask) const { return item ? item->state & mask : 0; }

@@ -336,11 +336,6 @@ void SetOverlaySize(int width, int height, int top)
     overlayTop = top;
 }
 
-POINT GetOverlaySize()
-{
-    return overlaySize;
-}
-
 DispatchScope::DispatchScope()
 {
     ++dispatchDepth;
@@ -373,11 +368,6 @@ void DeleteAfterDispatch(std::function<void()> deleter)
 void QueueEvent(CWnd* target, std::function<void()> action)
 {
     TheRecords().queued.push_back(QueuedEvent{target ? target->GetSerial() : 0, std::move(action)});
-}
-
-bool HasQueuedEvents()
-{
-    return !TheRecords().queued.empty();
 }
 
 void DispatchQueuedEvents()

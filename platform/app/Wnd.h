@@ -151,8 +151,6 @@ public:
     virtual void OnRButtonDown(unsigned /*flags*/, POINT /*point*/) {}
     virtual void OnContextMenu(POINT /*screen*/) {}
     virtual void OnKeyDown(int /*virtualKey*/) {}
-    // Sees a key before the window's own handling; true when it took the key.
-    virtual bool PreTranslateKey(int /*virtualKey*/) { return false; }
 
     // Sends WM_COMMAND to the parent.
     bool NotifyParent(int code);
@@ -184,7 +182,6 @@ const std::vector<CWnd*>& TopLevelWindows();
 // The overlay's size, into which top-level windows are kept, below its top strip (the frame's menu);
 // 0 x 0 (no clamping) while no overlay runs.
 void SetOverlaySize(int width, int height, int top = 0);
-POINT GetOverlaySize();
 
 // Handlers run inside a dispatch. Objects given here are deleted when the outermost dispatch ends, so a
 // handler can destroy the window whose handler is running.
@@ -200,7 +197,6 @@ void DeleteAfterDispatch(std::function<void()> deleter);
 
 // Events recorded while the overlay draws, run afterwards for their window while it still exists.
 void QueueEvent(CWnd* target, std::function<void()> action);
-bool HasQueuedEvents();
 void DispatchQueuedEvents();
 
 // Delivers every timer tick due at the time, in milliseconds of the performance counter.

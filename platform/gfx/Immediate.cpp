@@ -44,11 +44,6 @@ float GetNearScreenZ()
     return 0.0f;
 }
 
-float GetFarScreenZ()
-{
-    return 1.0f;
-}
-
 bool RenderPrimitive(Primitive primitive, const Vertex2D* vertices, int count)
 {
     return RenderIndexedPrimitive(primitive, vertices, count, nullptr, 0);

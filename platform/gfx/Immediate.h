@@ -39,7 +39,6 @@ namespace Im2D
 {
 
 float GetNearScreenZ();
-float GetFarScreenZ();
 bool RenderPrimitive(Primitive primitive, const Vertex2D* vertices, int count);
 bool RenderIndexedPrimitive(Primitive primitive, const Vertex2D* vertices, int count, const uint16_t* indices,
                             int indexCount);

@@ -77,28 +77,6 @@ bool InvalidateRect(HWND window, const RECT*, bool erase)
     return true;
 }
 
-bool ValidateRect(HWND window, const RECT*)
-{
-    if (!IsLiveWindow(window)) {
-        return false;
-    }
-    window->paintPending = false;
-    window->erasePending = false;
-    return true;
-}
-
-bool UpdateWindow(HWND window)
-{
-    if (!IsLiveWindow(window)) {
-        return false;
-    }
-    if (window->paintPending) {
-        window->paintPending = false;
-        SendMessage(window, WM_PAINT, 0, 0);
-    }
-    return true;
-}
-
 bool BeginPaint(HWND window, PAINTSTRUCT& paint)
 {
     if (!IsLiveWindow(window)) {

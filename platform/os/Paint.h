@@ -11,9 +11,6 @@ struct PAINTSTRUCT {
 
 // Repeated invalidations before the paint is handed out give a single WM_PAINT.
 bool InvalidateRect(HWND window, const RECT* rect, bool erase);
-bool ValidateRect(HWND window, const RECT* rect);
-// Sends WM_PAINT at once when one is pending.
-bool UpdateWindow(HWND window);
 
 // Begin and end may nest; only the outermost pair validates. WM_ERASEBKGND is sent first when the
 // invalidation asked for erasing.

@@ -197,13 +197,6 @@ void Body::ApplyLinearImpulse(const Vector4& impulse)
     NativeOf(*this).body->applyCentralImpulse(ToBullet(impulse));
 }
 
-void Body::ApplyImpulseAtPoint(const Vector4& impulse, const Vector4& worldPoint)
-{
-    Activate();
-    btRigidBody* body = NativeOf(*this).body.get();
-    body->applyImpulse(ToBullet(impulse), ToBullet(worldPoint) - body->getCenterOfMassPosition());
-}
-
 void Body::Activate()
 {
     if (GetWorld())

@@ -76,7 +76,6 @@ public:
     // The force acts during the next sub-step only; the impulse changes the velocity at once. Both wake the body.
     void ApplyForceAtPoint(const Vector4& force, const Vector4& worldPoint);
     void ApplyLinearImpulse(const Vector4& impulse); // at the centre of mass
-    void ApplyImpulseAtPoint(const Vector4& impulse, const Vector4& worldPoint);
 
     // Activate wakes the body's island; Deactivate puts it to sleep (a touching active body wakes it again).
     // Both act only while the body is in a world.

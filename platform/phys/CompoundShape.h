@@ -12,8 +12,6 @@ namespace phys
 class CompoundShape : public Shape
 {
 public:
-    int GetChildCount() const { return int(children.size()); }
-    Shape* GetChild(int index) const { return children[index]; }
     bool GetVolumeProperties(MassProperties& out) const override;
 
 protected:

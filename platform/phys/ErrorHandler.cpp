@@ -73,9 +73,4 @@ void RaiseAssert(const char* kind, const char* message, const char* file, int li
     GetErrorHandler()->Assert(kind, message, file, line);
 }
 
-void WriteReportOutput(const char* text)
-{
-    GetErrorHandler()->Output(text);
-}
-
 } // namespace phys

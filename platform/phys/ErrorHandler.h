@@ -24,6 +24,5 @@ ErrorHandler* GetErrorHandler();
 void RaiseReport(const char* kind, const char* message, const char* file, int line);
 void RaiseError(const char* kind, const char* message, const char* file, int line);
 void RaiseAssert(const char* kind, const char* message, const char* file, int line);
-void WriteReportOutput(const char* text);
 
 } // namespace phys

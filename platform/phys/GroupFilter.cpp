@@ -11,11 +11,6 @@ GroupFilter::GroupFilter()
         row = 0xFFFFFFFFu;
 }
 
-void GroupFilter::EnableCollisionsBetween(int layerA, int layerB)
-{
-    SetPair(layerA, layerB, true);
-}
-
 void GroupFilter::DisableCollisionsBetween(int layerA, int layerB)
 {
     SetPair(layerA, layerB, false);

@@ -15,7 +15,6 @@ class GroupFilter : public Referenced
 public:
     GroupFilter(); // every layer pair enabled
 
-    void EnableCollisionsBetween(int layerA, int layerB);
     void DisableCollisionsBetween(int layerA, int layerB);
     bool IsLayerPairEnabled(int layerA, int layerB) const;
     bool IsCollisionEnabled(uint32_t filterInfoA, uint32_t filterInfoB) const;

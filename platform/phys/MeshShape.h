@@ -18,7 +18,6 @@ public:
     static MeshShape* Create(const MeshData& mesh, MeshTree* tree, float radius = 0.02f);
 
     MeshTree* GetTree() const { return tree; }
-    const MeshData& GetMesh() const { return mesh; }
 
 private:
     MeshShape(Native* native, const MeshData& mesh, MeshTree* tree);

@@ -100,13 +100,6 @@ void AabbPhantom::GetAabb(Vector4& min, Vector4& max) const
     max = aabbMax;
 }
 
-void AabbPhantom::SetAabb(const Vector4& min, const Vector4& max)
-{
-    aabbMin = min;
-    aabbMax = max;
-    UpdateOverlaps();
-}
-
 void AabbPhantom::UpdateOverlaps()
 {
     if (!GetWorld())

@@ -35,7 +35,6 @@ public:
     static AabbPhantom* Create(const Vector4& min, const Vector4& max, uint32_t filterInfo = 0);
 
     void GetAabb(Vector4& min, Vector4& max) const;
-    void SetAabb(const Vector4& min, const Vector4& max); // refreshes the list at once while in a world
 
     // In the order the collidables were added.
     const std::vector<Collidable*>& GetOverlapping() const { return overlapping; }

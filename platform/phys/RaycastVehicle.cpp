@@ -275,11 +275,6 @@ float RaycastVehicle::GetWheelSkidEnergy(int wheel) const
     return (1.0f - state.m_skidInfo) * state.m_wheelsSuspensionForce * SKID_ENERGY_SCALE;
 }
 
-Transform RaycastVehicle::GetWheelTransform(int wheel) const
-{
-    return FromBullet(native->vehicle->getWheelInfo(wheel).m_worldTransform);
-}
-
 float RaycastVehicle::GetSpeedKmh() const
 {
     return GetRigidBody(*chassis)->getLinearVelocity().length() * 3.6f;

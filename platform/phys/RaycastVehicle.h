@@ -115,7 +115,6 @@ public:
     int GetWheelCount() const { return int(info.wheels.size()); }
     bool IsWheelInContact(int wheel) const;
     float GetWheelSkidEnergy(int wheel) const;
-    Transform GetWheelTransform(int wheel) const;
     float GetSteering() const { return steering; } // input after dead zone and curve, -1 to 1
 
     float GetSpeedKmh() const;

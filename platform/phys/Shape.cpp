@@ -1,11 +1,15 @@
 #include "platform/phys/Shape.h"
 
-// The box's inline plane function, which a box class of ours emits, reads a vector the compiler cannot
-// follow; the library's own build makes the same code.
+// The box's inline plane function, which a box class of ours emits, reads a vector that GCC cannot follow
+// (clang does not warn, nor know the warning); the library's own build makes the same code.
+#ifndef __clang__
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#ifndef __clang__
 #pragma GCC diagnostic pop
+#endif
 
 #include "platform/phys/Native.h"
 

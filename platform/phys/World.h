@@ -64,7 +64,6 @@ public:
 
     Vector4 GetGravity() const;
     void SetGravity(const Vector4& gravity);
-    float GetExtent() const { return extent; }
 
     // Takes a reference on the filter; without one every pair collides.
     void SetGroupFilter(GroupFilter* filter);
@@ -90,7 +89,6 @@ public:
     bool RemoveConstraint(Constraint* constraint);
 
     const std::vector<Body*>& GetBodies() const { return bodies; }
-    const std::vector<Phantom*>& GetPhantoms() const { return phantoms; }
     const std::vector<Action*>& GetActions() const { return actions; }
     const std::vector<Constraint*>& GetConstraints() const { return constraints; }
 

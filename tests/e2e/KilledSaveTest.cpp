@@ -5,6 +5,7 @@
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/support/TestChild.h"
 
 #include <chrono>
 #include <csignal>
@@ -12,9 +13,6 @@
 #include <random>
 #include <string>
 #include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -38,25 +36,7 @@ protected:
     }
 
     std::string Read(const char* name) const { return game.Directory().ReadFile(name); }
-
-    // The child saves until it is killed; it tells the parent through the pipe when its first save begins.
-    pid_t StartSaving() const
-    {
-        int ready[2];
-        EXPECT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            close(ready[0]);
-            EXPECT_EQ(write(ready[1], "x", 1), 1);
-            for (int version = 0;; version ^= 1)
-                SaveVersion(version);
-        }
-        close(ready[1]);
-        char byte = 0;
-        EXPECT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        return child;
-    }
+    static std::string VersionCase(int version) { return "version " + std::to_string(version); }
 };
 
 const char* const FILES[] = {"Savegames/quicksave.txt", "game/settings/level05/settings.txt", "options.txt"};
@@ -65,15 +45,31 @@ const char* const FILES[] = {"Savegames/quicksave.txt", "game/settings/level05/s
 
 TEST_F(KilledSaveTest, EveryFileIsOneVersionOrTheOtherWholeAfterEachKill)
 {
-    // The two versions as a save that was not killed writes them, and how long one round of saves takes.
-    std::string versions[2][std::size(FILES)];
+    // A child saves in the test's directory: one version, or both in turn until it is killed, telling the test when
+    // its first save begins.
+    if (const char* child = TestChild::Case()) {
+        TestChild::Begin(game.Directory().Path());
+        for (int version : {0, 1})
+            if (VersionCase(version) == child) {
+                SaveVersion(version);
+                TestChild::Exit();
+            }
+        TestChild::SayReady();
+        for (int version = 0;; version ^= 1)
+            SaveVersion(version);
+    }
+    // How long one round of saves takes, then the two versions as a child that was not killed writes them: the
+    // state of this process may hold what its earlier tests left.
     auto start = std::chrono::steady_clock::now();
+    SaveVersion(1);
+    SaveVersion(0);
+    auto round = (std::chrono::steady_clock::now() - start) / 2;
+    std::string versions[2][std::size(FILES)];
     for (int version : {1, 0}) {
-        SaveVersion(version);
+        ASSERT_EQ(TestChild(VersionCase(version)).Wait(), 0) << version;
         for (size_t file = 0; file < std::size(FILES); file++)
             versions[version][file] = Read(FILES[file]);
     }
-    auto round = (std::chrono::steady_clock::now() - start) / 2;
     for (size_t file = 0; file < std::size(FILES); file++)
         ASSERT_NE(versions[0][file], versions[1][file]) << FILES[file];
 
@@ -84,11 +80,11 @@ TEST_F(KilledSaveTest, EveryFileIsOneVersionOrTheOtherWholeAfterEachKill)
     for (int kill = 0; kill < KILLS; kill++) {
         for (const char* file : FILES)
             std::filesystem::remove(game.Directory().Path() / (std::string(file) + ".tmp"));
-        pid_t child = StartSaving();
+        TestChild child("saving until kill " + std::to_string(kill));
+        ASSERT_TRUE(child.WaitUntilReady());
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        child.Kill();
+        int status = child.Wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill << ", status " << status;
         for (size_t file = 0; file < std::size(FILES); file++) {
             std::string bytes = Read(FILES[file]);

@@ -324,8 +324,9 @@ protected:
             std::vector<GameWW2Menu::ScrollerLine> lines = Menu()->LayOutScroller();
             count = lines.size();
             for (size_t line = 0; line < lines.size(); line++) {
-                if (line > 0)
+                if (line > 0) {
                     ASSERT_GE(lines[line].y, lines[line - 1].y + lines[line - 1].height) << lines[line].text;
+                }
                 if (!lines[line].shown)
                     continue;
                 shown.insert(line);

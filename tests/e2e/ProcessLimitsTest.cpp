@@ -93,10 +93,12 @@ TEST(ProcessLimits, AFifoInPlaceOfAFileIsRefusedAndTheStartGoesOn)
             game.Signal(SIGTERM);
         }
         EXPECT_EQ(game.Wait(), test.status) << directory.ReadFile("stderr.txt");
-        if (std::string(test.file) == "options.txt")
+        if (std::string(test.file) == "options.txt") {
             EXPECT_TRUE(LogLineStarts(directory, "***ERROR: WW2Parameters::Load: <options.txt> cannot be read"));
-        if (test.status == 1)
+        }
+        if (test.status == 1) {
             EXPECT_EQ(directory.LogLines().back(), "***ERROR: could not open datafile data\\data.dat");
+        }
     }
 }
 

@@ -13,7 +13,6 @@
 #include <regex>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -150,8 +149,8 @@ TEST_F(SavegamePlayTest, AnUnknownClassInAQuicksaveIsSkippedWithoutABox)
     EXPECT_FALSE(Logged("Factory: could not create"));
 }
 
-// A close asked for while a long load runs (here SIGTERM from another process) stops the load, and the game then
-// shuts down as it does for any close.
+// A close asked for while a long load runs (here a SIGTERM, as another process sends it) stops the load, and the
+// game then shuts down as it does for any close.
 TEST_F(SavegamePlayTest, ACloseDuringALongLoadStopsItAndTheGameQuits)
 {
     game.Tap("Space");
@@ -163,13 +162,7 @@ TEST_F(SavegamePlayTest, ACloseDuringALongLoadStopsItAndTheGameQuits)
     WriteQuicksave(text);
     size_t before = Play()->GetElements().size();
 
-    pid_t child = fork();
-    if (child == 0) {
-        kill(getppid(), SIGTERM);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     // The key's action: the load runs before the loop could see the close.
     ASSERT_TRUE(Play()->LoadGame("Savegames\\quicksave.txt"));
     EXPECT_LT(Play()->GetElements().size(), before + 100);

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include <poll.h>
+
 namespace
 {
 
@@ -45,6 +47,16 @@ bool IsLive(pid_t pid)
     return std::getline(stat, line) && line.rfind(')') != std::string::npos && line[line.rfind(')') + 2] != 'Z';
 }
 
+bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
+{
+    for (auto end = std::chrono::steady_clock::now() + limit; IsLive(pid);) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 // An X server of its own for the program; the tests that need one are skipped where Xvfb is not installed.
 class VirtualDisplay
 {
@@ -56,10 +68,11 @@ public:
         int ready[2];
         if (pipe(ready) != 0)
             return;
+        // Made before the fork: the child of a threaded process calls nothing that may take a lock.
+        std::string fd = std::to_string(ready[1]);
         server = fork();
         if (server == 0) {
             close(ready[0]);
-            std::string fd = std::to_string(ready[1]);
             int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDERR_FILENO);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
@@ -71,7 +84,9 @@ public:
         // to the line end.
         std::string number;
         char c = 0;
-        while (read(ready[0], &c, 1) == 1 && c != '\n')
+        pollfd wait = {ready[0], POLLIN, 0};
+        while (poll(&wait, 1, int(std::chrono::milliseconds(PROGRAM_PATIENCE).count())) == 1 &&
+               read(ready[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(ready[0]);
         if (c == '\n' && !number.empty())
@@ -82,6 +97,8 @@ public:
     {
         if (server > 0) {
             kill(server, SIGTERM);
+            if (!EndsWithin(server, PROGRAM_PATIENCE))
+                kill(server, SIGKILL);
             waitpid(server, nullptr, 0);
         }
     }
@@ -134,16 +151,6 @@ pid_t WaitForBoxHelper(const GameProcess& game)
         std::this_thread::sleep_for(20ms);
     }
     return -1;
-}
-
-bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
-{
-    for (auto end = std::chrono::steady_clock::now() + limit; IsLive(pid);) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 } // namespace

@@ -136,8 +136,8 @@ TEST_F(CarPlayTest, CarDrivesRamsATruckAndFires)
 {
     auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
     ASSERT_NE(level, nullptr);
-    if (!GroundBelow(WW2Level6::CAR_START_POSITION + Vector3(0.0f, 0.0f, 6.0f)))
-        GTEST_SKIP() << "level 6 has no ground at the car's start in this build's data";
+    ASSERT_TRUE(GroundBelow(WW2Level6::CAR_START_POSITION + Vector3(0.0f, 0.0f, 6.0f)))
+        << "level 6 has no ground at the car's start";
     Kuebelwagen* car = level->GetCar();
     auto* truck = Named<Truck>("Game Elements|truck_parked");
     ASSERT_NE(truck, nullptr);

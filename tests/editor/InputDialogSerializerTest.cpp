@@ -111,8 +111,9 @@ TEST_F(SerializerTest, ChildrenAngleShowsTheChildsFloatsInDegreesUntilAValueAtIt
         writer.SetWriting(true);
         object.Serialize(&writer, "N");
         const char* shownInChild = floatFirst ? "3.141593" : "180";
-        if (floatFirst)
+        if (floatFirst) {
             EXPECT_EQ(ControlAfter<CEdit>(fresh, "outer")->GetWindowText(), "180");
+        }
         EXPECT_EQ(ControlAfter<CEdit>(fresh, "inner")->GetWindowText(), shownInChild);
         EXPECT_EQ(ControlAfter<CEdit>(fresh, "deeper")->GetWindowText(), shownInChild);
         fresh.OnApply();

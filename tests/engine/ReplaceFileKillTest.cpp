@@ -1,10 +1,9 @@
 #include "engine/FileUtil.h"
 #include "engine/WW2Parameters.h"
 #include "tests/engine/FileTest.h"
+#include "tests/support/TestChild.h"
 
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -25,22 +24,6 @@ WW2Parameters NewOptions()
     WW2Parameters options;
     options.sfxVolume = 0.25f;
     return options;
-}
-
-// Saves the new options over "options.txt" in a child process that kills itself at the moment of the
-// replace; its wait status.
-int SaveKilledAt(ReplaceMoment moment)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        killAt = moment;
-        FileUtil::SetReplaceHook(KillAtTheMoment);
-        NewOptions().Save("options.txt");
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
 }
 
 using ReplaceFileKillTest = FileTest;
@@ -66,10 +49,22 @@ TEST_F(ReplaceFileKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneByteForByte)
         {"before the rename", ReplaceMoment::BeforeRename, oldBytes},
         {"after the rename", ReplaceMoment::AfterRename, newBytes},
     };
+    // A child saves the new options over "options.txt" in the test's directory and kills itself at the case's
+    // moment of the replace.
+    if (const char* child = TestChild::Case()) {
+        for (const Case& test : cases)
+            if (std::string(test.what) == child) {
+                TestChild::Begin(directory);
+                killAt = test.moment;
+                FileUtil::SetReplaceHook(KillAtTheMoment);
+                NewOptions().Save("options.txt");
+            }
+        TestChild::Exit();
+    }
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         WriteLoose("options.txt", oldBytes);
-        int status = SaveKilledAt(test.moment);
+        int status = TestChild(test.what).Wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         EXPECT_EQ(ReadLoose("options.txt"), test.left);
         EXPECT_EQ(std::filesystem::exists(directory / "options.txt.tmp"), test.moment != ReplaceMoment::AfterRename);

@@ -2,6 +2,7 @@
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
+#include "platform/audio/AudioDevice.h"
 #include "sound/Voice.h"
 #include "tests/game/PlayStateFixture.h"
 
@@ -30,6 +31,19 @@ class CutsceneTest : public PlayStateFixture, public testing::WithParamInterface
 protected:
     int Level() const override { return GetParam().level; }
     bool WithoutPlacedElements() const override { return true; }
+
+    // The level makes its cutscene voices only where the sound device opened: a device without a driver
+    // always opens, where the driver's may not (it needs a thread of its own, which a loaded machine may refuse).
+    void SetUp() override
+    {
+        AudioDevice::SetOpenMode(AudioDevice::OpenMode::Pulled);
+        PlayStateFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        PlayStateFixture::TearDown();
+        AudioDevice::SetOpenMode(AudioDevice::OpenMode::Output);
+    }
 
     void StartCutscenes(int count)
     {
@@ -83,7 +97,7 @@ TEST_P(CutsceneTest, TheSpaceBarStopsTheVoicesAndTheNextFrameEnds)
 {
     StartCutscenes(GetParam().number);
     Voice* voice = play->GetVoice(GetParam().level == 3 ? GetParam().number : 1);
-    ASSERT_NE(voice, nullptr);
+    ASSERT_NE(voice, nullptr) << "no cutscene voice: the sound device did not open";
     EXPECT_TRUE(voice->WantsToPlay()) << "the cutscene's voice plays";
     // The demo's voices have no sample and end at once; a looping one keeps sounding until stopped.
     voice->PlayLooped();

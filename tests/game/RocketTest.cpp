@@ -118,8 +118,9 @@ TEST_F(RocketTest, ThePlayersOwnRocketPassesItsControlAndAnEnemysExplodesAtThePl
     FlyOut(enemy);
     ASSERT_EQ(Count(EFFECT_TANK_EXPLOSION), 1u);
     for (const auto& effect : explosions->GetEffects())
-        if (effect->type == EFFECT_TANK_EXPLOSION)
+        if (effect->type == EFFECT_TANK_EXPLOSION) {
             EXPECT_EQ(effect->position.z, 5.0f) << "at the player's position, not where it crossed";
+        }
     EXPECT_EQ(player.shakes.size(), 1u);
 }
 

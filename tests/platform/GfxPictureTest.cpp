@@ -1,3 +1,4 @@
+#include "tests/BuildPaths.h"
 #include "tests/platform/GfxSceneSupport.h"
 #include "tests/platform/GfxTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include "platform/gfx/World.h"
 
 #include <cmath>
+#include <string>
 
 namespace gfxtest
 {
@@ -77,7 +79,7 @@ gfx::Clump* MakeClump(gfx::Geometry* geometry)
 }
 
 // Ground, a box building, a tree cut out by the alpha test, a skinned bar mid-bend, fog and a sun,
-// drawn at 800 x 600 and written as "gfx_scene.png" beside the test for a person to look at.
+// drawn at 800 x 600 and written as "gfx_scene.png" in the build folder for a person to look at.
 TEST_F(GfxTest, ASmallSceneDrawsLitFoggedAndCutOut)
 {
     std::string folder = TempFolder("picture");
@@ -156,7 +158,7 @@ TEST_F(GfxTest, ASmallSceneDrawsLitFoggedAndCutOut)
 
     std::unique_ptr<gfx::Image> image(picture->ReadImage());
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, "gfx_scene.png"));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/gfx_scene.png").c_str()));
     EXPECT_TRUE(Near(image->GetPixel(400, 5), haze));
     Rgba grassNear = image->GetPixel(400, 590);
     EXPECT_GT(grassNear.g, grassNear.r);

@@ -1,3 +1,4 @@
+#include "tests/BuildPaths.h"
 #include "tests/platform/GfxSceneSupport.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/render/SceneFiles.h"
@@ -23,8 +24,8 @@
 #include "render/World.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -133,11 +134,6 @@ void WriteLevel()
 class RenderSceneTest : public RenderTest
 {
 protected:
-    void SetUp() override
-    {
-        buildFolder = std::filesystem::current_path();
-        RenderTest::SetUp();
-    }
     void TearDown() override
     {
         RenderWare::Instance()->SetWorld(nullptr);
@@ -147,14 +143,13 @@ protected:
         RenderTest::TearDown();
     }
 
-    std::filesystem::path buildFolder;
     // Members, so that they outlive the test body until TearDown has made them stop being current.
     World world;
     Camera view;
 };
 
 // Drawn the way a level draws: fog, the world with its children, then the trees with the alpha test.
-// The picture goes to "render_scene.png" in the test's build folder for a person to look at.
+// The picture goes to "render_scene.png" in the build folder for a person to look at.
 TEST_F(RenderSceneTest, ALevelOfWorldModelsFigureFogAndSunDrawsAtFullSize)
 {
     WriteLevel();
@@ -207,7 +202,7 @@ TEST_F(RenderSceneTest, ALevelOfWorldModelsFigureFogAndSunDrawsAtFullSize)
 
     std::unique_ptr<gfx::Image> image(view.GetFrameRaster()->ReadImage());
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(gfx::WritePng(*image, (buildFolder / "render_scene.png").c_str()));
+    EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/render_scene.png").c_str()));
     auto pixelAt = [&](const Vector& point) {
         Vector screen = view.GetRwCamera()->GetViewMatrix().TransformPoint(point);
         return image->GetPixel(int(screen.x / screen.z * WIDTH), int(screen.y / screen.z * HEIGHT));

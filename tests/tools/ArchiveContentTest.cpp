@@ -4,6 +4,9 @@
 #include "engine/Tokenizer.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 using ArchiveContentTest = GameDirectoryTest;
 
@@ -21,10 +24,16 @@ TEST_F(ArchiveContentTest, EveryArchivedFileOpensWhole)
     EXPECT_EQ(NewErrors(), 0);
 }
 
+// The configuration the builder writes, in a game directory of its own: the build's may hold the player's edits
+// and the files the game wrote there. A second run leaves an edited configuration as it is.
 TEST_F(ArchiveContentTest, ConfigurationStaysLooseAndStartsTheMenu)
 {
     EXPECT_EQ(FileSystem::Instance()->FindEntry("data\\config.txt"), nullptr);
-    ASSERT_TRUE(SettingsManager::Instance()->LoadSettings("data\\config.txt"));
+    const std::filesystem::path fresh = scratch / "fresh";
+    const std::string build = std::string(DATABUILDER) + " " + fresh.string() + " >/dev/null";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const std::filesystem::path config = fresh / "data" / "config.txt";
+    ASSERT_TRUE(SettingsManager::Instance()->LoadSettings(config.c_str()));
     Tokenizer project = SettingsManager::Instance()->GetTokens("Project", nullptr);
     project.Skip(1);
     EXPECT_EQ(project.NextString(), "WW2Menu");
@@ -35,7 +44,11 @@ TEST_F(ArchiveContentTest, ConfigurationStaysLooseAndStartsTheMenu)
     EXPECT_FALSE(SettingsManager::Instance()->GetBool("fastLoading", nullptr));
     SettingsManager::Instance()->Clear();
     EXPECT_EQ(NewWarnings(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(fresh / "Savegames"));
+    EXPECT_FALSE(std::filesystem::exists(fresh / "options.txt"));
 
-    EXPECT_TRUE(std::filesystem::is_directory("Savegames"));
-    EXPECT_FALSE(std::filesystem::exists("options.txt"));
+    const std::string edited = "Project WW2\r\nProjectPath game\\\r\nlevel 7\r\n";
+    std::ofstream(config, std::ios::binary) << edited;
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    EXPECT_EQ(ReadFile(config), edited);
 }

@@ -10,5 +10,8 @@ bool BuildConfiguration(GameDirectory& directory)
                          "ProjectPath game\\\n"
                          "level 1\n"
                          "fastLoading 0\n";
-    return directory.WriteLoose("data\\config.txt", config) && directory.CreateFolder("Savegames");
+    // A configuration the user edited stays as it is: only a missing one is written.
+    if (!directory.HasLoose("data\\config.txt") && !directory.WriteLoose("data\\config.txt", config))
+        return false;
+    return directory.CreateFolder("Savegames");
 }

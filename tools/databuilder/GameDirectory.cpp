@@ -99,6 +99,12 @@ bool GameDirectory::WriteThrough(const String& name, const std::function<bool(co
     return written;
 }
 
+bool GameDirectory::HasLoose(const String& name) const
+{
+    std::error_code error;
+    return std::filesystem::exists(HostName(name), error);
+}
+
 bool GameDirectory::CreateFolder(const String& name)
 {
     std::error_code error;

@@ -29,6 +29,8 @@ public:
     bool AddWritten(const String& name, const std::function<bool(const char* path)>& write);
 
     bool WriteLoose(const String& name, const std::string& bytes);
+    // Whether the disk holds anything of that name below the root.
+    bool HasLoose(const String& name) const;
     // A loose bitmap, for files the game reads from the disk rather than the archive.
     bool WriteLooseImage(const String& name, const gfx::Image& image);
     // A loose file written through the game's replace-file helper: write fills it, false when it failed.
