@@ -18,8 +18,10 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -62,14 +64,23 @@ Start StartGame(const std::filesystem::path& directory, const std::filesystem::p
     int pipes[2];
     if (pipe(pipes) != 0)
         return {};
+    // Everything the child needs is made before the fork: between fork and exec only system calls are safe.
+    std::string pipeText = std::to_string(pipes[1]);
+    std::string cacheSetting = "MESA_SHADER_CACHE_DIR=" + shaderCache.string();
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::string_view(*entry).rfind("MESA_SHADER_CACHE_DIR=", 0) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(cacheSetting.data());
+    environment.push_back(nullptr);
+    char* arguments[] = {const_cast<char*>("menu_start_bench"), const_cast<char*>(CHILD_FLAG),
+                         const_cast<char*>(directory.c_str()), pipeText.data(), nullptr};
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         close(pipes[0]);
-        setenv("MESA_SHADER_CACHE_DIR", shaderCache.c_str(), 1);
-        std::string pipeText = std::to_string(pipes[1]);
-        execl("/proc/self/exe", "menu_start_bench", CHILD_FLAG, directory.c_str(), pipeText.c_str(),
-              static_cast<char*>(nullptr));
+        execve("/proc/self/exe", arguments, environment.data());
         _exit(98);
     }
     close(pipes[1]);
