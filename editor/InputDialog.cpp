@@ -204,12 +204,16 @@ void CInputDialog::SetApplyCallback(ApplyCallback callback, void* userData)
 
 void CInputDialog::OnApply()
 {
+    refusedTexts.clear();
     for (auto& row : rows) {
-        row->ReadControl();
+        if (!row->ReadControl())
+            refusedTexts.push_back(row->GetLabel());
         row->WriteControl();
     }
     if (applyCallback)
         applyCallback(applyUserData);
+    else
+        ShowHeldValues({});
 }
 
 void CInputDialog::ShowHeldValues(const std::vector<String>& refused)
@@ -217,7 +221,9 @@ void CInputDialog::ShowHeldValues(const std::vector<String>& refused)
     for (auto& row : rows)
         row->WriteControl();
     String note;
-    for (const String& name : refused)
+    std::vector<String> names = refusedTexts;
+    names.insert(names.end(), refused.begin(), refused.end());
+    for (const String& name : names)
         note += (note.empty() ? "Refused, kept as shown: " : ", ") + name;
     if (CWnd* label = GetDlgItem(ID_NOT_KEPT))
         label->SetWindowText(note);
