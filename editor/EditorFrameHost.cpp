@@ -90,7 +90,16 @@ public:
         browser->FillTree();
     }
 
-    void CloseObjectsBrowser() override { browser.reset(); }
+    // The level goes (left, finished or loaded): a hold that the browser put on it goes with it, so that
+    // what follows runs.
+    void CloseObjectsBrowser() override
+    {
+        browser.reset();
+        CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
+        if (panel && heldForBrowser)
+            panel->Resume();
+        heldForBrowser = false;
+    }
 
     void ShowObjectsBrowser() override
     {
@@ -100,8 +109,11 @@ public:
         browser->BringWindowToTop();
         // The level stands still while the designer edits it: its end would close the browser and take
         // unsaved edits with it. Play in the control panel lets it run on purpose.
-        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+        CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
+        if (panel && !panel->IsPaused()) {
             panel->Pause();
+            heldForBrowser = true;
+        }
     }
 
     void FillObjectsBrowser() override
@@ -122,9 +134,17 @@ public:
             browser->CloseSettings(object);
     }
 
+    void RefreshObjectSettings(Object* object) override
+    {
+        if (browser)
+            browser->RefreshSettings(object);
+    }
+
 private:
     CMainFrame* frame = nullptr;
     std::unique_ptr<CObjectSettingsDialog> browser;
+    // Showing the browser paused the game, not the developer.
+    bool heldForBrowser = false;
 };
 
 EditorFrameHost host;

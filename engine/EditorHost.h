@@ -35,6 +35,8 @@ public:
     virtual void SelectInObjectsBrowser(Object* object) = 0;
     // The object is about to go: its settings dialogs and those opened from them close.
     virtual void CloseObjectSettings(Object* object) = 0;
+    // A command changed the object's settings (every object's when null): its open dialogs show them.
+    virtual void RefreshObjectSettings(Object* object) = 0;
 };
 
 void SetEditorHost(EditorHost* host);
