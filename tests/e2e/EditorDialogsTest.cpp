@@ -20,6 +20,8 @@
 #include "platform/app/Controls.h"
 #include "platform/app/FrameWnd.h"
 #include "platform/app/ModalLoop.h"
+#include "platform/app/Wnd.h"
+#include "platform/os/MessageBox.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 #include "tests/e2e/EditorPlay.h"
@@ -28,6 +30,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -332,4 +336,114 @@ TEST_F(EditorProxyPlayTest, TheTankProxyShowsItsModeInTheStatusLines)
     Frames(1);
     EXPECT_NE(Debug::Instance()->GetStatus().find("Mode: Move Path Point\n"), std::string::npos);
     world->RemoveRenderObject(proxy.get());
+}
+
+// A Load under an open settings dialog shows in it, so that Apply does not write the old values back; a number
+// field takes only text that is wholly a decimal number.
+TEST_F(EditorDialogsTest, AnOpenDialogFollowsALoadAndRefusesWhatIsNoWholeNumber)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(BrowserRow("Barrier_1"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    auto* barrier = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|Barrier_1"));
+    ASSERT_NE(barrier, nullptr);
+    RECT beside = browser->GetWindowRect();
+    EXPECT_EQ(dialog->GetWindowRect().left, beside.right) << "beside the browser";
+    EXPECT_EQ(dialog->GetWindowRect().right - dialog->GetWindowRect().left, 312) << "one column wide";
+    CWnd* x = ControlAfter(*dialog, "Start Position");
+    CWnd* group = ControlAfter(*dialog, "Start Hit Points");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(group, nullptr);
+    const std::string loadedX = x->GetWindowText();
+    const float loadedPlace = barrier->GetPosition()->x;
+    TypeInto(At(x), "123");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    ASSERT_EQ(barrier->GetPosition()->x, 123.0f);
+
+    ChooseMenuItem("File", "Load", browser);
+    EXPECT_EQ(barrier->GetPosition()->x, loadedPlace);
+    EXPECT_EQ(x->GetWindowText(), loadedX) << "the dialog shows what the load gave";
+    const std::string keptGroup = group->GetWindowText();
+    for (const char* text : {"12abc", "0x10", "1e39"}) {
+        TypeInto(At(group), text);
+        Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+        EXPECT_EQ(group->GetWindowText(), keptGroup) << text;
+        EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(),
+                  "Refused, kept as shown: Start Hit Points");
+    }
+    EXPECT_EQ(barrier->GetPosition()->x, loadedPlace) << "Apply wrote no old value back";
+    WritePicture("editor_dialog_after_load.png");
+}
+
+// Names up to the limit rename; a longer one, and one with characters that the settings file or the font
+// cannot keep, are refused with a box that says why, and the editor goes on.
+TEST_F(EditorDialogsTest, ARenameTakesWhatSaveAndTheFontKeepAndRefusesTheRestWithABox)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    const std::string sixty(60, 'n');
+    const struct {
+        std::string label;
+        std::string box;
+    } cases[] = {
+        {sixty, ""},
+        {std::string(128, 'm'), "name is longer than 127 characters"},
+        {"Bed \"A\"/B\\C \xC5\x91",
+         "name holds characters that the settings file or the editor cannot keep: \" (U+0022), \xC5\x91 (U+0151)"},
+        {"Bed A/B\\C", ""},
+    };
+    std::string current = "Barrier_1";
+    for (const auto& c : cases) {
+        boxes.clear();
+        Click(BrowserRow(current));
+        Tap("F2");
+        ReplaceText(c.label.c_str());
+        Tap("Return");
+        Frames(3);
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        if (c.box.empty())
+            current = c.label;
+        EXPECT_NE(Cast::Instance()->Find(("Game Elements|" + current).c_str()), nullptr) << c.label;
+        EXPECT_EQ(browser->GetTree().GetEditItem(), nullptr) << "the edit ended";
+    }
+    SetMessageBoxHook(nullptr);
+    // Saved and loaded, the name comes back as the tree shows it.
+    ChooseMenuItem("File", "Save", browser);
+    const std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    EXPECT_NE(saved.find("\"Game Elements|Bed A/B\\C\""), std::string::npos);
+}
+
+// Paste into an element of another class changes nothing and says so in the messages window, which ends at
+// the screen's edge with its newest line in view.
+TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("Debug", "Messages");
+    CMessageWindow* messages = DebugWindows::Instance()->GetMessageWindow();
+    ASSERT_TRUE(messages->IsWindowVisible());
+    messages->SetWindowPos(420, 330, 0, 0, WND_NOSIZE);
+    Frames(2);
+    EXPECT_LE(messages->GetWindowRect().bottom, GetOverlaySize().y);
+    POINT from = BrowserRow("Barrier_1");
+    Click(from);
+    DriveNextModalLoop([&] {
+        Frames(3);
+        Click(from.x + 30, from.y + 8);
+    });
+    RightClick(from);
+    POINT into = BrowserRow("metallkiste_1");
+    Click(into);
+    DriveNextModalLoop([&] {
+        Frames(3);
+        Click(into.x + 30, into.y + 24);
+    });
+    RightClick(into);
+    Frames(3);
+    const CListBox* list = messages->GetList();
+    ASSERT_GT(list->GetCount(), 0);
+    EXPECT_NE(list->GetText(list->GetCount() - 1).find("which cannot go into a"), std::string::npos)
+        << list->GetText(list->GetCount() - 1);
+    WritePicture("editor_paste_other_class.png");
 }
