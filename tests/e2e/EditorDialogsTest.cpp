@@ -426,20 +426,17 @@ TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
     messages->SetWindowPos(420, 330, 0, 0, WND_NOSIZE);
     Frames(2);
     EXPECT_LE(messages->GetWindowRect().bottom, GetOverlaySize().y);
-    POINT from = BrowserRow("Barrier_1");
-    Click(from);
-    DriveNextModalLoop([&] {
-        Frames(3);
-        Click(from.x + 30, from.y + 8);
-    });
-    RightClick(from);
-    POINT into = BrowserRow("metallkiste_1");
-    Click(into);
-    DriveNextModalLoop([&] {
-        Frames(3);
-        Click(into.x + 30, into.y + 24);
-    });
-    RightClick(into);
+    // "Copy Settings" and "Paste Settings" are the context menu's first two rows, below the pointer.
+    const std::pair<const char*, int> steps[] = {{"Barrier_1", 8}, {"metallkiste_1", 24}};
+    for (auto [label, offset] : steps) {
+        POINT row = BrowserRow(label);
+        Click(row);
+        DriveNextModalLoop([&] {
+            Frames(3);
+            Click(row.x + 30, row.y + offset);
+        });
+        RightClick(row);
+    }
     Frames(3);
     const CListBox* list = messages->GetList();
     ASSERT_GT(list->GetCount(), 0);
