@@ -444,3 +444,24 @@ TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
         << list->GetText(list->GetCount() - 1);
     WritePicture("editor_paste_other_class.png");
 }
+
+// Every kind that the create dialog offers is made with the models the demo data holds.
+TEST_F(EditorDialogsTest, EveryKindTheCreateDialogOffersFindsItsModels)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("Edit", "Create Game Element", browser);
+    CCreateGameElementDialog* create = browser->GetCreateDialog();
+    ASSERT_TRUE(create->IsWindowVisible());
+    auto* kinds = create->Item<CComboBox>(CCreateGameElementDialog::ID_CLASSES);
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->GetCount(), 20);
+    const int members = Cast::Instance()->GetMemberCount();
+    for (int i = 0; i < kinds->GetCount(); ++i) {
+        kinds->Select(i);
+        Click(At(create->GetDlgItem(CCreateGameElementDialog::ID_CREATE)));
+    }
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members + 20);
+    for (const std::string& line : game.Directory().LogLines())
+        EXPECT_EQ(line.find("Failed to load file"), std::string::npos) << line;
+    WritePicture("editor_created_kinds.png");
+}
