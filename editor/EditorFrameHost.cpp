@@ -83,6 +83,12 @@ public:
             panel->OnFrameStep(ran);
     }
 
+    void ReleaseHold() override
+    {
+        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+            panel->Resume();
+    }
+
     void OpenObjectsBrowser() override
     {
         browser = std::make_unique<CObjectSettingsDialog>();
@@ -90,16 +96,7 @@ public:
         browser->FillTree();
     }
 
-    // The level goes (left, finished or loaded): a hold that the browser put on it goes with it, so that
-    // what follows runs.
-    void CloseObjectsBrowser() override
-    {
-        browser.reset();
-        CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
-        if (panel && heldForBrowser)
-            panel->Resume();
-        heldForBrowser = false;
-    }
+    void CloseObjectsBrowser() override { browser.reset(); }
 
     void ShowObjectsBrowser() override
     {
@@ -109,11 +106,8 @@ public:
         browser->BringWindowToTop();
         // The level stands still while the designer edits it: its end would close the browser and take
         // unsaved edits with it. Play in the control panel lets it run on purpose.
-        CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;
-        if (panel && !panel->IsPaused()) {
+        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
             panel->Pause();
-            heldForBrowser = true;
-        }
     }
 
     void FillObjectsBrowser() override
@@ -143,8 +137,6 @@ public:
 private:
     CMainFrame* frame = nullptr;
     std::unique_ptr<CObjectSettingsDialog> browser;
-    // Showing the browser paused the game, not the developer.
-    bool heldForBrowser = false;
 };
 
 EditorFrameHost host;
