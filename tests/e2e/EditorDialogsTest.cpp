@@ -15,7 +15,10 @@
 #include "engine/Debug.h"
 #include "engine/Factories.h"
 #include "engine/GameElement.h"
+#include "engine/GameState.h"
 #include "engine/Globals.h"
+#include "engine/MainProgram.h"
+#include "game/GameWW2.h"
 #include "platform/app/CommonDialogs.h"
 #include "platform/app/Controls.h"
 #include "platform/app/FrameWnd.h"
@@ -464,4 +467,33 @@ TEST_F(EditorDialogsTest, EveryKindTheCreateDialogOffersFindsItsModels)
     for (const std::string& line : game.Directory().LogLines())
         EXPECT_EQ(line.find("Failed to load file"), std::string::npos) << line;
     WritePicture("editor_created_kinds.png");
+}
+
+// A click on the browser over the pause menu reaches only the browser; an explicit leave through the menu
+// leaves, although showing the browser held the level.
+TEST_F(EditorDialogsTest, ClicksOnTheBrowserStayThereAndLeavingTheMissionLeaves)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ASSERT_TRUE(gamePaused) << "the browser holds the level";
+    Click(700, 300);
+    game.Tap("Escape");
+    Frames(30);
+    GameState* menu = MainProgram::Instance()->GetCurrentState();
+    ASSERT_EQ(dynamic_cast<GameWW2*>(menu), nullptr) << "the pause menu is up";
+    // "Leave mission" and "Resume" lie beneath the browser's left part.
+    for (POINT onBrowser : {POINT{250, 507}, POINT{250, 245}}) {
+        for (int click = 0; click < 3; ++click) {
+            Click(onBrowser);
+            Frames(20);
+            EXPECT_EQ(MainProgram::Instance()->GetCurrentState(), menu);
+        }
+    }
+    EXPECT_TRUE(browser->IsWindowVisible());
+    WritePicture("editor_pause_menu_under_browser.png");
+
+    Click(520, 507);
+    Frames(60);
+    EXPECT_EQ(GameWW2::Current(), nullptr) << "the level is left";
+    EXPECT_FALSE(gamePaused) << "what follows the level runs";
+    WritePicture("editor_left_mission.png");
 }
