@@ -39,17 +39,22 @@ void ForEachFolder(const CTreeCtrl& tree, HTREEITEM parent, const String& path,
 }
 
 // A new settings dialog stands beside the window it was opened from: right of it where it fits, else left of
-// it, else at the screen's right edge.
+// it, else at the screen's right edge; its top level with the window's where the screen leaves room.
 void PlaceBeside(CWnd& dialog, const CWnd& anchor)
 {
     RECT beside = anchor.GetWindowRect();
     RECT own = dialog.GetWindowRect();
     int width = own.right - own.left;
+    int height = own.bottom - own.top;
     POINT screen = GetOverlaySize();
     int x = beside.right;
+    int y = beside.top;
     if (screen.x > 0 && x + width > screen.x)
         x = beside.left >= width ? beside.left - width : std::max(0, int(screen.x) - width);
-    dialog.SetWindowPos(x, beside.top, 0, 0, WND_NOSIZE | WND_NOZORDER);
+    // A tall dialog moves up so that its buttons stay on the screen.
+    if (screen.y > 0 && y + height > screen.y)
+        y = std::max(0, int(screen.y) - height);
+    dialog.SetWindowPos(x, y, 0, 0, WND_NOSIZE | WND_NOZORDER);
 }
 
 } // namespace
