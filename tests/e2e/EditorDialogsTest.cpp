@@ -497,3 +497,33 @@ TEST_F(EditorDialogsTest, ClicksOnTheBrowserStayThereAndLeavingTheMissionLeaves)
     EXPECT_FALSE(gamePaused) << "what follows the level runs";
     WritePicture("editor_left_mission.png");
 }
+
+namespace
+{
+
+// Level 2's waypoints are trigger areas.
+class EditorWaypointDialogTest : public EditorPlay
+{
+protected:
+    EditorWaypointDialogTest() : EditorPlay(2) {}
+};
+
+} // namespace
+
+// A trigger area's settings open one column wide and scroll down, on the screen with their buttons, beside
+// the browser as far as the screen leaves room.
+TEST_F(EditorWaypointDialogTest, ATriggerAreaDialogOpensAtItsContentsWidthOnTheScreen)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(BrowserRow("waypoint_1"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    RECT shown = dialog->GetWindowRect();
+    EXPECT_EQ(shown.right - shown.left, 312);
+    EXPECT_EQ(shown.bottom - shown.top, 600);
+    EXPECT_GT(dialog->GetVerticalMaximum(), 0) << "the rest scrolls";
+    EXPECT_LE(shown.bottom, GetOverlaySize().y);
+    EXPECT_LE(shown.right, GetOverlaySize().x);
+    EXPECT_GT(shown.right, browser->GetWindowRect().right) << "it leaves the browser's left part free";
+    WritePicture("editor_trigger_area_dialog.png");
+}
