@@ -67,6 +67,11 @@ void CControlPanel::Pause()
     SetPaused(true);
 }
 
+void CControlPanel::Resume()
+{
+    SetPaused(false);
+}
+
 void CControlPanel::SetPaused(bool pause)
 {
     paused = pause;

@@ -22,8 +22,9 @@ public:
     // The game time a single step runs: one physics step.
     static constexpr float STEP_TIME = 1.0f / 60.0f;
 
-    // Holds the game, as the Pause button does.
+    // Holds the game, as the Pause button does, and lets it run again, as Play does.
     void Pause();
+    void Resume();
     // False once when a step was asked for, so one frame runs; else the paused switch.
     bool IsPaused() const;
     // STEP_TIME while a step is asked for, else 0.

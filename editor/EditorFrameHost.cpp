@@ -83,6 +83,12 @@ public:
             panel->OnFrameStep(ran);
     }
 
+    void ReleaseHold() override
+    {
+        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+            panel->Resume();
+    }
+
     void OpenObjectsBrowser() override
     {
         browser = std::make_unique<CObjectSettingsDialog>();
@@ -120,6 +126,12 @@ public:
     {
         if (browser)
             browser->CloseSettings(object);
+    }
+
+    void RefreshObjectSettings(Object* object) override
+    {
+        if (browser)
+            browser->RefreshSettings(object);
     }
 
 private:

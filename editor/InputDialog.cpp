@@ -182,10 +182,9 @@ void CInputDialog::Layout()
     if (nextRowTop > COLUMN_LIMIT)
         NewColumn();
     int bottom = std::max(tallestColumn, nextRowTop);
-    if (contentWidth < MAXIMUM_WIDTH && bottom + 80 < MAXIMUM_HEIGHT)
-        SetWindowPos(0, 0, contentWidth + 32, bottom + 112, WND_NOMOVE | WND_NOZORDER);
-    else
-        SetWindowPos(0, 0, MAXIMUM_WIDTH, MAXIMUM_HEIGHT, WND_NOMOVE | WND_NOZORDER);
+    // Each side at its content's size up to the largest window; only the side that does not fit scrolls.
+    SetWindowPos(0, 0, std::min(contentWidth + 32, MAXIMUM_WIDTH), std::min(bottom + 112, MAXIMUM_HEIGHT),
+                 WND_NOMOVE | WND_NOZORDER);
     SetContentRect(RECT{0, 0, contentWidth, bottom + 80});
     // The ranges follow the new content at once, also when the window kept its size.
     UpdateScrollBars();
@@ -204,12 +203,16 @@ void CInputDialog::SetApplyCallback(ApplyCallback callback, void* userData)
 
 void CInputDialog::OnApply()
 {
+    refusedTexts.clear();
     for (auto& row : rows) {
-        row->ReadControl();
+        if (!row->ReadControl())
+            refusedTexts.push_back(row->GetLabel());
         row->WriteControl();
     }
     if (applyCallback)
         applyCallback(applyUserData);
+    else
+        ShowHeldValues({});
 }
 
 void CInputDialog::ShowHeldValues(const std::vector<String>& refused)
@@ -217,7 +220,9 @@ void CInputDialog::ShowHeldValues(const std::vector<String>& refused)
     for (auto& row : rows)
         row->WriteControl();
     String note;
-    for (const String& name : refused)
+    std::vector<String> names = refusedTexts;
+    names.insert(names.end(), refused.begin(), refused.end());
+    for (const String& name : names)
         note += (note.empty() ? "Refused, kept as shown: " : ", ") + name;
     if (CWnd* label = GetDlgItem(ID_NOT_KEPT))
         label->SetWindowText(note);

@@ -44,8 +44,8 @@ public:
     void SetApplyCallback(ApplyCallback callback, void* userData);
     void SetOwner(CObjectSettingsDialog* newOwner) { owner = newOwner; }
     void OnApply();
-    // After an apply: the rows show their targets again, and the note names the values the object refused
-    // (empty when it took them all).
+    // After an apply: the rows show their targets again, and the note names the fields whose text was no
+    // number of their kind and the values the object refused (empty when all were taken).
     void ShowHeldValues(const std::vector<String>& refused);
     void Layout();
     void NewColumn();
@@ -87,6 +87,8 @@ private:
     void* applyUserData = nullptr;
     std::vector<ButtonRecord> buttonRecords;
     CObjectSettingsDialog* owner = nullptr;
+    // The labels of the rows whose text the last apply refused.
+    std::vector<String> refusedTexts;
 };
 
 // The start-directory form of a path the file chooser returned: relative to the start directory when it

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -107,8 +108,11 @@ DialogEntry& InputDialogSerializer::Append(int kind, const char* name)
 
 DialogEntry* InputDialogSerializer::Take(const char* name)
 {
-    if (!FindEntry(name))
+    if (!FindEntry(name)) {
+        missed += refreshing ? 1 : 0;
         return nullptr;
+    }
+    taken += refreshing ? 1 : 0;
     DialogEntry* entry = &*cursor;
     ++cursor;
     return entry;
@@ -135,10 +139,20 @@ std::vector<String> InputDialogSerializer::Refresh(Object* object)
 {
     refreshing = true;
     notKept.clear();
+    missed = 0;
+    taken = 0;
     Rewind();
     object->Serialize(this, "Unknown");
     refreshing = false;
     return notKept;
+}
+
+bool InputDialogSerializer::LinedUp() const
+{
+    size_t values = std::count_if(entries.begin(), entries.end(), [](const DialogEntry& entry) {
+        return entry.kind != DialogEntry::CHILD && !BeginsWith(entry.name, SECTION_START) && entry.name != SECTION_END;
+    });
+    return missed == 0 && taken == values;
 }
 
 void InputDialogSerializer::Value(const char* name, Quaternion* value)

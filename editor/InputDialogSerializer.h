@@ -55,6 +55,9 @@ public:
     // object holds now. The names of the int, bool and text entries whose value the object did not keep, in
     // listing order.
     std::vector<String> Refresh(Object* object);
+    // The last refresh met every recorded value once and found an entry for every value listed: the object's
+    // listing still has the shape of the dialog.
+    bool LinedUp() const;
     bool HasChanged() const { return changed; }
     // The cursor to the first entry; hints and the changed flag are dropped, the entries stay.
     void Rewind();
@@ -85,6 +88,8 @@ private:
     bool writing = false;
     bool refreshing = false;
     std::vector<String> notKept;
+    int missed = 0;
+    size_t taken = 0;
     std::list<DialogEntry> entries;
     std::list<DialogEntry>::iterator cursor;
     std::vector<HintRecord> hints;

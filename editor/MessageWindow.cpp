@@ -4,10 +4,14 @@
 #include "engine/Debug.h"
 #include "platform/app/Controls.h"
 
+#include <algorithm>
+
 namespace
 {
 
 constexpr size_t MESSAGE_LIMIT = 4095;
+// Short of this the window moves up instead: a few lines and the Clear button stay.
+constexpr int SHORTEST_HEIGHT = 150;
 
 const DialogTemplate MESSAGES = {"Messages",
                                  350,
@@ -61,4 +65,13 @@ void CMessageWindow::OnSize(int width, int height)
         return;
     GrowBy(GetList(), change.x, change.y);
     MoveBy(GetDlgItem(ID_CLEAR), 0, change.y);
+}
+
+void CMessageWindow::OnWindowPosChanged(int x, int y, int width, int height)
+{
+    POINT screen = GetOverlaySize();
+    if (screen.y <= 0 || y + height <= screen.y)
+        return;
+    int fitting = std::max(int(screen.y) - y, std::min(height, SHORTEST_HEIGHT));
+    SetWindowPos(x, std::min(y, int(screen.y) - fitting), width, fitting, WND_NOZORDER);
 }

@@ -22,6 +22,8 @@ public:
     bool OnCommand(int commandId, int code) override;
     void OnClose() override;
     void OnSize(int width, int height) override;
+    // A window reaching below the screen's edge ends there, so that its newest lines stay in view.
+    void OnWindowPosChanged(int x, int y, int width, int height) override;
 
 private:
     int lastWidth = 0;

@@ -10,6 +10,7 @@
 #include "engine/Tokenizer.h"
 #include "platform/os/Path.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -35,6 +36,25 @@ void ForEachFolder(const CTreeCtrl& tree, HTREEITEM parent, const String& path,
         visit(item, itemPath);
         ForEachFolder(tree, item, itemPath + "|", visit);
     }
+}
+
+// A new settings dialog stands beside the window it was opened from: right of it where it fits, else left of
+// it, else at the screen's right edge; its top level with the window's where the screen leaves room.
+void PlaceBeside(CWnd& dialog, const CWnd& anchor)
+{
+    RECT beside = anchor.GetWindowRect();
+    RECT own = dialog.GetWindowRect();
+    int width = own.right - own.left;
+    int height = own.bottom - own.top;
+    POINT screen = GetOverlaySize();
+    int x = beside.right;
+    int y = beside.top;
+    if (screen.x > 0 && x + width > screen.x)
+        x = beside.left >= width ? beside.left - width : std::max(0, int(screen.x) - width);
+    // A tall dialog moves up so that its buttons stay on the screen.
+    if (screen.y > 0 && y + height > screen.y)
+        y = std::max(0, int(screen.y) - height);
+    dialog.SetWindowPos(x, y, 0, 0, WND_NOSIZE | WND_NOZORDER);
 }
 
 } // namespace
@@ -185,6 +205,7 @@ void CObjectSettingsDialog::OpenSettings(Object* object, const char* name, CInpu
     record->dialog->BringWindowToTop();
 
     if (earlier == settingsDialogs.end()) {
+        PlaceBeside(*record->dialog, opener ? static_cast<const CWnd&>(*opener) : *this);
         record->parent = parent;
         settingsDialogs.push_back(std::move(record));
         return;
@@ -205,6 +226,26 @@ void CObjectSettingsDialog::CloseSettings(Object* object)
         }
         CloseRecord(it);
         it = settingsDialogs.begin();
+    }
+}
+
+void CObjectSettingsDialog::RefreshSettings(Object* object)
+{
+    std::vector<std::pair<Object*, String>> rebuilt;
+    for (const auto& record : settingsDialogs) {
+        if (object && record->object != object)
+            continue;
+        record->serializer->Refresh(record->object);
+        record->dialog->ShowHeldValues({});
+        if (!record->serializer->LinedUp())
+            rebuilt.emplace_back(record->object, record->name);
+    }
+    // A rebuilt dialog closes those opened from it, so each is looked for again.
+    for (const auto& [changed, name] : rebuilt) {
+        bool open = std::any_of(settingsDialogs.begin(), settingsDialogs.end(),
+                                [changed = changed](const auto& record) { return record->object == changed; });
+        if (open)
+            OpenSettings(changed, name.c_str());
     }
 }
 

@@ -57,6 +57,9 @@ public:
     void OpenSettings(Object* object, const char* name, CInputDialog* opener = nullptr);
     // Closes every settings dialog of the object and the dialogs opened from them.
     void CloseSettings(Object* object);
+    // A command changed the object (every object when null): its dialogs show what it holds now, built
+    // again in their places where its listing changed shape.
+    void RefreshSettings(Object* object);
     static void ApplySettings(void* record);
 
     ObjectsBrowserTreeCtrl& GetTree() { return tree; }

@@ -5,8 +5,58 @@
 #include "engine/Object.h"
 #include "platform/app/CommonDialogs.h"
 #include "platform/app/Menu.h"
+#include "platform/app/Overlay.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned NO_CHARACTER = 0xFFFFFFFF;
+
+// The UTF-8 character at the position, which moves past it; NO_CHARACTER for a byte that starts none.
+unsigned NextCharacter(const std::string& text, size_t& at)
+{
+    unsigned char lead = static_cast<unsigned char>(text[at++]);
+    int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (more < 0)
+        return NO_CHARACTER;
+    unsigned character = more == 0 ? lead : lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i, ++at) {
+        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            return NO_CHARACTER;
+        character = character << 6 | (static_cast<unsigned char>(text[at]) & 0x3F);
+    }
+    return character;
+}
+
+// The settings files write a name between double quotes, unescaped, one line a value; the editor shows it in
+// its font. The characters of the text that either cannot keep, each named once.
+std::string UnkeptCharacters(const std::string& text)
+{
+    std::string named;
+    std::vector<unsigned> seen;
+    for (size_t at = 0; at < text.size();) {
+        size_t start = at;
+        unsigned character = NextCharacter(text, at);
+        bool kept = character != NO_CHARACTER && character != '"' && character >= 0x20 && character != 0x7F &&
+                    Overlay::CanDraw(character);
+        if (kept || std::find(seen.begin(), seen.end(), character) != seen.end())
+            continue;
+        seen.push_back(character);
+        std::string shown = character >= 0x20 && character != 0x7F && character != NO_CHARACTER
+                                ? text.substr(start, at - start) + " "
+                                : "";
+        named += (named.empty() ? "" : ", ") + shown +
+                 (character == NO_CHARACTER ? FormatString("byte 0x%02X", static_cast<unsigned char>(text[start]))
+                                            : FormatString("(U+%04X)", character));
+    }
+    return named;
+}
+
+} // namespace
 
 ObjectsBrowserTreeCtrl::ObjectsBrowserTreeCtrl()
 {
@@ -68,6 +118,15 @@ bool ObjectsBrowserTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& t
 {
     if (text.empty()) {
         DebugMessageBox("name is empty");
+        return false;
+    }
+    if (static_cast<int>(text.size()) > GetEditLimit()) {
+        DebugMessageBox("name is longer than %d characters", GetEditLimit());
+        return false;
+    }
+    std::string unkept = UnkeptCharacters(text);
+    if (!unkept.empty()) {
+        DebugMessageBox("name holds characters that the settings file or the editor cannot keep: %s", unkept.c_str());
         return false;
     }
     Object* object = reinterpret_cast<Object*>(GetItemData(item));

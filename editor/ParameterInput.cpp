@@ -7,8 +7,12 @@
 #include "engine/Vector3.h"
 #include "platform/app/Controls.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -33,9 +37,17 @@ String FloatText(float value)
     return StripNumberText(FormatString("%f", value));
 }
 
-void ReadFloatField(const CEdit* edit, float& value)
+bool ReadFloatField(const CEdit* edit, float& value)
 {
-    ReadFloatText(NumberText(edit), value);
+    return ReadFloatText(NumberText(edit), value);
+}
+
+// Blanks around a number are no part of it.
+bool OnlyBlanksFrom(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return *text == '\0';
 }
 
 } // namespace
@@ -57,11 +69,31 @@ bool ReadFloatText(const String& text, float& value)
         if (c == ',')
             c = '.';
     }
-    float read = 0.0f;
-    // "nan", "inf" and numbers beyond the float's range scan too, but no setting can hold them.
-    if (sscanf(decimal.c_str(), "%f", &read) != 1 || !std::isfinite(read))
+    // Only decimal notation: the reader would also take hexadecimal numbers, "inf" and "nan".
+    if (decimal.find_first_not_of("0123456789+-.eE \t") != String::npos)
+        return false;
+    char* end = nullptr;
+    float read = strtof(decimal.c_str(), &end);
+    if (end == decimal.c_str() || !OnlyBlanksFrom(end) || !std::isfinite(read))
         return false;
     value = read;
+    return true;
+}
+
+bool ReadIntText(const String& text, int& value)
+{
+    const char* begin = text.c_str();
+    while (*begin == ' ' || *begin == '\t')
+        ++begin;
+    // The reader would skip line breaks as blanks and take a sign with nothing after it as 0.
+    if (!isdigit(static_cast<unsigned char>(begin[*begin == '-' || *begin == '+' ? 1 : 0])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long long read = strtoll(begin, &end, 10);
+    if (errno == ERANGE || read < INT_MIN || read > INT_MAX || !OnlyBlanksFrom(end))
+        return false;
+    value = int(read);
     return true;
 }
 
@@ -104,16 +136,16 @@ CButton* ParameterInput::AddButton(const String& text, int left, int top, int ri
 
 ParameterInputFloat::ParameterInputFloat(CInputDialog* dialog, int x, int y, const char* label, float* target,
                                          const char* format)
-    : ParameterInput(dialog, x, y), target(target), format(String(format).substr(0, FORMAT_LIMIT))
+    : ParameterInput(dialog, x, y, label), target(target), format(String(format).substr(0, FORMAT_LIMIT))
 {
     AddStatic(label, 0, 0, 170, 16);
     edit = AddEdit(180, 0, 240, 16);
     WriteControl();
 }
 
-void ParameterInputFloat::ReadControl()
+bool ParameterInputFloat::ReadControl()
 {
-    ReadFloatField(edit, *target);
+    return ReadFloatField(edit, *target);
 }
 
 void ParameterInputFloat::WriteControl()
@@ -123,18 +155,16 @@ void ParameterInputFloat::WriteControl()
 
 ParameterInputInt::ParameterInputInt(CInputDialog* dialog, int x, int y, const char* label, int* target,
                                      const char* format)
-    : ParameterInput(dialog, x, y), target(target), format(String(format).substr(0, FORMAT_LIMIT))
+    : ParameterInput(dialog, x, y, label), target(target), format(String(format).substr(0, FORMAT_LIMIT))
 {
     AddStatic(label, 0, 0, 170, 16);
     edit = AddEdit(180, 0, 240, 16);
     WriteControl();
 }
 
-void ParameterInputInt::ReadControl()
+bool ParameterInputInt::ReadControl()
 {
-    int read = 0;
-    if (sscanf(NumberText(edit).c_str(), "%d", &read) == 1)
-        *target = read;
+    return ReadIntText(NumberText(edit), *target);
 }
 
 void ParameterInputInt::WriteControl()
@@ -143,16 +173,17 @@ void ParameterInputInt::WriteControl()
 }
 
 ParameterInputBool::ParameterInputBool(CInputDialog* dialog, int x, int y, const char* label, bool* target)
-    : ParameterInput(dialog, x, y), target(target)
+    : ParameterInput(dialog, x, y, label), target(target)
 {
     box = AddButton(label, 0, 0, 240, 16, CButton::CHECK_BOX);
     box->SetLeftText(true);
     WriteControl();
 }
 
-void ParameterInputBool::ReadControl()
+bool ParameterInputBool::ReadControl()
 {
     *target = box->GetCheck();
+    return true;
 }
 
 void ParameterInputBool::WriteControl()
@@ -161,16 +192,17 @@ void ParameterInputBool::WriteControl()
 }
 
 ParameterInputString::ParameterInputString(CInputDialog* dialog, int x, int y, const char* label, String* target)
-    : ParameterInput(dialog, x, y), target(target)
+    : ParameterInput(dialog, x, y, label), target(target)
 {
     AddStatic(label, 0, 0, 110, 20);
     edit = AddEdit(120, 0, 240, 20);
     WriteControl();
 }
 
-void ParameterInputString::ReadControl()
+bool ParameterInputString::ReadControl()
 {
     *target = FreeText(edit);
+    return true;
 }
 
 void ParameterInputString::WriteControl()
@@ -180,7 +212,7 @@ void ParameterInputString::WriteControl()
 
 ParameterInputComboBox::ParameterInputComboBox(CInputDialog* dialog, int x, int y, const char* label, int* target,
                                                const std::vector<String>& items)
-    : ParameterInput(dialog, x, y), target(target)
+    : ParameterInput(dialog, x, y, label), target(target)
 {
     AddStatic(label, 0, 5, 170, 21);
     auto box = std::make_unique<CComboBox>();
@@ -192,9 +224,10 @@ ParameterInputComboBox::ParameterInputComboBox(CInputDialog* dialog, int x, int 
     WriteControl();
 }
 
-void ParameterInputComboBox::ReadControl()
+bool ParameterInputComboBox::ReadControl()
 {
     *target = combo->GetCurSel();
+    return true;
 }
 
 void ParameterInputComboBox::WriteControl()
@@ -203,7 +236,7 @@ void ParameterInputComboBox::WriteControl()
 }
 
 ParameterInputColor::ParameterInputColor(CInputDialog* dialog, int x, int y, const char* label, Color* target)
-    : ParameterInput(dialog, x, y), target(target)
+    : ParameterInput(dialog, x, y, label), target(target)
 {
     bool withAlpha = target->HasAlpha();
     AddButton(label, 0, 0, 240, withAlpha ? 70 : 50, CButton::GROUP_BOX);
@@ -222,13 +255,14 @@ ParameterInputColor::ParameterInputColor(CInputDialog* dialog, int x, int y, con
     WriteControl();
 }
 
-void ParameterInputColor::ReadControl()
+bool ParameterInputColor::ReadControl()
 {
-    ReadFloatField(fields[0], target->r);
-    ReadFloatField(fields[1], target->g);
-    ReadFloatField(fields[2], target->b);
+    bool taken = ReadFloatField(fields[0], target->r);
+    taken = ReadFloatField(fields[1], target->g) && taken;
+    taken = ReadFloatField(fields[2], target->b) && taken;
     if (alpha && target->HasAlpha())
         target->a = float(alpha->GetPos()) * 0.000001f;
+    return taken;
 }
 
 void ParameterInputColor::WriteControl()
@@ -241,7 +275,7 @@ void ParameterInputColor::WriteControl()
 }
 
 ParameterInputVector::ParameterInputVector(CInputDialog* dialog, int x, int y, const char* label, Vector3* target)
-    : ParameterInput(dialog, x, y), target(target)
+    : ParameterInput(dialog, x, y, label), target(target)
 {
     AddButton(label, 0, 0, 240, 50, CButton::GROUP_BOX);
     fields[0] = AddEdit(10, 20, 70, 36);
@@ -251,11 +285,11 @@ ParameterInputVector::ParameterInputVector(CInputDialog* dialog, int x, int y, c
     WriteControl();
 }
 
-void ParameterInputVector::ReadControl()
+bool ParameterInputVector::ReadControl()
 {
-    ReadFloatField(fields[0], target->x);
-    ReadFloatField(fields[1], target->y);
-    ReadFloatField(fields[2], target->z);
+    bool taken = ReadFloatField(fields[0], target->x);
+    taken = ReadFloatField(fields[1], target->y) && taken;
+    return ReadFloatField(fields[2], target->z) && taken;
 }
 
 void ParameterInputVector::WriteControl()
@@ -267,7 +301,7 @@ void ParameterInputVector::WriteControl()
 
 ParameterInputQuaternion::ParameterInputQuaternion(CInputDialog* dialog, int x, int y, const char* label,
                                                    Quaternion* target)
-    : ParameterInput(dialog, x, y), target(target)
+    : ParameterInput(dialog, x, y, label), target(target)
 {
     AddButton(label, 0, 0, 240, 110, CButton::GROUP_BOX);
     for (int i = 0; i < 4; ++i) {
@@ -282,9 +316,10 @@ ParameterInputQuaternion::ParameterInputQuaternion(CInputDialog* dialog, int x, 
     WriteControl();
 }
 
-void ParameterInputQuaternion::ReadControl()
+bool ParameterInputQuaternion::ReadControl()
 {
     *target = orientation->rotation;
+    return true;
 }
 
 void ParameterInputQuaternion::WriteControl()
@@ -297,7 +332,7 @@ void ParameterInputQuaternion::WriteControl()
 
 ParameterInputButton::ParameterInputButton(CInputDialog* dialog, int x, int y, const char* label, const char* caption,
                                            Object* object, const char* name)
-    : ParameterInput(dialog, x, y), object(object), name(name)
+    : ParameterInput(dialog, x, y, label), object(object), name(name)
 {
     AddStatic(label, 0, 2, 170, 18);
     AddButton(caption, 180, 0, 240, 20);
@@ -312,7 +347,7 @@ ParameterInputSpacer::ParameterInputSpacer(CInputDialog* dialog, int x, int y, c
 
 ParameterInputFilename::ParameterInputFilename(CInputDialog* dialog, int x, int y, const char* label, String* target,
                                                const char* filter)
-    : ParameterInput(dialog, x, y), target(target), filter(filter)
+    : ParameterInput(dialog, x, y, label), target(target), filter(filter)
 {
     AddButton(label, 0, 0, 240, 50, CButton::GROUP_BOX);
     edit = AddEdit(10, 20, 200, 40);
@@ -320,9 +355,10 @@ ParameterInputFilename::ParameterInputFilename(CInputDialog* dialog, int x, int 
     WriteControl();
 }
 
-void ParameterInputFilename::ReadControl()
+bool ParameterInputFilename::ReadControl()
 {
     *target = FreeText(edit);
+    return true;
 }
 
 void ParameterInputFilename::WriteControl()

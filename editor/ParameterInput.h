@@ -25,15 +25,19 @@ class ParameterInput
 {
 public:
     virtual ~ParameterInput();
-    // Control contents into the target.
-    virtual void ReadControl() {}
+    // Control contents into the target; false when a field's text was refused (that part of the target stays).
+    virtual bool ReadControl() { return true; }
     // Target into the control contents.
     virtual void WriteControl() {}
     // Destroys the row's windows in the order they were made.
     virtual void DestroyControls();
+    const String& GetLabel() const { return label; }
 
 protected:
-    ParameterInput(CInputDialog* dialog, int x, int y) : dialog(dialog), x(x), y(y) {}
+    ParameterInput(CInputDialog* dialog, int x, int y, const char* label = "")
+        : dialog(dialog), x(x), y(y), label(label)
+    {
+    }
     CStatic* AddStatic(const String& text, int left, int top, int right, int bottom, int kind = 0);
     CEdit* AddEdit(int left, int top, int right, int bottom);
     CButton* AddButton(const String& text, int left, int top, int right, int bottom, int kind = 0);
@@ -41,19 +45,23 @@ protected:
     CInputDialog* dialog;
     int x;
     int y;
+    String label;
     std::vector<std::unique_ptr<CWnd>> controls;
 };
 
 // Number texts: at most the first 48 characters are read; trailing zeros (and then a point) are stripped.
 String StripNumberText(const String& text);
-// The text scanned as a float after "," became "."; false leaves the value as it was.
+// The text, after "," became ".", wholly a finite decimal float (blanks around it allowed); false leaves the
+// value as it was.
 bool ReadFloatText(const String& text, float& value);
+// The text wholly a decimal int within the int's range (blanks around it allowed); false leaves the value.
+bool ReadIntText(const String& text, int& value);
 
 class ParameterInputFloat : public ParameterInput
 {
 public:
     ParameterInputFloat(CInputDialog* dialog, int x, int y, const char* label, float* target, const char* format);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -66,7 +74,7 @@ class ParameterInputInt : public ParameterInput
 {
 public:
     ParameterInputInt(CInputDialog* dialog, int x, int y, const char* label, int* target, const char* format);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -79,7 +87,7 @@ class ParameterInputBool : public ParameterInput
 {
 public:
     ParameterInputBool(CInputDialog* dialog, int x, int y, const char* label, bool* target);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -91,7 +99,7 @@ class ParameterInputString : public ParameterInput
 {
 public:
     ParameterInputString(CInputDialog* dialog, int x, int y, const char* label, String* target);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -104,7 +112,7 @@ class ParameterInputComboBox : public ParameterInput
 public:
     ParameterInputComboBox(CInputDialog* dialog, int x, int y, const char* label, int* target,
                            const std::vector<String>& items);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -116,7 +124,7 @@ class ParameterInputColor : public ParameterInput
 {
 public:
     ParameterInputColor(CInputDialog* dialog, int x, int y, const char* label, Color* target);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
     Color* GetTarget() const { return target; }
 
@@ -130,7 +138,7 @@ class ParameterInputVector : public ParameterInput
 {
 public:
     ParameterInputVector(CInputDialog* dialog, int x, int y, const char* label, Vector3* target);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -142,7 +150,7 @@ class ParameterInputQuaternion : public ParameterInput
 {
 public:
     ParameterInputQuaternion(CInputDialog* dialog, int x, int y, const char* label, Quaternion* target);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
 
 private:
@@ -176,7 +184,7 @@ class ParameterInputFilename : public ParameterInput
 {
 public:
     ParameterInputFilename(CInputDialog* dialog, int x, int y, const char* label, String* target, const char* filter);
-    void ReadControl() override;
+    bool ReadControl() override;
     void WriteControl() override;
     void DestroyControls() override;
     const String& GetFilter() const { return filter; }

@@ -25,6 +25,8 @@ public:
     // The frame step ran (ran true) or skipped an update: a requested single step is used up only by one
     // that ran.
     virtual void OnFrameStep(bool ran) = 0;
+    // The player leaves the level on purpose: a hold of the control panel is let go, so that the way out runs.
+    virtual void ReleaseHold() = 0;
 
     // The objects browser over the Cast, which the play state keeps from its Init to its Exit: made hidden
     // and filled, shown on request, filled again after the Cast changed, closed with its dialogs.
@@ -35,6 +37,8 @@ public:
     virtual void SelectInObjectsBrowser(Object* object) = 0;
     // The object is about to go: its settings dialogs and those opened from them close.
     virtual void CloseObjectSettings(Object* object) = 0;
+    // A command changed the object's settings (every object's when null): its open dialogs show them.
+    virtual void RefreshObjectSettings(Object* object) = 0;
 };
 
 void SetEditorHost(EditorHost* host);

@@ -42,6 +42,7 @@ void MouseInput::Capture(bool flag)
 {
     captured = flag;
     ShowCursor(!flag);
+    SetCursorSteering(flag);
 }
 
 void MouseInput::ResetPosition(int newX, int newY)

@@ -167,13 +167,18 @@ void CharacterPlayerControl::CreateController()
 
 void CharacterPlayerControl::CreateWeapons()
 {
+    // A level with two on-foot controls (the flight's cabin and ground) names the second one's weapons in a
+    // group of their own, so that every weapon has its own settings block.
+    String group = "Player Weapons";
+    for (int number = 2; Cast::Instance()->Find((group + "|" + PLAYER_WEAPON_NAMES[0]).c_str()); number++)
+        group = FormatString("Player Weapons %d", number);
     for (int i = 0; i < WEAPON_COUNT; i++) {
         const char* name = PLAYER_WEAPON_NAMES[i];
         String folder = projectPath + "weapons\\" + qualityName + "\\" + name + "\\";
         Clump* model = new Clump;
         model->LoadClump((folder + name + ".dff").c_str(), folder.c_str());
         weapons[i] = weaponFactory(model, i);
-        Cast::Instance()->Add(weapons[i], (String("Player Weapons|") + name).c_str(), false);
+        Cast::Instance()->Add(weapons[i], (group + "|" + name).c_str(), false);
     }
 }
 

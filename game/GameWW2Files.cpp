@@ -359,6 +359,16 @@ bool GameWW2::LoadObject(const char* path, Object* object)
     File* file = FileSystem::Instance()->OpenReadText(path);
     if (!file)
         return false;
+    // The section of another class would not be found and nothing read: the developer hears why.
+    String classText;
+    if (ReadQuoted(file, classText) && classText.compare(0, strlen(CLASS_PREFIX), CLASS_PREFIX) == 0 &&
+        classText.substr(strlen(CLASS_PREFIX)) != object->GetClassName()) {
+        DebugWarning("<%s> holds the settings of a %s, which cannot go into a %s: nothing was read\n", path,
+                     classText.c_str() + strlen(CLASS_PREFIX), object->GetClassName());
+        FileSystem::Instance()->Close(file);
+        return true;
+    }
+    file->seek(0, 0);
     AsciiSerializer serializer(file, false, path);
     serializer.Value("***BADHACK***", object);
     FileSystem::Instance()->Close(file);

@@ -2,6 +2,7 @@
 
 #include "engine/Cast.h"
 #include "engine/Debug.h"
+#include "engine/EditorHost.h"
 #include "engine/FileUtil.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
@@ -244,6 +245,8 @@ void GameWW2::Resume()
         endTimer = LEAVE_DELAY;
         fadeProgress = 1.0f;
         fadeMode = 2;
+        if (EditorHost* editor = GetEditorHost())
+            editor->ReleaseHold();
     } else if (result == 2) {
         bool saved = SaveWithThumbnail("Savegames\\" + options->savegameSlotName, options->pausePicture);
         hud->AddMessage(saved ? "game saved" : "save failed", MESSAGE_SECONDS);

@@ -258,6 +258,8 @@ int GameWW2::Command(const char* name, void* argument, void* data)
     }
     if (strcmp(name, "load settings") == 0) {
         LoadSettings("settings.txt");
+        if (editor)
+            editor->RefreshObjectSettings(nullptr);
         return 0;
     }
     if (strcmp(name, "save settings") == 0) {
@@ -266,6 +268,8 @@ int GameWW2::Command(const char* name, void* argument, void* data)
     }
     if (strcmp(name, "import settings") == 0) {
         ImportObject(object, label);
+        if (editor)
+            editor->RefreshObjectSettings(object);
         return 0;
     }
     if (strcmp(name, "export settings") == 0) {
@@ -292,6 +296,8 @@ int GameWW2::Command(const char* name, void* argument, void* data)
     }
     if (strcmp(name, "paste settings") == 0) {
         LoadObject(TEMP_SETTINGS, object);
+        if (editor)
+            editor->RefreshObjectSettings(object);
         return 0;
     }
     if (strcmp(name, "copy settings") == 0) {
@@ -308,8 +314,11 @@ int GameWW2::Command(const char* name, void* argument, void* data)
         TextManager::Instance()->Load((projectPath + "text_english.csv").c_str());
         return 0;
     }
-    if (strcmp(name, "reset") == 0)
+    if (strcmp(name, "reset") == 0) {
         Reset();
+        if (editor)
+            editor->RefreshObjectSettings(nullptr);
+    }
     return 0;
 }
 

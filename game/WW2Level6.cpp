@@ -44,10 +44,10 @@ bool WW2Level6::Load(GameWW2* playState)
     bool loaded = LoadWorld();
     LoadLevelCollision();
     LoadPlayerCollision();
-    // Level 6 names a third ambient light "Ambient Light2" as well.
+    // Level 6 has a third ambient light; under a name of its own its settings block is not read into the second.
     CreateAmbientLight(world, "Ambient Light");
     CreateAmbientLight(world, "Ambient Light2");
-    CreateAmbientLight(world, "Ambient Light2");
+    CreateAmbientLight(world, "Ambient Light3");
     CreateSun(world, "Directional Light");
     skyLight = CreateAmbientLight(world, "Skydome Ambient Light");
     skyLight->Disable();

@@ -222,9 +222,10 @@ void CFrameWnd::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam)
         swallowedButtons &= ~ButtonOf(message);
         return;
     }
-    // While the view has the keyboard and the cursor is hidden, the game steers with the pointer and the
-    // overlay does not see it; the menu key or a visible cursor gives it to the overlay.
-    bool gameHasPointer = ::GetFocus() == viewWindow && !IsCursorShown();
+    // While the view has the keyboard and the game steers with its hidden cursor, the overlay does not see the
+    // pointer; the menu key or a visible cursor gives it to the overlay. A pointer that the game only draws
+    // (its menus) reaches the overlay's windows over the game like any other.
+    bool gameHasPointer = ::GetFocus() == viewWindow && !IsCursorShown() && IsCursorSteering();
     int x = GetXLParam(lParam);
     int y = GetYLParam(lParam);
     POINT at{x, y};

@@ -154,6 +154,14 @@ bool IsRunning()
     return running;
 }
 
+bool CanDraw(unsigned codePoint)
+{
+    if (!running || ImGui::GetIO().Fonts->Fonts.empty()) {
+        return codePoint >= 0x20 && codePoint < 0x7F;
+    }
+    return codePoint <= 0xFFFF && ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(ImWchar(codePoint)) != nullptr;
+}
+
 bool WantsMouse(int x, int y)
 {
     if (!running) {

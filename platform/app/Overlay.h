@@ -37,6 +37,10 @@ bool WantsMouse(int x, int y);
 // events are queued. The present hook follows it with OpenGL drawing.
 void BuildFrame(int width, int height, float seconds);
 
+// The overlay's font has a glyph for the Unicode character; without a running overlay only printable ASCII
+// counts as drawn.
+bool CanDraw(unsigned codePoint);
+
 // Test seam: the next picture presented with the overlay, read back as RGBA rows from the top.
 using PictureReceiver = std::function<void(int width, int height, const std::vector<uint8_t>& rgba)>;
 void CaptureNextPicture(PictureReceiver receiver);

@@ -59,9 +59,6 @@ void DrawTree(CTreeCtrl* tree, ImVec2 at, ImVec2 size)
             }
             std::string& text = tree->GetEditText();
             ImGui::InputText("##label", &text);
-            if (tree->GetEditLimit() > 0 && static_cast<int>(text.size()) > tree->GetEditLimit()) {
-                text.resize(tree->GetEditLimit());
-            }
             if (ImGui::IsItemDeactivated()) {
                 bool cancel = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
                 QueueEvent(tree, [tree, cancel] { tree->EndEditLabelNow(cancel); });

@@ -233,9 +233,6 @@ void CTreeCtrl::EndEditLabelNow(bool cancel)
     if (!item || cancel) {
         return;
     }
-    if (editLimit > 0 && static_cast<int>(editText.size()) > editLimit) {
-        editText.resize(editLimit);
-    }
     std::string text = editText;
     if (OnEndLabelEdit(item, text)) {
         item->text = text;

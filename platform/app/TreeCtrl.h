@@ -51,7 +51,8 @@ class CTreeCtrl : public CWnd
 public:
     static constexpr int ROW_HEIGHT = 20;
     static constexpr int INDENT = 16;
-    // A label edit holds at most this many characters unless LimitEditText says otherwise.
+    // The longest label an edit gives unless LimitEditText says otherwise: a longer text is handed to
+    // OnEndLabelEdit whole, so that it can say why it refuses it, and the default refuses it.
     static constexpr int DEFAULT_EDIT_LIMIT = 259;
 
     bool Create(CWnd* parent, int id, const RECT& rect);
@@ -123,7 +124,10 @@ protected:
     virtual void OnBeginDrag(HTREEITEM /*item*/) {}
     virtual void OnBeginLabelEdit(HTREEITEM /*item*/) {}
     // The edited text; false keeps the old label.
-    virtual bool OnEndLabelEdit(HTREEITEM /*item*/, const std::string& /*text*/) { return true; }
+    virtual bool OnEndLabelEdit(HTREEITEM /*item*/, const std::string& text)
+    {
+        return static_cast<int>(text.size()) <= editLimit;
+    }
     // The item with its subtree, or every item (TVI_ROOT), is about to be deleted.
     virtual void OnDeleteItem(HTREEITEM /*item*/) {}
 

@@ -11,6 +11,7 @@ int showCounter = 0;
 // Where warping is refused the cursor position is our own, moved by relative motion.
 bool virtualCursor = false;
 POINT virtualPosition;
+bool steering = false;
 
 // The top-level window under which screen coordinates are mapped to SDL's.
 HWND ScreenWindow()
@@ -118,4 +119,14 @@ void SetArrowCursor()
 bool IsCursorVirtual()
 {
     return virtualCursor;
+}
+
+void SetCursorSteering(bool on)
+{
+    steering = on;
+}
+
+bool IsCursorSteering()
+{
+    return steering;
 }

@@ -16,3 +16,7 @@ bool GetCursorPos(POINT& point);
 void SetArrowCursor();
 // Whether the position is the virtual one (warping was refused).
 bool IsCursorVirtual();
+// The game steers with the moves of its hidden cursor, which it keeps at the centre (a first-person look):
+// its clicks are the game's wherever the cursor stands. Otherwise a hidden cursor is a pointer the game draws.
+void SetCursorSteering(bool steering);
+bool IsCursorSteering();

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 
@@ -75,11 +78,20 @@ void SyntheticText(HWND window, const char* text)
     if (!StartWindowSystem()) {
         return;
     }
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = SdlIdOf(window);
-    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
-    SDL_PushEvent(&event);
+    // One event holds 31 bytes: a longer text goes in pieces, none of them splitting a character.
+    const size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    for (size_t length = strlen(text); length > 0;) {
+        size_t piece = std::min(length, room);
+        while (piece < length && (static_cast<unsigned char>(text[piece]) & 0xC0) == 0x80)
+            --piece;
+        SDL_Event event = {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SdlIdOf(window);
+        memcpy(event.text.text, text, piece);
+        SDL_PushEvent(&event);
+        text += piece;
+        length -= piece;
+    }
 }
 
 void SyntheticMouseMove(HWND window, int x, int y)

@@ -11,6 +11,7 @@
 #include "engine/RenderWindow.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/GameWW2.h"
+#include "game/GunWeapon.h"
 #include "game/Player.h"
 #include "game/PlayerControl.h"
 #include "game/PlayerWeapon.h"
@@ -21,6 +22,8 @@
 #include "platform/os/Window.h"
 #include "tests/e2e/EditorPlay.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -293,4 +296,112 @@ TEST_F(EditorDesignerTest, TheFirstClickAfterEscapeOrAClosedDialogCounts)
     ASSERT_TRUE(helped);
     Click(BrowserRow("Sandbags_1"), 2);
     EXPECT_EQ(browser->GetSettingsDialogs().size(), 3u) << "after the help";
+}
+
+namespace
+{
+
+class EditorLevelNamesTest : public EditorPlay, public testing::WithParamInterface<int>
+{
+protected:
+    EditorLevelNamesTest() : EditorPlay(GetParam()) {}
+
+    // The browser's items that stand for an object, folded or not.
+    int ObjectItems(HTREEITEM parent = TVI_ROOT)
+    {
+        ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+        int count = 0;
+        for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item))
+            count += (tree.GetItemData(item) ? 1 : 0) + ObjectItems(item);
+        return count;
+    }
+};
+
+// The names after the level settings' separator lines, one a block.
+std::vector<std::string> BlockNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (const std::string& block : Blocks(text))
+        names.push_back(block.substr(strlen(SEPARATOR_LINE) + 1, block.find('\n') - strlen(SEPARATOR_LINE) - 1));
+    return names;
+}
+
+} // namespace
+
+// Every object that the browser shows has a name of its own, and Save writes one block for each.
+TEST_P(EditorLevelNamesTest, EveryObjectShownHasANameOfItsOwnAndOneBlock)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("File", "Save", browser);
+    const std::string saved =
+        game.Directory().ReadFile(FormatString("game/settings/level%02d/settings.txt", GetParam()).c_str());
+    std::vector<std::string> names = BlockNames(saved);
+    const int shown = ObjectItems();
+    EXPECT_EQ(int(names.size()), shown);
+    EXPECT_EQ(CountOf(saved, "OBJECT START\n"), shown);
+    std::sort(names.begin(), names.end());
+    auto twice = std::adjacent_find(names.begin(), names.end());
+    EXPECT_EQ(twice, names.end()) << "written twice: " << *twice;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EditorLevelNamesTest, testing::Range(1, 11));
+
+namespace
+{
+
+class EditorFlightTest : public EditorPlay
+{
+protected:
+    EditorFlightTest() : EditorPlay(1) {}
+
+    // Opens the browser's folder of that name.
+    void OpenFolder(const char* name)
+    {
+        ObjectsBrowserTreeCtrl& tree = browser->GetTree();
+        std::vector<CTreeCtrl::Row> rows = tree.GetRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (tree.GetItemText(rows[i].item) == name && !tree.GetItemState(rows[i].item, TVIS_EXPANDED))
+                Click(At(&tree, 5, (int(i) - tree.GetTopRow()) * CTreeCtrl::ROW_HEIGHT + 8));
+        }
+    }
+};
+
+} // namespace
+
+// Level 1's two on-foot controls carry a set of weapons each: an edit to the second MP40 is saved in its own
+// block and comes back on it after File > Load, while the first keeps its own values.
+TEST_F(EditorFlightTest, TheSecondControlsWeaponsKeepTheirOwnSettingsThroughSaveAndLoad)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    auto* first = dynamic_cast<GunWeapon*>(Cast::Instance()->Find("Player Weapons|MP40"));
+    auto* second = dynamic_cast<GunWeapon*>(Cast::Instance()->Find("Player Weapons 2|MP40"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int firstAmmo = first->GetAmmoPerClip();
+    OpenFolder("Player Weapons 2");
+    Click(BrowserRow("MP40"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    ASSERT_EQ(browser->GetSettingsDialogs().front()->object, second);
+    Frames(2);
+    WritePicture("editor_second_mp40.png");
+    TypeInto(At(ControlAfter(*dialog, "Ammo per Clip")), "77");
+    TypeInto(At(ControlAfter(*dialog, "Num Clips")), "3");
+    const std::vector<CWnd*>& controls = dialog->GetChildren();
+    auto autofire = std::find_if(controls.begin(), controls.end(),
+                                 [](const CWnd* control) { return control->GetWindowText() == "Autofire"; });
+    ASSERT_NE(autofire, controls.end());
+    if (!second->IsAutofire())
+        Click(At(*autofire, 230, 8));
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    ASSERT_EQ(second->GetAmmoPerClip(), 77);
+    ASSERT_TRUE(second->IsAutofire());
+    ChooseMenuItem("File", "Save", browser);
+    ChooseMenuItem("File", "Load", browser);
+    EXPECT_EQ(second->GetAmmoPerClip(), 77);
+    EXPECT_TRUE(second->IsAutofire());
+    EXPECT_EQ(first->GetAmmoPerClip(), firstAmmo);
+    const std::string saved = game.Directory().ReadFile("game/settings/level01/settings.txt");
+    EXPECT_EQ(CountOf(saved, "] \"Player Weapons 2|MP40\""), 1);
+    EXPECT_EQ(CountOf(saved, "] \"Player Weapons|MP40\""), 1);
 }

@@ -15,11 +15,16 @@
 #include "engine/Debug.h"
 #include "engine/Factories.h"
 #include "engine/GameElement.h"
+#include "engine/GameState.h"
 #include "engine/Globals.h"
+#include "engine/MainProgram.h"
+#include "game/GameWW2.h"
 #include "platform/app/CommonDialogs.h"
 #include "platform/app/Controls.h"
 #include "platform/app/FrameWnd.h"
 #include "platform/app/ModalLoop.h"
+#include "platform/app/Wnd.h"
+#include "platform/os/MessageBox.h"
 #include "render/RenderWare.h"
 #include "render/World.h"
 #include "tests/e2e/EditorPlay.h"
@@ -28,6 +33,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -332,4 +339,191 @@ TEST_F(EditorProxyPlayTest, TheTankProxyShowsItsModeInTheStatusLines)
     Frames(1);
     EXPECT_NE(Debug::Instance()->GetStatus().find("Mode: Move Path Point\n"), std::string::npos);
     world->RemoveRenderObject(proxy.get());
+}
+
+// A Load under an open settings dialog shows in it, so that Apply does not write the old values back; a number
+// field takes only text that is wholly a decimal number.
+TEST_F(EditorDialogsTest, AnOpenDialogFollowsALoadAndRefusesWhatIsNoWholeNumber)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(BrowserRow("Barrier_1"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    auto* barrier = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|Barrier_1"));
+    ASSERT_NE(barrier, nullptr);
+    RECT beside = browser->GetWindowRect();
+    EXPECT_EQ(dialog->GetWindowRect().left, beside.right) << "beside the browser";
+    EXPECT_EQ(dialog->GetWindowRect().right - dialog->GetWindowRect().left, 312) << "one column wide";
+    CWnd* x = ControlAfter(*dialog, "Start Position");
+    CWnd* group = ControlAfter(*dialog, "Start Hit Points");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(group, nullptr);
+    const std::string loadedX = x->GetWindowText();
+    const float loadedPlace = barrier->GetPosition()->x;
+    TypeInto(At(x), "123");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    ASSERT_EQ(barrier->GetPosition()->x, 123.0f);
+
+    ChooseMenuItem("File", "Load", browser);
+    EXPECT_EQ(barrier->GetPosition()->x, loadedPlace);
+    EXPECT_EQ(x->GetWindowText(), loadedX) << "the dialog shows what the load gave";
+    const std::string keptGroup = group->GetWindowText();
+    for (const char* text : {"12abc", "0x10", "1e39"}) {
+        TypeInto(At(group), text);
+        Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+        EXPECT_EQ(group->GetWindowText(), keptGroup) << text;
+        EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(),
+                  "Refused, kept as shown: Start Hit Points");
+    }
+    EXPECT_EQ(barrier->GetPosition()->x, loadedPlace) << "Apply wrote no old value back";
+    WritePicture("editor_dialog_after_load.png");
+}
+
+// Names up to the limit rename; a longer one, and one with characters that the settings file or the font
+// cannot keep, are refused with a box that says why, and the editor goes on.
+TEST_F(EditorDialogsTest, ARenameTakesWhatSaveAndTheFontKeepAndRefusesTheRestWithABox)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    const std::string sixty(60, 'n');
+    const struct {
+        std::string label;
+        std::string box;
+    } cases[] = {
+        {sixty, ""},
+        {std::string(128, 'm'), "name is longer than 127 characters"},
+        {"Bed \"A\"/B\\C \xC5\x91",
+         "name holds characters that the settings file or the editor cannot keep: \" (U+0022), \xC5\x91 (U+0151)"},
+        {"Bed A/B\\C", ""},
+    };
+    std::string current = "Barrier_1";
+    for (const auto& c : cases) {
+        boxes.clear();
+        Click(BrowserRow(current));
+        Tap("F2");
+        ReplaceText(c.label.c_str());
+        Tap("Return");
+        Frames(3);
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        if (c.box.empty())
+            current = c.label;
+        EXPECT_NE(Cast::Instance()->Find(("Game Elements|" + current).c_str()), nullptr) << c.label;
+        EXPECT_EQ(browser->GetTree().GetEditItem(), nullptr) << "the edit ended";
+    }
+    SetMessageBoxHook(nullptr);
+    // Saved and loaded, the name comes back as the tree shows it.
+    ChooseMenuItem("File", "Save", browser);
+    const std::string saved = game.Directory().ReadFile("game/settings/level05/settings.txt");
+    EXPECT_NE(saved.find("\"Game Elements|Bed A/B\\C\""), std::string::npos);
+}
+
+// Paste into an element of another class changes nothing and says so in the messages window, which ends at
+// the screen's edge with its newest line in view.
+TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("Debug", "Messages");
+    CMessageWindow* messages = DebugWindows::Instance()->GetMessageWindow();
+    ASSERT_TRUE(messages->IsWindowVisible());
+    messages->SetWindowPos(420, 330, 0, 0, WND_NOSIZE);
+    Frames(2);
+    EXPECT_LE(messages->GetWindowRect().bottom, GetOverlaySize().y);
+    // "Copy Settings" and "Paste Settings" are the context menu's first two rows, below the pointer.
+    const std::pair<const char*, int> steps[] = {{"Barrier_1", 8}, {"metallkiste_1", 24}};
+    for (auto [label, offset] : steps) {
+        POINT row = BrowserRow(label);
+        Click(row);
+        DriveNextModalLoop([&] {
+            Frames(3);
+            Click(row.x + 30, row.y + offset);
+        });
+        RightClick(row);
+    }
+    Frames(3);
+    const CListBox* list = messages->GetList();
+    ASSERT_GT(list->GetCount(), 0);
+    EXPECT_NE(list->GetText(list->GetCount() - 1).find("which cannot go into a"), std::string::npos)
+        << list->GetText(list->GetCount() - 1);
+    WritePicture("editor_paste_other_class.png");
+}
+
+// Every kind that the create dialog offers is made with the models the demo data holds.
+TEST_F(EditorDialogsTest, EveryKindTheCreateDialogOffersFindsItsModels)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("Edit", "Create Game Element", browser);
+    CCreateGameElementDialog* create = browser->GetCreateDialog();
+    ASSERT_TRUE(create->IsWindowVisible());
+    auto* kinds = create->Item<CComboBox>(CCreateGameElementDialog::ID_CLASSES);
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->GetCount(), 20);
+    const int members = Cast::Instance()->GetMemberCount();
+    for (int i = 0; i < kinds->GetCount(); ++i) {
+        kinds->Select(i);
+        Click(At(create->GetDlgItem(CCreateGameElementDialog::ID_CREATE)));
+    }
+    EXPECT_EQ(Cast::Instance()->GetMemberCount(), members + 20);
+    for (const std::string& line : game.Directory().LogLines())
+        EXPECT_EQ(line.find("Failed to load file"), std::string::npos) << line;
+    WritePicture("editor_created_kinds.png");
+}
+
+// A click on the browser over the pause menu reaches only the browser; an explicit leave through the menu
+// leaves, although showing the browser held the level.
+TEST_F(EditorDialogsTest, ClicksOnTheBrowserStayThereAndLeavingTheMissionLeaves)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ASSERT_TRUE(gamePaused) << "the browser holds the level";
+    Click(700, 300);
+    game.Tap("Escape");
+    Frames(30);
+    GameState* menu = MainProgram::Instance()->GetCurrentState();
+    ASSERT_EQ(dynamic_cast<GameWW2*>(menu), nullptr) << "the pause menu is up";
+    // "Leave mission" and "Resume" lie beneath the browser's left part.
+    for (POINT onBrowser : {POINT{250, 507}, POINT{250, 245}}) {
+        for (int click = 0; click < 3; ++click) {
+            Click(onBrowser);
+            Frames(20);
+            EXPECT_EQ(MainProgram::Instance()->GetCurrentState(), menu);
+        }
+    }
+    EXPECT_TRUE(browser->IsWindowVisible());
+    WritePicture("editor_pause_menu_under_browser.png");
+
+    Click(520, 507);
+    Frames(60);
+    EXPECT_EQ(GameWW2::Current(), nullptr) << "the level is left";
+    EXPECT_FALSE(gamePaused) << "what follows the level runs";
+    WritePicture("editor_left_mission.png");
+}
+
+namespace
+{
+
+// Level 2's waypoints are trigger areas.
+class EditorWaypointDialogTest : public EditorPlay
+{
+protected:
+    EditorWaypointDialogTest() : EditorPlay(2) {}
+};
+
+} // namespace
+
+// A trigger area's settings open one column wide and scroll down, on the screen with their buttons, beside
+// the browser as far as the screen leaves room.
+TEST_F(EditorWaypointDialogTest, ATriggerAreaDialogOpensAtItsContentsWidthOnTheScreen)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    Click(BrowserRow("waypoint_1"), 2);
+    ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
+    CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+    RECT shown = dialog->GetWindowRect();
+    EXPECT_EQ(shown.right - shown.left, 312);
+    EXPECT_EQ(shown.bottom - shown.top, 600);
+    EXPECT_GT(dialog->GetVerticalMaximum(), 0) << "the rest scrolls";
+    EXPECT_LE(shown.bottom, GetOverlaySize().y);
+    EXPECT_LE(shown.right, GetOverlaySize().x);
+    EXPECT_GT(shown.right, browser->GetWindowRect().right) << "it leaves the browser's left part free";
+    WritePicture("editor_trigger_area_dialog.png");
 }

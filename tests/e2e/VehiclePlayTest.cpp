@@ -166,15 +166,13 @@ TEST_F(CarPlayTest, CarDrivesRamsATruckAndFires)
     EXPECT_EQ(gun->GetState(), PlayerWeapon::READY);
 }
 
-// Five lights, two of them named "Ambient Light2"; the editor's reset brings a moving car back to its start at rest.
+// Five lights, each under a name of its own; the editor's reset brings a moving car back to its start at rest.
 TEST_F(CarPlayTest, LevelSixLightsItsWorldAndRestartsTheCarAtItsStart)
 {
     auto* level = dynamic_cast<WW2Level6*>(Play()->GetLevel());
     ASSERT_NE(level, nullptr);
-    int named = 0;
-    for (int i = 0; i < Cast::Instance()->GetMemberCount(); ++i)
-        named += Cast::Instance()->GetMember(i)->GetName() == "Ambient Light2" ? 1 : 0;
-    EXPECT_EQ(named, 2);
+    for (const char* name : {"Ambient Light", "Ambient Light2", "Ambient Light3"})
+        EXPECT_NE(Cast::Instance()->Find(name), nullptr) << name;
     ASSERT_NE(RenderWare::Instance()->GetWorld(), nullptr);
     EXPECT_EQ(RenderWare::Instance()->GetWorld()->GetLights().size(), 5u);
     EXPECT_EQ(Cast::Instance()->Find("Kuebelwagen"), level->GetCar());

@@ -45,6 +45,7 @@ TEST_F(InputDialogTest, OneFloatRowGivesAWindowOf312By137WithTheButtonsAt45)
         EXPECT_EQ(Rect(Button(id)).top, 45);
 }
 
+// Each side of the window follows its content up to 800 x 600; only the side that does not fit scrolls.
 TEST_F(InputDialogTest, RowsFillColumnsOf280PixelsAndTheWindowStopsAt800By600)
 {
     std::vector<float> values(90, 0.0f);
@@ -52,7 +53,7 @@ TEST_F(InputDialogTest, RowsFillColumnsOf280PixelsAndTheWindowStopsAt800By600)
         dialog.AddFloat("v", &values[i], "%f");
     EXPECT_EQ(dialog.GetColumnLeft(), 300) << "the fortieth row ends at 805";
     EXPECT_EQ(dialog.GetNextRowTop(), 5);
-    EXPECT_EQ(Box(Rect(&dialog))[2], 800);
+    EXPECT_EQ(Box(Rect(&dialog))[2], 592) << "two columns";
     dialog.AddFloat("v", &values[40], "%f");
     EXPECT_EQ(Rect(dialog.GetChildren().back()).left, 300 + 180);
     for (int i = 41; i < 81; ++i)
@@ -107,7 +108,7 @@ void TriggerArea(Serializer* s, int& count, std::vector<int>& types, std::vector
     s->EndSection();
 }
 
-TEST_F(InputDialogTest, TriggerAreaSettingsFillOneColumnOfA800By600Window)
+TEST_F(InputDialogTest, TriggerAreaSettingsFillOneColumnOfA312By600Window)
 {
     int count = 2;
     std::vector<int> types = {0, 1};
@@ -122,7 +123,7 @@ TEST_F(InputDialogTest, TriggerAreaSettingsFillOneColumnOfA800By600Window)
     TriggerArea(&serializer, count, types, texts, position, radius, color, flag, number);
     EXPECT_EQ(dialog.GetNextRowTop(), 551);
     EXPECT_EQ(dialog.GetColumnLeft(), 20);
-    EXPECT_EQ(Box(Rect(&dialog)), (std::vector<int>{0, 0, 800, 600}));
+    EXPECT_EQ(Box(Rect(&dialog)), (std::vector<int>{0, 0, 312, 600})) << "one column wide, scrolling down";
     EXPECT_EQ(Box(dialog.GetContentRect()), (std::vector<int>{0, 0, 280, 631}));
     EXPECT_EQ(Box(Rect(Button(CInputDialog::ID_AUTO_UPDATE))).at(1), 571);
     EXPECT_EQ(Rect(Button(CInputDialog::ID_APPLY)).left, 100);

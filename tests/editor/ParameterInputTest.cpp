@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
 
@@ -30,37 +32,50 @@ TEST(NumberText, StrippingRemovesTrailingZerosThenThePoint)
         EXPECT_EQ(StripNumberText(text), stripped) << text;
 }
 
-TEST_F(ParameterInputTest, NumberFieldsReadWhatScansAndShowTheValueAsUnderstood)
+// A field takes only text that is wholly a decimal number of its kind and range; anything else keeps the old
+// value, shows it again and is named in the dialog's note.
+TEST_F(ParameterInputTest, NumberFieldsTakeOnlyWholeNumbersOfTheirKindAndRange)
 {
     float radius = 3.0f;
     float small = 0.1f;
     int count = 4;
+    Color tint(0.5f, 0.5f, 0.5f);
     dialog.AddFloat("radius", &radius, "%f");
     dialog.AddFloat("small", &small, "%f");
     dialog.AddInt("count", &count, "%d");
+    dialog.AddColor("tint", &tint);
     EXPECT_EQ(Field("radius")->GetWindowText(), "3");
     EXPECT_EQ(Field("small")->GetWindowText(), "0.1");
 
     const struct {
         const char* radiusText;
         const char* countText;
+        const char* redText;
         float radius;
         int count;
-        const char* shownRadius;
-        const char* shownCount;
-    } cases[] = {{"1,25", "12ab", 1.25f, 12, "1.25", "12"},
-                 {"abc", "-7", 1.25f, -7, "1.25", "-7"},
-                 {"nan", "3", 1.25f, 3, "1.25", "3"},
-                 {"1e39", "3", 1.25f, 3, "1.25", "3"},
-                 {"-inf", "3", 1.25f, 3, "1.25", "3"}};
+        float red;
+        const char* note;
+    } cases[] = {
+        {"1,25", " -7 ", "0.25", 1.25f, -7, 0.25f, ""},
+        {"abc", "12abc", "0x10", 1.25f, -7, 0.25f, "Refused, kept as shown: radius, count, tint"},
+        {"nan", "99999999999", "1", 1.25f, -7, 1.0f, "Refused, kept as shown: radius, count"},
+        {"1e39", "0x10", "inf", 1.25f, -7, 1.0f, "Refused, kept as shown: radius, count, tint"},
+        {"0x1p3", "-2147483648", "", 1.25f, INT_MIN, 1.0f, "Refused, kept as shown: radius, tint"},
+        {"-inf", "2147483648", "1e", 1.25f, INT_MIN, 1.0f, "Refused, kept as shown: radius, count, tint"},
+        {"2.5e1", "+", "-", 25.0f, INT_MIN, 1.0f, "Refused, kept as shown: count, tint"},
+        {"4", "3", "0", 4.0f, 3, 0.0f, ""},
+    };
     for (const auto& c : cases) {
         Field("radius")->SetWindowText(c.radiusText);
         Field("count")->SetWindowText(c.countText);
+        Field("tint")->SetWindowText(c.redText);
         Apply();
         EXPECT_EQ(radius, c.radius) << c.radiusText;
         EXPECT_EQ(count, c.count) << c.countText;
-        EXPECT_EQ(Field("radius")->GetWindowText(), c.shownRadius);
-        EXPECT_EQ(Field("count")->GetWindowText(), c.shownCount);
+        EXPECT_EQ(tint.r, c.red) << c.redText;
+        EXPECT_EQ(Field("radius")->GetWindowText(), StripNumberText(FormatString("%f", c.radius)));
+        EXPECT_EQ(Field("count")->GetWindowText(), FormatString("%d", c.count));
+        EXPECT_EQ(dialog.GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), c.note) << c.countText;
     }
 }
 

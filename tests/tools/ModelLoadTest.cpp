@@ -120,8 +120,9 @@ TEST_F(ModelLoadTest, EveryWorldModelAndAnimationLoadsThroughTheGameReaders)
     // five props, four crates, two barrels, three sandbag barriers and the splinters; the pick-ups: 14
     // weapons and 11 ammunition boxes at two qualities and 2 health kits; the plane and its flight; level 1's
     // cabin and propeller and the arrow at two qualities; the car's four models, the player tank's three; the
-    // Tiger's five, the ten trucks and the boss car's wreck.
-    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 10 + 2 * 25 + 2 + 1 + 2 + 2 + 4 + 3 + 5 + 11);
+    // Tiger's five, the ten trucks and the boss car's wreck; the typed props that only the editor makes: three
+    // camp beds, three fences, two tank wrecks and nine road signs.
+    EXPECT_EQ(models, 2 * 15 + 44 + 3 * 10 + 1 + 5 + 10 + 2 * 25 + 2 + 1 + 2 + 2 + 4 + 3 + 5 + 11 + 3 + 3 + 2 + 9);
     EXPECT_EQ(tiger.GetAnimationCount(), 1);
     EXPECT_EQ(splinters.GetAnimationCount(), 3);
     EXPECT_EQ(plane.GetAnimationCount(), 1);

@@ -21,6 +21,8 @@ bool BuildTrees(GameDirectory& directory);
 bool BuildSkyDome(GameDirectory& directory);
 // The static props the level settings place, with their textures.
 bool BuildProps(GameDirectory& directory);
+// The typed props that only the editor's create dialog makes: camp beds, fences, tank wrecks, road signs.
+bool BuildTypedProps(GameDirectory& directory);
 void AddLevel5Settings(LevelSettings& settings);
 // The crates, barrels and sandbags with their splinters and textures; the roadblock, fire, fog and chimney
 // smoke of the demo level, and the smoke's picture.

@@ -35,6 +35,7 @@ int Build(const char* folder)
     ok = BuildTrees(directory) && ok;
     ok = BuildSkyDome(directory) && ok;
     ok = BuildProps(directory) && ok;
+    ok = BuildTypedProps(directory) && ok;
     AddGameSettings(settings);
     AddLevel5Settings(settings);
     AddLevel5Props(settings);

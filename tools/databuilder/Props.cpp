@@ -9,6 +9,7 @@
 #include "tools/databuilder/ModelFiles.h"
 #include "tools/databuilder/Noise.h"
 #include "tools/databuilder/PictureFiles.h"
+#include "tools/databuilder/PropTextures.h"
 
 #include "platform/gfx/Clump.h"
 
@@ -20,9 +21,9 @@ namespace
 
 const int TEXTURE_SIZES[2] = {128, 64}; // by quality
 
-const char* const STEEL = "stahl.bmp";
-const char* const TIMBER = "balken.bmp";
-const char* const PLANKS = "bretter.bmp";
+using PropTextures::PLANKS;
+using PropTextures::STEEL;
+using PropTextures::TIMBER;
 const char* const THATCH = "scheunendach.bmp";
 const char* const STRIPES = "schranke.bmp";
 const char* const MASONRY = "mauer.bmp";
@@ -74,18 +75,14 @@ Paint Masonry(float u, float v)
 
 bool WriteTextures(GameDirectory& directory)
 {
-    const struct {
-        const char* name;
-        Paint (*texel)(float, float);
-    } textures[] = {{STEEL, RustySteel}, {TIMBER, Timber},   {PLANKS, Planks},
-                    {THATCH, Shingles},  {STRIPES, Stripes}, {MASONRY, Masonry}};
-    bool ok = true;
-    for (int quality = 0; quality < 2; ++quality) {
-        String folder = String("game\\items\\textures") + QUALITY_NAMES[quality] + "\\";
-        for (const auto& texture : textures)
-            ok = WriteTexels(directory, folder + texture.name, TEXTURE_SIZES[quality], texture.texel) && ok;
-    }
-    return ok;
+    return PropTextures::Write(directory,
+                               {{STEEL, RustySteel},
+                                {TIMBER, Timber},
+                                {PLANKS, Planks},
+                                {THATCH, Shingles},
+                                {STRIPES, Stripes},
+                                {MASONRY, Masonry}},
+                               TEXTURE_SIZES);
 }
 
 // A square beam of the given thickness from a to b.
@@ -161,6 +158,17 @@ std::unique_ptr<gfx::Clump> Wall()
 }
 
 } // namespace
+
+bool PropTextures::Write(GameDirectory& directory, const std::vector<Painted>& textures, const int sizes[2])
+{
+    bool ok = true;
+    for (int quality = 0; quality < 2; ++quality) {
+        String folder = String("game\\items\\textures") + QUALITY_NAMES[quality] + "\\";
+        for (const Painted& texture : textures)
+            ok = WriteTexels(directory, folder + texture.name, sizes[quality], texture.texel) && ok;
+    }
+    return ok;
+}
 
 bool BuildProps(GameDirectory& directory)
 {
