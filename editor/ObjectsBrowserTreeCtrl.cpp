@@ -49,9 +49,10 @@ std::string UnkeptCharacters(const std::string& text)
         std::string shown = character >= 0x20 && character != 0x7F && character != NO_CHARACTER
                                 ? text.substr(start, at - start) + " "
                                 : "";
-        named += (named.empty() ? "" : ", ") + shown +
-                 (character == NO_CHARACTER ? FormatString("byte 0x%02X", static_cast<unsigned char>(text[start]))
-                                            : FormatString("(U+%04X)", character));
+        String code = character == NO_CHARACTER ? FormatString("byte 0x%02X", static_cast<unsigned char>(text[start]))
+                                                : FormatString("(U+%04X)", character);
+        named += (named.empty() ? "" : ", ") + shown;
+        named += code;
     }
     return named;
 }

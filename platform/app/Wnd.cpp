@@ -336,6 +336,11 @@ void SetOverlaySize(int width, int height, int top)
     overlayTop = top;
 }
 
+POINT GetOverlaySize()
+{
+    return overlaySize;
+}
+
 DispatchScope::DispatchScope()
 {
     ++dispatchDepth;

@@ -182,6 +182,7 @@ const std::vector<CWnd*>& TopLevelWindows();
 // The overlay's size, into which top-level windows are kept, below its top strip (the frame's menu);
 // 0 x 0 (no clamping) while no overlay runs.
 void SetOverlaySize(int width, int height, int top = 0);
+POINT GetOverlaySize();
 
 // Handlers run inside a dispatch. Objects given here are deleted when the outermost dispatch ends, so a
 // handler can destroy the window whose handler is running.
