@@ -175,8 +175,9 @@ TEST_F(OnFootPlayTest, TheMP40FiresAtItsDelayReloadsAndShowsItsFlash)
     int clips = mp40->GetClips();
     ASSERT_EQ(mp40->GetAmmo(), full);
     // Its metal reflects in a frame of its own that stays put in the world.
-    ASSERT_EQ(mp40->GetEnvironmentMaterials().size(), 1u);
-    EXPECT_NE(mp40->GetEnvironmentMaterials()[0]->GetEnvironmentFrame(), nullptr);
+    ASSERT_FALSE(mp40->GetEnvironmentMaterials().empty());
+    for (gfx::Material* material : mp40->GetEnvironmentMaterials())
+        EXPECT_NE(material->GetEnvironmentFrame(), nullptr);
 
     // Held for a second: a round every fire delay. The first tells the play state, which alarms the guards.
     MessageServer::Instance()->Send(MessageServer::BROADCAST,

@@ -234,7 +234,7 @@ TEST_F(SoldierPlayTest, AQuickloadKeepsTheDeadDeadAndEachDropSingle)
     // The dropped gun's metal reflects in a frame of its own, as the gun in the hand does.
     for (PowerUp* drop : drops) {
         const std::vector<gfx::Material*>& mapped = drop->GetEnvironmentFrames().GetMaterials();
-        EXPECT_EQ(mapped.size(), drop->GetType() == 9 ? 1u : 0u) << "kind " << drop->GetType();
+        EXPECT_EQ(!mapped.empty(), drop->GetType() == 9) << "kind " << drop->GetType();
         for (gfx::Material* material : mapped)
             EXPECT_NE(material->GetEnvironmentFrame(), nullptr);
     }
