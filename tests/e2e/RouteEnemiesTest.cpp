@@ -1,9 +1,10 @@
 // The moorland farm of level 2, the outpost of level 8, the hamlet of level 9 and the town of level 10 played by
 // their routes: the goal opens only once the middle of the street is reached, and awake soldiers on the way fall
 // to the player before he gets there. In levels 2 and 9 a player who only walks where the compass points and
-// never fires pays for it: the squad across the way to the goal takes more than half his health, or his life.
+// never fires loses the level: the squad across the way to the goal brings him down before he gets there.
 #include "elements/EnemySoldier.h"
 #include "engine/String.h"
+#include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
 #include "game/Player.h"
 #include "tests/e2e/MessageRecorder.h"
@@ -24,6 +25,7 @@ constexpr int LEAST_SOLDIERS = 3;
 constexpr float WALK_SECONDS = 60.0f;
 constexpr float LEG_SECONDS = 1.0f;
 constexpr float WAYPOINT_WITHIN = 2.0f;
+constexpr float MENU_WITHIN = 10.0f;
 
 class RouteEnemiesTest : public ::testing::TestWithParam<int>
 {
@@ -79,15 +81,19 @@ class UnfoughtRouteTest : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(UnfoughtRouteTest, WalkingToTheGoalWithoutFightingCostsMoreThanHalfTheHealth)
+TEST_P(UnfoughtRouteTest, WalkingToTheGoalWithoutFightingLosesTheLevel)
 {
     LevelRun run(GetParam(), RenderSize::Small);
     ASSERT_TRUE(run.Start());
+    MessageRecorder recorder;
     run.play.Begin();
-    float startHealth = Player::Instance()->health;
     ASSERT_TRUE(WalkTheRouteWithoutFighting(run.play)) << "neither won nor fallen";
-    EXPECT_LT(Player::Instance()->health, startHealth * 0.5f);
     EXPECT_TRUE(run.play.WritePicture(FormatString("unfought%02d", GetParam()).c_str()));
+    EXPECT_LE(Player::Instance()->health, 0.0f);
+    ASSERT_TRUE(run.play.WaitForMenu(MENU_WITHIN));
+    EXPECT_EQ(recorder.Count("mission completed "), 0);
+    EXPECT_GE(recorder.Count("mission failed"), 1);
+    EXPECT_FALSE(WW2Parameters::Instance()->missionWon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnfoughtRouteTest, ::testing::Values(2, 9),

@@ -1,8 +1,7 @@
-// How long one awake soldier of each type the levels use takes to bring a player standing in the open 10 m in
-// front of him from full health to none, at each difficulty of the options: through the real play state of a
-// level whose own soldiers are far from its start, the soldier created the way the play state creates a dropped
-// element.
-// At the middle difficulty a player has time to react, and each step of difficulty is felt.
+// How long an awake soldier of each type the levels use takes, on average over a few, to bring a player standing in
+// the open 10 m in front of him from full health to none, at each difficulty of the options: through the real play
+// state of a level whose own soldiers are far from its start, the soldier created the way the play state creates a
+// dropped element. At the middle difficulty a player has time to react, and each step of difficulty is felt.
 #include "elements/EnemySoldier.h"
 #include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
@@ -19,12 +18,15 @@
 namespace
 {
 
-constexpr int OPEN_LEVEL = 2; // the moor: open ground before its farm, its guards out of sight and reach
+constexpr int OPEN_LEVEL = 2; // the moor: open ground before its farm, its guards and squad out of sight and reach
 constexpr float DISTANCE = 10.0f;
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 constexpr float MOST_SECONDS = 240.0f;    // a grenadier's throws fall short at the easiest
 constexpr float AFTERMATH_SECONDS = 3.0f; // a grenade or rocket still on its way when the soldier falls
 constexpr int DIFFICULTIES = 3;
+// Each difficulty is measured over a few soldiers one after another: one soldier's time hangs on where a few of
+// his shots or throws happen to land.
+constexpr int SOLDIERS = 3;
 constexpr float LEAST_MIDDLE_SECONDS = 8.0f;
 constexpr float LEAST_STEP = 1.5f;
 
@@ -91,12 +93,15 @@ TEST_P(SoldierKillTimeTest, TheMiddleDifficultyLeavesTimeAndEachStepIsFelt)
     LevelRun run(OPEN_LEVEL, RenderSize::Small);
     ASSERT_TRUE(run.Start());
     run.play.Begin();
-    float seconds[DIFFICULTIES];
+    float seconds[DIFFICULTIES] = {};
     for (int difficulty = 0; difficulty < DIFFICULTIES; ++difficulty) {
         WW2Parameters::Instance()->difficulty = difficulty;
-        seconds[difficulty] = SecondsToKill(run.play, GetParam().type);
-        printf("soldier %s, difficulty %d: %.2f s\n", GetParam().name, difficulty, seconds[difficulty]);
-        ASSERT_GT(seconds[difficulty], 0.0f) << "difficulty " << difficulty;
+        for (int soldier = 0; soldier < SOLDIERS; ++soldier) {
+            float one = SecondsToKill(run.play, GetParam().type);
+            printf("soldier %s, difficulty %d: %.2f s\n", GetParam().name, difficulty, one);
+            ASSERT_GT(one, 0.0f) << "difficulty " << difficulty;
+            seconds[difficulty] += one / float(SOLDIERS);
+        }
     }
     EXPECT_GE(seconds[1], LEAST_MIDDLE_SECONDS);
     EXPECT_GE(seconds[0], seconds[1] * LEAST_STEP);

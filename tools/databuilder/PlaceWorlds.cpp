@@ -41,19 +41,22 @@ constexpr int GUARD_TYPE = 0; // Soldat Trooper SMG
 const int GARRISONED_LEVELS[] = {2, 9};
 // Level 9's goal lies among its hills, where the squad sees the player from higher ground: fewer hold it.
 constexpr int HILL_LEVEL = 9;
-constexpr int HILL_GARRISON = 5;
-constexpr float GOAL_BEYOND_STREET = 44.0f;
+constexpr int HILL_GARRISON = 6;
+constexpr float GOAL_BEYOND_STREET = 74.0f;
 constexpr float GARRISON_SIGHT = 40.0f;
 struct Garrisoned {
     int type;
     float x; // from the street's middle line
-    float z; // from the goal, northwards: the squad stands across the way to it, well before it
+    float z; // from the goal, northwards
     int stance;
 };
-const Garrisoned GARRISON[] = {{1, -3.0f, -20.0f, EnemySoldier::KNEELING},  {1, 3.0f, -20.0f, EnemySoldier::KNEELING},
-                               {0, -9.0f, -18.0f, EnemySoldier::STANDING},  {0, 9.0f, -18.0f, EnemySoldier::STANDING},
-                               {0, -5.0f, -12.0f, EnemySoldier::STANDING},  {0, 5.0f, -12.0f, EnemySoldier::STANDING},
-                               {1, -12.0f, -10.0f, EnemySoldier::KNEELING}, {1, 12.0f, -10.0f, EnemySoldier::KNEELING}};
+// The squad stands across the way in two close lines, one behind the other: a player who runs at them is met by
+// every gun of one line (only guns close to straight ahead hit a runner), and one who fights meets one line at a
+// time. The goal lies well behind the second line.
+const Garrisoned GARRISON[] = {{1, -0.9f, -50.0f, EnemySoldier::STANDING}, {1, 0.9f, -50.0f, EnemySoldier::STANDING},
+                               {0, -2.1f, -50.0f, EnemySoldier::STANDING}, {0, 2.1f, -50.0f, EnemySoldier::STANDING},
+                               {1, -0.9f, -30.0f, EnemySoldier::STANDING}, {1, 0.9f, -30.0f, EnemySoldier::STANDING},
+                               {0, -2.1f, -30.0f, EnemySoldier::STANDING}, {0, 2.1f, -30.0f, EnemySoldier::STANDING}};
 // A submachine gun and its ammunition lie on the way from the start, for the fight ahead.
 constexpr int MP40_KIND = 9;
 constexpr int AMMO_MP40_KIND = 28;
