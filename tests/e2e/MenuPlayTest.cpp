@@ -13,10 +13,10 @@
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/ScreenCapture.h"
-#include "render/TextDisplay.h"
 #include "tests/BuildPaths.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/MenuItemText.h"
 
 #include <gtest/gtest.h>
 
@@ -379,15 +379,8 @@ protected:
         PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
         float xScale = camera->GetWidth() / 800.0f;
         float yScale = camera->GetHeight() / 600.0f;
-        TextDisplay* display = TextDisplay::Instance();
         for (const MenuItem& entry : MenuMoves::Menu()->GetItems()) {
-            display->PushState();
-            display->SetFont("headline");
-            display->style.xScale = display->style.yScale = entry.scale;
-            display->horizontalAlignment = entry.alignment;
-            Rect text = display->GetTextRect(entry.text.c_str());
-            display->PopState();
-            display->horizontalAlignment = 0;
+            Rect text = MenuItemText(entry);
             float left = text.x / xScale + entry.position.x;
             float top = text.y / yScale + entry.position.y;
             EXPECT_GE(left, 150.0f) << entry.text;

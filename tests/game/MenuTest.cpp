@@ -9,6 +9,7 @@
 #include "platform/os/VirtualKeys.h"
 #include "render/TextDisplay.h"
 #include "render/TextureManager.h"
+#include "tests/support/MenuItemText.h"
 
 #include <cstring>
 
@@ -149,14 +150,7 @@ void MenuTest::ItemCentre(int item, int& x, int& y) const
         return;
     }
     const MenuItem& entry = Menu()->GetItems()[item];
-    TextDisplay* display = TextDisplay::Instance();
-    display->PushState();
-    display->SetFont("headline");
-    display->style.xScale = display->style.yScale = entry.scale;
-    display->horizontalAlignment = entry.alignment;
-    Rect text = display->GetTextRect(entry.text.c_str());
-    display->PopState();
-    display->horizontalAlignment = 0;
+    Rect text = MenuItemText(entry);
     // At 800 x 600 the design space is the screen.
     x = int(text.x + entry.position.x + 0.5f * text.width);
     y = int(text.y + entry.position.y + 0.5f * text.height);
