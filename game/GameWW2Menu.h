@@ -109,6 +109,7 @@ private:
     void BuildOptionPage();
     void AddItem(const String& text, float y);
     void AddText(int textId, float y);
+    // The slots after the two fixed items: every numbered one, or those that exist.
     void AddSlotItems(bool allNumbered);
     void BuildVideoModeItems();
     void BuildKeyItems();

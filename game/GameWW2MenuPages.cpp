@@ -89,6 +89,12 @@ void GameWW2Menu::AddSlotItems(bool allNumbered)
         item.value = slot;
         items.push_back(item);
     }
+    // Where nothing is listed, nothing is offered to load: the load item keeps its place, blank, so that back
+    // keeps its index.
+    if (!allNumbered && listed == 0) {
+        items[0].text = "";
+        items[0].notSelectable = true;
+    }
 }
 
 bool GameWW2Menu::FirstSavegameItemBlocked() const

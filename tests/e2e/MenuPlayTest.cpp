@@ -434,3 +434,46 @@ TEST_P(PanelPlayTest, EveryPageKeepsItsTextsInsideItsPanel)
 INSTANTIATE_TEST_SUITE_P(Menu, PanelPlayTest, testing::Values(1, 2), [](const testing::TestParamInfo<int>& info) {
     return FormatString("%dx%d", VIDEO_MODE_SIZES[info.param].width, VIDEO_MODE_SIZES[info.param].height);
 });
+
+namespace
+{
+
+// The pixels of the item's text where the page draws it: those as bright as the lettering, which the dark
+// panel behind it never is.
+int LetteringPixels(const MenuItem& entry)
+{
+    std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
+    if (!image)
+        return -1;
+    PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+    Rect text = MenuItemText(entry);
+    int left = int(text.x + entry.position.x * camera->GetWidth() / 800.0f);
+    int top = int(text.y + entry.position.y * camera->GetHeight() / 600.0f);
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(top + int(text.height), image->GetHeight()); y++)
+        for (int x = std::max(left, 0); x < std::min(left + int(text.width), image->GetWidth()); x++) {
+            gfx::Rgba pixel = image->GetPixel(x, y);
+            count += pixel.r > 200 && pixel.g > 150;
+        }
+    return count;
+}
+
+} // namespace
+
+// With no savegame the load page says so and offers only its way back: no "Load" is drawn, and the keys reach
+// nothing but "Back".
+TEST_F(MenuPlayTest, TheEmptyLoadPageOffersNothingToLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    game.Frames(2);
+    EXPECT_EQ(LetteringPixels(MenuItem(Text(1760), 0.0f, 430.0f)), 0) << "Load";
+    EXPECT_GT(LetteringPixels(Menu()->GetItems()[1]), 50) << "Back";
+    for (const char* key : {"Down", "Down", "Up"}) {
+        game.Tap(key);
+        EXPECT_EQ(Menu()->GetSelection(), 1) << key;
+    }
+    game.Tap("Space");
+    EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+}

@@ -220,9 +220,11 @@ TEST_F(SavegamePagesTest, AnEmptySavegameFolderListsOnlyTheFixedItems)
     std::filesystem::remove_all(directory / "Savegames");
     OpenLoadPage();
     EXPECT_EQ(ItemCount(), 2);
+    // Nothing to load, no load item drawn: the pointer where it stands selects nothing.
+    EXPECT_EQ(ItemText(0), "");
     Point(0);
     Frame();
-    EXPECT_EQ(Menu()->GetSelection(), GameWW2Menu::BLOCKED);
+    EXPECT_EQ(Menu()->GetSelection(), GameWW2Menu::NO_SELECTION);
     // Stepping passes over the blocked item.
     Tap(DOWN);
     EXPECT_EQ(Menu()->GetSelection(), 1);
