@@ -188,8 +188,10 @@ private:
     float statusTime = 0.0f;
     float statusOpacity = 0.0f;
     float endTimer = 0.0f;
-    // The running ending is that of a lost mission.
+    // The running ending is that of a lost mission, or of a won one. A won mission stays won whatever the pause
+    // menu leaves in the menu result meanwhile, unless the player leaves the mission or loads a game there.
     bool endingLost = false;
+    bool endingWon = false;
     InputMapperGameWW2* inputMapper = nullptr;
     bool paused = false;
     int fadeMode = 0; // 0 none, 1 in from black, 2 out to black

@@ -178,7 +178,10 @@ bool GameWW2::UpdateEndTimer(float dt)
     }
     if (endTimer > 0.0f)
         return true;
-    WW2Parameters::Instance()->inGame = false;
+    WW2Parameters* options = WW2Parameters::Instance();
+    options->inGame = false;
+    // The menu goes on to the next mission after a win, also when a pause handed back its own result since.
+    options->menuResult = endingWon ? 1 : 0;
     MainProgram::Instance()->ChangeState("GameWW2Menu");
     return false;
 }
@@ -242,6 +245,7 @@ void GameWW2::Resume()
     int result = options->menuResult;
     if (result == 1 || result == 3) {
         endingLost = false;
+        endingWon = false;
         endTimer = LEAVE_DELAY;
         fadeProgress = 1.0f;
         fadeMode = 2;

@@ -164,6 +164,7 @@ void GameWW2::EndMission(bool won, float seconds)
     WW2Parameters* options = WW2Parameters::Instance();
     endTimer = seconds;
     endingLost = !won;
+    endingWon = won;
     options->menuResult = won ? 1 : 0;
     if (won)
         options->missionWon = true;

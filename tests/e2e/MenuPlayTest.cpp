@@ -1,8 +1,9 @@
 // The game from its menu, in this process on a copy of the demo game directory: the logos, the main menu, the
-// quick start into level 5, the pause menu's save and leave, the load page, the options, and quit. The menu is
-// driven with the arrow keys and Space, the volume slider with the mouse. Pictures of the pages go into the
-// build folder for a person to look at.
+// quick start into level 5, the pause menu's save and leave, the load page, the options, the pause menu during a
+// mission's ending, and quit. The menu is driven with the arrow keys and Space, the volume slider with the mouse.
+// Pictures of the pages go into the build folder for a person to look at.
 #include "engine/MainProgram.h"
+#include "engine/MessageServer.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
@@ -477,3 +478,112 @@ TEST_F(MenuPlayTest, TheEmptyLoadPageOffersNothingToLoad)
     game.Tap("Space");
     EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
 }
+
+namespace
+{
+
+void ClickItem(GameHarness& game, int item)
+{
+    ASSERT_TRUE(MenuMoves::PointAt(game, item)) << item;
+    MenuMoves::Click(game);
+}
+
+// What the player does on the pause menu during a mission's ending, ending with the menu gone.
+void Resume(GameHarness& game)
+{
+    ClickItem(game, 0);
+}
+
+void ResumeAfterTheOptions(GameHarness& game)
+{
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 3));
+    ASSERT_EQ(MenuMoves::Page(), GameWW2Menu::PAGE_OPTIONS);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 4));
+    ASSERT_NO_FATAL_FAILURE(Resume(game));
+}
+
+void ResumeAfterALookAtTheLoadPage(GameHarness& game)
+{
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 1));
+    ASSERT_EQ(MenuMoves::Page(), GameWW2Menu::PAGE_LOAD);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 2)); // the autosave, chosen
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 1)); // back
+    ASSERT_NO_FATAL_FAILURE(Resume(game));
+}
+
+void Leave(GameHarness& game)
+{
+    ClickItem(game, 4);
+}
+
+void LoadTheAutosave(GameHarness& game)
+{
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 1));
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 2));
+    ASSERT_NO_FATAL_FAILURE(ClickItem(game, 0));
+}
+
+struct EndingCase {
+    const char* name;
+    bool won;
+    void (*onPause)(GameHarness&);
+    // The level that plays when the ending has run out, 0 for the main menu.
+    int nextLevel;
+};
+
+class EndingPlayTest : public testing::TestWithParam<EndingCase>
+{
+protected:
+    GameHarness game{"WW2Menu", DemoCopy{1, RenderSize::Small}};
+};
+
+} // namespace
+
+// Level 5 from the mission list, won by its typed word or lost, paused during its ending: a won mission stays
+// won whatever the player looks at on the pause menu, and leaving or loading still end it as they do in play.
+TEST_P(EndingPlayTest, ThePauseMenuDuringTheEndingLeadsWhereTheMissionEnded)
+{
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(MenuMoves::PassTheLogos(game));
+    ASSERT_TRUE(MenuMoves::StartMission(game, 5));
+    GameWW2* play = GameWW2::Current();
+    game.Tap("Space");
+    game.Frames(30);
+    if (GetParam().won) {
+        for (const char* letter : {"P", "L", "U", "M", "B", "E", "T"})
+            game.Tap(letter);
+    } else {
+        // As the level's trigger areas send it.
+        MessageServer* server = MessageServer::Instance();
+        server->Send(MessageServer::BROADCAST, server->GetMessageId("mission failed"), nullptr);
+    }
+    ASSERT_GT(play->GetEndTimer(), 3.0f);
+    game.Tap("Escape");
+    ASSERT_EQ(MenuMoves::Page(), GameWW2Menu::PAGE_MAIN);
+    ASSERT_NO_FATAL_FAILURE(GetParam().onPause(game));
+    // The heap may give a new play state the old one's address: the start screen tells it.
+    ASSERT_TRUE(MenuMoves::FramesUntil(
+        game,
+        [] {
+            bool mainMenu =
+                MenuMoves::Page() == GameWW2Menu::PAGE_MAIN && !MainProgram::Instance()->GetSuspendedState();
+            return mainMenu || (GameWW2::Current() && GameWW2::Current()->IsAtStartScreen());
+        },
+        600));
+    if (GetParam().nextLevel == 0) {
+        EXPECT_EQ(MenuMoves::Page(), GameWW2Menu::PAGE_MAIN);
+    } else {
+        ASSERT_NE(GameWW2::Current(), nullptr) << "the main menu";
+        EXPECT_EQ(GameWW2::Current()->GetLevelNumber(), GetParam().nextLevel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, EndingPlayTest,
+                         testing::Values(EndingCase{"WonAndResumed", true, Resume, 6},
+                                         EndingCase{"WonAndResumedAfterTheOptions", true, ResumeAfterTheOptions, 6},
+                                         EndingCase{"WonAndResumedAfterALookAtTheLoadPage", true,
+                                                    ResumeAfterALookAtTheLoadPage, 6},
+                                         EndingCase{"WonAndLeft", true, Leave, 0},
+                                         EndingCase{"WonAndTheAutosaveLoaded", true, LoadTheAutosave, 5},
+                                         EndingCase{"LostAndResumed", false, Resume, 0}),
+                         [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
