@@ -54,6 +54,8 @@ constexpr float PHYSICS_STEP = 1.0f / 60.0f;
 constexpr int WARM_UP_PASSES = 3;
 constexpr int LEVEL_COUNT = 10;
 constexpr int FALLBACK_LEVEL = 5;
+// As long as a level's "message" without a time of its own, such as the goal it opens with.
+constexpr float LOAD_FAILED_SECONDS = 5.0f;
 // Damage taken by the player is divided by this, per level 1 to 10.
 constexpr float DAMAGE_DIVISORS[LEVEL_COUNT] = {1, 1, 1, 4, 1, 10, 1, 1, 1, 1};
 // The bar images are laid out for an 800 x 600 screen, the fill for a 355 x 39 texel bar.
@@ -218,7 +220,9 @@ bool GameWW2::Init()
         else
             DebugWarning("GameWW2: level %d did not load: the autosave stays as it was\n", levelNumber);
     } else {
-        LoadGame(options->savegameToLoad.c_str());
+        // The level starts afresh from a savegame it refuses: the player is told once play begins.
+        if (!LoadGame(options->savegameToLoad.c_str()))
+            hud->AddMessage("load failed", LOAD_FAILED_SECONDS);
         options->savegameToLoad.clear();
     }
     DebugPrint("PERFORMANCE TIMER: %s: %f sec\n", "komplette init zeit", Seconds(start));

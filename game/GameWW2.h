@@ -144,6 +144,8 @@ private:
     void Resume();
     void ApplyCheats();
     bool UpdateEndTimer(float dt);
+    // F8: the quicksave of this level, unless the mission is won. Says on screen whether it loaded.
+    void QuickLoad();
     // A quickload that loaded takes back a lost mission's ending: play goes on from the savegame.
     void CancelLostEnding();
     void QuickSave();

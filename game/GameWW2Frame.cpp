@@ -124,11 +124,8 @@ bool GameWW2::Update(float dt)
         return true;
     if (IsOn("quicksave"))
         QuickSave();
-    // Only a quicksave of this level loads, and only a load is shown.
-    if (IsOn("quickload") && LoadGame("Savegames\\quicksave.txt")) {
-        hud->AddMessage("quick load", MESSAGE_SECONDS);
-        CancelLostEnding();
-    }
+    if (IsOn("quickload"))
+        QuickLoad();
     if (Player::Instance()->health <= 0.0f)
         MessageServer::Instance()->Send(MessageServer::BROADCAST,
                                         MessageServer::Instance()->GetMessageId("mission failed"), nullptr);
@@ -184,6 +181,20 @@ bool GameWW2::UpdateEndTimer(float dt)
     options->menuResult = endingWon ? 1 : 0;
     MainProgram::Instance()->ChangeState("GameWW2Menu");
     return false;
+}
+
+void GameWW2::QuickLoad()
+{
+    // Only a quicksave of this level loads, and never into the ending of a won mission, which goes on to the
+    // next one.
+    if (endingWon)
+        DebugPrint("quickload refused: the mission is won\n");
+    if (endingWon || !LoadGame("Savegames\\quicksave.txt")) {
+        hud->AddMessage("load failed", MESSAGE_SECONDS);
+        return;
+    }
+    hud->AddMessage("quick load", MESSAGE_SECONDS);
+    CancelLostEnding();
 }
 
 void GameWW2::CancelLostEnding()

@@ -8,6 +8,7 @@
 #include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
+#include "game/HudWW2.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/os/SyntheticInput.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -477,6 +479,37 @@ TEST_F(MenuPlayTest, TheEmptyLoadPageOffersNothingToLoad)
     }
     game.Tap("Space");
     EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN);
+}
+
+// A savegame that the load page lists but the level refuses (its level line says 5, its level logic is level
+// 3's): the mission starts afresh, and says on the screen that the savegame did not load.
+TEST_F(MenuPlayTest, ASavegameTheLevelRefusesStartsTheMissionAfreshAndSaysSo)
+{
+    std::filesystem::create_directories(game.Directory().Path() / "Savegames");
+    std::ofstream(game.Directory().Path() / "Savegames" / "savegame01.txt", std::ios::binary)
+        << "# ---\nSavegame 0:01:00\nlevel: 5\n\n# ---\nOBJECT START\nclass type: \"class WW2Level3\"\n"
+           "[LevelLogic] \"LevelLogic\"\n{\n}\n\n";
+    ASSERT_NO_FATAL_FAILURE(PassTheLogos(false));
+    Choose(1);
+    ASSERT_EQ(Page(), GameWW2Menu::PAGE_LOAD);
+    ASSERT_EQ(Menu()->GetItems().size(), 3u);
+    Choose(2);
+    ASSERT_EQ(Menu()->GetChosenIndex(), 2);
+    game.Tap("Up");
+    game.Tap("Up");
+    game.Tap("Space");
+    ASSERT_TRUE(MenuMoves::FramesUntil(
+        game, [] { return GameWW2::Current() && GameWW2::Current()->IsAtStartScreen(); }, 600));
+    EXPECT_EQ(GameWW2::Current()->GetLevelNumber(), 5);
+    game.Tap("Space");
+    game.Frames(60);
+    bool shown = false;
+    for (const HudWW2::Message& message : GameWW2::Current()->GetHud()->GetMessages())
+        shown |= message.text == "load failed";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ContainsInOrder(game.Directory().LogLines(),
+                                {"***WARNING: savegame <Savegames\\savegame01.txt> says level 5 but holds the level "
+                                 "logic <class WW2Level3>, not <class WW2Level5>: not loaded"}));
 }
 
 namespace

@@ -5,11 +5,13 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/engine/HugeFile.h"
 
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -76,20 +78,71 @@ TEST_F(SavegamePlayTest, QuickloadGoesBackToTheQuicksave)
     EXPECT_TRUE(Shows("quick load"));
 }
 
-TEST_F(SavegamePlayTest, AQuicksaveOfAnotherLevelChangesNothing)
+namespace
+{
+
+// What stands in the quicksave's place when F8 is pressed, made from a good quicksave.
+struct RefusedQuicksave {
+    const char* name;
+    void (*spoil)(const std::filesystem::path& quicksave);
+};
+
+void ReplaceInFile(const std::filesystem::path& path, const std::string& from, const std::string& to)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    std::ofstream(path, std::ios::binary) << text.replace(at, from.size(), to);
+}
+
+const RefusedQuicksave REFUSED_QUICKSAVES[] = {
+    {"OfAnotherLevel", [](const std::filesystem::path& path) { ReplaceInFile(path, "level: 5", "level: 3"); }},
+    {"WithAnotherLevelsLogic",
+     [](const std::filesystem::path& path) { ReplaceInFile(path, "\"class WW2Level5\"", "\"class WW2Level3\""); }},
+    {"Damaged", [](const std::filesystem::path& path) { ReplaceInFile(path, "\"LevelLogic\"", "LevelLogic"); }},
+    {"Oversized", [](const std::filesystem::path& path) { WriteHugeFile(path, "# ---\n", TwoGiB); }},
+    {"Missing", [](const std::filesystem::path& path) { std::filesystem::remove(path); }},
+};
+
+class RefusedQuickloadTest : public SavegamePlayTest, public testing::WithParamInterface<RefusedQuicksave>
+{
+};
+
+} // namespace
+
+// F8 that loads nothing says so on the screen, and the player stays where he stands.
+TEST_P(RefusedQuickloadTest, SaysTheLoadFailedAndChangesNothing)
 {
     game.Tap("Space");
     NextWaypoint("2");
     game.Tap("F7");
-    std::string path = (game.Directory().Path() / "Savegames" / "quicksave.txt").string();
-    std::string text = game.Directory().ReadFile("Savegames/quicksave.txt");
-    size_t at = text.find("level: 5");
-    ASSERT_NE(at, std::string::npos);
-    std::ofstream(path, std::ios::binary) << text.replace(at, 8, "level: 3");
+    ASSERT_NO_FATAL_FAILURE(GetParam().spoil(game.Directory().Path() / "Savegames" / "quicksave.txt"));
     NextWaypoint("3");
     game.Tap("F8");
     EXPECT_EQ(Play()->waypoint, 3);
+    EXPECT_TRUE(Shows("load failed"));
     EXPECT_FALSE(Shows("quick load"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Quicksave, RefusedQuickloadTest, testing::ValuesIn(REFUSED_QUICKSAVES),
+                         [](const testing::TestParamInfo<RefusedQuicksave>& info) { return info.param.name; });
+
+// A won mission's ending goes on to the next mission: F8 loads nothing into it and says so.
+TEST_F(SavegamePlayTest, QuickloadInTheEndingOfAWonMissionIsRefused)
+{
+    game.Tap("Space");
+    NextWaypoint("2");
+    game.Tap("F7");
+    NextWaypoint("3");
+    Type("plumbet");
+    ASSERT_GT(Play()->GetEndTimer(), 3.0f);
+    game.Tap("F8");
+    EXPECT_EQ(Play()->waypoint, 3);
+    EXPECT_TRUE(Shows("load failed"));
+    EXPECT_FALSE(Shows("quick load"));
+    EXPECT_TRUE(Logged("quickload refused: the mission is won"));
+    EXPECT_GT(Play()->GetEndTimer(), 2.5f) << "the ending runs on";
 }
 
 TEST_F(SavegamePlayTest, ALevelStartedWithAChosenSavegameResumesIt)
