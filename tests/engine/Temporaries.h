@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/os/TemporaryFile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The temporary files of a replace of file that are left beside it.
+inline std::vector<std::string> TemporariesOf(const std::filesystem::path& file)
+{
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error))
+        if (IsTemporaryName(entry.path().filename().string(), file.filename().string()))
+            left.push_back(entry.path().filename().string());
+    return left;
+}
+
+// A file name that fits the file system, ending in extension, beside which no temporary file fits: a replace
+// of it fails as it fails when no temporary file can be made.
+inline std::string NameWithoutRoomForATemporary(const std::string& extension)
+{
+    return std::string(250 - extension.size(), 'n') + extension;
+}
