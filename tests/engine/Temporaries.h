@@ -2,9 +2,12 @@
 
 #include "platform/os/TemporaryFile.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 // The temporary files of a replace of file that are left beside it.
 inline std::vector<std::string> TemporariesOf(const std::filesystem::path& file)
@@ -23,3 +26,28 @@ inline std::string NameWithoutRoomForATemporary(const std::string& extension)
 {
     return std::string(250 - extension.size(), 'n') + extension;
 }
+
+// While it lives, a write that would make any file of this process longer than bytes fails with EFBIG, as a
+// write fails on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        disposition = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        rlimit limited{bytes, unlimited.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        signal(SIGXFSZ, disposition);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit unlimited = {};
+    void (*disposition)(int) = nullptr;
+};
