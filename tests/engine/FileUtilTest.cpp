@@ -3,6 +3,8 @@
 #include "tests/engine/HugeFile.h"
 #include "tests/engine/Temporaries.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -82,6 +84,23 @@ TEST_F(FileUtilTest, AReplaceThatCannotMakeItsTemporaryFileKeepsTheOldFile)
                              ">: File name too long"),
               std::string::npos)
         << ReadLog();
+}
+
+// Two writers of one file: each writes a temporary file of its own, and the one that ends first leaves the
+// other's alone, which then replaces the file in its turn.
+TEST_F(FileUtilTest, AWriterNeverRemovesTheTemporaryFileOfAnotherThatIsWriting)
+{
+    WriteLoose("save.txt", "old");
+    TemporaryFile other;
+    FILE* stream = other.Create((directory / "save.txt").string());
+    ASSERT_NE(stream, nullptr);
+    ASSERT_GE(fputs("the other's", stream), 0);
+    ASSERT_EQ(fclose(stream), 0);
+    ASSERT_TRUE(FileUtil::WriteWholeFile("save.txt", "mine", 4));
+    EXPECT_EQ(ReadLoose("save.txt"), "mine");
+    ASSERT_TRUE(other.Commit()) << strerror(errno);
+    EXPECT_EQ(ReadLoose("save.txt"), "the other's");
+    EXPECT_TRUE(TemporariesOf(directory / "save.txt").empty());
 }
 
 // A savegame and its picture: when the second temporary file cannot be made, the first is not renamed either.
