@@ -10,7 +10,7 @@
 // Writes a file on a thread of its own, one write at a time, so that the main thread does not wait for the
 // disk (a flush to it and a rename cost milliseconds). The file layer waits for the write before the main
 // thread opens, replaces, renames or removes that file, so that a reader finds the whole new file and a later
-// save never shares the temporary file with it; the end of the process waits too. A write logs only through
+// save of it lands after it; the end of the process waits too. A write logs only through
 // DeferError, which the wait writes out.
 class BackgroundWrite : public Singleton<BackgroundWrite>
 {

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,20 +34,22 @@ void Notify(const char* name, ReplaceMoment moment)
         replaceHook(name, moment);
 }
 
-bool Rename(const char* name)
+bool Rename(const char* name, TemporaryFile& temporary)
 {
     Notify(name, ReplaceMoment::BeforeRename);
-    BackgroundWrite::Instance()->WaitFor(name);
-    if (!CommitTemporaryFile(HostPath(name)))
+    if (!temporary.Commit())
         return false;
     Notify(name, ReplaceMoment::AfterRename);
     return true;
 }
 
-void DiscardTemporary(const char* name)
+// A host path beside the named file as the game spells it: the name's folder and the path's file name.
+std::string Shown(const char* name, const std::string& path)
 {
-    BackgroundWrite::Instance()->WaitFor(name);
-    DiscardTemporaryFile(HostPath(name));
+    std::string folder = name;
+    size_t end = folder.find_last_of("\\/");
+    folder.resize(end == std::string::npos ? 0 : end + 1);
+    return folder + path.substr(path.rfind('/') + 1);
 }
 
 } // namespace
@@ -171,15 +174,14 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write)
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log)
 {
     BackgroundWrite::Instance()->WaitFor(name);
-    // Files opened for writing are always loose, so the temporary file is a disk file of its own.
-    String temporary = String(name) + ".tmp";
-    std::string removed;
-    FILE* stream = CreateTemporaryFile(HostPath(name), removed);
-    if (!removed.empty())
-        log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n", temporary.c_str(),
-            removed.c_str());
+    auto temporary = std::make_unique<TemporaryFile>();
+    FILE* stream = temporary->Create(HostPath(name));
+    int reason = errno;
+    for (const TemporaryFile::Removed& removed : temporary->GetRemoved())
+        log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n",
+            Shown(name, removed.path).c_str(), removed.kind.c_str());
     if (!stream) {
-        log("FileUtil::ReplaceFile: could not create <%s>: %s\n", temporary.c_str(), strerror(errno));
+        log("FileUtil::ReplaceFile: could not create a temporary file for <%s>: %s\n", name, strerror(reason));
         if (openGroup)
             openGroup->failed = true;
         return false;
@@ -195,14 +197,14 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
     bool ok = write(&file) && file.Sync();
     ok = file.close() && ok;
     if (ok && openGroup) {
-        openGroup->written.push_back(name);
+        openGroup->written.push_back({name, std::move(temporary)});
         return true;
     }
     if (ok)
-        ok = Rename(name);
+        ok = Rename(name, *temporary);
     if (!ok) {
         log("FileUtil::ReplaceFile: could not write <%s>: %s\n", name, errno ? strerror(errno) : "the writer failed");
-        DiscardTemporary(name);
+        temporary->Discard();
         if (openGroup)
             openGroup->failed = true;
         return false;
@@ -229,21 +231,31 @@ bool ReplaceGroup::Commit()
     }
     open = false;
     openGroup = nullptr;
+    if (written.empty())
+        return true;
+    // Another group of these names, in this program or another, renames its files before or after these.
+    FolderLock folder;
+    if (!folder.Lock(HostPath(written.front().name.c_str()))) {
+        DebugError("FileUtil::ReplaceGroup: could not hold the folder of <%s>: %s\n", written.front().name.c_str(),
+                   strerror(errno));
+        Discard();
+        return false;
+    }
     for (size_t i = 0; i < written.size(); i++) {
-        if (!Rename(written[i].c_str())) {
-            DebugError("FileUtil::ReplaceGroup: could not rename <%s.tmp>: %s\n", written[i].c_str(), strerror(errno));
-            written.erase(written.begin(), written.begin() + ptrdiff_t(i) + 1);
+        if (!Rename(written[i].name.c_str(), *written[i].temporary)) {
+            DebugError("FileUtil::ReplaceGroup: could not rename <%s>: %s\n",
+                       Shown(written[i].name.c_str(), written[i].temporary->Path()).c_str(), strerror(errno));
             Discard();
             return false;
         }
     }
+    written.clear();
     return true;
 }
 
 void ReplaceGroup::Discard()
 {
-    for (const String& name : written)
-        DiscardTemporary(name.c_str());
+    // A temporary file removes itself.
     written.clear();
     open = false;
     openGroup = nullptr;

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class File;
+class TemporaryFile;
 
 namespace FileUtil
 {
@@ -41,19 +43,22 @@ bool RemoveFile(const char* name);
 bool LinkFile(const char* from, const char* to);
 // Creates the folder when it does not exist; true when it exists afterwards.
 bool CreateFolder(const char* name);
-// Writes name + ".tmp" through write, flushes it to the disk, closes it and renames it over name, so that the
-// old file stays whole until the new one is complete. The temporary file is created new and exclusively, never
-// through a link: whatever stands at its name (a killed write's leftover, a link) is removed first, a link
-// and not what it leads to, and that is logged unless it was a plain file. When write answers false or any write, the flush, the
-// close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
-// its reason and the result is false.
+// Writes name through write into a temporary file beside it that no other writer uses, flushes it to the
+// disk, closes it and renames it over name, so that the old file stays whole until the new one is complete.
+// The temporary file is created new and exclusively, never through a link, and is held by this writer alone
+// until its rename; the temporaries of earlier writes that no live writer holds are removed first (a link
+// and not what it leads to), which is logged unless it was a plain file. When write answers false or any
+// write, the flush, the close or the rename fails, the temporary file is removed, the old file is kept, the
+// error is logged with its reason and the result is false.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
 // ReplaceFile with its errors logged through log: DeferError where it runs on a thread other than the main one.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log);
 // Replaces several files together, such as a savegame and its picture: while a group is open, ReplaceFile
 // writes each temporary file and leaves the renames to Commit, which makes them only when every file was
 // written. Otherwise, and when the group ends without Commit, the temporary files are removed and every old
-// file stays as it was. One group at a time; it holds the replaces of the thread that opened it.
+// file stays as it was. The renames hold the folder of the first file against other groups, in this program
+// and in others, so that the files of two groups never stand side by side. One group at a time; it holds the
+// replaces of the thread that opened it.
 class ReplaceGroup
 {
 public:
@@ -69,7 +74,11 @@ private:
     friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log);
     void Discard();
 
-    std::vector<String> written; // names whose temporary files wait for their rename
+    struct Written {
+        String name;
+        std::unique_ptr<TemporaryFile> temporary;
+    };
+    std::vector<Written> written; // files whose temporary files wait for their rename
     bool failed = false;
     bool open = true;
 };

@@ -60,8 +60,11 @@ bool ParseFloat(const char* text, float& value)
 
 bool WW2Parameters::Save(const char* fileName)
 {
-    if (!damagedFile.empty() && damagedFile == fileName)
-        KeepDamagedFileAside(fileName);
+    bool damaged = !damagedFile.empty() && damagedFile == fileName;
+    String aside = String(fileName) + ".damaged";
+    bool moved = false;
+    if (damaged && !KeepDamagedFileAside(fileName, aside.c_str(), moved))
+        return false;
     bool saved = FileUtil::ReplaceFile(fileName, [this](File* file) {
         bool ok = file->printf("\n%s\n\n", TITLE) >= 0;
         ok = file->printf("sfx volume %f\n", sfxVolume) >= 0 && ok;
@@ -75,20 +78,44 @@ bool WW2Parameters::Save(const char* fileName)
                 ok = file->printf("key_%d_%d %d\n", row, column, keyBindings[row][column]) >= 0 && ok;
         return ok;
     });
-    if (!saved)
+    if (!saved) {
+        if (moved)
+            FileUtil::RenameFile(aside.c_str(), fileName);
         DebugError("WW2Parameters::Save: the options could not be written to <%s>\n", fileName);
-    return saved;
+        return false;
+    }
+    if (damaged) {
+        damagedFile.clear();
+        DebugWarning("WW2Parameters::Save: the damaged <%s> is kept as <%s>\n", fileName, aside.c_str());
+    }
+    return true;
 }
 
-void WW2Parameters::KeepDamagedFileAside(const char* fileName)
+// A copy, made before the save, so that a save that fails leaves the damaged file as it was; a file that
+// cannot be read (no access, a directory) is renamed instead, and put back when the save fails.
+bool WW2Parameters::KeepDamagedFileAside(const char* fileName, const char* aside, bool& moved)
 {
-    damagedFile.clear();
-    String aside = String(fileName) + ".damaged";
-    if (FileUtil::RenameFile(fileName, aside.c_str()))
-        DebugWarning("WW2Parameters::Save: the damaged <%s> is kept as <%s>\n", fileName, aside.c_str());
-    else
-        DebugError("WW2Parameters::Save: the damaged <%s> could not be kept as <%s>: %s\n", fileName, aside.c_str(),
-                   strerror(errno));
+    File* damaged = FileSystem::Instance()->OpenRead(fileName);
+    if (!damaged) {
+        moved = FileUtil::RenameFile(fileName, aside);
+        if (!moved)
+            DebugError("WW2Parameters::Save: the damaged <%s> could not be kept as <%s>: %s\n", fileName, aside,
+                       strerror(errno));
+        return true;
+    }
+    bool copied = FileUtil::ReplaceFile(aside, [damaged](File* copy) {
+        char block[65536];
+        int got = 0;
+        while ((got = damaged->read(block, int(sizeof(block)))) > 0)
+            if (copy->write(block, got) != got)
+                return false;
+        return got == 0;
+    });
+    FileSystem::Instance()->Close(damaged);
+    if (!copied)
+        DebugError("WW2Parameters::Save: the damaged <%s> could not be kept as <%s>: the options are not saved\n",
+                   fileName, aside);
+    return copied;
 }
 
 void WW2Parameters::Load(const char* fileName)

@@ -30,7 +30,8 @@ class WW2Parameters : public Singleton<WW2Parameters>
 {
 public:
     // Writes the options file through a temporary file; false, with a log line, when it cannot be written.
-    // A file that Load found damaged is first kept aside under its name + ".damaged".
+    // A file that Load found damaged is kept aside under its name + ".damaged"; a save that fails leaves it
+    // where it was.
     bool Save(const char* fileName);
     // Reads each option by its key, wherever its line stands; a missing file changes nothing, a missing key
     // leaves its value. A file that exists but cannot be read, or holds a line that is no option, is logged
@@ -71,7 +72,7 @@ private:
     // False when the line holds no known key with a number that fits it.
     bool ReadOption(const String& line);
     void UseValuesInRange();
-    void KeepDamagedFileAside(const char* fileName);
+    bool KeepDamagedFileAside(const char* fileName, const char* aside, bool& moved);
     int InRange(const char* name, int value, int low, int high, int fallback) const;
     float InRange(const char* name, float value) const;
 

@@ -27,10 +27,10 @@ FileFunctions* GetFileFunctions();
 // The kit's own table over the C library; backslashes in names become slashes.
 const FileFunctions& DefaultFileFunctions();
 
-// Replacing a whole file: the kit's own way writes name + ".tmp" through the table, flushes it (the table's
-// flush is to bring it to the disk), closes it and renames it over the name, checking each step; on any
-// failure the temporary file is removed and the old file stays. The game hands in its own replace-file
-// helper instead; null restores the kit's own. True on success.
+// Replacing a whole file: the kit's own way is the replace of platform/os/TemporaryFile.h, which writes a
+// temporary file of its own beside the name, brings it to the disk and renames it over the name, checking each
+// step; on any failure the temporary file is removed and the old file stays. The game hands in its own
+// replace-file helper instead, which stands on the same replace; null restores the kit's own. True on success.
 using ReplaceFunction = bool (*)(const char* name, const void* bytes, size_t size);
 void SetReplaceFunction(ReplaceFunction replace);
 ReplaceFunction GetReplaceFunction();

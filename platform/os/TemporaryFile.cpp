@@ -1,14 +1,26 @@
 #include "platform/os/TemporaryFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+
+// Far beyond the few renames another holder keeps a folder for.
+constexpr std::chrono::seconds FOLDER_PATIENCE(2);
+// A name taken by something else is passed over; this many in a row are not chance.
+constexpr int NAME_ATTEMPTS = 100;
+
+std::atomic<unsigned> temporaryCount{0};
 
 const char* KindOf(mode_t mode)
 {
@@ -23,65 +35,189 @@ const char* KindOf(mode_t mode)
     return "";
 }
 
-// unlink removes a link itself; a directory stays, and the exclusive create then fails on it. True when a
-// directory stands there.
-bool RemoveStale(const std::string& path, std::string& removed)
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsNumber(const std::string& text, size_t start, size_t end)
+{
+    if (start >= end)
+        return false;
+    for (size_t i = start; i < end; i++)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// True when the open file is the one at path.
+bool IsAt(int file, const std::string& path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return fstat(file, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// A plain file goes only when no writer holds its lock; anything else but a directory goes at once, and a link
+// itself, never what it leads to.
+void RemoveIfStale(const std::string& path, std::vector<TemporaryFile::Removed>& removed)
 {
     struct stat info = {};
-    if (lstat(path.c_str(), &info) != 0)
-        return false;
-    if (S_ISDIR(info.st_mode))
-        return true;
-    if (unlink(path.c_str()) == 0)
-        removed = KindOf(info.st_mode);
-    return false;
+    if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return;
+    if (!S_ISREG(info.st_mode)) {
+        if (unlink(path.c_str()) == 0)
+            removed.push_back({path, KindOf(info.st_mode)});
+        return;
+    }
+    int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    if (flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path))
+        unlink(path.c_str());
+    close(file);
+}
+
+void RemoveStale(const std::string& target, std::vector<TemporaryFile::Removed>& removed)
+{
+    std::string folder = FolderOf(target);
+    std::string name = NameOf(target);
+    DIR* entries = opendir(folder.c_str());
+    if (!entries)
+        return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(entries))
+        if (IsTemporaryName(entry->d_name, name))
+            stale.push_back(folder + "/" + entry->d_name);
+    closedir(entries);
+    for (const std::string& path : stale)
+        RemoveIfStale(path, removed);
 }
 
 } // namespace
 
-std::string TemporaryPath(const std::string& hostPath)
+bool IsTemporaryName(const std::string& name, const std::string& of)
 {
-    return hostPath + ".tmp";
+    const std::string suffix = ".tmp";
+    if (name == of + suffix)
+        return true;
+    size_t start = of.size() + 1;
+    if (name.size() < start + suffix.size() || name.compare(0, of.size(), of) != 0 || name[of.size()] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    size_t end = name.size() - suffix.size();
+    size_t dot = name.find('.', start);
+    return dot < end && IsNumber(name, start, dot) && IsNumber(name, dot + 1, end);
 }
 
-FILE* CreateTemporaryFile(const std::string& hostPath, std::string& removed)
+TemporaryFile::~TemporaryFile()
 {
+    Discard();
+}
+
+FILE* TemporaryFile::Create(const std::string& hostPath)
+{
+    Discard();
+    target = hostPath;
     removed.clear();
-    std::string path = TemporaryPath(hostPath);
-    bool directory = RemoveStale(path, removed);
-    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (file < 0) {
-        // "File exists" would hide what is in the way.
-        if (errno == EEXIST && directory)
-            errno = EISDIR;
+    RemoveStale(target, removed);
+    std::string prefix = target + "." + std::to_string(getpid()) + ".";
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && lock < 0; attempt++) {
+        path = prefix + std::to_string(++temporaryCount) + ".tmp";
+        int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (file < 0 && errno != EEXIST)
+            break;
+        // Another writer's clean-up may have taken the new file before its lock: it removes it, so a new
+        // name is chosen.
+        if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path))
+            lock = file;
+        else if (file >= 0)
+            close(file);
+    }
+    if (lock < 0) {
+        path.clear();
         return nullptr;
     }
-    FILE* stream = fdopen(file, "wb");
+    // The stream writes through a second descriptor, so that closing it keeps the lock.
+    int second = dup(lock);
+    FILE* stream = second < 0 ? nullptr : fdopen(second, "wb");
     if (!stream) {
         int reason = errno;
-        close(file);
-        unlink(path.c_str());
+        if (second >= 0)
+            close(second);
+        Discard();
         errno = reason;
     }
     return stream;
 }
 
-bool CommitTemporaryFile(const std::string& hostPath)
+bool TemporaryFile::Commit()
 {
-    return rename(TemporaryPath(hostPath).c_str(), hostPath.c_str()) == 0;
+    if (lock < 0) {
+        errno = ENOENT;
+        return false;
+    }
+    if (rename(path.c_str(), target.c_str()) != 0)
+        return false;
+    close(lock);
+    lock = -1;
+    path.clear();
+    return true;
 }
 
-void DiscardTemporaryFile(const std::string& hostPath)
+void TemporaryFile::Discard()
 {
-    unlink(TemporaryPath(hostPath).c_str());
+    if (lock < 0)
+        return;
+    int reason = errno;
+    unlink(path.c_str());
+    close(lock);
+    lock = -1;
+    path.clear();
+    errno = reason;
+}
+
+FolderLock::~FolderLock()
+{
+    if (folder >= 0)
+        close(folder);
+}
+
+bool FolderLock::Lock(const std::string& hostPath)
+{
+    if (folder < 0)
+        folder = open(FolderOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    for (auto end = std::chrono::steady_clock::now() + FOLDER_PATIENCE;;) {
+        if (flock(folder, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() > end) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool ReplaceHostFile(const std::string& hostPath, const void* bytes, size_t size, std::string& error)
 {
-    std::string removed;
-    FILE* stream = CreateTemporaryFile(hostPath, removed);
+    TemporaryFile temporary;
+    FILE* stream = temporary.Create(hostPath);
     if (!stream) {
-        error = "cannot create " + TemporaryPath(hostPath) + ": " + strerror(errno);
+        error = "cannot create a temporary file for " + hostPath + ": " + strerror(errno);
         return false;
     }
     errno = 0;
@@ -91,13 +227,12 @@ bool ReplaceHostFile(const std::string& hostPath, const void* bytes, size_t size
         written = false;
         reason = errno;
     }
-    if (written && !CommitTemporaryFile(hostPath)) {
+    if (written && !temporary.Commit()) {
         written = false;
         reason = errno;
     }
     if (written)
         return true;
     error = "cannot write " + hostPath + ": " + (reason ? strerror(reason) : "a short write");
-    DiscardTemporaryFile(hostPath);
     return false;
 }

@@ -3,19 +3,67 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// A file is replaced through a temporary file beside it, its path + ".tmp", which is renamed over it once it
-// is whole: until then the old file stays as it was, and a killed write leaves the old file or the new one.
+// A file is replaced through a temporary file beside it that no other writer uses: its path, a dot, the
+// writer's process id, a dot, a count of its own and ".tmp" ("options.txt.4711.3.tmp"). It is created new and
+// exclusively, never through a link, and held under a lock until it is renamed over the file or removed: until
+// then the old file stays as it was, and a killed write leaves the old file or the new one. Temporaries that
+// no live writer holds (a killed write's) are removed before a new one is made, and so is anything at the
+// plain old name path + ".tmp" that is not a directory.
+class TemporaryFile
+{
+public:
+    // What the clean-up removed that was not a plain file: a link, a FIFO ...
+    struct Removed {
+        std::string path;
+        std::string kind;
+    };
 
-std::string TemporaryPath(const std::string& hostPath);
-// Creates the temporary file for hostPath for binary writing, new and exclusively and never through a link:
-// whatever stands at its name (a file a killed write left, a link, a FIFO) is removed first, and a link goes,
-// never what it points to. Null with errno when it cannot be made (a directory in its place). removed names
-// what was removed other than a plain file ("a link", "a FIFO" ...), else it is empty.
-FILE* CreateTemporaryFile(const std::string& hostPath, std::string& removed);
-// Renames the temporary file over hostPath.
-bool CommitTemporaryFile(const std::string& hostPath);
-void DiscardTemporaryFile(const std::string& hostPath);
+    TemporaryFile() = default;
+    // Removes the temporary file unless it was committed.
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Removes the stale temporaries of hostPath and creates a new one for binary writing: the stream is the
+    // caller's to flush and close, the lock stays with this object. Null with errno when none can be made.
+    FILE* Create(const std::string& hostPath);
+    // Renames the temporary file over the file; false with errno.
+    bool Commit();
+    // Removes the temporary file.
+    void Discard();
+
+    const std::string& Path() const { return path; }
+    const std::vector<Removed>& GetRemoved() const { return removed; }
+
+private:
+    std::string target;
+    std::string path;
+    std::vector<Removed> removed;
+    int lock = -1; // open while the temporary file is ours
+};
+
+// True when name, a file name without its folder, is a temporary file's name of the file named of.
+bool IsTemporaryName(const std::string& name, const std::string& of);
+
+// Holds the folder of a file against other holders, in this process and in others, while a group of files is
+// renamed into it, so that a reader never finds the files of two groups side by side. Waits a bounded time.
+class FolderLock
+{
+public:
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // False with errno (EWOULDBLOCK when another holder kept it beyond the wait).
+    bool Lock(const std::string& hostPath);
+
+private:
+    int folder = -1;
+};
+
 // The whole replace of hostPath with bytes held in memory: the temporary file is created, written, flushed to
 // the disk, closed and renamed. On failure the old file is kept, the temporary file is removed and error says
 // why.

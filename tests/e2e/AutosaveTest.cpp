@@ -9,6 +9,7 @@
 #include "game/SavegameSlot.h"
 #include "platform/os/SyntheticInput.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/engine/Temporaries.h"
 
 #include <chrono>
 #include <cstring>
@@ -122,7 +123,7 @@ TEST_F(AutosaveTest, TheAutosaveHoldsTheBytesASaveWritesAtTheEndOfTheStart)
 {
     std::string autosave = Read("autosave.txt");
     EXPECT_NE(autosave.find("\nlevel: 5\n"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp"));
+    EXPECT_TRUE(TemporariesOf(Savegames() / "autosave.txt").empty());
     ASSERT_TRUE(Play()->SaveGame("Savegames\\quicksave.txt"));
     EXPECT_EQ(autosave, Read("quicksave.txt"));
 }
@@ -156,21 +157,25 @@ TEST_F(AutosaveTest, TheGamesReadersAndWritersOfTheAutosaveWaitForItsWrite)
         ASSERT_NO_FATAL_FAILURE(StartTheLevelAgain());
         EXPECT_TRUE(user.findsTheNewAutosave()) << user.what;
         EndTheHold();
-        EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp")) << user.what;
+        EXPECT_TRUE(TemporariesOf(Savegames() / "autosave.txt").empty()) << user.what;
     }
 }
 
 TEST_F(AutosaveTest, AFailedAutosaveIsLoggedOnTheMainThreadAndKeepsTheOldOne)
 {
     WriteOldAutosave();
-    // Where the temporary file should go, a folder: the write cannot even begin.
-    fs::create_directory(Savegames() / "autosave.txt.tmp");
     {
+        // No file may grow past a few bytes, as on a full disk: the autosave's first write fails.
         LineRecorder recorder;
-        ASSERT_NO_FATAL_FAILURE(StartTheLevelAgain());
+        {
+            FileSizeLimit full(8);
+            ASSERT_NO_FATAL_FAILURE(StartTheLevelAgain());
+            FileUtil::FileExists(AUTOSAVE); // waits for the write while the limit holds
+        }
         EXPECT_FALSE(Play()->LoadGame(AUTOSAVE)) << "the old autosave is no savegame";
-        const char* lines[] = {"***ERROR: FileUtil::ReplaceFile: could not create <Savegames\\autosave.txt.tmp>",
-                               "***ERROR: could not write the savegame <Savegames\\autosave.txt>"};
+        const char* lines[] = {
+            "***ERROR: FileUtil::ReplaceFile: could not write <Savegames\\autosave.txt>: File too large",
+            "***ERROR: could not write the savegame <Savegames\\autosave.txt>"};
         for (const char* line : lines)
             EXPECT_EQ(recorder.ThreadOf(line), mainThread) << line;
     }
@@ -187,5 +192,5 @@ TEST_F(AutosaveTest, TheProgramsCloseWaitsForTheAutosave)
     ASSERT_TRUE(game.RunUntilQuit());
     EXPECT_EQ(game.QuitCode(), 123);
     EXPECT_NE(Read("autosave.txt").find("\nlevel: 5\n"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp"));
+    EXPECT_TRUE(TemporariesOf(Savegames() / "autosave.txt").empty());
 }

@@ -5,11 +5,16 @@
 #include "engine/MainProgram.h"
 #include "game/HudWW2.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/engine/Temporaries.h"
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -38,7 +43,7 @@ protected:
         fs::path aside = game.Directory().Path() / "before";
         fs::rename(Savegames(), aside);
         fs::create_directory(Savegames());
-        mounted = mount("tmpfs", Savegames().c_str(), "tmpfs", 0, "size=2m") == 0;
+        mounted = mount("tmpfs", Savegames().c_str(), "tmpfs", 0, "size=2m,nr_inodes=64") == 0;
         if (mounted)
             fs::copy(aside, Savegames(), fs::copy_options::recursive);
         return mounted;
@@ -53,6 +58,23 @@ protected:
         uintmax_t available = uintmax_t(disk.f_bavail) * disk.f_frsize;
         ASSERT_GT(available, free);
         std::ofstream(Savegames() / "filler", std::ios::binary) << std::string(available - free, 'x');
+    }
+
+    // Fills the disk's table of files until count more fit.
+    void LeaveFreeFiles(int count)
+    {
+        std::vector<fs::path> made;
+        for (int i = 0;; i++) {
+            fs::path path = Savegames() / ("file" + std::to_string(i));
+            int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (file < 0)
+                break;
+            close(file);
+            made.push_back(path);
+        }
+        ASSERT_GE(made.size(), size_t(count));
+        for (int i = 0; i < count; i++)
+            fs::remove(made[made.size() - 1 - size_t(i)]);
     }
 
     static bool Shows(const char* message)
@@ -81,8 +103,8 @@ protected:
     {
         EXPECT_EQ(Read("quicksave.txt"), oldSave) << what;
         EXPECT_EQ(Read("quicksave.bmp"), oldPicture) << what;
-        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp")) << what;
-        EXPECT_FALSE(fs::exists(Savegames() / "quicksave.bmp.tmp")) << what;
+        EXPECT_TRUE(TemporariesOf(Savegames() / "quicksave.txt").empty()) << what;
+        EXPECT_TRUE(TemporariesOf(Savegames() / "quicksave.bmp").empty()) << what;
     }
 
     std::string oldSave;
@@ -130,6 +152,24 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
     EXPECT_NE(Read("quicksave.txt").find("level: 5"), std::string::npos);
 }
 
+// Room for one more file on the disk: the savegame's temporary file takes it and the picture's cannot be made.
+// F7 says "save failed" and neither old file changes.
+TEST_F(FullDiskSaveTest, ASaveWhosePictureFindsNoFreeFileChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveWhole());
+    if (!MountSmallDisk())
+        GTEST_SKIP() << "no right to mount a small file system";
+    game.Frames(200); // the messages fade
+    ASSERT_NO_FATAL_FAILURE(LeaveFreeFiles(1));
+    size_t logged = game.Directory().ReadFile("log.txt").size();
+    game.Tap("F7");
+    EXPECT_TRUE(Shows("save failed"));
+    ExpectOldFiles("one free file");
+    EXPECT_NE(game.Directory().ReadFile("log.txt").find(
+                  "could not create a temporary file for <Savegames\\quicksave.bmp>: No space left on device", logged),
+              std::string::npos);
+}
+
 // F7 at the file-size limit, which the program meets with SIGXFSZ ignored (its start sets that up): the write past
 // the limit fails with its error, the save says "save failed" and both old files stay whole, as on a full disk.
 TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
@@ -138,16 +178,13 @@ TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
     ASSERT_LT(oldSave.size(), oldPicture.size());
     game.Frames(200); // the messages fade
 
-    auto disposition = signal(SIGXFSZ, SIG_IGN);
-    rlimit unlimited = {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    // The savegame fits, its picture does not.
-    rlimit limited{rlim_t(oldSave.size() + (oldPicture.size() - oldSave.size()) / 2), unlimited.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    game.Tap("F7");
-    bool failed = Shows("save failed");
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    signal(SIGXFSZ, disposition);
+    bool failed = false;
+    {
+        // The savegame fits, its picture does not.
+        FileSizeLimit limited(rlim_t(oldSave.size() + (oldPicture.size() - oldSave.size()) / 2));
+        game.Tap("F7");
+        failed = Shows("save failed");
+    }
 
     EXPECT_TRUE(failed);
     EXPECT_FALSE(Shows("quick save"));
@@ -167,7 +204,7 @@ TEST_F(FullDiskSaveTest, ALevelStartsAutosaveThatDoesNotFitKeepsTheOldOne)
     game.Frames(1);
     ASSERT_NE(Play(), nullptr);
     EXPECT_EQ(Read("autosave.txt"), oldAutosave);
-    EXPECT_FALSE(fs::exists(Savegames() / "autosave.txt.tmp"));
+    EXPECT_TRUE(TemporariesOf(Savegames() / "autosave.txt").empty());
     EXPECT_NE(game.Directory().ReadFile("log.txt").find("could not write the savegame", logged), std::string::npos);
 
     fs::remove(Savegames() / "filler");

@@ -5,6 +5,7 @@
 #include "game/GameSettings.h"
 #include "game/GameWW2.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/engine/Temporaries.h"
 #include "tests/support/TestChild.h"
 
 #include <chrono>
@@ -79,7 +80,8 @@ TEST_F(KilledSaveTest, EveryFileIsOneVersionOrTheOtherWholeAfterEachKill)
     int torn = 0; // kills that left a temporary file: the child was inside a replace
     for (int kill = 0; kill < KILLS; kill++) {
         for (const char* file : FILES)
-            std::filesystem::remove(game.Directory().Path() / (std::string(file) + ".tmp"));
+            for (const std::string& left : TemporariesOf(game.Directory().Path() / file))
+                std::filesystem::remove((game.Directory().Path() / file).parent_path() / left);
         TestChild child("saving until kill " + std::to_string(kill));
         ASSERT_TRUE(child.WaitUntilReady());
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -90,7 +92,7 @@ TEST_F(KilledSaveTest, EveryFileIsOneVersionOrTheOtherWholeAfterEachKill)
             std::string bytes = Read(FILES[file]);
             EXPECT_TRUE(bytes == versions[0][file] || bytes == versions[1][file])
                 << FILES[file] << " after kill " << kill << " is neither version (" << bytes.size() << " bytes)";
-            if (std::filesystem::exists(game.Directory().Path() / (std::string(FILES[file]) + ".tmp")))
+            if (!TemporariesOf(game.Directory().Path() / FILES[file]).empty())
                 torn++;
         }
     }

@@ -8,6 +8,7 @@
 #include "tests/e2e/MenuMoves.h"
 #include "tests/engine/HugeFile.h"
 #include "tests/engine/TempDirectory.h"
+#include "tests/engine/Temporaries.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -151,37 +153,32 @@ TEST_F(SavegameFilesTest, ALinkAtATemporaryNameIsRemovedAndNeverWrittenThrough)
     EXPECT_EQ(leftOutside, "outside the game");
     for (const char* name : {"quicksave.txt", "quicksave.bmp", "savegame01.txt", "savegame01.bmp"}) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Savegames() / name))) << name;
-        EXPECT_FALSE(fs::exists(fs::symlink_status(Savegames() / (std::string(name) + ".tmp")))) << name;
+        EXPECT_TRUE(TemporariesOf(Savegames() / name).empty()) << name;
     }
     EXPECT_NE(Read("savegame01.txt").find("\nlevel: 5\n"), std::string::npos);
     EXPECT_TRUE(LoggedSince(logged, "<Savegames\\quicksave.txt.tmp> was a link; it is removed, never written through"));
     EXPECT_TRUE(LoggedSince(logged, "<Savegames\\quicksave.bmp.tmp> was a link"));
 }
 
-// A savegame and its picture are one: when the picture's temporary file cannot be made (a directory in its
-// place), F7 says "save failed" and neither file changes; a FIFO or a killed save's leftovers are removed.
-TEST_F(SavegameFilesTest, ASaveWhosePictureCannotBeMadeChangesNothingAndSaysSo)
+// What other runs left at the temporary names is in no save's way: a directory at the picture's old temporary
+// name stays where it is, a FIFO and the leftovers of killed saves (under the old names and under a writer's own)
+// are removed, and F7 writes both files whole.
+TEST_F(SavegameFilesTest, WhatOtherRunsLeftAtTheTemporaryNamesIsInNoSavesWay)
 {
     ASSERT_TRUE(Press("F7", "quick save"));
     const std::string oldText = Read("quicksave.txt");
     const std::string oldPicture = Read("quicksave.bmp");
     Player::Instance()->AddHealth(-1.0f); // a new save would differ
     fs::create_directory(Savegames() / "quicksave.bmp.tmp");
-    size_t logged = LogSize();
-    EXPECT_TRUE(Press("F7", "save failed"));
-    EXPECT_EQ(Read("quicksave.txt"), oldText);
-    EXPECT_EQ(Read("quicksave.bmp"), oldPicture);
-    EXPECT_FALSE(fs::exists(Savegames() / "quicksave.txt.tmp"));
-    EXPECT_TRUE(LoggedSince(logged, "FileUtil::ReplaceFile: could not create <Savegames\\quicksave.bmp.tmp>"));
-
-    fs::remove(Savegames() / "quicksave.bmp.tmp");
-    ASSERT_EQ(mkfifo((Savegames() / "quicksave.bmp.tmp").c_str(), 0644), 0);
-    Write("quicksave.txt.tmp", "half a save a kill left");
+    ASSERT_EQ(mkfifo((Savegames() / "quicksave.txt.tmp").c_str(), 0644), 0);
+    Write("quicksave.bmp.4194304.7.tmp", "half a picture a kill left");
     EXPECT_TRUE(Press("F7", "quick save"));
     EXPECT_NE(Read("quicksave.txt"), oldText);
     EXPECT_EQ(Read("quicksave.bmp").size(), oldPicture.size());
+    EXPECT_TRUE(fs::is_directory(Savegames() / "quicksave.bmp.tmp"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(Savegames() / "quicksave.txt.tmp")));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Savegames() / "quicksave.bmp.tmp")));
+    EXPECT_EQ(TemporariesOf(Savegames() / "quicksave.bmp"), std::vector<std::string>{"quicksave.bmp.tmp"});
+    EXPECT_TRUE(TemporariesOf(Savegames() / "quicksave.txt").empty());
 }
 
 // A quicksave whose level line says 5 but whose level logic is level 3's is refused whole with its reason: the

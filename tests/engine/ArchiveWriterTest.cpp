@@ -1,6 +1,7 @@
 #include "engine/ArchiveWriter.h"
 #include "tests/engine/FileTest.h"
 #include "tests/engine/HugeFile.h"
+#include "tests/engine/Temporaries.h"
 
 namespace
 {
@@ -53,12 +54,12 @@ TEST_F(ArchiveWriterTest, RefusesNamesTheArchiveCannotHold)
 
 TEST_F(ArchiveWriterTest, FailedWriteLeavesTheOldArchive)
 {
-    WriteLoose("data/data.dat", "old");
-    std::filesystem::create_directories(directory / "data" / "data.dat.tmp");
+    std::string name = NameWithoutRoomForATemporary(".dat");
+    WriteLoose("data/" + name, "old");
     ArchiveWriter writer;
     writer.Add("a", {'1'});
-    EXPECT_FALSE(writer.Write("data\\data.dat"));
-    EXPECT_EQ(ReadLoose("data/data.dat"), "old");
+    EXPECT_FALSE(writer.Write(("data\\" + name).c_str()));
+    EXPECT_EQ(ReadLoose("data/" + name), "old");
     EXPECT_NE(ReadLog().find("***ERROR: ArchiveWriter: could not write"), std::string::npos);
 }
 

@@ -1,7 +1,10 @@
 #include "engine/FileUtil.h"
 #include "tests/engine/FileTest.h"
 #include "tests/engine/HugeFile.h"
+#include "tests/engine/Temporaries.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -55,6 +58,7 @@ TEST_F(FileUtilTest, WhatStandsAtTheTemporaryNameIsRemovedNeverWrittenThrough)
         EXPECT_TRUE(IsPlainFile(directory / name));
         EXPECT_EQ(ReadLoose("victim.txt"), "victim");
         EXPECT_FALSE(fs::exists(fs::symlink_status(directory / (name + ".tmp"))));
+        EXPECT_TRUE(TemporariesOf(directory / name).empty());
         if (c.line)
             EXPECT_NE(ReadLog().find(c.line), std::string::npos) << ReadLog();
         else
@@ -62,32 +66,58 @@ TEST_F(FileUtilTest, WhatStandsAtTheTemporaryNameIsRemovedNeverWrittenThrough)
     }
 }
 
-// A directory at the temporary name cannot be removed: the replace fails and says so, the old file stays.
-TEST_F(FileUtilTest, ADirectoryAtTheTemporaryNameFailsTheReplaceAndKeepsTheOldFile)
+// A directory at the old temporary name is in no writer's way: the replace writes beside it and leaves it.
+// Where no temporary file can be made, the replace fails and says so, and the old file stays.
+TEST_F(FileUtilTest, AReplaceThatCannotMakeItsTemporaryFileKeepsTheOldFile)
 {
     WriteLoose("save.txt", "old");
     fs::create_directory(directory / "save.txt.tmp");
-    EXPECT_FALSE(FileUtil::WriteWholeFile("save.txt", "new", 3));
-    EXPECT_EQ(ReadLoose("save.txt"), "old");
-    EXPECT_NE(ReadLog().find("***ERROR: FileUtil::ReplaceFile: could not create <save.txt.tmp>: Is a directory"),
-              std::string::npos);
+    EXPECT_TRUE(FileUtil::WriteWholeFile("save.txt", "new", 3));
+    EXPECT_EQ(ReadLoose("save.txt"), "new");
+    EXPECT_TRUE(fs::is_directory(directory / "save.txt.tmp"));
+
+    std::string name = NameWithoutRoomForATemporary(".txt");
+    WriteLoose(name, "old");
+    EXPECT_FALSE(FileUtil::WriteWholeFile(name.c_str(), "new", 3));
+    EXPECT_EQ(ReadLoose(name), "old");
+    EXPECT_NE(ReadLog().find("***ERROR: FileUtil::ReplaceFile: could not create a temporary file for <" + name +
+                             ">: File name too long"),
+              std::string::npos)
+        << ReadLog();
+}
+
+// Two writers of one file: each writes a temporary file of its own, and the one that ends first leaves the
+// other's alone, which then replaces the file in its turn.
+TEST_F(FileUtilTest, AWriterNeverRemovesTheTemporaryFileOfAnotherThatIsWriting)
+{
+    WriteLoose("save.txt", "old");
+    TemporaryFile other;
+    FILE* stream = other.Create((directory / "save.txt").string());
+    ASSERT_NE(stream, nullptr);
+    ASSERT_GE(fputs("the other's", stream), 0);
+    ASSERT_EQ(fclose(stream), 0);
+    ASSERT_TRUE(FileUtil::WriteWholeFile("save.txt", "mine", 4));
+    EXPECT_EQ(ReadLoose("save.txt"), "mine");
+    ASSERT_TRUE(other.Commit()) << strerror(errno);
+    EXPECT_EQ(ReadLoose("save.txt"), "the other's");
+    EXPECT_TRUE(TemporariesOf(directory / "save.txt").empty());
 }
 
 // A savegame and its picture: when the second temporary file cannot be made, the first is not renamed either.
 TEST_F(FileUtilTest, AGroupWhoseSecondFileCannotBeCreatedChangesNothing)
 {
+    std::string picture = NameWithoutRoomForATemporary(".bmp");
     WriteLoose("slot.txt", "old text");
-    WriteLoose("slot.bmp", "old picture");
-    fs::create_directory(directory / "slot.bmp.tmp");
+    WriteLoose(picture, "old picture");
     {
         FileUtil::ReplaceGroup group;
         EXPECT_TRUE(FileUtil::WriteWholeFile("slot.txt", "new text", 8));
-        EXPECT_FALSE(FileUtil::WriteWholeFile("slot.bmp", "new picture", 11));
+        EXPECT_FALSE(FileUtil::WriteWholeFile(picture.c_str(), "new picture", 11));
         EXPECT_FALSE(group.Commit());
     }
     EXPECT_EQ(ReadLoose("slot.txt"), "old text");
-    EXPECT_EQ(ReadLoose("slot.bmp"), "old picture");
-    EXPECT_FALSE(fs::exists(directory / "slot.txt.tmp"));
+    EXPECT_EQ(ReadLoose(picture), "old picture");
+    EXPECT_TRUE(TemporariesOf(directory / "slot.txt").empty());
 }
 
 // Lengths beyond an int and beyond 32 bits are what they are; a reader's limit refuses them with a line.

@@ -1,6 +1,7 @@
 #include "engine/FileUtil.h"
 #include "engine/WW2Parameters.h"
 #include "tests/engine/FileTest.h"
+#include "tests/engine/Temporaries.h"
 #include "tests/support/TestChild.h"
 
 #include <csignal>
@@ -29,7 +30,7 @@ WW2Parameters NewOptions()
 using ReplaceFileKillTest = FileTest;
 
 // A process killed at any moment of a save leaves the old file whole until the rename and the new one
-// whole after it. The last save writes over the temporary file that the kill before it left.
+// whole after it. Each save removes the temporary file that the kill before it left.
 TEST_F(ReplaceFileKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneByteForByte)
 {
     ASSERT_TRUE(WW2Parameters().Save("options.txt"));
@@ -67,9 +68,11 @@ TEST_F(ReplaceFileKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneByteForByte)
         int status = TestChild(test.what).Wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         EXPECT_EQ(ReadLoose("options.txt"), test.left);
-        EXPECT_EQ(std::filesystem::exists(directory / "options.txt.tmp"), test.moment != ReplaceMoment::AfterRename);
+        // The killed writer's temporary file, and none of the kill before: its lock died with it.
+        std::vector<std::string> left = TemporariesOf(directory / "options.txt");
+        ASSERT_EQ(left.size(), test.moment == ReplaceMoment::AfterRename ? 0u : 1u);
         if (test.moment == ReplaceMoment::MidFile) {
-            std::string part = ReadLoose("options.txt.tmp");
+            std::string part = ReadLoose(left.front());
             EXPECT_FALSE(part.empty());
             EXPECT_LT(part.size(), newBytes.size());
             EXPECT_EQ(newBytes.compare(0, part.size(), part), 0) << "the start of the new file";

@@ -1,6 +1,7 @@
 #include "engine/WW2Parameters.h"
 #include "tests/BuildPaths.h"
 #include "tests/engine/FileTest.h"
+#include "tests/engine/Temporaries.h"
 
 #include <cmath>
 #include <cstring>
@@ -37,7 +38,7 @@ TEST_F(WW2ParametersTest, FreshOptionsSaveTheDefaultFileByteForByte)
     options.Load("options.txt");
     ASSERT_TRUE(options.Save("options.txt"));
     EXPECT_EQ(ReadLoose("options.txt"), Fixture("options/default.txt"));
-    EXPECT_FALSE(std::filesystem::exists(directory / "options.txt.tmp"));
+    EXPECT_TRUE(TemporariesOf(directory / "options.txt").empty());
     EXPECT_EQ(ReadLog(), "");
 }
 
@@ -206,11 +207,11 @@ TEST_F(WW2ParametersTest, FailedSaveIsLoggedReturnsFalseAndKeepsTheOldFile)
     EXPECT_NE(
         ReadLog().find("***ERROR: WW2Parameters::Save: the options could not be written to <no folder\\options.txt>"),
         std::string::npos);
-    WriteLoose("options.txt", "old options");
-    std::filesystem::create_directories(directory / "options.txt.tmp");
-    EXPECT_FALSE(options.Save("options.txt"));
-    EXPECT_EQ(ReadLoose("options.txt"), "old options");
-    EXPECT_NE(ReadLog().find("could not create <options.txt.tmp>"), std::string::npos);
+    std::string name = NameWithoutRoomForATemporary(".txt");
+    WriteLoose(name, "old options");
+    EXPECT_FALSE(options.Save(name.c_str()));
+    EXPECT_EQ(ReadLoose(name), "old options");
+    EXPECT_NE(ReadLog().find("could not create a temporary file for <" + name + ">"), std::string::npos);
 }
 
 TEST_F(WW2ParametersTest, TruncatedAndRandomFilesAreSurvived)

@@ -6,6 +6,7 @@
 #include "physics/RigidBodyFactory.h"
 #include "platform/phys/MeshTree.h"
 #include "platform/phys/Shape.h"
+#include "tests/engine/Temporaries.h"
 
 #include <filesystem>
 #include <string>
@@ -86,7 +87,7 @@ TEST_F(MeshCacheTest, FirstLoadWritesTheCacheAndTheNextReadsIt)
     SetFastLoading(true);
     EXPECT_EQ(Load(), 1);
     ASSERT_TRUE(std::filesystem::exists(CachePath()));
-    EXPECT_FALSE(std::filesystem::exists(CachePath().string() + ".tmp"));
+    EXPECT_TRUE(TemporariesOf(CachePath()).empty());
     EXPECT_EQ(Load(), 0);
 }
 

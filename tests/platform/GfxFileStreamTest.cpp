@@ -5,6 +5,7 @@
 #include "platform/gfx/ImageFormats.h"
 #include "platform/gfx/Stream.h"
 #include "tests/engine/HugeFile.h"
+#include "tests/engine/Temporaries.h"
 
 #include <cstring>
 #include <filesystem>
@@ -120,7 +121,7 @@ TEST_F(GfxFileStreamTest, ChunksAreFoundByIdAndReadBack)
 {
     std::string name = folder + "level.bsp";
     WriteChunks(name);
-    EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
+    EXPECT_TRUE(TemporariesOf(name).empty());
     std::unique_ptr<Stream> stream(Stream::OpenRead(name.c_str()));
     ASSERT_NE(stream, nullptr);
     uint32_t size = 0;

@@ -3,6 +3,7 @@
 #include "platform/gfx/FileFunctions.h"
 #include "platform/gfx/Stream.h"
 #include "platform/gfx/Texture.h"
+#include "tests/engine/Temporaries.h"
 
 #include <zlib.h>
 
@@ -194,7 +195,7 @@ TEST_F(GfxImageTest, WrittenBitmapsReadBackUnchanged)
         }
         std::string name = folder + "written" + std::to_string(depth) + ".bmp";
         ASSERT_TRUE(image->Write(name.c_str()));
-        EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
+        EXPECT_TRUE(TemporariesOf(name).empty());
         std::unique_ptr<Image> back(Image::Read(name.c_str()));
         ASSERT_NE(back, nullptr);
         ExpectPicture(*back, depth == 32);

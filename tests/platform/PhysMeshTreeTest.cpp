@@ -1,4 +1,5 @@
 #include "PhysScene.h"
+#include "tests/engine/Temporaries.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST(PhysMeshTree, FileRoundTripReplacesTheFileWhole)
     Ref<MeshTree> loaded(MeshTree::Read(saved.data(), saved.size(), mesh.Data(), error));
 
     EXPECT_NE(loaded.get(), nullptr) << error;
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(TemporariesOf(path).empty());
     std::remove(path.c_str());
 }
 

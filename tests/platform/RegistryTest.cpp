@@ -1,5 +1,6 @@
 #include "platform/os/Registry.h"
 #include "tests/engine/TempDirectory.h"
+#include "tests/engine/Temporaries.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_F(RegistryTest, BinaryValueSurvivesARestart)
     ASSERT_TRUE(RegistrySetBinary(key, "Main Frame", placement, sizeof(placement)));
     RegistryCloseKey(key);
     EXPECT_TRUE(fs::exists(StoreFile()));
-    EXPECT_FALSE(fs::exists(StoreFile().string() + ".tmp"));
+    EXPECT_TRUE(TemporariesOf(StoreFile()).empty());
 
     RegistryReload();
     key = RegistryCreateKey("SOFTWARE\\test\\windowpositions");
@@ -147,6 +148,7 @@ TEST_F(RegistryTest, ALinkAtTheTemporaryNameIsNotWrittenThrough)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(StoreFile())));
     EXPECT_NE(ReadFile(StoreFile()).find("k\tv\t78\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(fs::symlink_status(StoreFile().string() + ".tmp")));
+    EXPECT_TRUE(TemporariesOf(StoreFile()).empty());
 }
 
 TEST_F(RegistryTest, WriteFailureIsReported)

@@ -4,6 +4,7 @@
 #include "platform/gfx/Image.h"
 #include "render/PrimaryCamera.h"
 #include "render/ScreenCapture.h"
+#include "tests/engine/Temporaries.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,7 @@ TEST_F(ScreenCaptureTest, ATgaHasItsHeaderAndBottomUpBlueGreenRedRows)
     const std::vector<unsigned char> expected = {0, 0, 2, 0, 0, 0, 0, 0, 0,   0, 0,   0, 2, 0, 2, 0, 24, 0, //
                                                  3, 2, 1, 6, 5, 4, 0, 0, 255, 0, 255, 0};
     EXPECT_EQ(ReadBytes("golden.tga"), expected);
-    EXPECT_FALSE(std::filesystem::exists("golden.tga.tmp"));
+    EXPECT_TRUE(TemporariesOf(std::filesystem::absolute("golden.tga")).empty());
 }
 
 TEST_F(ScreenCaptureTest, TheTwoByOneGolden)
