@@ -1,0 +1,75 @@
+// What a level designer sees of the editor on the screen: the rename field, the frame on a small screen, the
+// menus over the game's own menu. Every step goes through the program's own windows with synthetic input.
+#include "editor/MainFrame.h"
+#include "editor/ObjectSettingsDialog.h"
+#include "engine/Cast.h"
+#include "engine/GameState.h"
+#include "engine/Globals.h"
+#include "engine/MainProgram.h"
+#include "game/GameWW2.h"
+#include "platform/app/FrameWnd.h"
+#include "platform/app/Overlay.h"
+#include "platform/os/SyntheticInput.h"
+#include "tests/e2e/EditorPlay.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using EditorScreenTest = EditorPlay;
+
+// The next picture with the overlay, as 0xRRGGBB by frame pixel.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    uint32_t At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+
+} // namespace
+
+// F2 selects the whole name, so that what is typed replaces it, on every rename in a row; the row shows the
+// edit field alone, not the old label under it.
+TEST_F(EditorScreenTest, F2SelectsTheWholeNameAndTypingReplacesIt)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    const std::pair<const char*, const char*> renames[] = {{"Barrier_1", "G"}, {"Wall_1", "H"}, {"G", "Gate"}};
+    for (auto [from, to] : renames) {
+        POINT row = BrowserRow(from);
+        ASSERT_GE(row.x, 0) << from;
+        Click(row);
+        Tap("F2");
+        SyntheticText(frame->GetSafeHwnd(), to);
+        Frames(2);
+        if (std::string(to) == "G") {
+            Picture picture;
+            Overlay::CaptureNextPicture([&picture](int width, int height, const std::vector<uint8_t>& rgba) {
+                picture = Picture{width, height, rgba};
+            });
+            Frames(2);
+            WritePicture("editor_rename_field.png");
+            ASSERT_FALSE(picture.rgba.empty());
+            // Right of the new name and its caret, where the old label's letters stood, the field is plain.
+            std::set<uint32_t> colours;
+            for (int y = row.y - 4; y <= row.y + 6; ++y) {
+                for (int x = row.x + 14; x < row.x + 56; ++x)
+                    colours.insert(picture.At(x, y));
+            }
+            EXPECT_EQ(colours.size(), 1u) << "the old label shows under the edit field";
+        }
+        Tap("Return");
+        Frames(3);
+        EXPECT_NE(Cast::Instance()->Find((std::string("Game Elements|") + to).c_str()), nullptr)
+            << from << " renamed by typing " << to;
+        EXPECT_EQ(Cast::Instance()->Find((std::string("Game Elements|") + from).c_str()), nullptr) << from;
+    }
+}
