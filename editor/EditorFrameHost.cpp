@@ -79,8 +79,11 @@ public:
 
     void OnFrameStep(bool ran) override
     {
-        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+        if (!frame)
+            return;
+        if (CControlPanel* panel = frame->GetControlPanel())
             panel->OnFrameStep(ran);
+        frame->UpdateMenuItems();
     }
 
     void ReleaseHold() override

@@ -8,6 +8,7 @@
 #include "engine/MainProgram.h"
 #include "game/GameWW2.h"
 #include "platform/app/FrameWnd.h"
+#include "platform/app/Menu.h"
 #include "platform/app/Overlay.h"
 #include "platform/os/SyntheticInput.h"
 #include "tests/e2e/EditorPlay.h"
@@ -72,4 +73,40 @@ TEST_F(EditorScreenTest, F2SelectsTheWholeNameAndTypingReplacesIt)
             << from << " renamed by typing " << to;
         EXPECT_EQ(Cast::Instance()->Find((std::string("Game Elements|") + from).c_str()), nullptr) << from;
     }
+}
+
+// Over the pause menu the play state's browser cannot open: its menu item is greyed, and the click on it and the
+// click that closes the menu never reach the pause menu's items beneath. Back in the level it is available.
+TEST_F(EditorScreenTest, OverThePauseMenuTheBrowserItemIsGreyedAndClicksStayWithTheEditor)
+{
+    auto browserItemEnabled = [this] {
+        const CMenu* edit = frame->GetFrameMenu()->GetSubMenu(1);
+        return edit && edit->GetMenuItemCount() > 0 && edit->GetItem(0).enabled;
+    };
+    game.Tap("Space");
+    Frames(60);
+    browser = FindTopLevel<CObjectSettingsDialog>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browserItemEnabled());
+    game.Tap("Escape");
+    Frames(30);
+    GameState* menu = MainProgram::Instance()->GetCurrentState();
+    ASSERT_EQ(dynamic_cast<GameWW2*>(menu), nullptr) << "the pause menu is up";
+    EXPECT_FALSE(browserItemEnabled());
+    Tap("F10");
+    ChooseMenuItem("Edit", "Objects Browser");
+    Frames(20);
+    WritePicture("editor_pause_menu_browser_item.png");
+    // "Leave mission" lies beneath: this click closes the editor's menu and nothing more.
+    Click(520, 507);
+    Frames(20);
+    EXPECT_EQ(MainProgram::Instance()->GetCurrentState(), menu) << "the pause menu is still up";
+    EXPECT_FALSE(browser->IsWindowVisible());
+
+    // The first click into the game gives it the pointer back, the second chooses "Resume".
+    Click(400, 245);
+    Click(400, 245);
+    Frames(30);
+    ASSERT_NE(GameWW2::Current(), nullptr) << "back in the level";
+    EXPECT_TRUE(browserItemEnabled());
 }
