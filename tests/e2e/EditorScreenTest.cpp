@@ -6,11 +6,16 @@
 #include "engine/GameState.h"
 #include "engine/Globals.h"
 #include "engine/MainProgram.h"
+#include "engine/RenderWindow.h"
+#include "engine/WW2Parameters.h"
 #include "game/GameWW2.h"
 #include "platform/app/FrameWnd.h"
 #include "platform/app/Menu.h"
 #include "platform/app/Overlay.h"
 #include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
+#include "render/PrimaryCamera.h"
+#include "render/RenderWare.h"
 #include "tests/e2e/EditorPlay.h"
 
 #include <set>
@@ -21,6 +26,19 @@ namespace
 {
 
 using EditorScreenTest = EditorPlay;
+
+// Video mode 2, 1024 x 768: the size of the offscreen driver's screen.
+class EditorScreenSizeTest : public EditorPlay
+{
+protected:
+    void SetUp() override
+    {
+        WW2Parameters options;
+        options.videoMode = 2;
+        ASSERT_TRUE(options.Save((game.Directory().Path() / "options.txt").c_str()));
+        EditorPlay::SetUp();
+    }
+};
 
 // The next picture with the overlay, as 0xRRGGBB by frame pixel.
 struct Picture {
@@ -109,4 +127,29 @@ TEST_F(EditorScreenTest, OverThePauseMenuTheBrowserItemIsGreyedAndClicksStayWith
     Frames(30);
     ASSERT_NE(GameWW2::Current(), nullptr) << "back in the level";
     EXPECT_TRUE(browserItemEnabled());
+}
+
+// On a screen of the render size the frame fits the screen, its menu bar included, and the game renders below
+// the bar at the size left, its HUD whole.
+TEST_F(EditorScreenSizeTest, OnAScreenOfTheRenderSizeTheFrameFitsAndTheGameRendersBelowItsMenuBar)
+{
+    RECT screen;
+    ASSERT_TRUE(GetClientRect(GetDesktopWindow(), screen));
+    ASSERT_EQ(screen.right, 1024);
+    ASSERT_EQ(screen.bottom, 768);
+    EXPECT_EQ(GetOverlaySize().x, 1024) << "the window's width";
+    EXPECT_EQ(GetOverlaySize().y, 768) << "the window's height, the menu bar's included";
+    RECT view;
+    ASSERT_TRUE(GetClientRect(renderWindow.GetHwnd(), view));
+    EXPECT_EQ(view.right, 1024);
+    EXPECT_EQ(view.bottom, 768 - MENU_STRIP_HEIGHT);
+    PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetWidth(), 1024);
+    EXPECT_EQ(camera->GetHeight(), 768 - MENU_STRIP_HEIGHT);
+    EXPECT_TRUE(ContainsInOrder(game.Directory().LogLines(),
+                                {"the editor's frame fits the screen: the game renders at 1024x749, not 1024x768"}));
+    game.Tap("Space");
+    Frames(30);
+    WritePicture("editor_screen_size.png");
 }
