@@ -36,16 +36,13 @@ int64_t FileLength(const char* name);
 // Replaces to with from on the disk.
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* name);
-// Gives the file the second name to, never replacing a file of that name. A missing file is no error; any
-// other failure is logged. True when the second name was made.
-bool LinkFile(const char* from, const char* to);
 // Creates the folder when it does not exist; true when it exists afterwards.
 bool CreateFolder(const char* name);
 // Writes name + ".tmp" through write, flushes it to the disk, closes it and renames it over name, so that the
 // old file stays whole until the new one is complete. The temporary file is created new and exclusively, never
 // through a link: whatever stands at its name (a killed write's leftover, a link) is removed first, a link
-// and not what it leads to, and that is logged unless it was a plain file. When write answers false or any write, the flush, the
-// close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
+// and not what it leads to, and that is logged unless it was a plain file. When write answers false or any write, the
+// flush, the close or the rename fails, the temporary file is removed, the old file is kept, the error is logged with
 // its reason and the result is false.
 bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write);
 // ReplaceFile with its errors logged through log: DeferError where it runs on a thread other than the main one.
