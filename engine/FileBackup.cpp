@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,8 +78,14 @@ bool CopyTo(const std::string& from, const std::string& to, String& why)
 
 } // namespace
 
-BackupResult KeepBackup(const char* name, const String& stem, const char* extension, String& backup, String& why)
+BackupResult KeepBackup(const char* name, const String& prefix, const char* extension, String& backup, String& why)
 {
+    time_t now = time(nullptr);
+    tm local = {};
+    localtime_r(&now, &local);
+    char date[32] = {};
+    strftime(date, sizeof(date), "%Y-%m-%d %H-%M-%S", &local);
+    const String stem = prefix + " " + date;
     BackgroundWrite::Instance()->WaitFor(name);
     std::string from = HostPath(name);
     if (access(from.c_str(), F_OK) != 0 && errno == ENOENT)

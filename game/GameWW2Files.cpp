@@ -92,17 +92,6 @@ String SettingsFolder(int level)
     return projectPath + FormatString("settings\\level%02d\\", level);
 }
 
-// The local time as the backups of the level settings name it.
-String BackupDate()
-{
-    time_t now = time(nullptr);
-    tm local = {};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    strftime(text, sizeof(text), "%Y-%m-%d %H-%M-%S", &local);
-    return text;
-}
-
 // The chooser's answer; the dialog may move the current directory, so it goes back to the start.
 bool ChooseFile(bool save, const char* label, String& path)
 {
@@ -322,7 +311,7 @@ void GameWW2::SaveSettings(const char* fileName)
     // replaced, and without a backup the old file stays as it is.
     String backup;
     String why;
-    if (FileUtil::KeepBackup(path.c_str(), folder + "settings " + BackupDate(), ".txt", backup, why) ==
+    if (FileUtil::KeepBackup(path.c_str(), folder + "settings", ".txt", backup, why) ==
         FileUtil::BackupResult::Failed) {
         DebugMessageBox("The level settings were not saved: no backup of <%s> could be made as <%s> (%s).",
                         path.c_str(), backup.c_str(), why.c_str());
