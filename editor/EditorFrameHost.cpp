@@ -9,6 +9,7 @@
 #include "platform/app/Wnd.h"
 #include "platform/os/Window.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -32,6 +33,13 @@ class EditorFrameHost : public EditorHost
 public:
     HWND CreateFrame(int width, int height) override
     {
+        // On a screen no larger than the render size, the menu bar and the game's view below it fit the screen:
+        // the game renders at the size left.
+        RECT screen;
+        if (GetClientRect(GetDesktopWindow(), screen) && screen.right > 0 && screen.bottom > MENU_STRIP_HEIGHT) {
+            width = std::min(width, int(screen.right));
+            height = std::min(height, int(screen.bottom) - MENU_STRIP_HEIGHT);
+        }
         auto made = std::make_unique<CMainFrame>();
         if (!made->LoadFrame("Veskaline: Dunmarrow", width, height))
             return nullptr;
@@ -79,8 +87,11 @@ public:
 
     void OnFrameStep(bool ran) override
     {
-        if (CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr)
+        if (!frame)
+            return;
+        if (CControlPanel* panel = frame->GetControlPanel())
             panel->OnFrameStep(ran);
+        frame->UpdateMenuItems();
     }
 
     void ReleaseHold() override

@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/MainProgram.h"
 #include "engine/RenderWindow.h"
+#include "game/GameWW2.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Window.h"
 
@@ -67,6 +68,12 @@ void CMainFrame::AddMenu(const char* parentText, const char* itemText)
         }
     }
     DebugError("AddMenu: parent not found <%s>", parentText);
+}
+
+void CMainFrame::UpdateMenuItems()
+{
+    // Only the play state keeps a browser; the menu over a suspended level would not show it.
+    menu.EnableMenuItem(ID_OBJECTS_BROWSER, GameWW2::Current() != nullptr);
 }
 
 bool CMainFrame::OnCommand(int commandId, int code)

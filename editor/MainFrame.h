@@ -29,6 +29,9 @@ public:
     // Appends an item to the top-level pop-up of that text; its command id is the negated next number.
     void AddMenu(const char* parentText, const char* itemText);
     CControlPanel* GetControlPanel() const { return controlPanel.get(); }
+    // Between frames: items whose state is not there are greyed (the objects browser while no level plays,
+    // as over the pause menu).
+    void UpdateMenuItems();
 
     int OnCreate() override;
     bool OnCommand(int commandId, int code) override;

@@ -75,6 +75,12 @@ bool CAmbrelApp::InitInstance()
     HWND frame = renderWare->fullScreen ? nullptr : editor->CreateFrame(size.width, size.height);
     if (frame) {
         SetMainWindow(frame);
+        // The game renders at the frame's client area, which a small screen makes smaller than the mode.
+        RECT area;
+        GetClientRect(frame, area);
+        if (area.right != size.width || area.bottom != size.height)
+            DebugPrint("the editor's frame fits the screen: the game renders at %dx%d, not %dx%d\n", int(area.right),
+                       int(area.bottom), size.width, size.height);
     } else {
         renderWare->fullScreen = true;
         renderWindow.Create(GetDesktopWindow());

@@ -11,8 +11,8 @@ class EditorHost
 {
 public:
     virtual ~EditorHost() = default;
-    // Makes and shows the frame whose client area is the render size, with the render window as its
-    // child; the frame's window, or null.
+    // Makes and shows the frame whose client area is the render size, or as much of it as the screen holds
+    // below the frame's menu bar, with the render window as its child; the frame's window, or null.
     virtual HWND CreateFrame(int width, int height) = 0;
     // After the shutdown: the frame and its windows go, as they go with the process.
     virtual void DestroyFrame() = 0;

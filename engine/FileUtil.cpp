@@ -146,20 +146,6 @@ bool RemoveFile(const char* name)
     return remove(HostPath(name).c_str()) == 0;
 }
 
-bool LinkFile(const char* from, const char* to)
-{
-    BackgroundWrite::Instance()->WaitFor(from);
-    BackgroundWrite::Instance()->WaitFor(to);
-    if (link(HostPath(from).c_str(), HostPath(to).c_str()) == 0)
-        return true;
-    // A name already taken is kept as it is, which is what a backup wants: a line, not an error.
-    if (errno == EEXIST)
-        DebugPrint("FileUtil::LinkFile: <%s> already exists and is kept\n", to);
-    else if (errno != ENOENT)
-        DebugError("FileUtil::LinkFile: no second name <%s> for <%s>: %s\n", to, from, strerror(errno));
-    return false;
-}
-
 bool CreateFolder(const char* name)
 {
     std::string path = HostPath(name);

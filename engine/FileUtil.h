@@ -38,9 +38,6 @@ int64_t FileLength(const char* name);
 // Replaces to with from on the disk.
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* name);
-// Gives the file the second name to, never replacing a file of that name. A missing file is no error; any
-// other failure is logged. True when the second name was made.
-bool LinkFile(const char* from, const char* to);
 // Creates the folder when it does not exist; true when it exists afterwards.
 bool CreateFolder(const char* name);
 // Writes name through write into a temporary file beside it that no other writer uses, flushes it to the

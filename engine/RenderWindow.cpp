@@ -60,8 +60,14 @@ bool RenderWindow::Create(HWND parent)
     RenderWare* renderWare = RenderWare::Instance();
     if (renderWare->fullScreen)
         window = CreateWindowEx(0, WINDOW_CLASS, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, parent);
-    else
+    else {
         window = CreateWindowEx(0, WINDOW_CLASS, "", WS_CHILD | WS_MAXIMIZE, 0, 0, 0, 0, parent);
+        // The editor's frame holds the render size, or less on a smaller screen: the game renders at its area.
+        RECT area;
+        GetClientRect(window, area);
+        renderWare->wantedWidth = area.right;
+        renderWare->wantedHeight = area.bottom;
+    }
     ShowWindow(window, SW_SHOW);
     SetWindowPos(window, HWND_TOPMOST, 0, 0, renderWare->wantedWidth, renderWare->wantedHeight, SWP_SHOWWINDOW);
     SetFocus(window);
@@ -223,11 +229,15 @@ void RenderWindow::OnMouse(WPARAM wParam, LPARAM lParam)
 
 void RenderWindow::OnSize(HWND hwnd, int width, int height)
 {
-    // A child follows its parent's client area; a top-level window keeps its own size.
+    // A child follows its parent's client area; a top-level window keeps its own size. A move to another
+    // size sends that size, which the raster takes then.
     if (HWND parent = GetParent(hwnd)) {
         RECT area;
         GetClientRect(parent, area);
-        MoveWindow(hwnd, 0, 0, area.right - area.left, area.bottom - area.top);
+        if (area.right - area.left != width || area.bottom - area.top != height) {
+            MoveWindow(hwnd, 0, 0, area.right - area.left, area.bottom - area.top);
+            return;
+        }
     }
     if (PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera())
         camera->SetRasterSize(width, height);

@@ -7,6 +7,7 @@
 #include "engine/DeferredLog.h"
 #include "engine/Factories.h"
 #include "engine/File.h"
+#include "engine/FileBackup.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtil.h"
 #include "engine/GameElement.h"
@@ -89,17 +90,6 @@ void LogSaveFailed(const char* path, ErrorLog log)
 String SettingsFolder(int level)
 {
     return projectPath + FormatString("settings\\level%02d\\", level);
-}
-
-// The local time as the backups of the level settings name it.
-String BackupDate()
-{
-    time_t now = time(nullptr);
-    tm local = {};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    strftime(text, sizeof(text), "%Y-%m-%d %H-%M-%S", &local);
-    return text;
 }
 
 // The chooser's answer; the dialog may move the current directory, so it goes back to the start.
@@ -317,9 +307,16 @@ void GameWW2::SaveSettings(const char* fileName)
 {
     String folder = SettingsFolder(levelNumber);
     String path = folder + fileName;
-    // The old file keeps its content under the dated name; an existing backup is never replaced.
-    String backup = folder + "settings " + BackupDate() + ".txt";
-    FileUtil::LinkFile(path.c_str(), backup.c_str());
+    // The old file keeps its content under the dated name, or the next free one: an existing backup is never
+    // replaced, and without a backup the old file stays as it is.
+    String backup;
+    String why;
+    if (FileUtil::KeepBackup(path.c_str(), folder + "settings", ".txt", backup, why) ==
+        FileUtil::BackupResult::Failed) {
+        DebugMessageBox("The level settings were not saved: no backup of <%s> could be made as <%s> (%s).",
+                        path.c_str(), backup.c_str(), why.c_str());
+        return;
+    }
     bool saved = FileUtil::ReplaceFile(path.c_str(), [](File* file) {
         AsciiSerializer serializer(file, true);
         Cast* cast = Cast::Instance();

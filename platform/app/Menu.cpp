@@ -51,3 +51,14 @@ bool CMenu::FindText(int id, std::string& text) const
     }
     return false;
 }
+
+void CMenu::EnableMenuItem(int id, bool enable)
+{
+    for (Item& item : items) {
+        if (item.popup) {
+            item.popup->EnableMenuItem(id, enable);
+        } else if (!item.separator && item.id == id) {
+            item.enabled = enable;
+        }
+    }
+}

@@ -40,6 +40,8 @@ public:
     CMenu* GetSubMenu(int position) const;
     // The text of the item with the command id anywhere below this menu; false when none has it.
     bool FindText(int id, std::string& text) const;
+    // Makes the items with the command id anywhere below this menu available or greyed.
+    void EnableMenuItem(int id, bool enable);
 
 private:
     std::vector<Item> items;

@@ -44,26 +44,34 @@ void DrawTree(CTreeCtrl* tree, ImVec2 at, ImVec2 size)
             }
         }
         ImVec2 textAt(icon.x + 24, row.y + 3);
-        ImVec2 textSize = ImGui::CalcTextSize(item->text.c_str());
-        if (tree->GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED)) {
-            draw->AddRectFilled(ImVec2(textAt.x - 2, row.y + 1), ImVec2(textAt.x + textSize.x + 2, row.y + 19),
-                                IM_COL32(0, 84, 200, 255));
-        }
-        bool light = tree->GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED) != 0;
-        draw->AddText(textAt, light ? IM_COL32(255, 255, 255, 255) : IM_COL32(0, 0, 0, 255), item->text.c_str());
         if (item == tree->GetEditItem()) {
+            // The edit field alone stands on the row, the whole old name selected in it: typing replaces it.
             ImGui::SetCursorScreenPos(ImVec2(textAt.x - 2, row.y + 1));
             ImGui::SetNextItemWidth(std::max(size.x - (textAt.x - at.x) - 4, 40.0f));
             if (!ImGui::IsAnyItemActive()) {
                 ImGui::SetKeyboardFocusHere();
             }
             std::string& text = tree->GetEditText();
-            ImGui::InputText("##label", &text);
+            ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(255, 255, 255, 255));
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 255));
+            ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(0, 0, 0, 255));
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+            ImGui::InputText("##label", &text, ImGuiInputTextFlags_AutoSelectAll);
+            ImGui::PopStyleVar();
+            ImGui::PopStyleColor(3);
             if (ImGui::IsItemDeactivated()) {
                 bool cancel = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
                 QueueEvent(tree, [tree, cancel] { tree->EndEditLabelNow(cancel); });
             }
+            continue;
         }
+        ImVec2 textSize = ImGui::CalcTextSize(item->text.c_str());
+        bool light = tree->GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED) != 0;
+        if (light) {
+            draw->AddRectFilled(ImVec2(textAt.x - 2, row.y + 1), ImVec2(textAt.x + textSize.x + 2, row.y + 19),
+                                IM_COL32(0, 84, 200, 255));
+        }
+        draw->AddText(textAt, light ? IM_COL32(255, 255, 255, 255) : IM_COL32(0, 0, 0, 255), item->text.c_str());
     }
     ImGui::PopClipRect();
     if (HTREEITEM dragged = tree->GetDragImageItem()) {

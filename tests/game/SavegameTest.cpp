@@ -403,7 +403,7 @@ protected:
         std::vector<std::filesystem::path> backups;
         for (const auto& entry : std::filesystem::directory_iterator(game->Directory().Path() / folder))
             if (std::regex_match(entry.path().filename().string(),
-                                 std::regex("settings \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt")))
+                                 std::regex("settings \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d( \\d+)?\\.txt")))
                 backups.push_back(entry.path());
         std::sort(backups.begin(), backups.end());
         return backups;
@@ -414,7 +414,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFileTest, SavingKeepsTheOldFileUnderItsDateAndNeverReplacesABackup)
+TEST_F(SettingsFileTest, SavingKeepsTheOldFileUnderItsDateOrTheNextFreeName)
 {
     const std::string original = Read(folder + "/settings.txt");
     ASSERT_FALSE(original.empty());
@@ -426,11 +426,13 @@ TEST_F(SettingsFileTest, SavingKeepsTheOldFileUnderItsDateAndNeverReplacesABacku
     EXPECT_NE(saved.find("# " + std::string(48, '-') + " Game Settings\nOBJECT START\n"), std::string::npos);
     EXPECT_NE(saved.find("class type: \"class RenderWareSettings\""), std::string::npos);
 
-    // Within the same second the second backup is refused and logged; a second later it is a new one.
+    // Within the same second the second backup takes the next free name; the first stays as it was.
+    const std::string first = saved;
     Command("create game element", const_cast<char*>("Barrier"));
     Command("save settings");
     EXPECT_EQ(ReadFile(backups[0]), original);
-    EXPECT_TRUE(Backups().size() == 2 || Logged("FileUtil::LinkFile"));
+    ASSERT_EQ(Backups().size(), 2u);
+    EXPECT_EQ(ReadFile(Backups()[0] == backups[0] ? Backups()[1] : Backups()[0]), first);
     saved = Read(folder + "/settings.txt");
     EXPECT_NE(saved.find("DYNAMIC OBJECT START\nclass type: \"class Barrier\""), std::string::npos);
 

@@ -38,10 +38,21 @@ void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 
 GameDirectory::GameDirectory(const std::string& project, DemoCopy demo)
 {
-    // Only what the build wrote: a run of the demo leaves options, savegames and a log beside it. The rest
-    // of the data folder is copied: the configuration is rewritten in place below.
+    // Only what the build wrote: a run of the demo leaves options, savegames and a log beside it, and the
+    // editor's Save level settings and their dated copies. The levels come from the build's own copy of them;
+    // the rest of the data folder is copied: the configuration is rewritten in place below.
     const std::filesystem::path demoDirectory(DEMO_GAME_DIRECTORY);
-    std::filesystem::copy(demoDirectory / "game", Path() / "game", std::filesystem::copy_options::recursive);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(demoDirectory / "game")) {
+        if (entry.path().filename() != "settings")
+            std::filesystem::copy(entry.path(), Path() / "game" / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+    }
+    for (const std::filesystem::directory_entry& level :
+         std::filesystem::directory_iterator(demoDirectory / "data" / "built")) {
+        std::filesystem::create_directories(Path() / "game" / "settings" / level.path().filename());
+        std::filesystem::copy_file(level.path() / "settings.txt",
+                                   Path() / "game" / "settings" / level.path().filename() / "settings.txt");
+    }
     std::filesystem::create_directories(Path() / "data");
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(demoDirectory / "data")) {
         std::filesystem::path target = Path() / "data" / entry.path().filename();

@@ -64,6 +64,9 @@ protected:
         return bytes;
     }
 
+    // A level's settings as the build wrote them: the editor's Save changes the game directory's own.
+    static String BuiltSettings(int level) { return FormatString("data\\built\\level%02d\\settings.txt", level); }
+
     TempDirectory temporary{"dunmarrow-data"};
     const std::filesystem::path& scratch = temporary.Path();
 

@@ -63,7 +63,7 @@ void LevelSceneTest::TearDown()
 
 bool LevelSceneTest::ReadSettingsBlock(int level, const char* castName, Object& object)
 {
-    String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
+    String name = BuiltSettings(level);
     File* file = FileSystem::Instance()->OpenReadText(name.c_str());
     if (!file)
         return false;

@@ -56,7 +56,7 @@ TEST_F(LevelSettingsTest, EveryLevelCarriesTheBalance)
 TEST_F(LevelSettingsTest, EveryBlockNamesItsClass)
 {
     for (int level = 1; level <= 10; ++level) {
-        String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
+        String name = BuiltSettings(level);
         File* file = FileSystem::Instance()->OpenReadText(name.c_str());
         ASSERT_NE(file, nullptr) << name;
         char line[999];

@@ -35,7 +35,7 @@ std::vector<std::string> Keys(const std::string& text)
 // The block of the Cast member in the built level 5 settings, after its section line up to its end.
 std::string BuiltBlock(const std::string& castName)
 {
-    std::string text = ReadFile("game/settings/level05/settings.txt");
+    std::string text = ReadFile("data/built/level05/settings.txt");
     size_t start = text.find("] \"" + castName + "\"\n");
     start = start == std::string::npos ? start : text.find('\n', start);
     size_t end = start == std::string::npos ? start : text.find("\n}\n", start);

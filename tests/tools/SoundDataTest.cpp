@@ -47,8 +47,7 @@ class SoundDataTest : public GameDirectoryTest
 protected:
     void ReadLevelSettings(int level)
     {
-        File* file = FileSystem::Instance()->OpenReadText(
-            FormatString("game\\settings\\level%02d\\settings.txt", level).c_str());
+        File* file = FileSystem::Instance()->OpenReadText(BuiltSettings(level).c_str());
         ASSERT_NE(file, nullptr);
         AsciiSerializer samplesReader(file, false);
         samples.Serialize(&samplesReader, "Sample Manager");

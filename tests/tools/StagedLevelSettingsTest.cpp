@@ -59,7 +59,7 @@ protected:
     // Every element block of the level: created by its class line and read as the play state reads it.
     void ReadElements(int level)
     {
-        String fileName = FormatString("game\\settings\\level%02d\\settings.txt", level);
+        String fileName = BuiltSettings(level);
         File* file = FileSystem::Instance()->OpenReadText(fileName.c_str());
         ASSERT_NE(file, nullptr) << fileName;
         char line[999];

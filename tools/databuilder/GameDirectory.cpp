@@ -2,6 +2,7 @@
 
 #include "engine/ArchiveEntry.h"
 #include "engine/File.h"
+#include "engine/FileBackup.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtil.h"
 #include "platform/gfx/Image.h"
@@ -128,6 +129,36 @@ bool GameDirectory::WriteLoose(const String& name, const std::string& bytes)
 {
     return WriteLoose(
         name, [&bytes](File* file) { return file->write(bytes.data(), int(bytes.size())) == int(bytes.size()); });
+}
+
+bool GameDirectory::ReadLoose(const String& name, std::string& bytes) const
+{
+    std::vector<char> read;
+    if (!std::filesystem::is_regular_file(HostName(name)) || !ReadBytes(HostName(name), read))
+        return false;
+    bytes.assign(read.begin(), read.end());
+    return true;
+}
+
+bool GameDirectory::WriteEditable(const String& name, const std::string& bytes, const std::string* lastBuilt)
+{
+    std::string onDisk;
+    if (ReadLoose(name, onDisk) && onDisk != bytes && (!lastBuilt || onDisk != *lastBuilt)) {
+        std::string path = HostName(name);
+        size_t dot = path.rfind('.');
+        String backup;
+        String why;
+        if (FileUtil::KeepBackup(path.c_str(), path.substr(0, dot), path.substr(dot).c_str(), backup, why) !=
+            FileUtil::BackupResult::Kept) {
+            fprintf(stderr, "databuilder: <%s> was changed since the last build and cannot be kept (%s): not written\n",
+                    path.substr(root.size() + 1).c_str(), why.c_str());
+            failed = true;
+            return false;
+        }
+        printf("databuilder: <%s> was changed since the last build: the change is kept as <%s>\n",
+               path.substr(root.size() + 1).c_str(), backup.substr(root.size() + 1).c_str());
+    }
+    return WriteLoose(name, bytes);
 }
 
 bool GameDirectory::Finish()

@@ -20,8 +20,10 @@ bool LevelSettings::Write(GameDirectory& directory) const
 {
     bool ok = true;
     for (int level = 1; level <= LEVEL_COUNT; ++level) {
-        String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
-        ok = directory.WriteLoose(name, [this, level](File* file) {
+        String built = FormatString(BUILT_SETTINGS, level);
+        std::string lastBuilt;
+        bool builtBefore = directory.ReadLoose(built, lastBuilt);
+        ok = directory.WriteLoose(built, [this, level](File* file) {
             AsciiSerializer serializer(file, true);
             for (const Block& block : levels[level - 1]) {
                 file->printf("# ------------------------------------------------ %s\n", block.castName.c_str());
@@ -30,6 +32,10 @@ bool LevelSettings::Write(GameDirectory& directory) const
             }
             return true; // write errors show when the file is closed
         }) && ok;
+        std::string bytes;
+        String name = FormatString("game\\settings\\level%02d\\settings.txt", level);
+        ok = directory.ReadLoose(built, bytes) &&
+             directory.WriteEditable(name, bytes, builtBefore ? &lastBuilt : nullptr) && ok;
     }
     return ok;
 }

@@ -1,0 +1,61 @@
+#include "tests/BuildPaths.h"
+#include "tests/engine/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The files of the folder besides its settings.txt.
+std::vector<std::filesystem::path> Besides(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != "settings.txt")
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+} // namespace
+
+// A level's settings that the editor saved after the build are kept under their date when the next build writes
+// the built ones again, and its output says where; a file nobody changed is written again without a copy. The
+// build's own copy, which the tests read, is what it wrote.
+TEST(EditedSettingsTest, ABuildKeepsADesignersSavedLevelUnderItsDateAndSaysSo)
+{
+    TempDirectory temporary("dunmarrow-builder");
+    ASSERT_FALSE(temporary.Path().empty());
+    const std::filesystem::path root = temporary.Path() / "game";
+    const std::string build = std::string(DATABUILDER) + " '" + root.string() + "'";
+    ASSERT_EQ(system((build + " >/dev/null 2>&1").c_str()), 0);
+    const std::filesystem::path level5 = root / "game/settings/level05";
+    const std::string built = ReadFile(level5 / "settings.txt");
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(ReadFile(root / "data/built/level05/settings.txt"), built);
+
+    const std::string saved = built + "# ------------------------------------------------ a designer's save\n";
+    std::ofstream(level5 / "settings.txt", std::ios::binary | std::ios::trunc) << saved;
+    const std::filesystem::path output = temporary.Path() / "output.txt";
+    ASSERT_EQ(system((build + " >'" + output.string() + "' 2>/dev/null").c_str()), 0);
+
+    EXPECT_EQ(ReadFile(level5 / "settings.txt"), built) << "the build writes the built level";
+    std::vector<std::filesystem::path> kept = Besides(level5);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::regex_match(kept[0].filename().string(),
+                                 std::regex("settings \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt")))
+        << kept[0];
+    EXPECT_EQ(ReadFile(kept[0]), saved);
+    const std::string said = "databuilder: <game/settings/level05/settings.txt> was changed since the last build: "
+                             "the change is kept as <game/settings/level05/" +
+                             kept[0].filename().string() + ">";
+    EXPECT_NE(ReadFile(output).find(said), std::string::npos) << ReadFile(output);
+    EXPECT_TRUE(Besides(root / "game/settings/level04").empty()) << "an unchanged level is written without a copy";
+}
