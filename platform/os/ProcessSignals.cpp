@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -98,7 +99,13 @@ void WriteLastWords(const char* line)
 {
     WriteAll(STDERR_FILENO, line);
     if (lastWordsFile[0]) {
-        int file = open(lastWordsFile, O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int file = open(lastWordsFile, O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat info = {};
+        // Only into the log itself, never through something that took its place.
+        if (file >= 0 && (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)) {
+            close(file);
+            file = -1;
+        }
         if (file >= 0) {
             // The log's lines end where the next begins: the last one may still be open.
             char last = '\n';
