@@ -10,6 +10,8 @@
 namespace
 {
 
+const int IGNORED_SIGNALS[] = {SIGXFSZ, SIGPIPE};
+
 volatile sig_atomic_t closeSignal = 0;
 // 0 without a deadline, 1 armed, 2 running since the first close request.
 volatile sig_atomic_t shutdownDeadline = 0;
@@ -57,8 +59,25 @@ void InstallProcessSignals()
 {
     InstallCloseSignals();
     Handle(SIGALRM, OnShutdownOverran);
-    signal(SIGXFSZ, SIG_IGN);
+    // A closed pipe behind standard error loses the line written to it, never the game.
+    for (int signal : IGNORED_SIGNALS)
+        Handle(signal, SIG_IGN);
     shutdownDeadline = 1;
+}
+
+sigset_t IgnoredSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : IGNORED_SIGNALS)
+        sigaddset(&set, signal);
+    return set;
+}
+
+void ResetIgnoredSignals()
+{
+    for (int signal : IGNORED_SIGNALS)
+        Handle(signal, SIG_DFL);
 }
 
 void InstallCloseSignals()

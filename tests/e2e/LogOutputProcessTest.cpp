@@ -36,6 +36,16 @@ bool WaitForErrors(const GameDirectory& directory, const std::string& text)
     return false;
 }
 
+// Whether the process holds the archive open, which it opens right after the log and its banner.
+bool HoldsTheArchive(pid_t pid)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (fs::read_symlink(entry.path(), error).filename() == "data.dat")
+            return true;
+    return false;
+}
+
 class LogOutputProcess : public testing::Test
 {
 protected:
@@ -110,6 +120,40 @@ TEST_F(LogOutputProcess, ALinkPutAtTheLogDuringTheRunStopsTheLog)
     EXPECT_NE(Errors(directory).find("log: <log.txt> is now a link, never written through: the log stops here"),
               std::string::npos)
         << Errors(directory);
+}
+
+// Standard error a pipe that nobody reads: the first line there (the log cannot be made) is lost, and the game
+// goes on to open its archive and shuts down on SIGTERM as always.
+TEST_F(LogOutputProcess, AClosedPipeBehindStandardErrorLosesALineNotTheGame)
+{
+    GameDirectory directory("Probe");
+    GameProcess game(PROBE_EXECUTABLE, directory, [] {
+        mkdir("log.txt", 0755);
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], STDERR_FILENO) < 0)
+            _exit(96);
+        close(ends[0]);
+        close(ends[1]);
+    });
+    for (auto end = std::chrono::steady_clock::now() + PROGRAM_PATIENCE; !HoldsTheArchive(game.Pid());) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end);
+        ASSERT_EQ(game.Wait(10ms), -1) << "the game ended at its first line on standard error";
+    }
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 123);
+}
+
+// SIGPIPE, as a closed pipe sends it, ends nothing: the running game goes on and shuts down on SIGTERM in order.
+TEST_F(LogOutputProcess, SigpipeDoesNotEndTheGame)
+{
+    GameDirectory directory("Probe");
+    GameProcess game(PROBE_EXECUTABLE, directory);
+    ASSERT_TRUE(WaitForLogLine(directory, FIRST_UPDATE)) << Errors(directory);
+    game.Signal(SIGPIPE);
+    EXPECT_EQ(game.Wait(500ms), -1);
+    game.Signal(SIGTERM);
+    ASSERT_EQ(game.Wait(), 123);
+    EXPECT_EQ(directory.LogLines().back(), "AfxPostQuitMesage ok");
 }
 
 // Where the log cannot be written, its errors still reach standard error: a savegame that a read-only Savegames
