@@ -126,6 +126,23 @@ TEST(ProcessLimits, ACutArchiveEndsTheStartAsAMissingOneDoes)
     }
 }
 
+// A NUL byte in a line of the configuration cuts that line there and is said, naming the file and the line: the
+// project path before it holds, and the level loads its world.
+TEST(ProcessLimits, ANulByteInTheConfigurationIsSaidAndTheLineReadUpToIt)
+{
+    GameDirectory directory("WW2", DemoCopy{1, RenderSize::Small});
+    std::ofstream(directory.Path() / "data" / "config.txt", std::ios::binary)
+        << std::string("Project WW2\r\nProjectPath game\\") + '\0' + "junk\r\nlevel 1\r\n";
+    GameProcess game(DUNMARROW_EXECUTABLE, directory);
+    ASSERT_TRUE(WaitForLogLineStart(directory, LEVEL_LOADED)) << directory.ReadFile("stderr.txt");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 123);
+    EXPECT_TRUE(LogLineStarts(
+        directory, "***ERROR: Settings::Load: line 2 of <data\\config.txt> holds a NUL byte: it is read up to it"));
+    for (const std::string& line : directory.LogLines())
+        EXPECT_EQ(line.find("Failed to load file"), std::string::npos) << line;
+}
+
 // A closed terminal asks the game to close as SIGTERM does: the menu writes the options on its way out.
 TEST(ProcessLimits, SighupShutsDownInOrder)
 {
