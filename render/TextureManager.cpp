@@ -48,13 +48,23 @@ Texture* TextureManager::CreateTexture(const char* fileName, const char* maskNam
         return cached;
     }
     const char* maskText = maskName ? maskName : "";
-    DebugPrint("Create New Texture: %s %s\n", fileName, maskText);
+    // A caller that draws every frame asks every frame: a texture that cannot be read is tried each time, but
+    // said only the first time.
+    auto failure = std::find(failures.begin(), failures.end(), std::make_pair(String(fileName), String(maskText)));
+    bool failedBefore = failure != failures.end();
+    if (!failedBefore)
+        DebugPrint("Create New Texture: %s %s\n", fileName, maskText);
     Texture* texture = new Texture();
     if (!texture->Load(fileName, maskName)) {
-        DebugPrint("could not create texture: %s %s\n", fileName, maskText);
+        if (!failedBefore) {
+            DebugPrint("could not create texture: %s %s\n", fileName, maskText);
+            failures.emplace_back(fileName, maskText);
+        }
         delete texture;
         return nullptr;
     }
+    if (failedBefore)
+        failures.erase(failure);
     textures.push_back(texture);
     return texture;
 }
@@ -75,5 +85,6 @@ bool TextureManager::Exit()
         delete texture;
     }
     textures.clear();
+    failures.clear();
     return true;
 }
