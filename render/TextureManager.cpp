@@ -48,23 +48,20 @@ Texture* TextureManager::CreateTexture(const char* fileName, const char* maskNam
         return cached;
     }
     const char* maskText = maskName ? maskName : "";
-    // A caller that draws every frame asks every frame: a texture that cannot be read is tried each time, but
-    // said only the first time.
-    auto failure = std::find(failures.begin(), failures.end(), std::make_pair(String(fileName), String(maskText)));
-    bool failedBefore = failure != failures.end();
-    if (!failedBefore)
-        DebugPrint("Create New Texture: %s %s\n", fileName, maskText);
+    // A caller that draws every frame asks every frame: a texture that could not be read is said once and not
+    // read again until Exit.
+    std::pair<String, String> pair(fileName, maskText);
+    if (std::find(failures.begin(), failures.end(), pair) != failures.end()) {
+        return nullptr;
+    }
+    DebugPrint("Create New Texture: %s %s\n", fileName, maskText);
     Texture* texture = new Texture();
     if (!texture->Load(fileName, maskName)) {
-        if (!failedBefore) {
-            DebugPrint("could not create texture: %s %s\n", fileName, maskText);
-            failures.emplace_back(fileName, maskText);
-        }
+        DebugPrint("could not create texture: %s %s\n", fileName, maskText);
+        failures.push_back(pair);
         delete texture;
         return nullptr;
     }
-    if (failedBefore)
-        failures.erase(failure);
     textures.push_back(texture);
     return texture;
 }

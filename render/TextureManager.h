@@ -21,7 +21,8 @@ public:
 
     bool Init();
     // The cached texture of the pair (a request without a mask takes any mask), else a newly read one;
-    // null when the image cannot be read, with a log line the first time since the last Exit.
+    // null, with a log line, when the image cannot be read, and null at once for a pair that failed since the
+    // last Exit.
     Texture* CreateTexture(const char* fileName, const char* maskName);
     // Deletes the texture; null or a texture the manager does not hold changes nothing.
     void RemoveTexture(Texture* texture);
