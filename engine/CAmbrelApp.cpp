@@ -2,6 +2,7 @@
 
 #include "engine/DXInput.h"
 #include "engine/Debug.h"
+#include "engine/DeferredLog.h"
 #include "engine/EditorHost.h"
 #include "engine/FileSystem.h"
 #include "engine/GameState.h"
@@ -101,6 +102,8 @@ bool CAmbrelApp::OnIdle(long)
 {
     Debug::Instance()->ClearStatus();
     Debug::Instance()->Update();
+    // What failed on another thread (a background save) is said within a frame, whatever state runs.
+    FlushDeferredLog();
     Debug::Instance()->RefreshWatches();
     EditorHost* editor = GetEditorHost();
     if (editor && !RenderWare::Instance()->fullScreen)

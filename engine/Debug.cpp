@@ -5,7 +5,6 @@
 #include "platform/os/Path.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/ProcessSignals.h"
-#include "platform/os/RegularFile.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -47,6 +47,54 @@ String FormatText(const char* format, va_list args)
     return String(buffer);
 }
 
+constexpr int LOG_OPEN_FLAGS = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+const char* const ERROR_PREFIX = "***ERROR: ";
+
+// What stands at the log's name that the log must not be written into; null for a plain file of one name.
+const char* ForeignKind(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return "a link";
+    if (S_ISFIFO(info.st_mode))
+        return "a FIFO";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1)
+        return "a hard link";
+    return nullptr;
+}
+
+// The log, emptied, as a plain file of one name at its place: whatever else stands there (a link, a hard link
+// to a file elsewhere, a FIFO) is removed first and said on standard error, so the log never reaches a
+// file outside its folder; a directory stays and refuses it. The file is emptied only once it is known to be
+// that plain file.
+int CreateLog(const String& hostPath)
+{
+    struct stat info = {};
+    if (lstat(hostPath.c_str(), &info) == 0) {
+        const char* kind = ForeignKind(info);
+        if (kind && unlink(hostPath.c_str()) == 0)
+            fprintf(stderr, "log: <%s> was %s; it is removed, never written through\n", hostPath.c_str(), kind);
+    }
+    int file = open(hostPath.c_str(), LOG_OPEN_FLAGS | O_CREAT, 0666);
+    if (file < 0)
+        return -1;
+    int refusal = 0;
+    if (fstat(file, &info) != 0)
+        refusal = errno;
+    else if (!S_ISREG(info.st_mode) || ForeignKind(info))
+        refusal = EINVAL; // put there since the check above
+    else if (ftruncate(file, 0) != 0)
+        refusal = errno;
+    if (refusal == 0)
+        return file;
+    close(file);
+    errno = refusal;
+    return -1;
+}
+
 } // namespace
 
 Debug::Debug() = default;
@@ -64,7 +112,7 @@ void Debug::Init()
     lastText.clear();
     heldRepeats = 0;
     if (!SetLogFile("source\\game\\log.txt") && !SetLogFile("log.txt"))
-        StopLog("cannot be created");
+        StopLog(FormatString("cannot be created (%s)", strerror(errno)).c_str());
     RefreshWatches();
 }
 
@@ -72,9 +120,13 @@ bool Debug::SetLogFile(const char* name)
 {
     logFileName = name;
     logHostPath = HostPath(logFileName);
-    int file = OpenRegularDescriptor(logHostPath, O_WRONLY | O_CREAT | O_TRUNC);
+    int file = CreateLog(logHostPath);
     if (file < 0)
         return false;
+    struct stat info = {};
+    fstat(file, &info);
+    logDevice = info.st_dev;
+    logInode = info.st_ino;
     close(file);
     logStopped = false;
     SetLastWordsFile(logHostPath.c_str());
@@ -83,26 +135,31 @@ bool Debug::SetLogFile(const char* name)
 
 void Debug::StopLog(const char* why)
 {
-    fprintf(stderr, "log: <%s> %s (%s): the log stops here\n", logHostPath.c_str(), why, strerror(errno));
+    fprintf(stderr, "log: <%s> %s: the log stops here, its errors go to standard error\n", logHostPath.c_str(), why);
     logStopped = true;
     SetLastWordsFile(nullptr);
 }
 
 // Opened and closed for every message, so that nothing is lost when the process ends abruptly; the message
 // and the newline ahead of it go in one write, without a buffer of the C library's. A log that cannot be
-// written (a full disk, the file-size limit) stops, and the game goes on.
+// written (a full disk, the file-size limit), or that something other than a plain file of its own has taken
+// the place of, stops, and the game goes on; its errors then go to standard error.
 void Debug::WriteLog(const char* text)
 {
-    if (logFileName.empty() || logStopped)
-        return;
-    int file = OpenRegularDescriptor(logHostPath, O_WRONLY | O_APPEND | O_CREAT);
-    if (file < 0)
+    if (logFileName.empty())
         return;
     size_t length = strlen(text);
+    bool newlineFirst = length == 0 || text[length - 1] != '\n';
+    if (logStopped) {
+        if (strncmp(text, ERROR_PREFIX, strlen(ERROR_PREFIX)) == 0)
+            fprintf(stderr, "%s%s", text, newlineFirst ? "\n" : "");
+        return;
+    }
+    int file = OpenLog();
+    if (file < 0)
+        return;
     char newline = '\n';
-    iovec parts[2] = {{&newline, 0}, {const_cast<char*>(text), length}};
-    if (length == 0 || text[length - 1] != '\n')
-        parts[0].iov_len = 1;
+    iovec parts[2] = {{&newline, newlineFirst ? 1u : 0u}, {const_cast<char*>(text), length}};
     // A write cut short is followed by one for the rest, which tells why it was cut.
     size_t total = parts[0].iov_len + length;
     ssize_t written = writev(file, parts, 2);
@@ -112,8 +169,31 @@ void Debug::WriteLog(const char* text)
         written = rest < 0 ? rest : written + rest;
     }
     if (written < 0 || size_t(written) != total)
-        StopLog("cannot be written");
+        StopLog(FormatString("cannot be written (%s)", strerror(errno)).c_str());
     close(file);
+}
+
+// The log for one message: the file made at SetLogFile, or a plain file of one name that took its place (it
+// was removed and is made again). Anything else there stops the log; -1 also, silently, when it cannot be opened.
+int Debug::OpenLog()
+{
+    int file = open(logHostPath.c_str(), LOG_OPEN_FLAGS | O_APPEND | O_CREAT, 0666);
+    struct stat info = {};
+    const char* kind = nullptr;
+    if (file < 0) {
+        kind = errno == ELOOP ? "a link" : errno == EISDIR ? "a directory" : errno == ENXIO ? "a FIFO" : nullptr;
+    } else if (fstat(file, &info) == 0) {
+        bool ours = info.st_dev == logDevice && info.st_ino == logInode;
+        kind = S_ISDIR(info.st_mode) ? "a directory" : ours && S_ISREG(info.st_mode) ? nullptr : ForeignKind(info);
+        logDevice = info.st_dev;
+        logInode = info.st_ino;
+    }
+    if (!kind)
+        return file;
+    if (file >= 0)
+        close(file);
+    StopLog(FormatString("is now %s, never written through", kind).c_str());
+    return -1;
 }
 
 void Debug::Print(const char* text)

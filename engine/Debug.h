@@ -62,8 +62,9 @@ public:
     void SetWatchesWindowShown(bool shown) { watchesWindowShown = shown; }
 
 private:
-    // One line on standard error with the reason and errno, then no more writes until the next SetLogFile.
+    // One line on standard error with the reason, then no more writes until the next SetLogFile.
     void StopLog(const char* why);
+    int OpenLog();
 
     int GroupIndex(const char* group);
     void Emit(const char* text);
@@ -77,6 +78,9 @@ private:
     String logFileName;
     // The name resolved once: every message opens the file again.
     String logHostPath;
+    // The file the log was made as, or last found as.
+    uint64_t logDevice = 0;
+    uint64_t logInode = 0;
     // Set when the log could not be written: one line went to standard error, and nothing more is tried.
     bool logStopped = false;
     std::vector<WatchEntry> watches;

@@ -27,8 +27,15 @@ bool Settings::Load(const char* name)
         DebugError("Settings::Load could not open file <%s>\n", name);
         return false;
     }
-    for (String& line : FileUtil::SplitLines(bytes))
+    for (String& line : FileUtil::SplitLines(bytes)) {
+        // Every reader stops at a NUL byte: the line is read up to it, and said to be damaged.
+        if (size_t end = line.find('\0'); end != String::npos) {
+            DebugError("Settings::Load: line %zu of <%s> holds a NUL byte: it is read up to it\n", lines.size() + 1,
+                       name);
+            line.resize(end);
+        }
         lines.push_back(std::move(line));
+    }
     return true;
 }
 

@@ -48,10 +48,17 @@ Texture* TextureManager::CreateTexture(const char* fileName, const char* maskNam
         return cached;
     }
     const char* maskText = maskName ? maskName : "";
+    // A caller that draws every frame asks every frame: a texture that could not be read is said once and not
+    // read again until Exit.
+    std::pair<String, String> pair(fileName, maskText);
+    if (std::find(failures.begin(), failures.end(), pair) != failures.end()) {
+        return nullptr;
+    }
     DebugPrint("Create New Texture: %s %s\n", fileName, maskText);
     Texture* texture = new Texture();
     if (!texture->Load(fileName, maskName)) {
         DebugPrint("could not create texture: %s %s\n", fileName, maskText);
+        failures.push_back(pair);
         delete texture;
         return nullptr;
     }
@@ -75,5 +82,6 @@ bool TextureManager::Exit()
         delete texture;
     }
     textures.clear();
+    failures.clear();
     return true;
 }

@@ -89,7 +89,7 @@ bool ReportNotOgg(const char* name)
 
 bool CheckHeader(const uint8_t* start, int bytes, const char* name)
 {
-    return BeginsOggVorbis(start, bytes) || ReportNotOgg(name);
+    return CheckOggVorbisHeader("OggLoader", start, bytes, name);
 }
 
 const SoundFileKind Kind{"OGG", "OggLoader", "OggLoader::Load ", "not enough memory\n", CheckHeader};

@@ -17,11 +17,7 @@ FactoryRegistrar<SampleStreamFactory, OggStream> registrar("OggStream");
 
 bool CheckHeader(const uint8_t* start, int bytes, const char* name)
 {
-    if (BeginsOggVorbis(start, bytes)) {
-        return true;
-    }
-    DebugError("OggStream: <%s> does not appear to be an Ogg bitstream.\n", name);
-    return false;
+    return CheckOggVorbisHeader("OggStream", start, bytes, name);
 }
 
 const SoundFileKind Kind{"OGG", "OggStream", "OggStream::Create: ", "OggStream: not enough memory\n", CheckHeader};

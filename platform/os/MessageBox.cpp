@@ -64,6 +64,7 @@ bool ShowOnScreen(const char* caption, const char* text)
     pid_t box = fork();
     if (box == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ResetIgnoredSignals();
         if (getppid() == game)
             execl(helper.c_str(), HELPER_NAME, caption, text, static_cast<char*>(nullptr));
         _exit(1);

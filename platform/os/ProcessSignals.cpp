@@ -4,10 +4,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+
+const int IGNORED_SIGNALS[] = {SIGXFSZ, SIGPIPE};
 
 volatile sig_atomic_t closeSignal = 0;
 // 0 without a deadline, 1 armed, 2 running since the first close request.
@@ -56,8 +59,25 @@ void InstallProcessSignals()
 {
     InstallCloseSignals();
     Handle(SIGALRM, OnShutdownOverran);
-    signal(SIGXFSZ, SIG_IGN);
+    // A closed pipe behind standard error loses the line written to it, never the game.
+    for (int signal : IGNORED_SIGNALS)
+        Handle(signal, SIG_IGN);
     shutdownDeadline = 1;
+}
+
+sigset_t IgnoredSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : IGNORED_SIGNALS)
+        sigaddset(&set, signal);
+    return set;
+}
+
+void ResetIgnoredSignals()
+{
+    for (int signal : IGNORED_SIGNALS)
+        Handle(signal, SIG_DFL);
 }
 
 void InstallCloseSignals()
@@ -98,7 +118,13 @@ void WriteLastWords(const char* line)
 {
     WriteAll(STDERR_FILENO, line);
     if (lastWordsFile[0]) {
-        int file = open(lastWordsFile, O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int file = open(lastWordsFile, O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat info = {};
+        // Only into the log itself, never through something that took its place.
+        if (file >= 0 && (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)) {
+            close(file);
+            file = -1;
+        }
         if (file >= 0) {
             // The log's lines end where the next begins: the last one may still be open.
             char last = '\n';

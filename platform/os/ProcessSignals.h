@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 // The signals the process answers and how it ends when it cannot end in order.
 
 // Exit statuses of their own, beside a normal shutdown's 123. A lost display and a window destroyed from outside
@@ -11,11 +13,16 @@ constexpr unsigned SHUTDOWN_PATIENCE_SECONDS = 15;
 
 // The program's own signal set-up, once at its start: SIGTERM, SIGINT and SIGHUP ask for a close, and an orderly
 // shutdown that has not ended SHUTDOWN_PATIENCE_SECONDS after the first of them ends the process with a line
-// and SHUTDOWN_OVERRAN_EXIT_CODE; SIGXFSZ is ignored, so a write past the file-size limit fails with its error.
+// and SHUTDOWN_OVERRAN_EXIT_CODE; SIGXFSZ and SIGPIPE are ignored, so a write past the file-size limit or into a
+// closed pipe fails with its error.
 void InstallProcessSignals();
 // The other close requests (the window's close box, a destroyed window) start the same deadline. Async-signal-safe;
 // nothing without InstallProcessSignals.
 void StartShutdownDeadline();
+// The signals InstallProcessSignals ignores: a program the game starts gets them back at their defaults
+// (posix_spawnattr_setsigdefault, or ResetIgnoredSignals between a fork and its exec).
+sigset_t IgnoredSignals();
+void ResetIgnoredSignals();
 // Only the close signals, without the deadline (what starting the window system needs).
 void InstallCloseSignals();
 // True once a close signal arrived since the last call.

@@ -1,5 +1,7 @@
 #include "platform/os/WebAddress.h"
 
+#include "platform/os/ProcessSignals.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +59,13 @@ bool OpenWebAddress(const char* address)
     std::string argument = address;
     char* arguments[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    int result = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t ignored = IgnoredSignals();
+    posix_spawnattr_setsigdefault(&attributes, &ignored);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    int result = posix_spawnp(&child, program.c_str(), nullptr, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
     if (result != 0) {
         std::fprintf(stderr, "web address: could not start %s (%s)\n", program.c_str(), std::strerror(result));
         return false;

@@ -73,14 +73,18 @@ TEST(ProcessLimits, TheLogStopsAtTheFileSizeLimitAndTheGameGoesOn)
     EXPECT_EQ(stderrText.find("the log stops here", first + 1), std::string::npos) << stderrText;
 }
 
-// A FIFO in the place of a file the start reads (or the log's first place) is refused without waiting for its other
-// end; with the archive refused the start ends as without one.
+// A FIFO in the place of a file the start reads is refused without waiting for its other end; with the archive
+// refused the start ends as without one. One in the log's first place is removed, and the log is made there.
 TEST(ProcessLimits, AFifoInPlaceOfAFileIsRefusedAndTheStartGoesOn)
 {
     const struct {
         const char* file;
         int status;
-    } cases[] = {{"options.txt", 123}, {"data/config.txt", 3}, {"data/data.dat", 1}, {"source/game/log.txt", 123}};
+        const char* log;
+    } cases[] = {{"options.txt", 123, "log.txt"},
+                 {"data/config.txt", 3, "log.txt"},
+                 {"data/data.dat", 1, "log.txt"},
+                 {"source/game/log.txt", 123, "source/game/log.txt"}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
         GameDirectory directory("WW2Menu", DemoCopy{1});
@@ -89,10 +93,15 @@ TEST(ProcessLimits, AFifoInPlaceOfAFileIsRefusedAndTheStartGoesOn)
         ASSERT_EQ(mkfifo((directory.Path() / test.file).c_str(), 0644), 0);
         GameProcess game(DUNMARROW_EXECUTABLE, directory);
         if (test.status == 123) {
-            ASSERT_TRUE(WaitForLogLine(directory, MENU_READY));
+            auto ready = [&] { return directory.ReadFile(test.log).find(MENU_READY) != std::string::npos; };
+            for (auto end = std::chrono::steady_clock::now() + PROGRAM_PATIENCE; !ready();) {
+                ASSERT_LT(std::chrono::steady_clock::now(), end);
+                ASSERT_EQ(game.Wait(10ms), -1) << directory.ReadFile("stderr.txt");
+            }
             game.Signal(SIGTERM);
         }
         EXPECT_EQ(game.Wait(), test.status) << directory.ReadFile("stderr.txt");
+        EXPECT_TRUE(fs::is_regular_file(directory.Path() / test.log));
         if (std::string(test.file) == "options.txt") {
             EXPECT_TRUE(LogLineStarts(directory, "***ERROR: WW2Parameters::Load: <options.txt> cannot be read"));
         }
@@ -115,6 +124,23 @@ TEST(ProcessLimits, ACutArchiveEndsTheStartAsAMissingOneDoes)
         EXPECT_EQ(game.Wait(), 1);
         EXPECT_EQ(directory.LogLines().back(), "***ERROR: could not open datafile data\\data.dat");
     }
+}
+
+// A NUL byte in a line of the configuration cuts that line there and is said, naming the file and the line: the
+// project path before it holds, and the level loads its world.
+TEST(ProcessLimits, ANulByteInTheConfigurationIsSaidAndTheLineReadUpToIt)
+{
+    GameDirectory directory("WW2", DemoCopy{1, RenderSize::Small});
+    std::ofstream(directory.Path() / "data" / "config.txt", std::ios::binary)
+        << std::string("Project WW2\r\nProjectPath game\\") + '\0' + "junk\r\nlevel 1\r\n";
+    GameProcess game(DUNMARROW_EXECUTABLE, directory);
+    ASSERT_TRUE(WaitForLogLineStart(directory, LEVEL_LOADED)) << directory.ReadFile("stderr.txt");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 123);
+    EXPECT_TRUE(LogLineStarts(
+        directory, "***ERROR: Settings::Load: line 2 of <data\\config.txt> holds a NUL byte: it is read up to it"));
+    for (const std::string& line : directory.LogLines())
+        EXPECT_EQ(line.find("Failed to load file"), std::string::npos) << line;
 }
 
 // A closed terminal asks the game to close as SIGTERM does: the menu writes the options on its way out.

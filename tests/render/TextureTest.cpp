@@ -111,6 +111,25 @@ TEST_F(TextureTest, BadImagesFailWithALogLine)
     manager->RemoveTexture(nullptr);
 }
 
+// A caller that draws every frame asks every frame: a missing picture is said once and not read again, until
+// Exit forgets it.
+TEST_F(TextureTest, AMissingTextureAskedForAgainIsSaidOnce)
+{
+    const char* file = "texturesLow\\late.bmp";
+    EXPECT_EQ(manager->CreateTexture(file, nullptr), nullptr);
+    std::string firstFrame = ReadLog();
+    for (int frame = 1; frame < 5; frame++)
+        EXPECT_EQ(manager->CreateTexture(file, nullptr), nullptr);
+    EXPECT_EQ(ReadLog(), firstFrame) << "neither this manager's lines nor those of the reader below come again";
+    EXPECT_EQ(Occurrences("could not create texture: texturesLow\\late.bmp \n"), 1u);
+
+    WriteImage(file, 2, 2, {1, 2, 3, 255});
+    EXPECT_EQ(manager->CreateTexture(file, nullptr), nullptr);
+    manager->Exit();
+    EXPECT_NE(manager->CreateTexture(file, nullptr), nullptr);
+    EXPECT_EQ(Occurrences("Create New Texture: texturesLow\\late.bmp \n"), 2u);
+}
+
 TEST_F(TextureTest, RemoveDeletesOnlyItsOwnTextures)
 {
     Texture* texture = manager->CreateTexture("texturesLow\\hud.bmp", nullptr);

@@ -242,6 +242,10 @@ TEST_F(SampleManagerTest, DamagedSoundFilesSayWhatIsWrongAndWhere)
         {"music/empty.ogg", "", Sample::StreamFlag, "OggStream: <music\\empty.ogg> is empty"},
         {"music/text.ogg", "RIFF....WAVEfmt ", Sample::StreamFlag,
          "OggStream: <music\\text.ogg> does not appear to be an Ogg bitstream."},
+        {"sfx/video.ogg", VideoOnlyOgg(), 0,
+         "OggLoader: <sfx\\video.ogg> holds no audio stream: its Ogg streams are of another kind, a video perhaps."},
+        {"music/video.ogg", VideoOnlyOgg(), Sample::StreamFlag,
+         "OggStream: <music\\video.ogg> holds no audio stream: its Ogg streams are of another kind, a video perhaps."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vorbis/vorbisenc.h>
 
 namespace
@@ -117,5 +118,26 @@ std::string OggFile(int rate, int channels, const std::string& pcm)
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return out;
+}
+
+std::string VideoOnlyOgg()
+{
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 7);
+    std::string identification = std::string("\x80theora\x03\x02\x01") + std::string(32, '\0');
+    std::string comment = std::string("\x81theora") + std::string(8, '\0');
+    std::string out;
+    int number = 0;
+    for (std::string* header : {&identification, &comment}) {
+        ogg_packet packet = {};
+        packet.packet = reinterpret_cast<unsigned char*>(header->data());
+        packet.bytes = long(header->size());
+        packet.b_o_s = number == 0;
+        packet.packetno = number++;
+        ogg_stream_packetin(&stream, &packet);
+        AppendPages(out, stream, true);
+    }
+    ogg_stream_clear(&stream);
     return out;
 }

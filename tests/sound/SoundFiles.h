@@ -14,3 +14,6 @@ std::string SinePcm(int rate, int channels, int frames);
 
 // An Ogg Vorbis file of exactly these 16-bit frames.
 std::string OggFile(int rate, int channels, const std::string& pcm);
+
+// An Ogg file of one stream that is not sound: the identification and comment headers of a video stream.
+std::string VideoOnlyOgg();
