@@ -165,7 +165,8 @@ TEST_F(LogOutputProcess, WithoutALogAFailedSaveSaysWhyOnStandardError)
     if (mount("tmpfs", savegames.c_str(), "tmpfs", MS_RDONLY, "size=1m") != 0)
         GTEST_SKIP() << "no right to mount a small file system";
     GameProcess game(DUNMARROW_EXECUTABLE, directory, [] { mkdir("log.txt", 0755); });
-    bool said = WaitForErrors(directory, "could not create <Savegames\\autosave.txt.tmp>: Read-only file system");
+    bool said = WaitForErrors(directory,
+                              "could not create a temporary file for <Savegames\\autosave.txt>: Read-only file system");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 123) << Errors(directory);
     umount2(savegames.c_str(), MNT_DETACH);
