@@ -1,0 +1,224 @@
+// What the editor writes is what the designer set, and what it refuses it says: an export read back, and a Save
+// of a level that was not edited, write the values they read; a field keeps a number it cannot hold. Every step
+// goes through the program's own windows with synthetic input only.
+#include "editor/ControlPanel.h"
+#include "editor/InputDialog.h"
+#include "editor/ObjectSettingsDialog.h"
+#include "engine/Cast.h"
+#include "engine/GameElement.h"
+#include "engine/Globals.h"
+#include "game/GunWeapon.h"
+#include "platform/app/CommonDialogs.h"
+#include "platform/app/Controls.h"
+#include "platform/app/ModalLoop.h"
+#include "platform/os/MessageBox.h"
+#include "tests/e2e/EditorPlay.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class EditorSettingsKeptTest : public EditorPlay
+{
+protected:
+    explicit EditorSettingsKeptTest(int level = 4) : EditorPlay(level) {}
+
+    // File > Export or File > Import of the selected object, the name typed into the file dialog.
+    void ExportOrImport(const char* item, const std::string& file)
+    {
+        DriveNextModalLoop([=, this] {
+            Frames(3);
+            ASSERT_NE(GetOpenCommonDialog(), nullptr);
+            ReplaceText(file.c_str());
+            Tap("Return");
+        });
+        ChooseMenuItem("File", item, browser);
+    }
+
+    // The object's settings dialog, opened from its row and moved clear of the browser.
+    CInputDialog* OpenSettings(const char* label)
+    {
+        Click(BrowserRow(label), 2);
+        if (browser->GetSettingsDialogs().size() != 1)
+            return nullptr;
+        CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();
+        dialog->SetWindowPos(420, 20, 0, 0, WND_NOSIZE);
+        Frames(2);
+        return dialog;
+    }
+
+    std::string Settings() const
+    {
+        return game.Directory().ReadFile(FormatString("game/settings/level%02d/settings.txt", level).c_str());
+    }
+
+    int level = 4;
+};
+
+class EditorFlightSettingsTest : public EditorSettingsKeptTest
+{
+protected:
+    EditorFlightSettingsTest() : EditorSettingsKeptTest(1) { level = 1; }
+};
+
+class EditorVillageSettingsTest : public EditorSettingsKeptTest
+{
+protected:
+    EditorVillageSettingsTest() : EditorSettingsKeptTest(5) { level = 5; }
+};
+
+// The block of the settings that starts with the header, to its closing brace.
+std::string Block(const std::string& text, const std::string& header)
+{
+    size_t start = text.find(header);
+    size_t end = start == std::string::npos ? start : text.find("\n}\n", start);
+    return end == std::string::npos ? "" : text.substr(start, end - start);
+}
+
+// The value of the first line with the key in the block.
+std::string ValueIn(const std::string& block, const std::string& key)
+{
+    size_t at = block.find("\"" + key + "\" ");
+    return at == std::string::npos ? "" : block.substr(at, block.find('\n', at) - at);
+}
+
+} // namespace
+
+// An enemy tank or truck exported, imported from that file and exported again writes the same file; a Save of the
+// unchanged level writes their blocks as they were read, routes included.
+TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTheRoutes)
+{
+    const std::string read = Settings();
+    ASSERT_NE(OpenBrowser(), nullptr);
+    for (const char* name : {"tank_tiger", "truck_convoy", "truck_parked"}) {
+        Click(BrowserRow(name));
+        const std::string first = std::string(name) + "_first.txt";
+        const std::string second = std::string(name) + "_second.txt";
+        ExportOrImport("Export", first);
+        ExportOrImport("Import", first);
+        ExportOrImport("Export", second);
+        const std::string exported = game.Directory().ReadFile(first.c_str());
+        EXPECT_NE(exported.find("\"point 0000\""), std::string::npos) << name;
+        EXPECT_EQ(game.Directory().ReadFile(second.c_str()), exported) << name;
+    }
+    ChooseMenuItem("File", "Save", browser);
+    const std::string saved = Settings();
+    for (const char* header : {"[Tank] \"Game Elements|tank_tiger\"", "[Truck] \"Game Elements|truck_convoy\"",
+                               "[Truck] \"Game Elements|truck_parked\""}) {
+        ASSERT_NE(Block(read, header), "") << header;
+        EXPECT_EQ(Block(saved, header), Block(read, header));
+    }
+}
+
+// Level 1 carries the engine smoke along with the aircraft while it flies; Saves, with the level run between
+// them, write the smoke where the settings put it.
+TEST_F(EditorFlightSettingsTest, TheSmokeThatFollowsTheAircraftIsSavedWhereTheSettingsPutIt)
+{
+    const std::string header = "[GeParticleSystem] \"Game Elements|airplane_smoke1\"";
+    const std::string base = ValueIn(Block(Settings(), header), "Base Position");
+    ASSERT_EQ(base, "\"Base Position\" -56.000000 4970.000000 -34.000000");
+    ASSERT_NE(OpenBrowser(), nullptr);
+    auto* smoke = dynamic_cast<GameElement*>(Cast::Instance()->Find("Game Elements|airplane_smoke1"));
+    ASSERT_NE(smoke, nullptr);
+    CControlPanel* panel = OpenControlPanel();
+    ASSERT_TRUE(panel->IsWindowVisible());
+    panel->SetWindowPos(520, 380, 0, 0, WND_NOSIZE);
+    Frames(2);
+    for (int save = 0; save < 2; ++save) {
+        const float flown = smoke->GetPosition()->z;
+        Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+        EXPECT_FALSE(gamePaused);
+        Frames(20);
+        Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
+        EXPECT_TRUE(gamePaused);
+        EXPECT_GT(smoke->GetPosition()->z, flown) << "the smoke goes with the aircraft";
+        ChooseMenuItem("File", "Save", browser);
+        EXPECT_EQ(ValueIn(Block(Settings(), header), "Base Position"), base) << "save " << save;
+    }
+}
+
+// Both of level 1's on-foot controls carry weapons with the same tuned values: the second set's MP40 holds 32
+// rounds and fires on while the trigger is held, as the first set's does.
+TEST_F(EditorFlightSettingsTest, BothWeaponSetsAreBuiltWithTheSameValues)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    for (const char* group : {"Player Weapons", "Player Weapons 2"}) {
+        auto* weapon = dynamic_cast<GunWeapon*>(Cast::Instance()->Find((std::string(group) + "|MP40").c_str()));
+        ASSERT_NE(weapon, nullptr) << group;
+        EXPECT_EQ(weapon->GetAmmoPerClip(), 32) << group;
+        EXPECT_TRUE(weapon->IsAutofire()) << group;
+    }
+    const std::string saved = Settings();
+    auto listing = [&saved](const char* name) {
+        std::string block = Block(saved, "[Player Weapon] \"" + std::string(name) + "\"");
+        return block.substr(std::min(block.size(), block.find('\n')));
+    };
+    EXPECT_NE(listing("Player Weapons|MP40"), "");
+    EXPECT_EQ(listing("Player Weapons 2|MP40"), listing("Player Weapons|MP40"));
+}
+
+// A float that the float cannot hold to the digits typed and a colour component outside 0 to 1 are refused with
+// the note, and the fields show the values kept.
+TEST_F(EditorVillageSettingsTest, NumbersOutsideWhatTheFieldHoldsAreRefusedAndNamed)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("waypoint_1");
+    ASSERT_NE(dialog, nullptr);
+    CWnd* radius = ControlAfter(*dialog, "radius");
+    CWnd* red = ControlAfter(*dialog, "display color");
+    ASSERT_NE(radius, nullptr);
+    ASSERT_NE(red, nullptr);
+    const struct {
+        const char* radius;
+        const char* red;
+        const char* shownRadius;
+        const char* shownRed;
+        const char* note;
+    } cases[] = {
+        {"99999999999", "99999999999", "6", "1", "Refused, kept as shown: radius, display color"},
+        {"16777217", "2", "6", "1", "Refused, kept as shown: radius, display color"},
+        {"6.25", "-0.5", "6.25", "1", "Refused, kept as shown: display color"},
+        {"1e-50", "0.25", "6.25", "0.25", "Refused, kept as shown: radius"},
+        {"7.5", "0", "7.5", "0", ""},
+    };
+    for (const auto& c : cases) {
+        TypeInto(At(radius), c.radius);
+        TypeInto(At(red), c.red);
+        Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+        EXPECT_EQ(radius->GetWindowText(), c.shownRadius) << c.radius;
+        EXPECT_EQ(red->GetWindowText(), c.shownRed) << c.red;
+        EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), c.note) << c.radius << " " << c.red;
+    }
+    WritePicture("editor_settings_refused_numbers.png");
+}
+
+// Settings of another kind, pasted or imported, change nothing and say so in a box.
+TEST_F(EditorVillageSettingsTest, SettingsOfAnotherKindAreRefusedWithABox)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    // "Copy Settings" and "Paste Settings" are the context menu's first two rows, below the pointer.
+    const std::pair<const char*, int> steps[] = {{"Barrier_1", 8}, {"metallkiste_1", 24}};
+    for (auto [label, offset] : steps) {
+        POINT row = BrowserRow(label);
+        Click(row);
+        DriveNextModalLoop([&] {
+            Frames(3);
+            Click(row.x + 30, row.y + offset);
+        });
+        RightClick(row);
+    }
+    Click(BrowserRow("Barrier_1"));
+    ExportOrImport("Export", "barrier.txt");
+    Click(BrowserRow("metallkiste_1"));
+    ExportOrImport("Import", "barrier.txt");
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string& box : boxes)
+        EXPECT_NE(box.find("holds the settings of a Barrier, which cannot go into a"), std::string::npos) << box;
+    EXPECT_NE(boxes[1].find("barrier.txt"), std::string::npos) << boxes[1];
+}
