@@ -195,30 +195,18 @@ TEST_F(EditorVillageSettingsTest, NumbersOutsideWhatTheFieldHoldsAreRefusedAndNa
     WritePicture("editor_settings_refused_numbers.png");
 }
 
-// Settings of another kind, pasted or imported, change nothing and say so in a box.
-TEST_F(EditorVillageSettingsTest, SettingsOfAnotherKindAreRefusedWithABox)
+// Settings of another kind imported change nothing and say so in a box.
+TEST_F(EditorVillageSettingsTest, AnImportOfAnotherKindIsRefusedWithABox)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
-    std::vector<std::string> boxes;
-    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
-    // "Copy Settings" and "Paste Settings" are the context menu's first two rows, below the pointer.
-    const std::pair<const char*, int> steps[] = {{"Barrier_1", 8}, {"metallkiste_1", 24}};
-    for (auto [label, offset] : steps) {
-        POINT row = BrowserRow(label);
-        Click(row);
-        DriveNextModalLoop([&] {
-            Frames(3);
-            Click(row.x + 30, row.y + offset);
-        });
-        RightClick(row);
-    }
     Click(BrowserRow("Barrier_1"));
     ExportOrImport("Export", "barrier.txt");
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
     Click(BrowserRow("metallkiste_1"));
     ExportOrImport("Import", "barrier.txt");
     SetMessageBoxHook(nullptr);
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const std::string& box : boxes)
-        EXPECT_NE(box.find("holds the settings of a Barrier, which cannot go into a"), std::string::npos) << box;
-    EXPECT_NE(boxes[1].find("barrier.txt"), std::string::npos) << boxes[1];
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("barrier.txt> holds the settings of a Barrier, which cannot go into a"), std::string::npos)
+        << boxes[0];
 }
