@@ -183,12 +183,16 @@ ParameterInputFloat::ParameterInputFloat(CInputDialog* dialog, int x, int y, con
 
 bool ParameterInputFloat::ReadControl()
 {
+    // A field shown with fewer digits than its value holds keeps the value until its text is edited.
+    if (NumberText(edit) == shown)
+        return true;
     return ReadFloatField(edit, *target);
 }
 
 void ParameterInputFloat::WriteControl()
 {
-    edit->SetWindowText(StripNumberText(FormatString(format.c_str(), *target)));
+    shown = StripNumberText(FormatString(format.c_str(), *target));
+    edit->SetWindowText(shown);
 }
 
 ParameterInputInt::ParameterInputInt(CInputDialog* dialog, int x, int y, const char* label, int* target,

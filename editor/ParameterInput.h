@@ -68,6 +68,7 @@ private:
     CEdit* edit;
     float* target;
     String format;
+    String shown; // the text the value was last shown with
 };
 
 class ParameterInputInt : public ParameterInput
