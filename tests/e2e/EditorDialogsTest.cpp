@@ -373,7 +373,7 @@ TEST_F(EditorDialogsTest, AnOpenDialogFollowsALoadAndRefusesWhatIsNoWholeNumber)
         Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
         EXPECT_EQ(group->GetWindowText(), keptGroup) << text;
         EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(),
-                  "Refused, kept as shown: Start Hit Points");
+                  "Refused, kept as shown:\nStart Hit Points");
     }
     EXPECT_EQ(barrier->GetPosition()->x, loadedPlace) << "Apply wrote no old value back";
     WritePicture("editor_dialog_after_load.png");

@@ -178,8 +178,8 @@ TEST_F(EditorVillageSettingsTest, NumbersOutsideWhatTheFieldHoldsAreRefusedAndNa
         const char* shownRed;
         const char* note;
     } cases[] = {
-        {"99999999999", "99999999999", "6", "1", "Refused, kept as shown: radius, display color"},
-        {"16777217", "2", "6", "1", "Refused, kept as shown: radius, display color"},
+        {"99999999999", "99999999999", "6", "1", "Refused, kept as shown: radius,\ndisplay color"},
+        {"16777217", "2", "6", "1", "Refused, kept as shown: radius,\ndisplay color"},
         {"6.25", "-0.5", "6.25", "1", "Refused, kept as shown: display color"},
         {"1e-50", "0.25", "6.25", "0.25", "Refused, kept as shown: radius"},
         {"7.5", "0", "7.5", "0", ""},
@@ -209,4 +209,55 @@ TEST_F(EditorVillageSettingsTest, AnImportOfAnotherKindIsRefusedWithABox)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("barrier.txt> holds the settings of a Barrier, which cannot go into a"), std::string::npos)
         << boxes[0];
+}
+
+// An angle shows a few decimals, not the noise of its way through radians, and an Apply without edits keeps the
+// value it shows fewer digits of.
+TEST_F(EditorVillageSettingsTest, AnglesShowAFewDecimalsAndAnUneditedApplyKeepsThem)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("Player Control");
+    ASSERT_NE(dialog, nullptr);
+    CWnd* angle = ControlAfter(*dialog, "Start angle y");
+    ASSERT_NE(angle, nullptr);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"5", "5"}, {"194.3239", "194.32"}, {"-12.5", "-12.5"}};
+    for (const auto& c : cases) {
+        TypeInto(At(angle), c.typed);
+        Tap("Return");
+        EXPECT_EQ(angle->GetWindowText(), c.shown) << c.typed;
+        ChooseMenuItem("File", "Save", browser);
+        const std::string saved = ValueIn(Block(Settings(), "] \"Player Control\""), "Start angle y");
+        // Enter in the field applies the dialog, its text untouched.
+        Click(At(angle));
+        Tap("Return");
+        ChooseMenuItem("File", "Save", browser);
+        EXPECT_EQ(ValueIn(Block(Settings(), "] \"Player Control\""), "Start angle y"), saved) << c.typed;
+    }
+    WritePicture("editor_settings_angle.png");
+}
+
+// In a dialog of one column the refusal note breaks between its names and shows whole, and "Auto Update" ends
+// left of Apply.
+TEST_F(EditorVillageSettingsTest, TheNoteAndTheButtonsFitADialogOfOneColumn)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("Barrier_1");
+    ASSERT_NE(dialog, nullptr);
+    TypeInto(At(ControlAfter(*dialog, "Start Position")), "x");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    CWnd* note = dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT);
+    ASSERT_EQ(note->GetWindowText(), "Refused, kept as shown:\nStart Position");
+    RECT noteRect = note->GetWindowRect();
+    EXPECT_GE(noteRect.bottom - noteRect.top, 2 * GetTextExtent("S").y);
+    const RECT content = dialog->GetContentRect();
+    EXPECT_LE(noteRect.left + GetTextExtent("Refused, kept as shown:").x, content.right);
+    EXPECT_LE(noteRect.bottom, content.bottom);
+    RECT autoUpdate = dialog->GetDlgItem(CInputDialog::ID_AUTO_UPDATE)->GetWindowRect();
+    // The check box's square and its gap, then the label.
+    EXPECT_LT(autoUpdate.left + 23 + GetTextExtent("Auto Update").x,
+              dialog->GetDlgItem(CInputDialog::ID_APPLY)->GetWindowRect().left);
+    WritePicture("editor_settings_note.png");
 }
