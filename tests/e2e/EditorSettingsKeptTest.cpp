@@ -261,3 +261,21 @@ TEST_F(EditorVillageSettingsTest, TheNoteAndTheButtonsFitADialogOfOneColumn)
               dialog->GetDlgItem(CInputDialog::ID_APPLY)->GetWindowRect().left);
     WritePicture("editor_settings_note.png");
 }
+
+// A rename with a character beyond what the text fields hold (an emoji, which a field holds as U+FFFD) is
+// refused with a box that names the character typed.
+TEST_F(EditorVillageSettingsTest, ARenameRefusedForAnEmojiNamesItsOwnCodePoint)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    Click(BrowserRow("Barrier_1"));
+    Tap("F2");
+    ReplaceText("Bed \xF0\x9F\x98\x80 A\xF0\x9F\x8C\xB2\xF0\x9F\x98\x80");
+    Tap("Return");
+    Frames(3);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"name holds characters that the settings file or the editor cannot keep: "
+                                              "\xF0\x9F\x98\x80 (U+1F600), \xF0\x9F\x8C\xB2 (U+1F332)"});
+    EXPECT_NE(Cast::Instance()->Find("Game Elements|Barrier_1"), nullptr);
+}
