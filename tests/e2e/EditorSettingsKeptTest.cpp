@@ -2,6 +2,7 @@
 // of a level that was not edited, write the values they read; a field keeps a number it cannot hold. Every step
 // goes through the program's own windows with synthetic input only.
 #include "editor/ControlPanel.h"
+#include "editor/CreateGameElementDialog.h"
 #include "editor/InputDialog.h"
 #include "editor/ObjectSettingsDialog.h"
 #include "engine/Cast.h"
@@ -87,13 +88,28 @@ std::string ValueIn(const std::string& block, const std::string& key)
 
 } // namespace
 
-// An enemy tank or truck exported, imported from that file and exported again writes the same file; a Save of the
-// unchanged level writes their blocks as they were read, routes included.
+// An enemy tank or truck, of the level or new from the create dialog, exported, imported from that file and
+// exported again writes the same file; a Save of the unchanged level writes their blocks as they were read,
+// routes included.
 TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTheRoutes)
 {
     const std::string read = Settings();
     ASSERT_NE(OpenBrowser(), nullptr);
-    for (const char* name : {"tank_tiger", "truck_convoy", "truck_parked"}) {
+    ChooseMenuItem("Edit", "Create Game Element", browser);
+    CCreateGameElementDialog* create = browser->GetCreateDialog();
+    ASSERT_TRUE(create->IsWindowVisible());
+    auto* kinds = create->Item<CComboBox>(CCreateGameElementDialog::ID_CLASSES);
+    ASSERT_NE(kinds, nullptr);
+    for (int i = 0; i < kinds->GetCount(); ++i) {
+        if (kinds->GetText(i) == "Tank" || kinds->GetText(i) == "Truck") {
+            kinds->Select(i);
+            Click(At(create->GetDlgItem(CCreateGameElementDialog::ID_CREATE)));
+        }
+    }
+    create->ShowWindow(false);
+    Frames(2);
+    for (const char* name : {"tank_tiger", "truck_convoy", "truck_parked", "Tank_1", "Truck_2"}) {
+        ASSERT_GE(BrowserRow(name).x, 0) << name;
         Click(BrowserRow(name));
         const std::string first = std::string(name) + "_first.txt";
         const std::string second = std::string(name) + "_second.txt";
