@@ -40,6 +40,25 @@ String WithBackslashes(String path)
     return path;
 }
 
+// The pieces joined by blanks into lines no wider than the width; a piece wider than that stands alone.
+String WrappedText(const std::vector<String>& pieces, int width, int& lines)
+{
+    String wrapped;
+    String line;
+    lines = 1;
+    for (const String& piece : pieces) {
+        String longer = line.empty() ? piece : line + " " + piece;
+        if (!line.empty() && GetTextExtent(longer).x > width) {
+            wrapped += line + "\n";
+            ++lines;
+            line = piece;
+        } else {
+            line = longer;
+        }
+    }
+    return wrapped + line;
+}
+
 void MoveKeepingSize(CWnd* control, int x, int y)
 {
     if (control)
@@ -73,6 +92,7 @@ bool CInputDialog::OnInitDialog()
     nextRowTop = COLUMN_TOP;
     contentWidth = COLUMN_WIDTH;
     tallestColumn = 0;
+    noteLines = 1;
     nextControlId = 20000;
     applyCallback = nullptr;
     applyUserData = nullptr;
@@ -183,16 +203,18 @@ void CInputDialog::Layout()
         NewColumn();
     int bottom = std::max(tallestColumn, nextRowTop);
     // Each side at its content's size up to the largest window; only the side that does not fit scrolls.
-    SetWindowPos(0, 0, std::min(contentWidth + 32, MAXIMUM_WIDTH), std::min(bottom + 112, MAXIMUM_HEIGHT),
+    int noteRoom = (noteLines - 1) * NOTE_HEIGHT;
+    SetWindowPos(0, 0, std::min(contentWidth + 32, MAXIMUM_WIDTH), std::min(bottom + 112 + noteRoom, MAXIMUM_HEIGHT),
                  WND_NOMOVE | WND_NOZORDER);
-    SetContentRect(RECT{0, 0, contentWidth, bottom + 80});
+    SetContentRect(RECT{0, 0, contentWidth, bottom + 80 + noteRoom});
     // The ranges follow the new content at once, also when the window kept its size.
     UpdateScrollBars();
     MoveKeepingSize(GetDlgItem(ID_AUTO_UPDATE), 10, bottom + 20);
-    MoveKeepingSize(GetDlgItem(ID_APPLY), contentWidth - 180, bottom + 20);
-    MoveKeepingSize(GetDlgItem(ID_OK), contentWidth - 100, bottom + 20);
+    // Right of the "Auto Update" label, also in a dialog of one column.
+    MoveKeepingSize(GetDlgItem(ID_APPLY), contentWidth - 160, bottom + 20);
+    MoveKeepingSize(GetDlgItem(ID_OK), contentWidth - 80, bottom + 20);
     if (CWnd* note = GetDlgItem(ID_NOT_KEPT))
-        note->SetWindowPos(10, bottom + NOTE_TOP, contentWidth - 20, NOTE_HEIGHT, WND_NOZORDER);
+        note->SetWindowPos(10, bottom + NOTE_TOP, contentWidth - 20, NOTE_HEIGHT * noteLines, WND_NOZORDER);
 }
 
 void CInputDialog::SetApplyCallback(ApplyCallback callback, void* userData)
@@ -219,13 +241,23 @@ void CInputDialog::ShowHeldValues(const std::vector<String>& refused)
 {
     for (auto& row : rows)
         row->WriteControl();
-    String note;
     std::vector<String> names = refusedTexts;
     names.insert(names.end(), refused.begin(), refused.end());
-    for (const String& name : names)
-        note += (note.empty() ? "Refused, kept as shown: " : ", ") + name;
-    if (CWnd* label = GetDlgItem(ID_NOT_KEPT))
-        label->SetWindowText(note);
+    // Broken between the names, so that the whole note shows also in a dialog of one column.
+    std::vector<String> pieces;
+    if (!names.empty())
+        pieces.push_back("Refused, kept as shown:");
+    for (size_t i = 0; i < names.size(); ++i)
+        pieces.push_back(names[i] + (i + 1 < names.size() ? "," : ""));
+    CWnd* label = GetDlgItem(ID_NOT_KEPT);
+    if (!label)
+        return;
+    int lines = 1;
+    label->SetWindowText(WrappedText(pieces, contentWidth - 20, lines));
+    if (lines != noteLines) {
+        noteLines = lines;
+        Layout();
+    }
 }
 
 bool CInputDialog::OnCommand(int commandId, int code)

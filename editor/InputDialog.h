@@ -89,6 +89,7 @@ private:
     CObjectSettingsDialog* owner = nullptr;
     // The labels of the rows whose text the last apply refused.
     std::vector<String> refusedTexts;
+    int noteLines = 1; // the refusal note, wrapped to the dialog's width
 };
 
 // The start-directory form of a path the file chooser returned: relative to the start directory when it

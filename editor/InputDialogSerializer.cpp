@@ -13,6 +13,8 @@ namespace
 
 constexpr float SINGLE_PI = 3.1415925f;
 constexpr size_t FILTER_TEXT_LIMIT = 499;
+// Degrees come back from radians with noise in their last digits (5 shows as 5.000001): a few decimals suffice.
+const char* const ANGLE_FORMAT = "%.2f";
 const char* const SECTION_START = "*SECTION*";
 const char* const SECTION_END = "*SECTIONEND*";
 
@@ -239,7 +241,7 @@ void InputDialogSerializer::Value(const char* name, float* value)
         DialogEntry& entry = Append(DialogEntry::FLOAT, name);
         entry.floatValue = angle ? *value / SINGLE_PI * 180.0f : *value;
         if (!Has("hide"))
-            dialog->AddFloat(name, &entry.floatValue, "%f");
+            dialog->AddFloat(name, &entry.floatValue, angle ? ANGLE_FORMAT : "%f");
     } else if (refreshing) {
         float shown = angle ? *value / SINGLE_PI * 180.0f : *value;
         if (DialogEntry* entry = Take(name))

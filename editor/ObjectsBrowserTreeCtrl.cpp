@@ -32,23 +32,54 @@ unsigned NextCharacter(const std::string& text, size_t& at)
     return character;
 }
 
+std::string Utf8(unsigned character)
+{
+    std::string text;
+    if (character < 0x80) {
+        text += char(character);
+    } else if (character < 0x800) {
+        text += char(0xC0 | character >> 6);
+        text += char(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        text += char(0xE0 | character >> 12);
+        text += char(0x80 | (character >> 6 & 0x3F));
+        text += char(0x80 | (character & 0x3F));
+    } else {
+        text += char(0xF0 | character >> 18);
+        text += char(0x80 | (character >> 12 & 0x3F));
+        text += char(0x80 | (character >> 6 & 0x3F));
+        text += char(0x80 | (character & 0x3F));
+    }
+    return text;
+}
+
 // The settings files write a name between double quotes, unescaped, one line a value; the editor shows it in
-// its font. The characters of the text that either cannot keep, each named once.
+// its font. The characters of the text that either cannot keep, each named once; a U+FFFD that the field holds
+// for a character it could not take is named as that character.
 std::string UnkeptCharacters(const std::string& text)
 {
+    const std::string REPLACEMENT = Utf8(0xFFFD);
+    std::vector<unsigned> replaced = Overlay::ReplacedCharacters();
+    int stoodIn = 0;
+    for (size_t at = text.find(REPLACEMENT); at != std::string::npos; at = text.find(REPLACEMENT, at + 1))
+        ++stoodIn;
+    int nextReplaced = int(replaced.size()) - stoodIn;
     std::string named;
     std::vector<unsigned> seen;
     for (size_t at = 0; at < text.size();) {
         size_t start = at;
         unsigned character = NextCharacter(text, at);
+        std::string shown = text.substr(start, at - start);
+        if (character == 0xFFFD && nextReplaced++ >= 0) {
+            character = replaced[nextReplaced - 1];
+            shown = Utf8(character);
+        }
         bool kept = character != NO_CHARACTER && character != '"' && character >= 0x20 && character != 0x7F &&
                     Overlay::CanDraw(character);
         if (kept || std::find(seen.begin(), seen.end(), character) != seen.end())
             continue;
         seen.push_back(character);
-        std::string shown = character >= 0x20 && character != 0x7F && character != NO_CHARACTER
-                                ? text.substr(start, at - start) + " "
-                                : "";
+        shown = character >= 0x20 && character != 0x7F && character != NO_CHARACTER ? shown + " " : "";
         String code = character == NO_CHARACTER ? FormatString("byte 0x%02X", static_cast<unsigned char>(text[start]))
                                                 : FormatString("(U+%04X)", character);
         named += (named.empty() ? "" : ", ") + shown;

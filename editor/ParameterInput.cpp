@@ -7,12 +7,14 @@
 #include "engine/Vector3.h"
 #include "platform/app/Controls.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -40,6 +42,41 @@ String FloatText(float value)
 bool ReadFloatField(const CEdit* edit, float& value)
 {
     return ReadFloatText(NumberText(edit), value);
+}
+
+// A colour's components lie between 0 and 1.
+bool ReadComponentField(const CEdit* edit, float& value)
+{
+    float read = 0.0f;
+    if (!ReadFloatField(edit, read) || read < 0.0f || read > 1.0f)
+        return false;
+    value = read;
+    return true;
+}
+
+// The digits of the number before its exponent, from the first that is not 0.
+int SignificantDigits(const char* text)
+{
+    int digits = 0;
+    for (; *text && *text != 'e' && *text != 'E'; ++text) {
+        if (isdigit(static_cast<unsigned char>(*text)) && (digits > 0 || *text != '0'))
+            ++digits;
+    }
+    return digits;
+}
+
+// Whether the float gives back the typed number to as many digits as were typed (99999999999 becomes
+// 99999997952, 16777217 becomes 16777216: refused).
+bool HeldToTheDigitsTyped(const char* text, float value)
+{
+    int digits = std::min(SignificantDigits(text), 17);
+    if (digits == 0)
+        return true;
+    char typed[40];
+    char held[40];
+    snprintf(typed, sizeof(typed), "%.*e", digits - 1, strtod(text, nullptr));
+    snprintf(held, sizeof(held), "%.*e", digits - 1, double(value));
+    return strcmp(typed, held) == 0;
 }
 
 // Blanks around a number are no part of it.
@@ -74,7 +111,8 @@ bool ReadFloatText(const String& text, float& value)
         return false;
     char* end = nullptr;
     float read = strtof(decimal.c_str(), &end);
-    if (end == decimal.c_str() || !OnlyBlanksFrom(end) || !std::isfinite(read))
+    if (end == decimal.c_str() || !OnlyBlanksFrom(end) || !std::isfinite(read) ||
+        !HeldToTheDigitsTyped(decimal.c_str(), read))
         return false;
     value = read;
     return true;
@@ -145,12 +183,16 @@ ParameterInputFloat::ParameterInputFloat(CInputDialog* dialog, int x, int y, con
 
 bool ParameterInputFloat::ReadControl()
 {
+    // A field shown with fewer digits than its value holds keeps the value until its text is edited.
+    if (NumberText(edit) == shown)
+        return true;
     return ReadFloatField(edit, *target);
 }
 
 void ParameterInputFloat::WriteControl()
 {
-    edit->SetWindowText(StripNumberText(FormatString(format.c_str(), *target)));
+    shown = StripNumberText(FormatString(format.c_str(), *target));
+    edit->SetWindowText(shown);
 }
 
 ParameterInputInt::ParameterInputInt(CInputDialog* dialog, int x, int y, const char* label, int* target,
@@ -257,9 +299,9 @@ ParameterInputColor::ParameterInputColor(CInputDialog* dialog, int x, int y, con
 
 bool ParameterInputColor::ReadControl()
 {
-    bool taken = ReadFloatField(fields[0], target->r);
-    taken = ReadFloatField(fields[1], target->g) && taken;
-    taken = ReadFloatField(fields[2], target->b) && taken;
+    bool taken = ReadComponentField(fields[0], target->r);
+    taken = ReadComponentField(fields[1], target->g) && taken;
+    taken = ReadComponentField(fields[2], target->b) && taken;
     if (alpha && target->HasAlpha())
         target->a = float(alpha->GetPos()) * 0.000001f;
     return taken;

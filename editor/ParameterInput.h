@@ -51,8 +51,8 @@ protected:
 
 // Number texts: at most the first 48 characters are read; trailing zeros (and then a point) are stripped.
 String StripNumberText(const String& text);
-// The text, after "," became ".", wholly a finite decimal float (blanks around it allowed); false leaves the
-// value as it was.
+// The text, after "," became ".", wholly a finite decimal float that the float holds to the digits typed
+// (blanks around it allowed); false leaves the value as it was.
 bool ReadFloatText(const String& text, float& value);
 // The text wholly a decimal int within the int's range (blanks around it allowed); false leaves the value.
 bool ReadIntText(const String& text, int& value);
@@ -68,6 +68,7 @@ private:
     CEdit* edit;
     float* target;
     String format;
+    String shown; // the text the value was last shown with
 };
 
 class ParameterInputInt : public ParameterInput

@@ -35,11 +35,11 @@ GeParticleSystem::~GeParticleSystem()
 
 void GeParticleSystem::Serialize(Serializer* serializer, const char* name)
 {
-    Vector3 basePosition = position;
+    Vector3 listedPosition = basePosition;
     Quaternion baseRotation = rotation;
     serializer->BeginSection("GeParticleSystem", name);
     GameElement::Serialize(serializer, name);
-    serializer->Value("Base Position", &basePosition);
+    serializer->Value("Base Position", &listedPosition);
     serializer->Value("Base Rotation", &baseRotation);
     serializer->Hint("combobox [low][medium][high]", "");
     serializer->Value("quality", &quality);
@@ -48,11 +48,17 @@ void GeParticleSystem::Serialize(Serializer* serializer, const char* name)
     serializer->EndSection();
     if (!serializer->IsReading())
         return;
-    SetPosition(basePosition);
+    SetPosition(listedPosition);
     SetRotation(baseRotation);
 }
 
 void GeParticleSystem::SetPosition(const Vector3& newPosition)
+{
+    basePosition = newPosition;
+    Follow(newPosition);
+}
+
+void GeParticleSystem::Follow(const Vector3& newPosition)
 {
     position = newPosition;
     system->SetPosition(newPosition);

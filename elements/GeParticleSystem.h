@@ -21,8 +21,11 @@ public:
     // The element settings, "Base Position", "Base Rotation", "quality" and the particle system's listing;
     // reading places the system at the listed pose.
     void Serialize(Serializer* serializer, const char* name) override;
-    // The particle system follows both.
+    // The particle system follows both; the position is also the one the settings list.
     void SetPosition(const Vector3& newPosition) override;
+    // Moves the element and its system for this run only (smoke that goes with an aircraft): the settings keep
+    // the position they were given.
+    void Follow(const Vector3& newPosition);
     void SetRotation(const Quaternion& newRotation) override;
     void Render() override;
     void Update(float dt) override;
@@ -36,5 +39,6 @@ private:
     Texture* texture = nullptr;
     BillboardParticleFactory* factory = nullptr;
     ParticleSystem* system = nullptr;
-    int quality = 0; // listed and stored only
+    Vector3 basePosition; // as the settings place it
+    int quality = 0;      // listed and stored only
 };

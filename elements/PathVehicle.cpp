@@ -162,9 +162,9 @@ int PathVehicle::ListCommandCount(Serializer* serializer, int count)
 
 void PathVehicle::RebuildAfterReading()
 {
+    // The route's points stay as read: snapped again, a point would land on whatever stands above it now (another
+    // vehicle, a roof), and an export read back or a save of an unchanged level would not give what it read.
     HavokEngine::Instance()->RemoveRigidBody(body);
-    for (int i = 0; i < patrolPath.GetPointCount(); ++i)
-        patrolPath.SetPoint(i, patrolPath.GetPoint(i));
     BuildBody();
     HavokEngine::Instance()->AddRigidBody(body);
     Reset();

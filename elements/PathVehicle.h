@@ -68,7 +68,7 @@ protected:
     // "bullet hit" (dust where it hit, then its damage times the share) and "damage" (times the factor): true
     // for either, with the result 1 when the vehicle is destroyed afterwards.
     bool TakeHit(int message, const void* data, float bulletShare, float damageFactor, intptr_t& result);
-    // Takes the body out of the world, snaps the route's points again and builds the body anew in the world.
+    // Takes the body out of the world and builds it anew in the world; the route's points stay as read.
     void RebuildAfterReading();
     virtual void BuildBody() = 0;
     // The start pose for everything the vehicle moves; the route from its start.

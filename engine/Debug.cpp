@@ -338,7 +338,8 @@ void DebugWarning(const char* format, ...)
 void DebugMessageBox(const char* format, ...)
 {
     FORMAT_ARGUMENTS(text, format);
-    Debug::Instance()->Print(text.c_str());
+    // A box's text is one line of the log, also when it does not end its line itself.
+    Debug::Instance()->Print(text.empty() || text.back() != '\n' ? (text + "\n").c_str() : text.c_str());
     ShowMessageBox(MESSAGE_BOX_CAPTION, text.c_str());
 }
 

@@ -360,8 +360,8 @@ bool GameWW2::LoadObject(const char* path, Object* object)
     String classText;
     if (ReadQuoted(file, classText) && classText.compare(0, strlen(CLASS_PREFIX), CLASS_PREFIX) == 0 &&
         classText.substr(strlen(CLASS_PREFIX)) != object->GetClassName()) {
-        DebugWarning("<%s> holds the settings of a %s, which cannot go into a %s: nothing was read\n", path,
-                     classText.c_str() + strlen(CLASS_PREFIX), object->GetClassName());
+        DebugMessageBox("<%s> holds the settings of a %s, which cannot go into a %s: nothing was read", path,
+                        classText.c_str() + strlen(CLASS_PREFIX), object->GetClassName());
         FileSystem::Instance()->Close(file);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "game/WW2Level1.h"
 
+#include "elements/GeParticleSystem.h"
 #include "elements/PowerUp.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
@@ -95,6 +96,15 @@ void Broadcast(const char* name, const char* data)
 bool Reaches(float before, float after, float mark)
 {
     return before < mark && after >= mark;
+}
+
+// The smoke goes with the aircraft for this run only: a Save writes where the settings put it.
+void Follow(GameElement* element, const Vector3& at)
+{
+    if (auto* smoke = dynamic_cast<GeParticleSystem*>(element))
+        smoke->Follow(at);
+    else
+        element->SetPosition(at);
 }
 
 void StopVoice(Voice* voice)
@@ -509,7 +519,7 @@ void WW2Level1::UpdateNamedElements()
         }
         if (i < SMOKE_COUNT) {
             if (!groundWorldActive)
-                element->SetPosition(airplanePosition + airplaneOffset);
+                Follow(element, airplanePosition + airplaneOffset);
         } else if (groundWorldActive) {
             element->SetStatusFlags(element->GetStatusFlags() & ~GameElement::VISIBLE);
         } else {

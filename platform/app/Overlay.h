@@ -41,6 +41,10 @@ void BuildFrame(int width, int height, float seconds);
 // counts as drawn.
 bool CanDraw(unsigned codePoint);
 
+// The text fields hold characters up to U+FFFF: one typed beyond that arrives in a field as U+FFFD. The
+// characters so replaced, oldest first, the last few of them.
+std::vector<unsigned> ReplacedCharacters();
+
 // Test seam: the next picture presented with the overlay, read back as RGBA rows from the top.
 using PictureReceiver = std::function<void(int width, int height, const std::vector<uint8_t>& rgba)>;
 void CaptureNextPicture(PictureReceiver receiver);

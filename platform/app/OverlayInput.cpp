@@ -5,6 +5,7 @@
 #include "platform/os/VirtualKeys.h"
 
 #include <deque>
+#include <vector>
 
 namespace Overlay
 {
@@ -19,8 +20,17 @@ struct InputEvent {
 };
 
 std::deque<InputEvent> input;
+// The field keeps U+FFFD in their place.
+std::deque<unsigned> replaced;
+constexpr size_t REPLACED_KEPT = 16;
+constexpr unsigned LAST_FIELD_CHARACTER = 0xFFFF;
 
 } // namespace
+
+std::vector<unsigned> ReplacedCharacters()
+{
+    return std::vector<unsigned>(replaced.begin(), replaced.end());
+}
 
 void ApplyInput()
 {
@@ -43,6 +53,12 @@ void ApplyInput()
             io.KeyAlt = io.KeysDown[VK_MENU];
             return;
         case InputEvent::CHAR:
+            if (unsigned(event.a) > LAST_FIELD_CHARACTER) {
+                replaced.push_back(unsigned(event.a));
+                if (replaced.size() > REPLACED_KEPT) {
+                    replaced.pop_front();
+                }
+            }
             io.AddInputCharacter(unsigned(event.a));
             break;
         case InputEvent::WHEEL:

@@ -373,7 +373,7 @@ TEST_F(EditorDialogsTest, AnOpenDialogFollowsALoadAndRefusesWhatIsNoWholeNumber)
         Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
         EXPECT_EQ(group->GetWindowText(), keptGroup) << text;
         EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(),
-                  "Refused, kept as shown: Start Hit Points");
+                  "Refused, kept as shown:\nStart Hit Points");
     }
     EXPECT_EQ(barrier->GetPosition()->x, loadedPlace) << "Apply wrote no old value back";
     WritePicture("editor_dialog_after_load.png");
@@ -418,10 +418,12 @@ TEST_F(EditorDialogsTest, ARenameTakesWhatSaveAndTheFontKeepAndRefusesTheRestWit
     EXPECT_NE(saved.find("\"Game Elements|Bed A/B\\C\""), std::string::npos);
 }
 
-// Paste into an element of another class changes nothing and says so in the messages window, which ends at
-// the screen's edge with its newest line in view.
+// Paste into an element of another class changes nothing and says so in a box and in the messages window, which
+// ends at the screen's edge with its newest line in view.
 TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
 {
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
     ASSERT_NE(OpenBrowser(), nullptr);
     ChooseMenuItem("Debug", "Messages");
     CMessageWindow* messages = DebugWindows::Instance()->GetMessageWindow();
@@ -441,6 +443,9 @@ TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
         RightClick(row);
     }
     Frames(3);
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("holds the settings of a Barrier, which cannot go into a"), std::string::npos) << boxes[0];
     const CListBox* list = messages->GetList();
     ASSERT_GT(list->GetCount(), 0);
     EXPECT_NE(list->GetText(list->GetCount() - 1).find("which cannot go into a"), std::string::npos)

@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "engine/Vector3.h"
 #include "platform/app/CommonDialogs.h"
+#include "platform/app/Controls.h"
 #include "tests/editor/ListingObject.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,10 @@ TEST_F(InputDialogTest, OneFloatRowGivesAWindowOf312By137WithTheButtonsAt45)
     EXPECT_EQ(Box(Rect(&dialog))[2], 312);
     EXPECT_EQ(Box(Rect(&dialog))[3], 137);
     EXPECT_EQ(Rect(Button(CInputDialog::ID_AUTO_UPDATE)).left, 10);
-    EXPECT_EQ(Rect(Button(CInputDialog::ID_APPLY)).left, 100);
-    EXPECT_EQ(Rect(Button(CInputDialog::ID_OK)).left, 180);
+    EXPECT_EQ(Rect(Button(CInputDialog::ID_APPLY)).left, 120);
+    EXPECT_EQ(Rect(Button(CInputDialog::ID_OK)).left, 200);
+    // The check box's square, its gap and then its label, all left of Apply.
+    EXPECT_LT(10 + 23 + GetTextExtent("Auto Update").x, Rect(Button(CInputDialog::ID_APPLY)).left);
     for (int id : {CInputDialog::ID_AUTO_UPDATE, CInputDialog::ID_APPLY, CInputDialog::ID_OK})
         EXPECT_EQ(Rect(Button(id)).top, 45);
 }
@@ -126,8 +129,8 @@ TEST_F(InputDialogTest, TriggerAreaSettingsFillOneColumnOfA312By600Window)
     EXPECT_EQ(Box(Rect(&dialog)), (std::vector<int>{0, 0, 312, 600})) << "one column wide, scrolling down";
     EXPECT_EQ(Box(dialog.GetContentRect()), (std::vector<int>{0, 0, 280, 631}));
     EXPECT_EQ(Box(Rect(Button(CInputDialog::ID_AUTO_UPDATE))).at(1), 571);
-    EXPECT_EQ(Rect(Button(CInputDialog::ID_APPLY)).left, 100);
-    EXPECT_EQ(Rect(Button(CInputDialog::ID_OK)).left, 180);
+    EXPECT_EQ(Rect(Button(CInputDialog::ID_APPLY)).left, 120);
+    EXPECT_EQ(Rect(Button(CInputDialog::ID_OK)).left, 200);
     std::vector<std::string> titles = RowTexts(dialog);
     EXPECT_EQ(titles[0], "N - TargetArea");
     EXPECT_EQ(titles[1], "N - GameElement");

@@ -33,7 +33,7 @@ TEST(NumberText, StrippingRemovesTrailingZerosThenThePoint)
 }
 
 // A field takes only text that is wholly a decimal number of its kind and range; anything else keeps the old
-// value, shows it again and is named in the dialog's note.
+// value, shows it again and is named in the dialog's note, which breaks between names to fit the dialog.
 TEST_F(ParameterInputTest, NumberFieldsTakeOnlyWholeNumbersOfTheirKindAndRange)
 {
     float radius = 3.0f;
@@ -57,12 +57,13 @@ TEST_F(ParameterInputTest, NumberFieldsTakeOnlyWholeNumbersOfTheirKindAndRange)
         const char* note;
     } cases[] = {
         {"1,25", " -7 ", "0.25", 1.25f, -7, 0.25f, ""},
-        {"abc", "12abc", "0x10", 1.25f, -7, 0.25f, "Refused, kept as shown: radius, count, tint"},
+        {"abc", "12abc", "0x10", 1.25f, -7, 0.25f, "Refused, kept as shown: radius,\ncount, tint"},
         {"nan", "99999999999", "1", 1.25f, -7, 1.0f, "Refused, kept as shown: radius, count"},
-        {"1e39", "0x10", "inf", 1.25f, -7, 1.0f, "Refused, kept as shown: radius, count, tint"},
+        {"1e39", "0x10", "inf", 1.25f, -7, 1.0f, "Refused, kept as shown: radius,\ncount, tint"},
         {"0x1p3", "-2147483648", "", 1.25f, INT_MIN, 1.0f, "Refused, kept as shown: radius, tint"},
-        {"-inf", "2147483648", "1e", 1.25f, INT_MIN, 1.0f, "Refused, kept as shown: radius, count, tint"},
+        {"-inf", "2147483648", "1e", 1.25f, INT_MIN, 1.0f, "Refused, kept as shown: radius,\ncount, tint"},
         {"2.5e1", "+", "-", 25.0f, INT_MIN, 1.0f, "Refused, kept as shown: count, tint"},
+        {"16777217", "6", "1.5", 25.0f, 6, 1.0f, "Refused, kept as shown: radius, tint"},
         {"4", "3", "0", 4.0f, 3, 0.0f, ""},
     };
     for (const auto& c : cases) {

@@ -93,7 +93,7 @@ TEST_F(DebugTest, MessageBoxIsLoggedThenShown)
 {
     std::vector<std::string> shown;
     SetMessageBoxHook([&](const char* caption, const char* text) {
-        EXPECT_EQ(ReadLog(), "\nNo Performance Counter!");
+        EXPECT_EQ(ReadLog(), "No Performance Counter!\n") << "a line of its own";
         shown.push_back(std::string(caption) + "|" + text);
     });
     DebugMessageBox("No %s Counter!", "Performance");
@@ -109,7 +109,7 @@ TEST_F(DebugTest, HeadlessMessageBoxGoesToStandardErrorAndReturns)
     std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("Veskaline: Dunmarrow"), std::string::npos);
     EXPECT_NE(output.find("Factory: could not create\n\"GameNone\""), std::string::npos);
-    EXPECT_EQ(ReadLog(), "\nFactory: could not create\n\"GameNone\"");
+    EXPECT_EQ(ReadLog(), "Factory: could not create\n\"GameNone\"\n");
 }
 
 TEST_F(DebugTest, StatusTextCollectsUntilCleared)

@@ -77,7 +77,7 @@ TEST_F(FactoryTest, UnknownNameShowsABoxAndGivesNull)
 {
     EXPECT_EQ(factory.Create("GameWW3"), nullptr);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Factory: could not create\n\"GameWW3\""}));
-    EXPECT_EQ(ReadLog(), "\nFactory: could not create\n\"GameWW3\"");
+    EXPECT_EQ(ReadLog(), "Factory: could not create\n\"GameWW3\"\n");
 }
 
 TEST_F(FactoryTest, PrintListsNamesInByteOrder)

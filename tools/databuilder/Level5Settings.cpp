@@ -277,10 +277,10 @@ std::shared_ptr<Object> OnFoot(const Vector3& foot)
     return player;
 }
 
-void AddWeapons(LevelSettings& settings, int level)
+void AddWeapons(LevelSettings& settings, int level, const char* group = "Player Weapons")
 {
     for (int index = 0; index < WeaponShapes::COUNT; ++index)
-        settings.Add(level, String("Player Weapons|") + WeaponShapes::Name(index), Weapon(index));
+        settings.Add(level, String(group) + "|" + WeaponShapes::Name(index), Weapon(index));
 }
 
 } // namespace
@@ -312,7 +312,9 @@ void AddFlightSettings(LevelSettings& settings, const Lighting& sky, const Light
     auto flight = std::make_shared<ParachutePlayerControl>();
     flight->SetFallSpeeds(FLIGHT_FALL_SPEED, GROUND_FALL_SPEED);
     settings.Add(level, "Player Control Flight", flight);
+    // Each of the two on-foot controls carries a set of its own, the cabin's second: both tuned alike.
     AddWeapons(settings, level);
+    AddWeapons(settings, level, "Player Weapons 2");
     // The supply drops a few metres from the landing point: the mission ends when the last is taken.
     for (int i = 0; i < SUPPLY_DROPS; i++) {
         auto drop = std::make_shared<PowerUp>();
