@@ -140,25 +140,6 @@ bool IsKit(const PowerUp& pickUp)
     return pickUp.GetType() == HEALTH_SMALL || pickUp.GetType() == HEALTH_BIG;
 }
 
-// The nearest pick-up within reach that the player can take (a health kit only when hurt), or only kits.
-PowerUp* NearestPickUp(float reach, bool kitsOnly)
-{
-    PowerUp* nearest = nullptr;
-    float best = reach;
-    bool hurt = Player::Instance()->health < FULL_HEALTH;
-    for (GameElement* element : PlayDriver::Play()->GetSideList()) {
-        auto* pickUp = dynamic_cast<PowerUp*>(element);
-        if (!pickUp || !pickUp->IsActive() || (IsKit(*pickUp) ? !hurt : kitsOnly))
-            continue;
-        float distance = GroundDistance(*pickUp->GetPosition(), Eye());
-        if (distance < best) {
-            best = distance;
-            nearest = pickUp;
-        }
-    }
-    return nearest;
-}
-
 } // namespace
 
 std::vector<GameElement*> Standing(int group)
@@ -213,6 +194,24 @@ bool Clear(PlayDriver& play, int group, float range, float maxSeconds)
         }
     }
     return Alive() && Standing(group).empty();
+}
+
+PowerUp* NearestPickUp(float reach, bool kitsOnly)
+{
+    PowerUp* nearest = nullptr;
+    float best = reach;
+    bool hurt = Player::Instance()->health < FULL_HEALTH;
+    for (GameElement* element : PlayDriver::Play()->GetSideList()) {
+        auto* pickUp = dynamic_cast<PowerUp*>(element);
+        if (!pickUp || !pickUp->IsActive() || (IsKit(*pickUp) ? !hurt : kitsOnly))
+            continue;
+        float distance = GroundDistance(*pickUp->GetPosition(), Eye());
+        if (distance < best) {
+            best = distance;
+            nearest = pickUp;
+        }
+    }
+    return nearest;
 }
 
 Vector3 PositionOf(const char* name)
