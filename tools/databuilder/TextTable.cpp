@@ -127,7 +127,7 @@ const TextRow MENU_TEXTS[] = {
     {1752, "Mission 3: The lake depot"},
     {1753, "Mission 4: Iron ride"},
     {1754, "Mission 5: The village"},
-    {1755, "Mission 6: Night drive"},
+    {1755, "Mission 6: The staff car"},
     {1756, "Mission 7: The fortress"},
     {1757, "Mission 8: The commander"},
     {1758, "Mission 9: Crossing the river"},
