@@ -51,14 +51,15 @@ struct Garrisoned {
 // cover. So a player who fights meets one pair at a time, and one who only walks meets them all in the open.
 const Garrisoned GARRISON[] = {{1, -1.5f, -50.0f}, {0, 1.5f, -50.0f}, {1, 4.5f, -25.0f},
                                {0, 7.5f, -25.0f},  {1, -1.5f, -5.0f}, {0, 1.5f, -5.0f}};
-// Before each pair, about 30 m from it, a short wall stands beside the way, higher than a man: cover to fight
-// the pair from. A med-kit lies behind the last one, off the way.
+// Before each pair, 20 to 30 m from it, a short wall stands beside the way, higher than a man and wide enough to
+// hide him from both guns of the pair: cover to fight the pair from. The first stands where the street ends, out
+// of the sight of its last guards; a med-kit lies behind the last one, off the way.
 struct Cover {
     float west;
     float east; // from the street's middle line
     float z;    // from the goal
 };
-const Cover COVERS[] = {{-8.0f, -4.0f, -82.0f}, {4.0f, 8.0f, -55.0f}, {-8.0f, -4.0f, -34.0f}};
+const Cover COVERS[] = {{-9.0f, -3.5f, -70.0f}, {3.5f, 9.0f, -55.0f}, {-9.0f, -3.5f, -34.0f}};
 constexpr float COVER_HEIGHT = 2.4f;
 constexpr int HEALTH_BIG_KIND = 18;
 constexpr float KIT_X = -6.0f;

@@ -156,8 +156,10 @@ bool FollowTheCompass(PlayDriver& play, const PlayDriver::Condition& done, float
 {
     // Each leg walks a few stretches, then asks the compass again: it may point on meanwhile.
     const float leg = STRETCH_SECONDS * 4.0f;
+    GameWW2* level = PlayDriver::Play();
     for (float spent = 0.0f; spent < maxSeconds && !done(); spent += leg) {
-        if (Player::Instance()->health <= 0.0f)
+        // A fallen player's level ends, and another may start.
+        if (Player::Instance()->health <= 0.0f || PlayDriver::Play() != level)
             return false;
         GameElement* target = CompassTarget();
         if (!target)

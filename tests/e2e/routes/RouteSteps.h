@@ -37,9 +37,9 @@ bool FollowTheCompass(PlayDriver& play, const PlayDriver::Condition& done, float
 // The best gun of the level: a submachine gun where there is one, else a rifle.
 void TakeTheBestGun(PlayDriver& play);
 // The way to a goal that a squad holds: the compass followed to the first waypoint, past the submachine gun
-// that lies on the way, which then comes in hand, and on, fighting the squad from as far as it sees the player,
-// until the condition holds.
+// that lies on the way, which then comes in hand, and on, fighting the squad from as far as it sees the player
+// and taking the med-kit on the way when hurt, until the condition holds.
 bool FightToTheHeldGoal(PlayDriver& play, const PlayDriver::Condition& done, float maxSeconds,
-                        const Fighter& fighter = {SQUAD_SIGHT});
+                        const Fighter& fighter = {SQUAD_SIGHT, 0.0f, true});
 
 } // namespace RouteSteps
