@@ -182,7 +182,10 @@ bool Clear(PlayDriver& play, int group, float range, float maxSeconds)
         // The rifle hits where the view points: the aim is set fine before each shot.
         play.AimAt(AimPoint(enemy));
         float before = Toughness(enemy);
-        play.FireAt([enemy] { return AimPoint(enemy); }, [enemy] { return IsDown(enemy) || !Alive(); }, SHOT_SECONDS);
+        // A fallen player's level ends, and its enemies with it.
+        play.FireAt([enemy] { return AimPoint(enemy); }, [enemy] { return !Alive() || IsDown(enemy); }, SHOT_SECONDS);
+        if (!Alive())
+            break;
         if (IsDown(enemy)) {
             play.Seconds(DOWN_SECONDS);
             misses = 0;
