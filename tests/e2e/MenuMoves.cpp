@@ -105,7 +105,7 @@ bool PassTheLogos(GameHarness& game)
                        game, [] { return Menu()->GetLogoTimer() >= 1.0f; }, 90);
 }
 
-bool StartMission(GameHarness& game, int level)
+bool OpenTheMissionList(GameHarness& game)
 {
     if (Page() != GameWW2Menu::PAGE_MAIN)
         return false;
@@ -116,10 +116,11 @@ bool StartMission(GameHarness& game, int level)
     // Up from nothing selected is the last item, "QUICK START".
     game.Tap("Up");
     game.Tap("Space");
-    if (Page() != GameWW2Menu::PAGE_MISSIONS)
-        return false;
-    // The list opens with the first mission selected.
-    Choose(game, level - 1);
+    return Page() == GameWW2Menu::PAGE_MISSIONS;
+}
+
+bool WaitForTheStartScreen(GameHarness& game, int level)
+{
     return FramesUntil(
         game,
         [level] {
@@ -127,6 +128,15 @@ bool StartMission(GameHarness& game, int level)
             return play && play->IsInitialised() && play->GetLevelNumber() == level && play->IsAtStartScreen();
         },
         LEVEL_FRAMES);
+}
+
+bool StartMission(GameHarness& game, int level)
+{
+    if (!OpenTheMissionList(game))
+        return false;
+    // The list opens with the first mission selected.
+    Choose(game, level - 1);
+    return WaitForTheStartScreen(game, level);
 }
 
 bool LeaveMission(GameHarness& game)

@@ -27,8 +27,12 @@ void Click(GameHarness& game);
 void Choose(GameHarness& game, int downs);
 // From the logo pages of the first start to the main menu, its fade-in done.
 bool PassTheLogos(GameHarness& game);
-// From the unpushed main menu: the quick-start word when it has not been typed yet, "QUICK START" and the
-// mission; true once the level's play state shows its start screen.
+// From the unpushed main menu: the quick-start word when it has not been typed yet, and "QUICK START"; true once
+// the mission list is open, its first mission selected.
+bool OpenTheMissionList(GameHarness& game);
+// Frames until the level's play state shows its start screen; false when it never did.
+bool WaitForTheStartScreen(GameHarness& game, int level);
+// The mission list opened and the mission chosen; true once the level's play state shows its start screen.
 bool StartMission(GameHarness& game, int level);
 // From a running level: the pause menu and its "leave"; true once the main menu is back.
 bool LeaveMission(GameHarness& game);

@@ -1,7 +1,9 @@
 // The moorland farm of level 2, the outpost of level 8, the hamlet of level 9 and the town of level 10 played by
 // their routes: the goal opens only once the middle of the street is reached, and awake soldiers on the way fall
-// to the player before he gets there. In levels 2 and 9 a player who only walks where the compass points and
-// never fires loses the level: the squad across the way to the goal brings him down before he gets there.
+// to the player before he gets there, the squad that holds the goal fought pair by pair from as far as it sees
+// him, which leaves him 40 health; a player whose aim wanders wins level 9 all the same. A player who only walks
+// where the compass points and never fires loses each of the four levels: the squad brings him down before he
+// gets to the goal.
 #include "elements/EnemySoldier.h"
 #include "engine/String.h"
 #include "engine/WW2Parameters.h"
@@ -26,6 +28,7 @@ constexpr float WALK_SECONDS = 60.0f;
 constexpr float LEG_SECONDS = 1.0f;
 constexpr float WAYPOINT_WITHIN = 2.0f;
 constexpr float MENU_WITHIN = 10.0f;
+constexpr float FOUGHT_HEALTH = 40.0f;
 
 class RouteEnemiesTest : public ::testing::TestWithParam<int>
 {
@@ -54,6 +57,7 @@ TEST_P(RouteEnemiesTest, TheGoalLiesAtTheEndOfAWayPastThreeAwakeSoldiers)
     for (EnemySoldier* soldier : awake)
         fallen += soldier->GetState() == EnemySoldier::DEAD ? 1 : 0;
     EXPECT_GE(fallen, LEAST_SOLDIERS) << "met on the way";
+    EXPECT_GE(Player::Instance()->health, FOUGHT_HEALTH) << "the squad fought from as far as it sees";
     EXPECT_TRUE(ContainsInOrder(recorder.heard, {"activate group 1", "mission completed "}))
         << "the goal (its text empty) opens at the middle of the street";
 }
@@ -62,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, RouteEnemiesTest, ::testing::Values(2, 9, 10),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(FormatString("Level%02d", info.param).c_str());
                          });
+
+// With the med-kit before the last pair.
+TEST(UnsteadyRouteTest, AnAimThatWandersWinsLevel09PairByPair)
+{
+    LevelRun run(9, RenderSize::Small);
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(PlayLevel09Unsteadily(run.play)) << "health " << Player::Instance()->health;
+    EXPECT_TRUE(run.play.WritePicture("unsteady09"));
+}
 
 // Walks where the compass points, leg by leg, without a shot, until the level is won or the player falls.
 bool WalkTheRouteWithoutFighting(PlayDriver& play)
@@ -96,7 +109,7 @@ TEST_P(UnfoughtRouteTest, WalkingToTheGoalWithoutFightingLosesTheLevel)
     EXPECT_FALSE(WW2Parameters::Instance()->missionWon);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, UnfoughtRouteTest, ::testing::Values(2, 9),
+INSTANTIATE_TEST_SUITE_P(Levels, UnfoughtRouteTest, ::testing::Values(2, 8, 9, 10),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(FormatString("Level%02d", info.param).c_str());
                          });

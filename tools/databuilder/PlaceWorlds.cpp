@@ -38,25 +38,32 @@ const int GUARDED_LEVELS[] = {2, 8, 9, 10};
 constexpr int GUARD_TYPE = 0; // Soldat Trooper SMG
 // In these levels the goal lies out beyond the street's far end, held by a squad that a player must fight to
 // get there: he cannot walk past it the way he passes the guards in the street.
-const int GARRISONED_LEVELS[] = {2, 9};
-// Level 9's goal lies among its hills, where the squad sees the player from higher ground: fewer hold it.
-constexpr int HILL_LEVEL = 9;
-constexpr int HILL_GARRISON = 6;
+const int GARRISONED_LEVELS[] = {2, 8, 9, 10};
 constexpr float GOAL_BEYOND_STREET = 74.0f;
 constexpr float GARRISON_SIGHT = 40.0f;
 struct Garrisoned {
     int type;
     float x; // from the street's middle line
     float z; // from the goal, northwards
-    int stance;
 };
-// The squad stands across the way in two close lines, one behind the other: a player who runs at them is met by
-// every gun of one line (only guns close to straight ahead hit a runner), and one who fights meets one line at a
-// time. The goal lies well behind the second line.
-const Garrisoned GARRISON[] = {{1, -0.9f, -50.0f, EnemySoldier::STANDING}, {1, 0.9f, -50.0f, EnemySoldier::STANDING},
-                               {0, -2.1f, -50.0f, EnemySoldier::STANDING}, {0, 2.1f, -50.0f, EnemySoldier::STANDING},
-                               {1, -0.9f, -30.0f, EnemySoldier::STANDING}, {1, 0.9f, -30.0f, EnemySoldier::STANDING},
-                               {0, -2.1f, -30.0f, EnemySoldier::STANDING}, {0, 2.1f, -30.0f, EnemySoldier::STANDING}};
+// The squad holds the way in three pairs, each 20 to 25 m beyond the one before: farther apart than a hit
+// soldier's warning carries, and the next pair beyond sight of a player who fights the one before from its
+// cover. So a player who fights meets one pair at a time, and one who only walks meets them all in the open.
+const Garrisoned GARRISON[] = {{1, -1.5f, -50.0f}, {0, 1.5f, -50.0f}, {1, 4.5f, -25.0f},
+                               {0, 7.5f, -25.0f},  {1, -1.5f, -5.0f}, {0, 1.5f, -5.0f}};
+// Before each pair, 20 to 30 m from it, a short wall stands beside the way, higher than a man and wide enough to
+// hide him from both guns of the pair: cover to fight the pair from. The first stands where the street ends, out
+// of the sight of its last guards; a med-kit lies behind the last one, off the way.
+struct Cover {
+    float west;
+    float east; // from the street's middle line
+    float z;    // from the goal
+};
+const Cover COVERS[] = {{-9.0f, -3.5f, -70.0f}, {3.5f, 9.0f, -55.0f}, {-9.0f, -3.5f, -34.0f}};
+constexpr float COVER_HEIGHT = 2.4f;
+constexpr int HEALTH_BIG_KIND = 18;
+constexpr float KIT_X = -6.0f;
+constexpr float KIT_Z = -36.0f;
 // A submachine gun and its ammunition lie on the way from the start, for the fight ahead.
 constexpr int MP40_KIND = 9;
 constexpr int AMMO_MP40_KIND = 28;
@@ -102,8 +109,9 @@ void AddStreet(Sectors& sectors, const Places::Place& place)
     }
 }
 
-// A stone wall from one corner to another on the ground, in pieces that follow its height.
-void AddWallAlong(Sectors& sectors, const Places::Place& place, const gfx::Vector& from, const gfx::Vector& to)
+// A stone wall of the height from one corner to another on the ground, in pieces that follow its height.
+void AddWallAlong(Sectors& sectors, const Places::Place& place, const gfx::Vector& from, const gfx::Vector& to,
+                  float height)
 {
     gfx::Vector d = to - from;
     int pieces = std::max(1, int(std::ceil(std::hypot(d.x, d.z) / TOWN_WALL_PIECE)));
@@ -113,7 +121,7 @@ void AddWallAlong(Sectors& sectors, const Places::Place& place, const gfx::Vecto
         gfx::Vector b = from + d * (float(i + 1) / float(pieces));
         float foot = std::min(Places::GroundHeight(place, a.x, a.z), Places::GroundHeight(place, b.x, b.z));
         gfx::Vector low{std::min(a.x, b.x) - half, foot - FOUNDATION, std::min(a.z, b.z) - half};
-        gfx::Vector high{std::max(a.x, b.x) + half, foot + TOWN_WALL_HEIGHT, std::max(a.z, b.z) + half};
+        gfx::Vector high{std::max(a.x, b.x) + half, foot + height, std::max(a.z, b.z) + half};
         Mesh& mesh = sectors.At((a + b) * 0.5f);
         mesh.material = STONE;
         mesh.prelit = Grey(0.1f);
@@ -130,7 +138,35 @@ void AddTownWall(Sectors& sectors, const Places::Place& place)
     float north = place.town.z + Places::StreetHalfLength(place) + TOWN_WALL_BEYOND;
     const gfx::Vector corners[4] = {{west, 0.0f, south}, {east, 0.0f, south}, {east, 0.0f, north}, {west, 0.0f, north}};
     for (int side = 0; side < 4; ++side)
-        AddWallAlong(sectors, place, corners[side], corners[(side + 1) % 4]);
+        AddWallAlong(sectors, place, corners[side], corners[(side + 1) % 4], TOWN_WALL_HEIGHT);
+}
+
+bool IsOneOf(int level, std::span<const int> levels)
+{
+    return std::find(levels.begin(), levels.end(), level) != levels.end();
+}
+
+// The plain missions lead through the settlement to its far end, or out beyond it to a garrisoned goal, which
+// wins them, or in level 8 starts the closing scene; the goal opens only once the middle of the street is
+// reached, so that it lies at the end of the way. Turning back past the start leaves the place and gives the mission
+// up.
+gfx::Vector Goal(const Places::Place& place)
+{
+    float far = place.town.z + Places::StreetHalfLength(place) - 4.0f;
+    if (IsOneOf(place.level, GARRISONED_LEVELS))
+        far += GOAL_BEYOND_STREET;
+    return Places::OnGround(place, place.town.x, far);
+}
+
+// The walls beside the way to the goal that the garrison's pairs are fought from.
+void AddCover(Sectors& sectors, const Places::Place& place)
+{
+    gfx::Vector goal = Goal(place);
+    for (const Cover& cover : COVERS) {
+        gfx::Vector west{goal.x + cover.west, 0.0f, goal.z + cover.z};
+        gfx::Vector east{goal.x + cover.east, 0.0f, goal.z + cover.z};
+        AddWallAlong(sectors, place, west, east, COVER_HEIGHT);
+    }
 }
 
 bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const String& name)
@@ -151,6 +187,8 @@ bool WritePlaceWorld(GameDirectory& directory, const Places::Place& place, const
     }
     if (place.level == WALLED_LEVEL)
         AddTownWall(sectors, place);
+    if (IsOneOf(place.level, GARRISONED_LEVELS))
+        AddCover(sectors, place);
     bool ok = sectors.MoveInto(world);
     return WriteWorld(directory, LevelTextures::LevelFolder(place.level) + name, world) && ok;
 }
@@ -169,23 +207,6 @@ bool WriteLake(GameDirectory& directory, const Places::Place& place)
                       {float(i) / 8.0f, float(j) / 8.0f, float(i + 1) / 8.0f, float(j + 1) / 8.0f});
     std::unique_ptr<gfx::Clump> lake(SingleAtomicClump(GeometryOf(mesh, {TexturedMaterial("", "", WATER)})));
     return WriteClump(directory, LevelTextures::LevelFolder(place.level) + "objects\\see.dff", *lake);
-}
-
-bool IsOneOf(int level, std::span<const int> levels)
-{
-    return std::find(levels.begin(), levels.end(), level) != levels.end();
-}
-
-// The plain missions lead through the settlement to its far end, or out beyond it to a garrisoned goal, which
-// wins them, or in level 8 starts the closing scene; the goal opens only once the middle of the street is
-// reached, so that it lies at the end of the way. Turning back past the start leaves the place and gives the mission
-// up.
-gfx::Vector Goal(const Places::Place& place)
-{
-    float far = place.town.z + Places::StreetHalfLength(place) - 4.0f;
-    if (IsOneOf(place.level, GARRISONED_LEVELS))
-        far += GOAL_BEYOND_STREET;
-    return Places::OnGround(place, place.town.x, far);
 }
 
 void AddRoute(LevelSettings& settings, const Places::Place& place)
@@ -219,15 +240,15 @@ void AddGuards(LevelSettings& settings, const Places::Place& place)
     }
 }
 
-// The squad before the goal, awake and facing the way the player comes, seeing farther than the guards.
+// The squad before the goal in its pairs, awake and facing the way the player comes, seeing farther than the
+// guards, and the weapons and the med-kit for the fight.
 void AddGarrison(LevelSettings& settings, const Places::Place& place)
 {
     gfx::Vector goal = Goal(place);
     int number = 1;
-    int size = place.level == HILL_LEVEL ? HILL_GARRISON : int(std::size(GARRISON));
-    for (const Garrisoned& post : std::span(GARRISON, size_t(size))) {
+    for (const Garrisoned& post : GARRISON) {
         gfx::Vector feet = Places::OnGround(place, goal.x + post.x, goal.z + post.z);
-        std::shared_ptr<EnemySoldier> soldier = SoldierAt(post.type, feet, post.stance);
+        std::shared_ptr<EnemySoldier> soldier = SoldierAt(post.type, feet, EnemySoldier::STANDING);
         soldier->SetShootingDistance(GARRISON_SIGHT);
         settings.Add(place.level, FormatString("Game Elements|garrison_%d", number++), soldier, true);
     }
@@ -236,6 +257,8 @@ void AddGarrison(LevelSettings& settings, const Places::Place& place)
                  PlaceElements::PickUp(place, MP40_KIND, start.x, start.z + GUN_AFTER_START), true);
     settings.Add(place.level, "Game Elements|powerup_ammo",
                  PlaceElements::PickUp(place, AMMO_MP40_KIND, start.x, start.z + AMMO_AFTER_START), true);
+    settings.Add(place.level, "Game Elements|powerup_kit",
+                 PlaceElements::PickUp(place, HEALTH_BIG_KIND, goal.x + KIT_X, goal.z + KIT_Z), true);
 }
 
 bool BuildPlace(GameDirectory& directory, LevelSettings& settings, const Places::Place& place)

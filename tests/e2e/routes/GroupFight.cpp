@@ -140,25 +140,6 @@ bool IsKit(const PowerUp& pickUp)
     return pickUp.GetType() == HEALTH_SMALL || pickUp.GetType() == HEALTH_BIG;
 }
 
-// The nearest pick-up within reach that the player can take (a health kit only when hurt), or only kits.
-PowerUp* NearestPickUp(float reach, bool kitsOnly)
-{
-    PowerUp* nearest = nullptr;
-    float best = reach;
-    bool hurt = Player::Instance()->health < FULL_HEALTH;
-    for (GameElement* element : PlayDriver::Play()->GetSideList()) {
-        auto* pickUp = dynamic_cast<PowerUp*>(element);
-        if (!pickUp || !pickUp->IsActive() || (IsKit(*pickUp) ? !hurt : kitsOnly))
-            continue;
-        float distance = GroundDistance(*pickUp->GetPosition(), Eye());
-        if (distance < best) {
-            best = distance;
-            nearest = pickUp;
-        }
-    }
-    return nearest;
-}
-
 } // namespace
 
 std::vector<GameElement*> Standing(int group)
@@ -201,7 +182,10 @@ bool Clear(PlayDriver& play, int group, float range, float maxSeconds)
         // The rifle hits where the view points: the aim is set fine before each shot.
         play.AimAt(AimPoint(enemy));
         float before = Toughness(enemy);
-        play.FireAt([enemy] { return AimPoint(enemy); }, [enemy] { return IsDown(enemy) || !Alive(); }, SHOT_SECONDS);
+        // A fallen player's level ends, and its enemies with it.
+        play.FireAt([enemy] { return AimPoint(enemy); }, [enemy] { return !Alive() || IsDown(enemy); }, SHOT_SECONDS);
+        if (!Alive())
+            break;
         if (IsDown(enemy)) {
             play.Seconds(DOWN_SECONDS);
             misses = 0;
@@ -213,6 +197,24 @@ bool Clear(PlayDriver& play, int group, float range, float maxSeconds)
         }
     }
     return Alive() && Standing(group).empty();
+}
+
+PowerUp* NearestPickUp(float reach, bool kitsOnly)
+{
+    PowerUp* nearest = nullptr;
+    float best = reach;
+    bool hurt = Player::Instance()->health < FULL_HEALTH;
+    for (GameElement* element : PlayDriver::Play()->GetSideList()) {
+        auto* pickUp = dynamic_cast<PowerUp*>(element);
+        if (!pickUp || !pickUp->IsActive() || (IsKit(*pickUp) ? !hurt : kitsOnly))
+            continue;
+        float distance = GroundDistance(*pickUp->GetPosition(), Eye());
+        if (distance < best) {
+            best = distance;
+            nearest = pickUp;
+        }
+    }
+    return nearest;
 }
 
 Vector3 PositionOf(const char* name)

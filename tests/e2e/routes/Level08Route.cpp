@@ -1,5 +1,5 @@
-// Level 8: up the street of the desert outpost, as the compass leads, fighting its guards, into the
-// closing scene at its far end; the mission is won when the scene ends.
+// Level 8: up the street of the desert outpost, as the compass leads, fighting its guards, and out beyond it
+// past the squad before the closing scene; the mission is won when the scene ends.
 #include "tests/e2e/routes/LevelRoutes.h"
 #include "tests/e2e/routes/RouteSteps.h"
 
@@ -8,10 +8,9 @@
 bool PlayLevel08(PlayDriver& play)
 {
     play.Begin();
-    RouteSteps::TakeTheBestGun(play);
     auto sceneStarted = [] { return PlayDriver::Play() && PlayDriver::Play()->IsCutsceneRunning(); };
-    if (!RouteSteps::FollowTheCompass(
-            play, [&] { return sceneStarted() || PlayDriver::Won(); }, 120.0f))
+    if (!RouteSteps::FightToTheHeldGoal(
+            play, [&] { return sceneStarted() || PlayDriver::Won(); }, 150.0f))
         return false;
     return play.RunUntil(PlayDriver::Won, 15.0f);
 }

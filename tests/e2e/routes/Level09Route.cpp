@@ -3,22 +3,22 @@
 #include "tests/e2e/routes/LevelRoutes.h"
 #include "tests/e2e/routes/RouteSteps.h"
 
-#include "game/GameWW2.h"
-
 namespace
 {
 
-constexpr float GARRISON_SIGHT = 42.0f;
+// Half a soldier's breadth and more: many bursts go wide.
+constexpr float UNSTEADY = 0.6f;
 
 } // namespace
 
 bool PlayLevel09(PlayDriver& play)
 {
     play.Begin();
-    // The submachine gun lies on the way to the first waypoint; it is in hand once the compass points on.
-    auto pastTheFirst = [] { return PlayDriver::Play()->waypoint >= 2 || PlayDriver::Won(); };
-    if (!RouteSteps::FollowTheCompass(play, pastTheFirst, 60.0f))
-        return false;
-    RouteSteps::TakeTheBestGun(play);
-    return RouteSteps::FollowTheCompass(play, PlayDriver::Won, 90.0f, GARRISON_SIGHT);
+    return RouteSteps::FightToTheHeldGoal(play, PlayDriver::Won, 150.0f);
+}
+
+bool PlayLevel09Unsteadily(PlayDriver& play)
+{
+    play.Begin();
+    return RouteSteps::FightToTheHeldGoal(play, PlayDriver::Won, 150.0f, {RouteSteps::SQUAD_SIGHT, UNSTEADY, true});
 }

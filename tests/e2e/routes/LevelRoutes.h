@@ -17,6 +17,9 @@ bool PlayLevel06ToTheGoal(PlayDriver& play);
 bool PlayLevel07(PlayDriver& play);
 bool PlayLevel08(PlayDriver& play);
 bool PlayLevel09(PlayDriver& play);
+// Level 9 by a player whose aim wanders: he meets the squad pair by pair as he comes in sight of each, closing
+// in when his bursts keep missing, and takes the med-kit when hurt.
+bool PlayLevel09Unsteadily(PlayDriver& play);
 bool PlayLevel10(PlayDriver& play);
 
 // The route of the level (1 to 10); false for any other number.
