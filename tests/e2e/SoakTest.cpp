@@ -11,6 +11,7 @@
 #include "platform/os/Window.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/e2e/PlayDriver.h"
+#include "tests/e2e/SoakRounds.h"
 #include "tests/e2e/routes/LevelRoutes.h"
 #include "tests/support/GameHarness.h"
 
@@ -30,7 +31,7 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int LAST_LEVEL = 10;
+constexpr int LAST_LEVEL = SoakRounds::LEVELS;
 constexpr double ALLOWED_CLIMB = 5.0; // percent
 constexpr int AUTOPILOT_SECONDS = 20;
 constexpr int FRAMES_PER_SECOND = 60;
@@ -56,56 +57,29 @@ double HeapInUseKilobytes()
 }
 
 // Reads the heap in use and the resident memory between two levels, when the level before has been released and
-// the next is not loaded yet. What is in use then differs from level to level by several percent, and the graphics
-// driver keeps what it builds for each new kind of drawing (shader variants, blit programs) as long as the window
-// lives, so memory rises while the first round meets each level once. So each reading from the third round on is
-// compared with the same level's reading in the second round, and a whole round is judged by the mean of its ten
-// changes: a level may leave a few megabytes more in one round than in another, a leak raises them all.
+// the next is not loaded yet, and prints them with their changes as the rounds judge them.
 class MemoryReadings
 {
 public:
     void AfterLevel(int level, int levelsPlayed)
     {
-        Reading now{HeapInUseKilobytes(), ResidentMegabytes()};
-        int round = (levelsPlayed - 1) / LAST_LEVEL + 1;
-        Reading& baseline = secondRound[level - 1];
-        char change[96] = "";
-        if (round == 2)
-            baseline = now;
-        if (round > 2) {
-            Reading climb{Percent(now.heap, baseline.heap), Percent(now.resident, baseline.resident)};
-            roundClimb.heap += climb.heap / LAST_LEVEL;
-            roundClimb.resident += climb.resident / LAST_LEVEL;
-            snprintf(change, sizeof change, " (%+.1f %% and %+.1f %% against round 2)", climb.heap, climb.resident);
-        }
+        SoakRounds::Reading now{HeapInUseKilobytes(), ResidentMegabytes()};
+        SoakRounds::Reading change;
+        SoakRounds::Reading mean;
+        bool roundEnded = false;
+        char against[96] = "";
+        if (rounds.Add(level, levelsPlayed, now, change, roundEnded, mean))
+            snprintf(against, sizeof against, " (%+.1f %% and %+.1f %% against round 2)", change.heap, change.resident);
         printf("soak after %d levels, level %d of round %d: heap in use %.0f KB, resident %.1f MB%s, %d errors\n",
-               levelsPlayed, level, round, now.heap, now.resident, change, Debug::Instance()->GetErrorCount());
-        if (round > 2 && levelsPlayed % LAST_LEVEL == 0) {
+               levelsPlayed, level, SoakRounds::Round(levelsPlayed), now.heap, now.resident, against,
+               Debug::Instance()->GetErrorCount());
+        if (roundEnded)
             printf("soak round %d: heap in use %+.1f %%, resident %+.1f %% against round 2, the mean over its levels\n",
-                   round, roundClimb.heap, roundClimb.resident);
-            largestClimb = std::max({largestClimb, roundClimb.heap, roundClimb.resident});
-            judgedRounds++;
-            roundClimb = Reading{};
-        }
+                   SoakRounds::Round(levelsPlayed), mean.heap, mean.resident);
         fflush(stdout);
     }
 
-    // How many whole rounds were judged, and the largest climb among them, in percent.
-    int JudgedRounds() const { return judgedRounds; }
-    double LargestClimb() const { return largestClimb; }
-
-private:
-    struct Reading {
-        double heap = 0.0;
-        double resident = 0.0;
-    };
-
-    static double Percent(double value, double reference) { return (value / reference - 1.0) * 100.0; }
-
-    Reading secondRound[LAST_LEVEL];
-    Reading roundClimb;
-    int judgedRounds = 0;
-    double largestClimb = 0.0;
+    SoakRounds rounds;
 };
 
 class Soak
@@ -210,8 +184,8 @@ TEST(SoakTest, DISABLED_ThePlayThroughLoopsWithSteadyMemory)
         }
         level = next;
     }
-    double climb = soak.readings.LargestClimb();
-    int judged = soak.readings.JudgedRounds();
+    double climb = soak.readings.rounds.LargestClimb();
+    int judged = soak.readings.rounds.JudgedRounds();
     int errors = Debug::Instance()->GetErrorCount();
     bool steady = judged > 0 && climb <= ALLOWED_CLIMB;
     printf("soak: %d levels played, %d rounds judged, memory at most %+.1f %% against round 2, %d errors: %s\n",
