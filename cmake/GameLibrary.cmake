@@ -34,14 +34,31 @@ function(game_library name)
     foreach(excluded ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
-    if(sources)
-        add_library(${name} OBJECT ${sources})
-    else()
-        # A folder whose code has not been written yet still gets a target.
-        add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-    endif()
+    add_library(${name} OBJECT ${sources})
     target_link_libraries(${name} PUBLIC layer_${ARG_LAYER} Threads::Threads ${ARG_LINKS})
+    game_header_check(${name} ${ARG_LAYER} ${ARG_LINKS})
+    # Nothing of a folder builds before the checks have passed, whichever target the build asks for.
+    add_dependencies(${name} include_check)
     set(GAME_LIBRARIES ${GAME_LIBRARIES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# A header is compiled only by the sources that include it, on their include roots: one of a lower folder that
+# only higher folders include would reach upward unseen. So every header of the library's folder is compiled on
+# the folder's own layer, in one source the build generates (never linked), before the library itself. The wait
+# goes through a custom target: the build never waits for the objects of a library that another one depends on.
+function(game_header_check name layer)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(NOT headers)
+        return()
+    endif()
+    list(TRANSFORM headers REPLACE "^(.+)$" "#include \"\\1\"")
+    list(JOIN headers "\n" content)
+    set(check ${CMAKE_CURRENT_BINARY_DIR}/${name}_headers.cpp)
+    file(CONFIGURE OUTPUT ${check} CONTENT "${content}\n" @ONLY)
+    add_library(${name}_headers OBJECT ${check})
+    target_link_libraries(${name}_headers PRIVATE layer_${layer} ${ARGN})
+    add_custom_target(${name}_header_check DEPENDS $<TARGET_OBJECTS:${name}_headers>)
+    add_dependencies(${name} ${name}_header_check)
 endfunction()
 
 # Links every game library directly (object files do not travel through other targets). The programs and

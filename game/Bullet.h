@@ -24,7 +24,6 @@ public:
 
     const Vector3& GetVelocity() const { return velocity; }
     const Vector3& GetSide() const { return side; }
-    const Vector3& GetPreviousPosition() const { return previousPosition; }
     const Vector3& GetViewPosition() const { return viewPosition; }
     bool IsJustCreated() const { return justCreated; }
     // Where the tracer streak runs; false when none is drawn: tracer off, not in flight or not yet moved.

@@ -30,7 +30,6 @@ public:
     // The gun's aim point on the screen, in pixels.
     float GetAimX() const { return aimX; }
     float GetAimY() const { return aimY; }
-    Voice3D* GetEngineVoice() const { return engineVoice; }
     // The driver's eye from the car.
     void SetDriverOffset(const Vector3& offset) { driverOffset = offset; }
 

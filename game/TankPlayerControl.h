@@ -43,7 +43,6 @@ public:
     float GetAngleX() const { return angleX; }
     float GetAngleY() const { return angleY; }
     int GetSpeedListLength() const { return int(speedPositions.size()); }
-    Voice3D* GetEngineVoice() const { return engineVoice; }
     void SetDriverOffset(const Vector3& offset) { driverOffset = offset; }
     // From this position of the route on, the tank eases to the speed; entries follow in route order.
     void AddSpeedChange(float routePosition, float speed);

@@ -35,14 +35,10 @@ public:
     void SetReadOnly(bool on) { readOnly = on; }
     bool IsReadOnly() const { return readOnly; }
     bool IsMultiline() const { return multiline; }
-    // At most this many characters can be typed; 0 for no limit.
-    void LimitText(int characters) { limit = characters; }
-    int GetLimit() const { return limit; }
 
 private:
     bool multiline = false;
     bool readOnly = false;
-    int limit = 0;
 };
 
 class CButton : public CWnd
@@ -99,7 +95,6 @@ public:
     // -1 clears the selection; an index outside the list does too.
     void SetCurSel(int index);
     int GetCurSel() const { return selection; }
-    void SetSorted(bool on) { sorted = on; }
     // The user's choice: the selection changes and the parent hears of it.
     void Select(int index);
     // Whether the selection moved since the overlay last scrolled to it.

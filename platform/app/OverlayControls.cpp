@@ -128,9 +128,6 @@ void DrawEdit(CEdit* edit, CDialog* dialog, ImVec2 size)
     bool rewritten = ImGui::GetActiveID() == id && edited.id == id && shown != edited.known;
     void* newText = rewritten ? const_cast<std::string*>(&shown) : nullptr;
     if (ImGui::InputText("##edit", &text, flags | ImGuiInputTextFlags_CallbackAlways, TakeRewrittenText, newText)) {
-        if (edit->GetLimit() > 0 && static_cast<int>(text.size()) > edit->GetLimit()) {
-            text.resize(edit->GetLimit());
-        }
         QueueEvent(edit, [edit, text] { edit->SetWindowText(text); });
     }
     if (ImGui::IsItemActive()) {

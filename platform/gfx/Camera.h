@@ -34,7 +34,6 @@ public:
     void SetFrameBuffer(Raster* raster) { frameBuffer = raster; }
     Raster* GetFrameBuffer() const { return frameBuffer; }
     void SetZBuffer(Raster* raster);
-    Raster* GetZBuffer() const { return zBuffer; }
     void SetFrame(Frame* cameraFrame) { frame = cameraFrame; }
     Frame* GetFrame() const { return frame; }
 

@@ -23,11 +23,6 @@ void SetLogHandler(LogHandler handler)
     currentHandler = handler ? handler : WriteToStderr;
 }
 
-LogHandler GetLogHandler()
-{
-    return currentHandler;
-}
-
 void LogError(const char* format, ...)
 {
     char text[1024];

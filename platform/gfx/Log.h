@@ -9,7 +9,6 @@ using LogHandler = void (*)(const char* text);
 
 // Null restores the default (standard error).
 void SetLogHandler(LogHandler handler);
-LogHandler GetLogHandler();
 
 // Formats one line (a newline is appended when missing) and hands it to the handler.
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));

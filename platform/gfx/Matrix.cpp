@@ -45,11 +45,6 @@ Matrix Matrix::FromRotation(const Quaternion& q, const Vector& translation)
     return m;
 }
 
-void Matrix::SetIdentity()
-{
-    *this = Matrix();
-}
-
 void Matrix::Rotate(const Vector& axis, float degrees, Combine combine)
 {
     Transform(Rotation(axis, degrees), combine);

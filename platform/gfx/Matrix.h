@@ -21,7 +21,6 @@ struct Matrix {
     // The rotation of a unit quaternion, then the translation.
     static Matrix FromRotation(const Quaternion& rotation, const Vector& translation);
 
-    void SetIdentity();
     void Rotate(const Vector& axis, float degrees, Combine combine);
     void Translate(const Vector& offset, Combine combine);
     void Transform(const Matrix& other, Combine combine);

@@ -63,7 +63,6 @@ public:
     unsigned GetTextureToDraw() const { return GetRoot().texture; }
     unsigned GetFramebufferToDraw() const;
     unsigned GetRenderbuffer() const { return GetRoot().renderbuffer; }
-    void SetMipmaps(bool enabled) { mipmaps = enabled; }
     bool HasMipmaps() const { return GetRoot().mipmaps; }
 
 private:

@@ -110,14 +110,6 @@ bool PeekMessage(MSG& message, bool remove)
     return false;
 }
 
-bool GetMessage(MSG& message)
-{
-    while (!PeekMessage(message, true)) {
-        WaitMessage();
-    }
-    return message.message != WM_QUIT;
-}
-
 void WaitMessage()
 {
     MSG message;

@@ -15,8 +15,6 @@ void PostQuitMessage(int exitCode);
 
 // True with a message; false when none is waiting. With remove false the message stays queued.
 bool PeekMessage(MSG& message, bool remove);
-// Waits for a message; false for WM_QUIT.
-bool GetMessage(MSG& message);
 // Blocks until a message or an input event is waiting.
 void WaitMessage();
 // Waits for a message other than a paint until the time: true when one waits, false once the time has come.

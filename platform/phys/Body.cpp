@@ -83,8 +83,8 @@ Body* Body::Create(const BodyInfo& info)
 
 Body::Body(const BodyInfo& info, Shape* bodyShape)
     : Collidable(false, new BodyNative), shape(bodyShape), mass(info.mass > 0.0f ? info.mass : 0.0f),
-      inertia(info.inertia), centerOfMass(info.centerOfMass), contactSettingA(info.contactSettingA),
-      contactSettingB(info.contactSettingB), quality(info.quality)
+      inertia(info.inertia), centerOfMass(info.centerOfMass), contactSettingB(info.contactSettingB),
+      quality(info.quality)
 {
     shape->AddReference();
     if (HasUnsetInertia(inertia)) {

@@ -25,7 +25,7 @@ struct BodyInfo {
     // False (the record unchanged) for a shape without volume and a mass other than 0.
     bool SetShapeAndMass(Shape* solid, float bodyMass, MotionType dynamicMotion = MotionType::BoxInertia);
 
-    uint16_t contactSettingA = 0;      // kept for the owner, not interpreted
+    uint16_t contactSettingA = 0;      // not interpreted
     uint16_t contactSettingB = 0xFFFF; // kept for the owner, not interpreted
     Shape* shape = nullptr;
     uint32_t filterInfo = 0;
@@ -55,7 +55,6 @@ public:
     bool IsFixed() const { return motionType == MotionType::Fixed; }
     bool IsKeyframed() const { return motionType == MotionType::Keyframed; }
     bool IsDynamic() const { return !IsFixed() && !IsKeyframed(); }
-    uint16_t GetContactSettingA() const { return contactSettingA; }
     uint16_t GetContactSettingB() const { return contactSettingB; }
     int GetQuality() const { return quality; }
 
@@ -123,7 +122,6 @@ private:
     float mass;
     Matrix3 inertia;
     Vector4 centerOfMass;
-    uint16_t contactSettingA;
     uint16_t contactSettingB;
     int quality;
     std::vector<ContactCollector*> collectors;

@@ -49,6 +49,20 @@ protected:
         return static_cast<CMainFrame*>(frame)->GetControlPanel();
     }
 
+    // The control panel, then Debug > Messages out of its way; the game runs at 200 frames a second from then on.
+    CControlPanel* ShowMessagesAtTwoHundredFramesASecond()
+    {
+        CControlPanel* panel = OpenControlPanel();
+        EXPECT_TRUE(panel->IsWindowVisible());
+        Click(217, 9);
+        Click(230, 58);
+        CMessageWindow* messages = DebugWindows::Instance()->GetMessageWindow();
+        EXPECT_TRUE(messages->IsWindowVisible());
+        messages->SetWindowPos(0, 330, 0, 0, WND_NOSIZE);
+        game.SetFrameLength(0.005);
+        return panel;
+    }
+
     static GameWW2* Play() { return dynamic_cast<GameWW2*>(MainProgram::Instance()->GetCurrentState()); }
 
     // The browser opened and the element's row clicked (twice: its settings open); the row, or x -1.
@@ -200,25 +214,23 @@ TEST_F(EditorDesignerFeedbackTest, StepRunsTheGameAndItsPhysicsByOneStep)
 }
 
 // At 200 frames a second every other frame is too short for a physics step: the run of skipped steps is logged
-// once. A line that comes again within a second is held back and goes out with its count after that second.
-TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsAndRepeatedLinesDoNotFloodTheMessages)
+// once.
+TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsDoNotFloodTheMessages)
 {
-    CControlPanel* panel = OpenControlPanel();
-    ASSERT_TRUE(panel->IsWindowVisible());
-    Click(217, 9);
-    Click(230, 58);
-    CMessageWindow* messages = DebugWindows::Instance()->GetMessageWindow();
-    ASSERT_TRUE(messages->IsWindowVisible());
-    // Out of the panel's way.
-    messages->SetWindowPos(0, 330, 0, 0, WND_NOSIZE);
+    ShowMessagesAtTwoHundredFramesASecond();
     const size_t logged = Starting(game.Directory().LogLines(), SKIPPED).size();
     const size_t listed = Starting(MessageLines(), SKIPPED).size();
-    game.SetFrameLength(0.005);
     Frames(400);
     EXPECT_LE(Starting(game.Directory().LogLines(), SKIPPED).size(), logged + 1);
     EXPECT_LE(Starting(MessageLines(), SKIPPED).size(), listed + 1);
+}
 
-    // Each step ends the run; the paused frames after it begin a new one with the same line.
+// A line that comes again within a second is held back and goes out with its count after that second: each step
+// ends the run of skipped steps, and the paused frames after it begin a new one with the same line.
+TEST_F(EditorDesignerFeedbackTest, RepeatedLinesGoOutOnceWithTheirCount)
+{
+    CControlPanel* panel = ShowMessagesAtTwoHundredFramesASecond();
+    Frames(20);
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     ASSERT_TRUE(gamePaused);
     const size_t before = Starting(game.Directory().LogLines(), SKIPPED).size();

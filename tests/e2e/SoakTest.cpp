@@ -1,9 +1,9 @@
 // The soak (scripts/soak MINUTES, never in CI): the game in this process plays the ten levels from its menu in
-// a loop for the minutes of DUNMARROW_SOAK_MINUTES, and the resident memory is read once a minute, between two
-// levels; the heap in use is printed after every level, so that rounds compare. DUNMARROW_SOAK_FIRST_LEVEL starts
-// the loop at another level than 1, so that the end of a round and the next one's start come within minutes. After
-// the first round of the ten levels every reading stays within 5 % of the first one then, and the log holds no error
-// line. A level with a route is played to its win; the others by an autopilot and left by the pause menu.
+// a loop for the minutes of DUNMARROW_SOAK_MINUTES, and the heap in use and the resident memory are read after every
+// level. DUNMARROW_SOAK_FIRST_LEVEL starts the loop at another level than 1, so that the end of a round and the next
+// one's start come within minutes. In every whole round from the third on, the readings stay on average within 5 %
+// of the same levels' readings in the second round, and the log holds no error line. A level with a route is played
+// to its win; the others by an autopilot and left by the pause menu.
 #include "engine/Debug.h"
 #include "game/GameWW2.h"
 #include "game/GameWW2Menu.h"
@@ -11,6 +11,7 @@
 #include "platform/os/Window.h"
 #include "tests/e2e/MenuMoves.h"
 #include "tests/e2e/PlayDriver.h"
+#include "tests/e2e/SoakRounds.h"
 #include "tests/e2e/routes/LevelRoutes.h"
 #include "tests/support/GameHarness.h"
 
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,8 +31,8 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int LAST_LEVEL = 10;
-constexpr double ALLOWED_CHANGE = 0.05;
+constexpr int LAST_LEVEL = SoakRounds::LEVELS;
+constexpr double ALLOWED_CLIMB = 5.0; // percent
 constexpr int AUTOPILOT_SECONDS = 20;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int MENU_FRAMES = 600;
@@ -56,53 +56,30 @@ double HeapInUseKilobytes()
     return double(heap.uordblks + heap.hblkhd) / 1024.0;
 }
 
-// Reads the resident memory between two levels, when the level before has been released and the next is not
-// loaded yet, so that each reading sees the same state of the game; once a minute at most. The graphics
-// driver keeps what it builds for each new kind of drawing (shader variants, blit programs) as long as the
-// window lives, so the memory rises while the first round meets each level once; the readings are judged
-// against the first one after that round (against the first of all when the soak is shorter).
+// Reads the heap in use and the resident memory between two levels, when the level before has been released and
+// the next is not loaded yet, and prints them with their changes as the rounds judge them.
 class MemoryReadings
 {
 public:
-    void BetweenLevels(int levelsPlayed)
+    void AfterLevel(int level, int levelsPlayed)
     {
-        printf("soak after %d levels: heap in use %.0f KB, resident %.1f MB\n", levelsPlayed, HeapInUseKilobytes(),
-               ResidentMegabytes());
-        fflush(stdout);
-        if (Clock::now() < next)
-            return;
-        next = Clock::now() + std::chrono::minutes(1);
-        double resident = ResidentMegabytes();
-        if (first == 0.0)
-            first = resident;
-        if (afterRound == 0.0 && levelsPlayed >= LAST_LEVEL)
-            afterRound = resident;
-        largestSinceFirst = std::max(largestSinceFirst, std::abs(resident / first - 1.0));
-        if (afterRound > 0.0)
-            largestSinceRound = std::max(largestSinceRound, std::abs(resident / afterRound - 1.0));
-        char change[64] = "in the first round";
-        if (afterRound > 0.0)
-            snprintf(change, sizeof change, "%+.1f %% against the first after a round", Percent(resident, afterRound));
-        printf("soak minute %d: resident %.1f MB (%+.1f %% against the first, after level 1; %s), heap in use %.0f KB, "
-               "%d levels played, %d errors\n",
-               int(std::chrono::duration_cast<std::chrono::minutes>(Clock::now() - start).count()), resident,
-               Percent(resident, first), change, HeapInUseKilobytes(), levelsPlayed,
+        SoakRounds::Reading now{HeapInUseKilobytes(), ResidentMegabytes()};
+        SoakRounds::Reading change;
+        SoakRounds::Reading mean;
+        bool roundEnded = false;
+        char against[96] = "";
+        if (rounds.Add(level, levelsPlayed, now, change, roundEnded, mean))
+            snprintf(against, sizeof against, " (%+.1f %% and %+.1f %% against round 2)", change.heap, change.resident);
+        printf("soak after %d levels, level %d of round %d: heap in use %.0f KB, resident %.1f MB%s, %d errors\n",
+               levelsPlayed, level, SoakRounds::Round(levelsPlayed), now.heap, now.resident, against,
                Debug::Instance()->GetErrorCount());
+        if (roundEnded)
+            printf("soak round %d: heap in use %+.1f %%, resident %+.1f %% against round 2, the mean over its levels\n",
+                   SoakRounds::Round(levelsPlayed), mean.heap, mean.resident);
         fflush(stdout);
     }
 
-    double Baseline() const { return afterRound > 0.0 ? afterRound : first; }
-    double LargestChange() const { return afterRound > 0.0 ? largestSinceRound : largestSinceFirst; }
-
-private:
-    static double Percent(double value, double reference) { return (value / reference - 1.0) * 100.0; }
-
-    Clock::time_point start = Clock::now();
-    Clock::time_point next = Clock::now();
-    double first = 0.0;
-    double afterRound = 0.0;
-    double largestSinceFirst = 0.0;
-    double largestSinceRound = 0.0;
+    SoakRounds rounds;
 };
 
 class Soak
@@ -125,12 +102,12 @@ public:
     }
 
     // Frames until the play state has handed over to the menu, then a reading.
-    bool LevelReleased()
+    bool LevelReleased(int level)
     {
         if (!MenuMoves::FramesUntil(
                 game, [] { return !GameWW2::Current(); }, MENU_FRAMES))
             return false;
-        readings.BetweenLevels(plays);
+        readings.AfterLevel(level, plays);
         return true;
     }
 
@@ -193,7 +170,7 @@ TEST(SoakTest, DISABLED_ThePlayThroughLoopsWithSteadyMemory)
         }
         // A lost level goes back to the main menu by itself; a won one opens the next level's page, which starts
         // it, and the last one the victory page.
-        ASSERT_TRUE(soak.LevelReleased()) << "level " << level;
+        ASSERT_TRUE(soak.LevelReleased(level)) << "level " << level;
         if (won && next != 1) {
             ASSERT_TRUE(MenuMoves::FramesUntil(
                 soak.game, [next] { return GameWW2::Current() && GameWW2::Current()->GetLevelNumber() == next; },
@@ -207,12 +184,14 @@ TEST(SoakTest, DISABLED_ThePlayThroughLoopsWithSteadyMemory)
         }
         level = next;
     }
-    double largest = soak.readings.LargestChange();
+    double climb = soak.readings.rounds.LargestClimb();
+    int judged = soak.readings.rounds.JudgedRounds();
     int errors = Debug::Instance()->GetErrorCount();
-    printf("soak: %d levels played, resident memory within %.1f %% of %.1f MB, %d errors: %s\n", soak.plays,
-           largest * 100.0, soak.readings.Baseline(), errors,
-           largest <= ALLOWED_CHANGE && errors == 0 ? "pass" : "fail");
-    EXPECT_LE(largest, ALLOWED_CHANGE);
+    bool steady = judged > 0 && climb <= ALLOWED_CLIMB;
+    printf("soak: %d levels played, %d rounds judged, memory at most %+.1f %% against round 2, %d errors: %s\n",
+           soak.plays, judged, climb, errors, steady && errors == 0 ? "pass" : "fail");
+    EXPECT_GT(judged, 0) << "no third round was played whole: the soak needs more minutes";
+    EXPECT_LE(climb, ALLOWED_CLIMB);
     EXPECT_EQ(errors, 0);
     for (const std::string& line : soak.game.Directory().LogLines())
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
