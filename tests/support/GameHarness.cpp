@@ -2,6 +2,7 @@
 
 #include "engine/CAmbrelApp.h"
 #include "engine/EditorHost.h"
+#include "engine/Globals.h"
 #include "engine/RenderWindow.h"
 #include "engine/Singleton.h"
 #include "game/GameWW2.h"
@@ -53,13 +54,15 @@ bool PlaysAtAnySize()
 } // namespace
 
 GameHarness::GameHarness(const std::string& project)
-    : directory(project), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance())
+    : directory(project), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance()),
+      savedSpeed(gameSpeed), savedPaused(gamePaused), savedPhysics(physicsEnabled), savedStepTime(gameStepTime)
 {
     memcpy(savedBindings, keyBindings, sizeof(savedBindings));
 }
 
 GameHarness::GameHarness(const std::string& project, DemoCopy demo)
-    : directory(project, demo), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance())
+    : directory(project, demo), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance()),
+      savedSpeed(gameSpeed), savedPaused(gamePaused), savedPhysics(physicsEnabled), savedStepTime(gameStepTime)
 {
     memcpy(savedBindings, keyBindings, sizeof(savedBindings));
 }
@@ -84,6 +87,10 @@ GameHarness::~GameHarness()
     *WW2Parameters::Instance() = savedOptions;
     memcpy(keyBindings, savedBindings, sizeof(savedBindings));
     *GameStateFactory::Instance() = states;
+    gameSpeed = savedSpeed;
+    gamePaused = savedPaused;
+    physicsEnabled = savedPhysics;
+    gameStepTime = savedStepTime;
     UseRealClock();
     // Start-up set the full-screen flag; the renderer of the next test starts in its window.
     RenderWare::Instance()->fullScreen = false;
