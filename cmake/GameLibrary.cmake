@@ -75,7 +75,9 @@ function(game_test name)
     # libraries', optimized as the build type says. The option comes after the build type's.
     target_compile_options(${name} PRIVATE -Og)
     game_link_all(${name})
-    target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+    # Our own main: a test program ends on a close signal from outside, also while it runs a game.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
     game_test_paths(${name} TEST_FIXTURES "${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300

@@ -1,5 +1,7 @@
-// The test programs themselves: a test's child runs its case whatever shard and report the test program was
-// started with.
+// The test programs themselves: they end on a close signal from outside while a case runs the window system
+// (whose close handler turns the program's own signals into a window's close), and a test's child runs its case
+// whatever shard and report the test program was started with.
+#include "platform/os/OsWindow.h"
 #include "tests/engine/TempDirectory.h"
 #include "tests/support/TestChild.h"
 
@@ -13,6 +15,32 @@
 
 namespace
 {
+
+class CloseSignalTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(CloseSignalTest, EndsTheTestProgramWhileTheWindowSystemRuns)
+{
+    if (TestChild::Case()) {
+        TestChild::Begin({});
+        ASSERT_TRUE(StartWindowSystem());
+        TestChild::SayReady();
+        // A signal the program took as a close request ends the wait early; the case then ends as passed.
+        poll(nullptr, 0, 60000);
+        TestChild::Exit();
+    }
+    TestChild child("closed from outside");
+    ASSERT_TRUE(child.WaitUntilReady());
+    child.Signal(GetParam());
+    int status = child.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CloseSignalTest, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : "Int");
+                         });
 
 // The value of an environment variable, set for the scope and put back after it.
 class ScopedVariable
