@@ -28,17 +28,6 @@ class RunningCase : public testing::EmptyTestEventListener
     void OnTestEnd(const testing::TestInfo&) override { runningCase[0] = '\0'; }
 };
 
-void Write(const char* text)
-{
-    for (size_t left = strlen(text); left > 0;) {
-        ssize_t written = write(STDERR_FILENO, text, left);
-        if (written <= 0)
-            return;
-        text += written;
-        left -= size_t(written);
-    }
-}
-
 const char* SignalName(int signal)
 {
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
@@ -48,11 +37,12 @@ const char* SignalName(int signal)
 // blocked while its handler runs), so that the caller sees how the program ended.
 void EndBySignal(int signal)
 {
-    Write("\n[  FAILED  ] ");
-    Write(runningCase[0] ? runningCase : "(between the cases)");
-    Write(": the test program was ended by ");
-    Write(SignalName(signal));
-    Write("\n");
+    char line[sizeof(runningCase) + 100] = "\n[  FAILED  ] ";
+    strcat(line, runningCase[0] ? runningCase : "(between the cases)");
+    strcat(line, ": the test program was ended by ");
+    strcat(line, SignalName(signal));
+    strcat(line, "\n");
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line, strlen(line));
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
