@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,9 +68,11 @@ public:
     explicit TestChild(std::string caseName) : caseName(std::move(caseName))
     {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        // Started through the link, which still reaches a program that a build has replaced meanwhile.
+        std::string program = "/proc/self/exe";
         std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-        std::vector<std::string> arguments = {program, filter, "--gtest_brief=1"};
+        std::vector<std::string> arguments = {std::filesystem::read_symlink(program).string(), filter,
+                                              "--gtest_brief=1"};
         int pipe[2];
         if (pipe2(pipe, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "no pipe for the child for <" << this->caseName << ">";
