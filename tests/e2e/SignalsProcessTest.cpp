@@ -250,11 +250,12 @@ bool HasCommand(const char* command)
     return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Runs xdotool with the arguments on the display of the environment; its first line of output.
-std::string Xdotool(const std::string& arguments)
+// Runs xdotool with the arguments on the display of the environment, ended after the seconds given; its first
+// line of output.
+std::string Xdotool(const std::string& arguments, const std::string& seconds = "60")
 {
     std::string output;
-    if (FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
+    if (FILE* pipe = popen(("timeout " + seconds + " xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
         char line[256];
         if (fgets(line, sizeof(line), pipe))
             output = line;
@@ -313,8 +314,9 @@ public:
     {
         if (!WaitForLogLineStart(directory, "PERFORMANCE TIMER: komplette init zeit"))
             return 0;
-        std::this_thread::sleep_for(2s);
-        unsigned long window = std::stoul("0" + Xdotool("search --class dunmarrow"));
+        // Until the frame's window is there, within the program's patience.
+        std::string patience = std::to_string(std::chrono::seconds(PROGRAM_PATIENCE).count());
+        unsigned long window = std::stoul("0" + Xdotool("search --sync --class dunmarrow", patience));
         Xdotool("windowfocus " + std::to_string(window));
         HoldKey("space");
         return window;

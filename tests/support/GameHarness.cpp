@@ -103,6 +103,8 @@ bool GameHarness::Start()
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);
+    // The time since the player's last input counts from the start, not from a game before on another clock.
+    theApp.ForgetQuit();
     if (!theApp.InitInstance())
         return false;
     if (PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera()) {
