@@ -3,6 +3,7 @@
 #include "engine/CAmbrelApp.h"
 #include "engine/EditorHost.h"
 #include "engine/Globals.h"
+#include "engine/Random.h"
 #include "engine/RenderWindow.h"
 #include "engine/Singleton.h"
 #include "game/GameWW2.h"
@@ -103,6 +104,8 @@ bool GameHarness::Start()
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);
+    // The game draws the random numbers a fresh process draws, whatever the tests before it drew.
+    ResetRandom();
     // The time since the player's last input counts from the start, not from a game before on another clock.
     theApp.ForgetQuit();
     if (!theApp.InitInstance())

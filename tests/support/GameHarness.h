@@ -26,7 +26,7 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     // Runs the application's start-up in the game directory and the first idle call, which takes the frame
-    // step's reference time. False when the start-up failed.
+    // step's reference time, with the random numbers back at their start. False when the start-up failed.
     bool Start();
     // Each frame moves the clock on by the frame length, then runs the waiting messages, one idle call and
     // its paint. False once the game has quit.
