@@ -71,9 +71,12 @@ endfunction()
 # One GoogleTest executable per folder under tests/. Each of its tests tells CTest what it takes, so that
 # `ctest -j` neither overloads the machine nor kills a test that a loaded machine only slowed down:
 # PROCESSORS, the cores one test process keeps busy (1 unless given), and TIMEOUT, in seconds (300 unless
-# given). COST orders the tests of a first run, longest first, before CTest has timed them.
+# given). COST orders the tests of a first run, longest first, before CTest has timed them. One more entry,
+# "Whole.<name>", runs every test in one process, so that a fixture that leaves something behind fails the test
+# after it; SLICED leaves that out for an executable too long to run whole, which names slices of its tests with
+# game_test_slice instead.
 function(game_test name)
-    cmake_parse_arguments(ARG "" "PROCESSORS;TIMEOUT;COST" "" ${ARGN})
+    cmake_parse_arguments(ARG "SLICED" "PROCESSORS;TIMEOUT;COST" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -92,7 +95,9 @@ function(game_test name)
     # libraries', optimized as the build type says. The option comes after the build type's.
     target_compile_options(${name} PRIVATE -Og)
     game_link_all(${name})
-    target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+    # Our own main: a test program ends on a close signal from outside, also while it runs a game.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
     game_test_paths(${name} TEST_FIXTURES "${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
@@ -106,6 +111,19 @@ function(game_test name)
     set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${file} "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+    set_target_properties(${name} PROPERTIES GAME_TEST_ENVIRONMENT "${environment}" GAME_TEST_TIMEOUT ${ARG_TIMEOUT})
+    if(NOT ARG_SLICED)
+        game_test_slice(${name} Whole.${name} "*")
+    endif()
+endfunction()
+
+# A CTest entry that runs the tests the GoogleTest filter picks, in the order of the executable, in one process:
+#   game_test_slice(test_e2e Whole.test_e2e.EditorThenPlay "EditorPlayTest.*:GameWW2FrameTest.*")
+function(game_test_slice name entry filter)
+    add_test(NAME ${entry} COMMAND ${name} --gtest_filter=${filter} --gtest_brief=1)
+    get_target_property(environment ${name} GAME_TEST_ENVIRONMENT)
+    get_target_property(timeout ${name} GAME_TEST_TIMEOUT)
+    set_tests_properties(${entry} PROPERTIES LABELS ${name} TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # Properties of some tests of a test executable, named in full ("Suite.Test", "Prefix/Suite.Test/0"), over

@@ -3,6 +3,7 @@
 #include "platform/app/ModalLoop.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Messages.h"
+#include "platform/os/PerformanceCounter.h"
 
 #include <cstdio>
 
@@ -10,6 +11,16 @@ namespace
 {
 
 Application* registered = nullptr;
+
+// The performance counter's seconds, which a test's manual clock moves.
+double CounterSeconds()
+{
+    int64_t count = 0;
+    int64_t frequency = 0;
+    if (!QueryPerformanceCounter(count) || !QueryPerformanceFrequency(frequency) || frequency <= 0)
+        return 0.0;
+    return double(count) / double(frequency);
+}
 
 } // namespace
 
@@ -50,7 +61,7 @@ int Application::ExitInstance()
 
 int Application::Run()
 {
-    lastMessage = std::chrono::steady_clock::now();
+    lastMessage = CounterSeconds();
     if (!InitInstance()) {
         if (!quit) {
             quitCode = 1;
@@ -87,7 +98,7 @@ void Application::WaitForIdlePeriod()
 
 double Application::SecondsSinceMessage() const
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - lastMessage).count();
+    return CounterSeconds() - lastMessage;
 }
 
 bool Application::DispatchOne()
@@ -110,7 +121,7 @@ bool Application::DispatchOne()
     // A paint does not end the idle phase: the count keeps rising across the paints of idle frames.
     if (message.message != WM_PAINT) {
         idleCount = 0;
-        lastMessage = std::chrono::steady_clock::now();
+        lastMessage = CounterSeconds();
     }
     return true;
 }
@@ -136,4 +147,5 @@ void Application::ForgetQuit()
     idleCount = 0;
     quit = false;
     quitCode = 0;
+    lastMessage = CounterSeconds();
 }

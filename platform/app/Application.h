@@ -30,7 +30,8 @@ public:
     // back. Messages that arrive meanwhile are handled at once, and the period is asked for again after them. The
     // test seam's RunFrames never waits, so the tests and the benchmarks drive unpaced frames.
     virtual double IdlePeriod() { return 0.0; }
-    // Seconds since the last message other than a paint was handled (the player's last key, click or move).
+    // Seconds since the last message other than a paint was handled (the player's last key, click or move), on the
+    // performance counter.
     double SecondsSinceMessage() const;
 
     int Run();
@@ -47,7 +48,8 @@ public:
     // Runs count idle calls, each after the messages waiting before it, then dispatches what the last one
     // left waiting (its paint); false once WM_QUIT has arrived.
     bool RunFrames(int count);
-    // Forgets the quit message and the main window, so that a new InitInstance runs the loop again.
+    // Forgets the quit message and the main window, so that a new InitInstance runs the loop again; the last
+    // message counts from now, as at the start of Run.
     void ForgetQuit();
 
 private:
@@ -57,7 +59,7 @@ private:
     HWND mainWindow = nullptr;
     long idleCount = 0;
     std::chrono::steady_clock::time_point lastIdle;
-    std::chrono::steady_clock::time_point lastMessage;
+    double lastMessage = 0.0; // the performance counter's seconds
     bool quit = false;
     int quitCode = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -73,12 +74,19 @@ bool ShowOnScreen(const char* caption, const char* text)
         return false;
     bool closed = false;
     int status = 0;
-    while (waitpid(box, &status, WNOHANG) == 0) {
-        if (!closed && IsCloseWaiting()) {
-            kill(box, SIGKILL);
-            closed = true;
+    // Only the box's own status says it was closed with its button: a box whose end cannot be waited for (a
+    // parent that ignores SIGCHLD has children reaped unseen) counts as not shown.
+    for (pid_t ended = 0; ended != box;) {
+        ended = waitpid(box, &status, WNOHANG);
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (ended == 0) {
+            if (!closed && IsCloseWaiting()) {
+                kill(box, SIGKILL);
+                closed = true;
+            }
+            SDL_Delay(WAIT_STEP_MS);
         }
-        SDL_Delay(WAIT_STEP_MS);
     }
     return !closed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

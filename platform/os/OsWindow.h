@@ -57,6 +57,8 @@ void ChangeFocus(HWND window, bool queued);
 // The close signals and SDL's quit request close the oldest top-level window, as its close button would.
 // False while there is no top-level window.
 bool PostCloseToOldestWindow();
+// The SDL window is one of the program's: an X error about it after it was destroyed from outside is that loss.
+void NoteProgramWindow(SDL_Window* window);
 // A window of ours destroyed from outside: true once, the first time it is asked after the loss.
 bool TakeWindowLoss();
 bool WasWindowLost();

@@ -15,6 +15,7 @@ const int IGNORED_SIGNALS[] = {SIGXFSZ, SIGPIPE};
 volatile sig_atomic_t closeSignal = 0;
 // 0 without a deadline, 1 armed, 2 running since the first close request.
 volatile sig_atomic_t shutdownDeadline = 0;
+void (*volatile outsideCloseSignal)(int) = nullptr;
 char lastWordsFile[4096];
 
 const char* const OVERRAN_LINE =
@@ -33,23 +34,36 @@ void WriteAll(int file, const char* text)
 
 // A signal that follows the first waits for the shutdown the first began: timeout sends one to the program and
 // one to its group. SIGKILL is the way to end it at once.
-void OnCloseSignal(int)
+void OnCloseSignal(int signal, siginfo_t* info, void*)
 {
+    if (auto outside = outsideCloseSignal; outside && info->si_pid != getpid()) {
+        outside(signal);
+        return;
+    }
     StartShutdownDeadline();
     closeSignal = 1;
 }
 
-void OnShutdownOverran(int)
+void OnShutdownOverran(int, siginfo_t*, void*)
 {
     EndWithLastWords(OVERRAN_LINE, SHUTDOWN_OVERRAN_EXIT_CODE);
 }
 
-void Handle(int signal, void (*handler)(int))
+void Handle(int signal, void (*handler)(int, siginfo_t*, void*))
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_sigaction = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    sigaction(signal, &action, nullptr);
+}
+
+// SIG_IGN or SIG_DFL.
+void SetDisposition(int signal, void (*disposition)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = disposition;
+    sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
 }
 
@@ -61,7 +75,7 @@ void InstallProcessSignals()
     Handle(SIGALRM, OnShutdownOverran);
     // A closed pipe behind standard error loses the line written to it, never the game.
     for (int signal : IGNORED_SIGNALS)
-        Handle(signal, SIG_IGN);
+        SetDisposition(signal, SIG_IGN);
     shutdownDeadline = 1;
 }
 
@@ -77,13 +91,18 @@ sigset_t IgnoredSignals()
 void ResetIgnoredSignals()
 {
     for (int signal : IGNORED_SIGNALS)
-        Handle(signal, SIG_DFL);
+        SetDisposition(signal, SIG_DFL);
 }
 
 void InstallCloseSignals()
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         Handle(signal, OnCloseSignal);
+}
+
+void SetOutsideCloseSignalHandler(void (*handler)(int signal))
+{
+    outsideCloseSignal = handler;
 }
 
 void StartShutdownDeadline()

@@ -25,6 +25,10 @@ sigset_t IgnoredSignals();
 void ResetIgnoredSignals();
 // Only the close signals, without the deadline (what starting the window system needs).
 void InstallCloseSignals();
+// For a test program, which runs the game inside itself: a close signal that comes from outside (another
+// process's, a Ctrl-C) goes to the handler instead of asking for a close, so that the test program ends on it;
+// one the program raises itself still asks for a close. Null, the default, takes every close signal as a close.
+void SetOutsideCloseSignalHandler(void (*handler)(int signal));
 // True once a close signal arrived since the last call.
 bool TakeCloseSignal();
 // True while a close signal waits to be taken.

@@ -67,6 +67,7 @@ void CreateSdlWindow(HWND window, const char* title)
     if (!window->sdl) {
         std::fprintf(stderr, "window system: could not create a window (%s)\n", SDL_GetError());
     }
+    NoteProgramWindow(window->sdl);
 }
 
 // Desktop full screen is the window manager's work: without one (a bare X server, a kiosk display) the

@@ -2,6 +2,7 @@
 #include "platform/os/ProcessSignals.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <vector>
 
 namespace
 {
@@ -41,21 +43,27 @@ using RequestErrorHandler = int (*)(Display* display, XErrorEvent* error);
 RequestErrorHandler nextErrorHandler = nullptr;
 // 0 while our windows stand, 1 once one was destroyed from outside, 2 once the close for it was posted.
 int windowLoss = 0;
+// The X windows the program made.
+std::vector<XID> programWindows;
 
 [[noreturn]] int OnDisplayLost(Display*)
 {
     EndWithLastWords("***ERROR: the connection to the display was lost: the process ends\n", DISPLAY_LOST_EXIT_CODE);
 }
 
-// A window destroyed from outside (xkill, a window manager that died with it) answers every later request with
-// an error: the first BadWindow or BadDrawable is taken as that loss, and every error after it is ignored while
-// the program shuts down. Other errors go on to SDL's handler, which ends in Xlib's.
+// A window of ours destroyed from outside (xkill, a window manager that died with it) answers every later request
+// with an error: a BadWindow or BadDrawable about one of the program's windows is taken as that loss. From then
+// on every BadWindow and BadDrawable is ignored while the program shuts down, whatever window it names: requests
+// about a destroyed tree name windows read from replies that failed (SDL asks for a parent it could not get).
+// Every other error goes on to SDL's handler, which ends in Xlib's.
 int OnRequestError(Display* display, XErrorEvent* error)
 {
-    if (windowLoss > 0 || error->error_code == BadWindow || error->error_code == BadDrawable) {
+    bool aboutAWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (aboutAWindow &&
+        std::find(programWindows.begin(), programWindows.end(), error->resourceid) != programWindows.end())
         windowLoss = std::max(windowLoss, 1);
+    if (aboutAWindow && windowLoss > 0)
         return 0;
-    }
     return nextErrorHandler ? nextErrorHandler(display, error) : 0;
 }
 
@@ -85,6 +93,14 @@ void WatchDisplayConnection()
 }
 
 } // namespace
+
+void NoteProgramWindow(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        programWindows.push_back(info.info.x11.window);
+}
 
 bool TakeWindowLoss()
 {

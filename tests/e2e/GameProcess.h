@@ -61,7 +61,12 @@ public:
         return status;
     }
 
-    void Signal(int signal) const { kill(pid, signal); }
+    // Nothing when the program did not start (a pid of -1 would signal every process of the user) or was reaped.
+    void Signal(int signal) const
+    {
+        if (pid > 0 && status < 0)
+            kill(pid, signal);
+    }
     pid_t Pid() const { return pid; }
 
 private:

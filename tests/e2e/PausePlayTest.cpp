@@ -8,6 +8,7 @@
 #include "game/GameWW2Menu.h"
 #include "game/Player.h"
 #include "game/PlayerWeapon.h"
+#include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
 #include "tests/e2e/MenuMoves.h"
@@ -15,15 +16,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace
 {
 
 constexpr int MP40 = 6;
+
+// A little more than the second without input after which the menu rests, on the harness's manual clock, whose
+// counts are nanoseconds.
+void LeaveTheGameAlone()
+{
+    AdvanceManualClock(1'100'000'000);
+}
 
 class PausePlayTest : public testing::Test
 {
@@ -78,7 +84,7 @@ TEST_F(PausePlayTest, EscGoesStraightToThePausePageWhichPacesItsFramesSlowerThan
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetPage(), GameWW2Menu::PAGE_MAIN) << "no logos before the pause page";
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "while the player acts";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    LeaveTheGameAlone();
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0) << "once nothing came from the player for a second";
     game.Tap("Down");
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "a key wakes it";
@@ -88,7 +94,7 @@ TEST_F(PausePlayTest, EscGoesStraightToThePausePageWhichPacesItsFramesSlowerThan
 TEST_F(PausePlayTest, TheStartScreenPacesItsFramesAsTheMenuDoes)
 {
     ASSERT_TRUE(GameWW2::Current()->IsAtStartScreen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    LeaveTheGameAlone();
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0) << "once nothing came from the player for a second";
     game.Tap("Down");
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0) << "a key wakes it";

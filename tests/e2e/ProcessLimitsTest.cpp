@@ -64,7 +64,7 @@ TEST(ProcessLimits, TheLogStopsAtTheFileSizeLimitAndTheGameGoesOn)
         ASSERT_LT(std::chrono::steady_clock::now(), end);
         ASSERT_EQ(game.Wait(10ms), -1) << directory.ReadFile("stderr.txt");
     }
-    std::this_thread::sleep_for(1s);
+    // The shutdown's lines are written past the limit too.
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 123) << directory.ReadFile("stderr.txt");
     EXPECT_LE(fs::file_size(directory.Path() / "log.txt"), LIMIT);
@@ -177,7 +177,8 @@ TEST(ProcessLimits, AShutdownThatDoesNotEndIsEndedAfterItsTime)
     ASSERT_TRUE(WaitForLogLine(directory, "ProbeState::Update first"));
     auto start = std::chrono::steady_clock::now();
     game.Signal(SIGTERM);
-    std::this_thread::sleep_for(1s);
+    // A second SIGTERM while the shutdown hangs does not end the process sooner.
+    ASSERT_TRUE(WaitForLogLine(directory, "MainProgram::Instance()->Exit()"));
     game.Signal(SIGTERM);
     ASSERT_EQ(game.Wait(), SHUTDOWN_OVERRAN_EXIT_CODE);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(SHUTDOWN_PATIENCE_SECONDS));

@@ -5,7 +5,7 @@
 #include "tests/BuildPaths.h"
 #include "tests/e2e/CloseRequest.h"
 #include "tests/e2e/GameProcess.h"
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include <poll.h>
 
 namespace
 {
@@ -147,11 +145,12 @@ TEST(SignalsProcess, ALostDisplayEndsTheGameWithALineAndAStatusOfItsOwn)
 namespace
 {
 
-// Runs xdotool with the arguments on the display of the environment; its first line of output.
-std::string Xdotool(const std::string& arguments)
+// Runs xdotool with the arguments on the display of the environment, ended after the seconds given; its first
+// line of output.
+std::string Xdotool(const std::string& arguments, const std::string& seconds = "60")
 {
     std::string output;
-    if (FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
+    if (FILE* pipe = popen(("timeout " + seconds + " xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
         char line[256];
         if (fgets(line, sizeof(line), pipe))
             output = line;
@@ -210,8 +209,9 @@ public:
     {
         if (!WaitForLogLineStart(directory, "PERFORMANCE TIMER: komplette init zeit"))
             return 0;
-        std::this_thread::sleep_for(2s);
-        unsigned long window = std::stoul("0" + Xdotool("search --class dunmarrow"));
+        // Until the frame's window is there, within the program's patience.
+        std::string patience = std::to_string(std::chrono::seconds(PROGRAM_PATIENCE).count());
+        unsigned long window = std::stoul("0" + Xdotool("search --sync --class dunmarrow", patience));
         Xdotool("windowfocus " + std::to_string(window));
         HoldKey("space");
         return window;

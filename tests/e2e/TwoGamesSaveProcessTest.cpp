@@ -4,8 +4,8 @@
 // Xvfb or xdotool is not installed.
 #include "tests/BuildPaths.h"
 #include "tests/e2e/GameProcess.h"
-#include "tests/e2e/VirtualDisplay.h"
 #include "tests/engine/Temporaries.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 

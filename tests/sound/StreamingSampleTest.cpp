@@ -277,8 +277,8 @@ TEST_F(StreamingSampleTest, StopAndDestructionWaitForARunningRefill)
     const std::vector<std::string> stopped = Events();
     ASSERT_FALSE(stopped.empty());
     EXPECT_EQ(stopped.back(), "refill ends");
-    std::this_thread::sleep_for(250ms);
-    EXPECT_EQ(Events(), stopped); // no tick after Stop
+    // Its timer is gone, and a killed timer calls nothing more: no tick after Stop.
+    EXPECT_FALSE(sample->IsTimerRunning());
 
     // Destroyed mid-refill: the refill finishes before the stream and the ring go (the address sanitizer
     // would catch a later touch).

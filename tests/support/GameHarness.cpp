@@ -2,6 +2,8 @@
 
 #include "engine/CAmbrelApp.h"
 #include "engine/EditorHost.h"
+#include "engine/Globals.h"
+#include "engine/Random.h"
 #include "engine/RenderWindow.h"
 #include "engine/Singleton.h"
 #include "game/GameWW2.h"
@@ -53,13 +55,15 @@ bool PlaysAtAnySize()
 } // namespace
 
 GameHarness::GameHarness(const std::string& project)
-    : directory(project), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance())
+    : directory(project), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance()),
+      savedSpeed(gameSpeed), savedPaused(gamePaused), savedPhysics(physicsEnabled), savedStepTime(gameStepTime)
 {
     memcpy(savedBindings, keyBindings, sizeof(savedBindings));
 }
 
 GameHarness::GameHarness(const std::string& project, DemoCopy demo)
-    : directory(project, demo), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance())
+    : directory(project, demo), savedOptions(*WW2Parameters::Instance()), states(*GameStateFactory::Instance()),
+      savedSpeed(gameSpeed), savedPaused(gamePaused), savedPhysics(physicsEnabled), savedStepTime(gameStepTime)
 {
     memcpy(savedBindings, keyBindings, sizeof(savedBindings));
 }
@@ -84,6 +88,10 @@ GameHarness::~GameHarness()
     *WW2Parameters::Instance() = savedOptions;
     memcpy(keyBindings, savedBindings, sizeof(savedBindings));
     *GameStateFactory::Instance() = states;
+    gameSpeed = savedSpeed;
+    gamePaused = savedPaused;
+    physicsEnabled = savedPhysics;
+    gameStepTime = savedStepTime;
     UseRealClock();
     // Start-up set the full-screen flag; the renderer of the next test starts in its window.
     RenderWare::Instance()->fullScreen = false;
@@ -96,6 +104,10 @@ bool GameHarness::Start()
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     UseManualClock(MANUAL_CLOCK_START);
+    // The game draws the random numbers a fresh process draws, whatever the tests before it drew.
+    ResetRandom();
+    // The time since the player's last input counts from the start, not from a game before on another clock.
+    theApp.ForgetQuit();
     if (!theApp.InitInstance())
         return false;
     if (PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera()) {

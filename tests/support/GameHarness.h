@@ -12,8 +12,9 @@
 // at a time on the manual clock, with input fed through the window system's synthetic events.
 // The harness that started the game takes it down when destroyed, as the process's end would: the shutdown,
 // then every manager made since the start, newest first; it puts the options, the player, the cursor's show
-// count and the game states that a test replaced (a stand-in menu) back, so that the next harness in the
-// process starts the game afresh.
+// count, the frame-control switches (which the editor's control panel sets, and a game without the editor
+// never reads again) and the game states that a test replaced (a stand-in menu) back, so that the next
+// harness in the process starts the game afresh.
 class GameHarness
 {
 public:
@@ -25,7 +26,7 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     // Runs the application's start-up in the game directory and the first idle call, which takes the frame
-    // step's reference time. False when the start-up failed.
+    // step's reference time, with the random numbers back at their start. False when the start-up failed.
     bool Start();
     // Each frame moves the clock on by the frame length, then runs the waiting messages, one idle call and
     // its paint. False once the game has quit.
@@ -61,6 +62,10 @@ private:
     WW2Parameters savedOptions;
     int savedBindings[KEY_BINDING_COUNT][2] = {};
     GameStateFactory states;
+    float savedSpeed;
+    bool savedPaused;
+    bool savedPhysics;
+    float savedStepTime;
     std::filesystem::path previousDirectory;
     // How many managers lived before the start, and the cursor's show count then.
     size_t managersBefore = 0;

@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +24,10 @@
 // fresh process, never a fork of this one: a fork keeps only the forking thread, and a lock that another thread
 // (the sound device's, a background write's, the sanitizer's) held at that moment stays held in the child for
 // ever. The child runs the test's fixture as this process did; the test asks Case() first and, in a child, calls
-// Begin(), runs that case and ends with Exit(). Every wait on a child is bounded, and one that runs out fails the test,
-// naming the case and what it waited for.
+// Begin(), runs that case and ends with Exit(). The child gets none of the test framework's variables
+// (GTEST_...): its arguments alone say what it runs, not the test's shard or its report file. Every wait on a
+// child blocks until its event or the bound, and one that runs out fails the test, naming the case and what it
+// waited for.
 class TestChild
 {
 public:
@@ -49,7 +53,11 @@ public:
     {
         char byte = 'x';
         if (const char* ready = std::getenv(READY)) {
-            EXPECT_EQ(write(std::atoi(ready), &byte, 1), 1);
+            ssize_t written;
+            do
+                written = write(std::atoi(ready), &byte, 1);
+            while (written < 0 && errno == EINTR);
+            EXPECT_EQ(written, 1);
         }
     }
 
@@ -60,9 +68,11 @@ public:
     explicit TestChild(std::string caseName) : caseName(std::move(caseName))
     {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        // Started through the link, which still reaches a program that a build has replaced meanwhile.
+        std::string program = "/proc/self/exe";
         std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-        std::vector<std::string> arguments = {program, filter, "--gtest_brief=1"};
+        std::vector<std::string> arguments = {std::filesystem::read_symlink(program).string(), filter,
+                                              "--gtest_brief=1"};
         int pipe[2];
         if (pipe2(pipe, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "no pipe for the child for <" << this->caseName << ">";
@@ -74,7 +84,7 @@ public:
                                                 std::string(READY) + "=" + std::to_string(pipe[1]),
                                                 std::string(PARENT) + "=" + std::to_string(getpid())};
         for (char** variable = environ; *variable; variable++)
-            if (!IsOurs(*variable))
+            if (!IsOurs(*variable) && std::strncmp(*variable, "GTEST_", 6) != 0)
                 environment.push_back(*variable);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -92,17 +102,23 @@ public:
         if (error != 0) {
             pid = -1;
             ADD_FAILURE() << "the child for <" << this->caseName << "> did not start: " << strerror(error);
+            return;
         }
+        // The child's end makes it readable, so that a wait blocks with its bound.
+        exited = int(syscall(SYS_pidfd_open, pid, 0));
+        if (exited < 0)
+            ADD_FAILURE() << "no descriptor for the child for <" << this->caseName << ">: " << strerror(errno);
     }
 
     ~TestChild()
     {
-        if (pid > 0 && status < 0) {
+        if (pid > 0 && !reaped) {
             Kill();
-            Wait();
+            Reap();
         }
-        if (ready >= 0)
-            close(ready);
+        for (int descriptor : {ready, exited})
+            if (descriptor >= 0)
+                close(descriptor);
     }
 
     TestChild(const TestChild&) = delete;
@@ -111,34 +127,43 @@ public:
     // True once the child said it is ready; false (and the test failed) when it ended first or the time ran out.
     bool WaitUntilReady()
     {
-        pollfd wait = {ready, POLLIN, 0};
-        int polled = pid > 0 ? poll(&wait, 1, int(std::chrono::milliseconds(PATIENCE).count())) : -1;
+        int polled = pid > 0 ? Poll(ready) : -1;
         char byte = 0;
-        if (polled == 1 && read(ready, &byte, 1) == 1)
+        ssize_t got = -1;
+        if (polled == 1) {
+            do
+                got = read(ready, &byte, 1);
+            while (got < 0 && errno == EINTR);
+        }
+        if (got == 1)
             return true;
         ADD_FAILURE() << "the child for <" << caseName << "> "
                       << (polled == 0 ? "was not ready within the time" : "ended before it was ready");
         return false;
     }
 
-    // The child's wait status; -1 (and the test failed) when it did not end within the time.
+    // The child's wait status; -1 (and the test failed) when it did not end within the time or could not be waited
+    // for.
     int Wait()
     {
-        for (auto end = std::chrono::steady_clock::now() + PATIENCE; pid > 0 && status < 0;) {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid) {
-                status = raw;
-            } else if (std::chrono::steady_clock::now() > end) {
-                ADD_FAILURE() << "the child for <" << caseName << "> did not end within the time";
-                return -1;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+        if (pid <= 0 || reaped)
+            return status;
+        if (Poll(exited) != 1) {
+            ADD_FAILURE() << "the child for <" << caseName << "> did not end within the time";
+            return -1;
         }
+        if (!Reap())
+            ADD_FAILURE() << "the child for <" << caseName << "> could not be waited for: " << strerror(errno);
         return status;
     }
 
-    void Kill() const { kill(pid, SIGKILL); }
+    void Kill() const { Signal(SIGKILL); }
+    // Nothing before a start or after the child was reaped, when its number may be another process's.
+    void Signal(int signal) const
+    {
+        if (pid > 0 && !reaped)
+            kill(pid, signal);
+    }
 
 private:
     static constexpr const char* CASE = "DUNMARROW_TEST_CHILD_CASE";
@@ -152,6 +177,36 @@ private:
             if (variable.rfind(std::string(name) + "=", 0) == 0)
                 return true;
         return false;
+    }
+
+    // 1 once the descriptor is readable, 0 when the time ran out first, -1 on an error (none for an invalid one).
+    static int Poll(int descriptor)
+    {
+        if (descriptor < 0)
+            return -1;
+        auto end = std::chrono::steady_clock::now() + PATIENCE;
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd wait = {descriptor, POLLIN, 0};
+            int polled = poll(&wait, 1, int(std::max<long long>(left.count(), 0)));
+            if (polled >= 0 || errno != EINTR)
+                return polled;
+        }
+    }
+
+    // Takes the ended child's status (waiting for it after a kill); false when there is none to take.
+    bool Reap()
+    {
+        int raw = 0;
+        pid_t ended;
+        do
+            ended = waitpid(pid, &raw, 0);
+        while (ended < 0 && errno == EINTR);
+        reaped = true;
+        if (ended != pid)
+            return false;
+        status = raw;
+        return true;
     }
 
     // The null-terminated list of the strings' characters that posix_spawn takes.
@@ -168,4 +223,6 @@ private:
     pid_t pid = -1;
     int status = -1;
     int ready = -1;
+    int exited = -1;
+    bool reaped = false;
 };

@@ -1,11 +1,6 @@
 #pragma once
 
-// A virtual X display of a test's own, and the environment that puts a started program on it.
-
-#include "tests/e2e/GameProcess.h"
-
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -14,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -24,6 +20,7 @@ inline bool HasCommand(const char* command)
     return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// True while the process runs (a zombie has ended).
 inline bool IsLive(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -31,6 +28,7 @@ inline bool IsLive(pid_t pid)
     return std::getline(stat, line) && line.rfind(')') != std::string::npos && line[line.rfind(')') + 2] != 'Z';
 }
 
+// True once the process has ended, false when it still runs after the limit.
 inline bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
 {
     for (auto end = std::chrono::steady_clock::now() + limit; IsLive(pid);) {
@@ -45,6 +43,9 @@ inline bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
 class VirtualDisplay
 {
 public:
+    // Far beyond what a server's start and end take on a loaded machine.
+    static constexpr std::chrono::minutes PATIENCE{5};
+
     VirtualDisplay()
     {
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
@@ -69,8 +70,8 @@ public:
         std::string number;
         char c = 0;
         pollfd wait = {ready[0], POLLIN, 0};
-        while (poll(&wait, 1, int(std::chrono::milliseconds(PROGRAM_PATIENCE).count())) == 1 &&
-               read(ready[0], &c, 1) == 1 && c != '\n')
+        while (poll(&wait, 1, int(std::chrono::milliseconds(PATIENCE).count())) == 1 && read(ready[0], &c, 1) == 1 &&
+               c != '\n')
             number += c;
         close(ready[0]);
         if (c == '\n' && !number.empty())
@@ -81,7 +82,7 @@ public:
     {
         if (server > 0) {
             kill(server, SIGTERM);
-            if (!EndsWithin(server, PROGRAM_PATIENCE))
+            if (!EndsWithin(server, PATIENCE))
                 kill(server, SIGKILL);
             waitpid(server, nullptr, 0);
         }

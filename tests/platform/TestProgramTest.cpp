@@ -1,0 +1,92 @@
+// The test programs themselves: they end on a close signal from outside while a case runs the window system
+// (whose close handler turns the program's own signals into a window's close), and a test's child runs its case
+// whatever shard and report the test program was started with.
+#include "platform/os/OsWindow.h"
+#include "tests/engine/TempDirectory.h"
+#include "tests/support/TestChild.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace
+{
+
+class CloseSignalTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(CloseSignalTest, EndsTheTestProgramWhileTheWindowSystemRuns)
+{
+    if (TestChild::Case()) {
+        TestChild::Begin({});
+        ASSERT_TRUE(StartWindowSystem());
+        TestChild::SayReady();
+        // A signal the program took as a close request ends the wait early; the case then ends as passed.
+        poll(nullptr, 0, 60000);
+        TestChild::Exit();
+    }
+    TestChild child("closed from outside");
+    ASSERT_TRUE(child.WaitUntilReady());
+    child.Signal(GetParam());
+    int status = child.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CloseSignalTest, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : "Int");
+                         });
+
+// The value of an environment variable, set for the scope and put back after it.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::string& value) : name(name)
+    {
+        if (const char* before = std::getenv(name))
+            previous = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+constexpr int CASE_RAN = 7;
+
+// A shard that holds none of the child's one case, and a report file, given to the test program, are the
+// test's: the child runs its case and writes no report.
+TEST(TestChildTest, RunsItsCaseWhateverShardAndReportTheTestHas)
+{
+    if (TestChild::Case()) {
+        TestChild::Begin({});
+        _exit(CASE_RAN);
+    }
+    TempDirectory directory("test-child");
+    std::filesystem::path report = directory.Path() / "report.xml";
+    int status = -1;
+    {
+        ScopedVariable shards("GTEST_TOTAL_SHARDS", "3");
+        ScopedVariable shard("GTEST_SHARD_INDEX", "2");
+        ScopedVariable output("GTEST_OUTPUT", "xml:" + report.string());
+        TestChild child("whatever the shard");
+        status = child.Wait();
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CASE_RAN) << "status " << status;
+    EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+} // namespace
