@@ -9,9 +9,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -24,6 +26,10 @@ TEST_P(CloseSignalTest, EndsTheTestProgramWhileTheWindowSystemRuns)
 {
     if (TestChild::Case()) {
         TestChild::Begin({});
+        // The child's line for the case it was ended in ("[  FAILED  ] ...") is what this test expects: kept
+        // out of the test program's own output, where it would read as a failure.
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
         ASSERT_TRUE(StartWindowSystem());
         TestChild::SayReady();
         // A signal the program took as a close request ends the wait early; the case then ends as passed.
