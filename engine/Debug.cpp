@@ -5,6 +5,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/ProcessSignals.h"
+#include "platform/os/RegularFile.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -53,14 +54,8 @@ const char* const ERROR_PREFIX = "***ERROR: ";
 // What stands at the log's name that the log must not be written into; null for a plain file of one name.
 const char* ForeignKind(const struct stat& info)
 {
-    if (S_ISLNK(info.st_mode))
-        return "a link";
-    if (S_ISFIFO(info.st_mode))
-        return "a FIFO";
-    if (S_ISSOCK(info.st_mode))
-        return "a socket";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return "a device";
+    if (const char* kind = SpecialFileKind(info.st_mode); *kind)
+        return kind;
     if (S_ISREG(info.st_mode) && info.st_nlink > 1)
         return "a hard link";
     return nullptr;

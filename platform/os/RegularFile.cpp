@@ -59,3 +59,16 @@ FILE* OpenRegularFile(const std::string& hostPath, const char* mode)
         close(file);
     return stream;
 }
+
+const char* SpecialFileKind(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return "a link";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "";
+}

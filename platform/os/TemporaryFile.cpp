@@ -1,5 +1,7 @@
 #include "platform/os/TemporaryFile.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -21,19 +23,6 @@ constexpr std::chrono::seconds FOLDER_PATIENCE(2);
 constexpr int NAME_ATTEMPTS = 100;
 
 std::atomic<unsigned> temporaryCount{0};
-
-const char* KindOf(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return "a link";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "";
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -77,7 +66,7 @@ void RemoveIfStale(const std::string& path, std::vector<TemporaryFile::Removed>&
         return;
     if (!S_ISREG(info.st_mode)) {
         if (unlink(path.c_str()) == 0)
-            removed.push_back({path, KindOf(info.st_mode)});
+            removed.push_back({path, SpecialFileKind(info.st_mode)});
         return;
     }
     int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
