@@ -77,6 +77,16 @@ bool InvalidateRect(HWND window, const RECT*, bool erase)
     return true;
 }
 
+bool ValidateRect(HWND window, const RECT*)
+{
+    if (!IsLiveWindow(window)) {
+        return false;
+    }
+    window->paintPending = false;
+    window->erasePending = false;
+    return true;
+}
+
 bool BeginPaint(HWND window, PAINTSTRUCT& paint)
 {
     if (!IsLiveWindow(window)) {

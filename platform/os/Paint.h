@@ -11,6 +11,8 @@ struct PAINTSTRUCT {
 
 // Repeated invalidations before the paint is handed out give a single WM_PAINT.
 bool InvalidateRect(HWND window, const RECT* rect, bool erase);
+// Takes back a pending paint: the window counts as drawn.
+bool ValidateRect(HWND window, const RECT* rect);
 
 // Begin and end may nest; only the outermost pair validates. WM_ERASEBKGND is sent first when the
 // invalidation asked for erasing.

@@ -27,6 +27,9 @@ constexpr double COUNTS_PER_SECOND = 1e9;
 constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
 // The small size divides the full one: software rendering's cost goes with the pixels.
 constexpr int SMALL_DIVISOR = 4;
+// While the level plays small, one frame in this many is painted: often enough that every effect the play
+// shows is drawn, and the drawing is still exercised throughout the run.
+constexpr int PAINT_EVERY = 8;
 
 // A level past its start screen, but not while the player drives the car: its gun's cursor moves in the
 // raster's pixels, so that a small raster would change the play.
@@ -122,12 +125,26 @@ bool GameHarness::Start()
 bool GameHarness::Frames(int count)
 {
     for (int frame = 0; frame < count; frame++) {
-        FitRaster(levelsSmall && PlaysAtAnySize());
+        bool small = levelsSmall && PlaysAtAnySize();
+        FitRaster(small);
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
-        if (!theApp.RunFrames(1))
+        unpaintedFrames = small ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
+        if (!RunFrame(unpaintedFrames == 0))
             return false;
     }
     return true;
+}
+
+bool GameHarness::RunFrame(bool paint)
+{
+    painted = paint;
+    if (paint)
+        return theApp.RunFrames(1);
+    if (!theApp.PumpMessagesOnce())
+        return false;
+    theApp.OnIdle(0);
+    ValidateRect(Window(), nullptr);
+    return theApp.PumpMessagesOnce();
 }
 
 void GameHarness::RepaintAtFullSize()
@@ -137,10 +154,11 @@ void GameHarness::RepaintAtFullSize()
         return;
     float width = camera->GetWidth();
     FitRaster(false);
-    if (camera->GetWidth() == width)
+    if (camera->GetWidth() == width && painted)
         return;
     InvalidateRect(Window(), nullptr, false);
     theApp.PumpMessagesOnce();
+    painted = true;
 }
 
 // The camera's raster at the size the game started at, or at the small size.

@@ -34,9 +34,11 @@ public:
     void SetFrameLength(double seconds) { frameLength = seconds; }
     // Frames until the game quits, at most the given number; false when it did not.
     bool RunUntilQuit(int maxFrames = 100);
-    // While a level plays past its start screen, the game renders at a small size: for runs that draw each
-    // picture again at the full size (RepaintAtFullSize) or judge none of those frames. The menu, the loading
-    // and the start screens and the car's ride keep the full size, the size the game started at.
+    // While a level plays past its start screen, the game renders at a small size and paints only one frame
+    // in a few: for runs that draw each picture again at the full size (RepaintAtFullSize) or judge none of
+    // those frames. Drawing is most of a frame's cost in software; the frames it skips still run the whole
+    // update. The menu, the loading and the start screens and the car's ride keep the full size, the size the
+    // game started at, and paint every frame.
     void RenderLevelsSmall(bool small) { levelsSmall = small; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
@@ -55,6 +57,8 @@ public:
 
 private:
     void FitRaster(bool small);
+    // One frame's messages and idle call, with its paint or with the paint taken back.
+    bool RunFrame(bool paint);
 
     GameDirectory directory;
     // The options, the key bindings and the game states as they were when the harness was made, before the
@@ -72,6 +76,9 @@ private:
     int cursorCount = 0;
     double frameLength = 1.0 / 60.0;
     bool levelsSmall = false;
+    // Frames run since the last one painted, and whether the frame the game stands at was painted.
+    int unpaintedFrames = 0;
+    bool painted = true;
     int fullWidth = 0;
     int fullHeight = 0;
 };
