@@ -27,12 +27,10 @@ constexpr double COUNTS_PER_SECOND = 1e9;
 constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
 // The small size divides the full one: software rendering's cost goes with the pixels.
 constexpr int SMALL_DIVISOR = 4;
-// While the level plays small, one frame in this many is painted: often enough that every effect the play
+// While the level plays, one frame in this many is painted: often enough that every effect the play
 // shows is drawn, and the drawing is still exercised throughout the run.
 constexpr int PAINT_EVERY = 8;
 
-// A level past its start screen, but not while the player drives the car: its gun's cursor moves in the
-// raster's pixels, so that a small raster would change the play.
 // The cursor's show count, which start-up lowers, read without changing it.
 int CursorCount()
 {
@@ -48,11 +46,16 @@ void SetCursorCount(int count)
         now = ShowCursor(now < count);
 }
 
-bool PlaysAtAnySize()
+bool PlaysPastStartScreen()
 {
     GameWW2* play = GameWW2::Current();
-    return play && !play->IsAtStartScreen() &&
-           !dynamic_cast<KuebelwagenPlayerControl*>(Player::Instance()->GetControl());
+    return play && !play->IsAtStartScreen();
+}
+
+// The car's gun's cursor moves in the raster's pixels, so that a small raster would change the play.
+bool Drives()
+{
+    return dynamic_cast<KuebelwagenPlayerControl*>(Player::Instance()->GetControl()) != nullptr;
 }
 
 } // namespace
@@ -125,10 +128,10 @@ bool GameHarness::Start()
 bool GameHarness::Frames(int count)
 {
     for (int frame = 0; frame < count; frame++) {
-        bool small = levelsSmall && PlaysAtAnySize();
-        FitRaster(small);
+        bool plays = levelsSmall && PlaysPastStartScreen();
+        FitRaster(plays && !Drives());
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
-        unpaintedFrames = small ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
+        unpaintedFrames = plays ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
         if (!RunFrame(unpaintedFrames == 0))
             return false;
     }

@@ -34,11 +34,11 @@ public:
     void SetFrameLength(double seconds) { frameLength = seconds; }
     // Frames until the game quits, at most the given number; false when it did not.
     bool RunUntilQuit(int maxFrames = 100);
-    // While a level plays past its start screen, the game renders at a small size and paints only one frame
-    // in a few: for runs that draw each picture again at the full size (RepaintAtFullSize) or judge none of
-    // those frames. Drawing is most of a frame's cost in software; the frames it skips still run the whole
-    // update. The menu, the loading and the start screens and the car's ride keep the full size, the size the
-    // game started at, and paint every frame.
+    // While a level plays past its start screen, the game paints only one frame in a few, and renders at a
+    // small size but in the car's ride: for runs that draw each picture again at the full size
+    // (RepaintAtFullSize) or judge none of those frames. Drawing is most of a frame's cost in software; the
+    // frames it skips still run the whole update. The menu, the loading and the start screens keep the full
+    // size, the size the game started at, and paint every frame.
     void RenderLevelsSmall(bool small) { levelsSmall = small; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
