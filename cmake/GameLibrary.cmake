@@ -71,12 +71,13 @@ endfunction()
 # One GoogleTest executable per folder under tests/. Each of its tests tells CTest what it takes, so that
 # `ctest -j` neither overloads the machine nor kills a test that a loaded machine only slowed down:
 # PROCESSORS, the cores one test process keeps busy (1 unless given), and TIMEOUT, in seconds (300 unless
-# given). COST orders the tests of a first run, longest first, before CTest has timed them. One more entry,
-# "Whole.<name>", runs every test in one process, so that a fixture that leaves something behind fails the test
-# after it; SLICED leaves that out for an executable too long to run whole, which names slices of its tests with
-# game_test_slice instead.
+# given). COST orders the tests of a first run, longest first, before CTest has timed them. More entries,
+# "Whole.<name>", run every test in one process, so that a fixture that leaves something behind fails the test
+# after it: WHOLE_SHARDS of them, each with every so many of the tests (1 unless given), so that no one of them
+# takes much of a run's time; WHOLE_COST is their cost. SLICED leaves them out for an executable whose tests
+# are too many for that, which names slices of its tests with game_test_slice instead.
 function(game_test name)
-    cmake_parse_arguments(ARG "SLICED" "PROCESSORS;TIMEOUT;COST" "" ${ARGN})
+    cmake_parse_arguments(ARG "SLICED" "PROCESSORS;TIMEOUT;COST;WHOLE_SHARDS;WHOLE_COST" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -113,17 +114,39 @@ function(game_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
     set_target_properties(${name} PROPERTIES GAME_TEST_ENVIRONMENT "${environment}" GAME_TEST_TIMEOUT ${ARG_TIMEOUT})
     if(NOT ARG_SLICED)
-        game_test_slice(${name} Whole.${name} "*")
+        game_test_slice(${name} Whole.${name} "*" SHARDS ${ARG_WHOLE_SHARDS} COST ${ARG_WHOLE_COST})
     endif()
 endfunction()
 
 # A CTest entry that runs the tests the GoogleTest filter picks, in the order of the executable, in one process:
 #   game_test_slice(test_e2e Whole.test_e2e.EditorThenPlay "EditorPlayTest.*:GameWW2FrameTest.*")
+# With SHARDS n, n entries "<entry>/1of<n>" and so on share those tests out, each every n-th of them in order,
+# so that each still runs tests of every kind after one another; COST as game_test's.
 function(game_test_slice name entry filter)
-    add_test(NAME ${entry} COMMAND ${name} --gtest_filter=${filter} --gtest_brief=1)
+    cmake_parse_arguments(ARG "" "SHARDS;COST" "" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
+    endif()
     get_target_property(environment ${name} GAME_TEST_ENVIRONMENT)
     get_target_property(timeout ${name} GAME_TEST_TIMEOUT)
-    set_tests_properties(${entry} PROPERTIES LABELS ${name} TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+    if(ARG_SHARDS EQUAL 1)
+        game_test_entry(${name} ${entry} ${filter} "${environment}" ${timeout} ${ARG_COST})
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        game_test_entry(${name} ${entry}/${number}of${ARG_SHARDS} ${filter}
+                        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}" ${timeout} ${ARG_COST})
+    endforeach()
+endfunction()
+
+function(game_test_entry name entry filter environment timeout cost)
+    add_test(NAME ${entry} COMMAND ${name} --gtest_filter=${filter} --gtest_brief=1)
+    set_tests_properties(${entry} PROPERTIES LABELS ${name} TIMEOUT ${timeout} COST ${cost} ENVIRONMENT "${environment}")
 endfunction()
 
 # Properties of some tests of a test executable, named in full ("Suite.Test", "Prefix/Suite.Test/0"), over
