@@ -18,6 +18,7 @@
 #include "render/RenderWare.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -132,8 +133,12 @@ bool GameHarness::Frames(int count)
         FitRaster(plays && !Drives());
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
         unpaintedFrames = plays ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
-        if (!RunFrame(unpaintedFrames == 0))
+        bool running = RunFrame(unpaintedFrames == 0);
+        std::function<void()> call = std::exchange(frameEnd, nullptr);
+        if (!running)
             return false;
+        if (call)
+            call();
     }
     return true;
 }

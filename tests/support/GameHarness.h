@@ -6,6 +6,7 @@
 #include "tests/support/GameDirectory.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
@@ -43,6 +44,9 @@ public:
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
     void RepaintAtFullSize();
+    // Runs the call once the frame that runs now has ended, unless the game quit in it: for what a message
+    // heard inside the frame cannot do there, such as drawing the moment it marks.
+    void AtFrameEnd(std::function<void()> call) { frameEnd = std::move(call); }
 
     // Keys are named as on the keyboard: "A", "Return", "Escape", "Left Shift".
     void KeyDown(const char* key);
@@ -81,4 +85,5 @@ private:
     bool painted = true;
     int fullWidth = 0;
     int fullHeight = 0;
+    std::function<void()> frameEnd;
 };
