@@ -169,6 +169,16 @@ void GameHarness::RepaintAtFullSize()
     painted = true;
 }
 
+bool GameHarness::UnseenFrames(int count)
+{
+    bool small = std::exchange(levelsSmall, true);
+    bool running = Frames(count);
+    levelsSmall = small;
+    if (running && !small)
+        RepaintAtFullSize();
+    return running;
+}
+
 // The camera's raster at the size the game started at, or at the small size.
 void GameHarness::FitRaster(bool small)
 {

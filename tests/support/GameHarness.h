@@ -44,6 +44,10 @@ public:
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
     void RepaintAtFullSize();
+    // Frames of which no picture is taken and no pixel is read (a wait for the messages to fade), run as
+    // RenderLevelsSmall(true) runs them; then the frame reached is drawn at the full size again, for what reads
+    // the picture next (a save's thumbnail).
+    bool UnseenFrames(int count);
     // Runs the call once the frame that runs now has ended, unless the game quit in it: for what a message
     // heard inside the frame cannot do there, such as drawing the moment it marks.
     void AtFrameEnd(std::function<void()> call) { frameEnd = std::move(call); }
