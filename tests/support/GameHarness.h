@@ -41,6 +41,10 @@ public:
     // frames it skips still run the whole update. The menu, the loading and the start screens keep the full
     // size, the size the game started at, and paint every frame.
     void RenderLevelsSmall(bool small) { levelsSmall = small; }
+    // Every state, the menu and the start screens too, paints only one frame in a few, at the size it runs at:
+    // for runs that judge their state, not their pixels, and draw each picture again (RepaintAtFullSize). What
+    // a state does in its paint (the scroller's end) comes at the next frame painted.
+    void SkipPaints(bool skip) { paintsSkipped = skip; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
     void RepaintAtFullSize();
@@ -84,6 +88,7 @@ private:
     int cursorCount = 0;
     double frameLength = 1.0 / 60.0;
     bool levelsSmall = false;
+    bool paintsSkipped = false;
     // Frames run since the last one painted, and whether the frame the game stands at was painted.
     int unpaintedFrames = 0;
     bool painted = true;
