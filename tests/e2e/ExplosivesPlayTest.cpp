@@ -41,6 +41,8 @@ protected:
         PlayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // No frame is judged by its pixels; the picture is drawn again at the full size.
+        game.RenderLevelsSmall(true);
         // The level's soldiers wait far beyond the view, where they neither move nor shoot.
         for (EnemySoldier* soldier : ElementsOf<EnemySoldier>())
             soldier->SetPosition(Vector3(190.0f, 40.0f, 190.0f));
@@ -120,6 +122,7 @@ TEST_F(ExplosivesPlayTest, OneRocketAtTheRoadblockSetsOffBothBarrelsAndBurstsThe
         game.Frames(1);
     EXPECT_TRUE(ProjectileManager::Instance()->GetRockets().empty()) << "it hit the roadblock";
     game.Frames(12);
+    game.RepaintAtFullSize();
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/explosions.png").c_str()));

@@ -120,7 +120,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
     ASSERT_NO_FATAL_FAILURE(SaveWhole());
     if (!MountSmallDisk())
         GTEST_SKIP() << "no right to mount a small file system";
-    game.Frames(200); // the messages fade
+    game.UnseenFrames(200); // the messages fade
 
     const uintmax_t PAGE = 4096;
     const struct {
@@ -141,7 +141,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
         ExpectOldFiles(disk.name);
         EXPECT_NE(game.Directory().ReadFile("log.txt").find("No space left on device", logged), std::string::npos)
             << disk.name;
-        game.Frames(200);
+        game.UnseenFrames(200);
     }
 
     // With room again the next save is whole.
@@ -159,7 +159,7 @@ TEST_F(FullDiskSaveTest, ASaveWhosePictureFindsNoFreeFileChangesNothing)
     ASSERT_NO_FATAL_FAILURE(SaveWhole());
     if (!MountSmallDisk())
         GTEST_SKIP() << "no right to mount a small file system";
-    game.Frames(200); // the messages fade
+    game.UnseenFrames(200); // the messages fade
     ASSERT_NO_FATAL_FAILURE(LeaveFreeFiles(1));
     size_t logged = game.Directory().ReadFile("log.txt").size();
     game.Tap("F7");
@@ -176,7 +176,7 @@ TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
 {
     ASSERT_NO_FATAL_FAILURE(SaveWhole());
     ASSERT_LT(oldSave.size(), oldPicture.size());
-    game.Frames(200); // the messages fade
+    game.UnseenFrames(200); // the messages fade
 
     bool failed = false;
     {

@@ -25,7 +25,8 @@ namespace
 constexpr float MENU_WITHIN = 10.0f; // seconds: the end timer runs 4
 
 // Takes the level's picture at the first message of a kind, with that text when one is given: a moment
-// of the run where the place shows well. The view is the frame drawn just before, at the full size until then.
+// of the run where the place shows well. The picture is the frame of the message, drawn at the full size once
+// that frame has ended.
 class PictureMoment : public MessageListener
 {
 public:
@@ -33,16 +34,15 @@ public:
         : play(play), name(name), message(MessageServer::Instance()->GetMessageId(message)), text(text)
     {
         MessageServer::Instance()->RegisterListener(this);
-        play.Game().RenderLevelsSmall(false);
     }
     ~PictureMoment() override { MessageServer::Instance()->UnregisterListener(this); }
 
     intptr_t OnMessage(int id, const void* data) override
     {
-        if (taken || id != message || (text && (!data || strcmp(static_cast<const char*>(data), text) != 0)))
+        if (heard || id != message || (text && (!data || strcmp(static_cast<const char*>(data), text) != 0)))
             return 0;
-        taken = play.WritePicture(name.c_str());
-        play.Game().RenderLevelsSmall(true);
+        heard = true;
+        play.Game().AtFrameEnd([this] { taken = play.WritePicture(name.c_str()); });
         return 0;
     }
 
@@ -53,6 +53,7 @@ private:
     String name;
     int message;
     const char* text;
+    bool heard = false;
 };
 
 struct Playthrough {

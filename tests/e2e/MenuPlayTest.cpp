@@ -316,13 +316,15 @@ protected:
     }
 
     // Frame by frame until the page ends by itself: each line shown lies whole in the window, every line lies
-    // below the one before, and each line is shown on its way up. Pictures at moments of the scroll.
+    // below the one before, and each line is shown on its way up. Pictures at moments of the scroll, drawn for
+    // their frame: the lines are judged as the page lays them out, not by the pixels of the frames.
     void ScrollThrough(const char* pictureName, float top)
     {
         int page = Page();
         std::set<size_t> shown;
         size_t count = 0;
         game.SetFrameLength(0.05);
+        game.SkipPaints(true);
         for (int frame = 0; Page() == page && frame < 20 * 120; frame++) {
             std::vector<GameWW2Menu::ScrollerLine> lines = Menu()->LayOutScroller();
             count = lines.size();
@@ -336,10 +338,13 @@ protected:
                 ASSERT_GE(lines[line].y, top) << lines[line].text;
                 ASSERT_LE(lines[line].y + lines[line].height, 550.0f) << lines[line].text;
             }
-            if (frame % 200 == 100)
+            if (frame % 200 == 100) {
+                game.RepaintAtFullSize();
                 Picture(FormatString("menu_%s_%d.png", pictureName, frame / 200).c_str());
+            }
             game.Frames(1);
         }
+        game.SkipPaints(false);
         game.SetFrameLength(1.0 / 60.0);
         EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN) << "the page ends by itself";
         EXPECT_GT(count, 0u);

@@ -53,8 +53,9 @@ public:
     static bool Won();
     // Frames until the play state that runs now has handed over to the menu.
     bool WaitForMenu(float maxSeconds);
-    // A picture of the primary camera's view at the full size, name.png in the driver's folder. Taken while a
-    // frame runs (at a message), it shows the frame drawn before, at the size that was drawn at.
+    // A picture of the primary camera's view of the frame the game stands at, at the full size, name.png in the
+    // driver's folder. At a message, it is taken once the frame has ended (GameHarness::AtFrameEnd): drawn
+    // inside the frame, it would show an update half run.
     bool WritePicture(const std::string& name);
 
 private:

@@ -65,7 +65,7 @@ protected:
     {
         game.Tap(key);
         bool shown = Shows(message);
-        game.Frames(200);
+        game.UnseenFrames(200);
         return shown;
     }
 

@@ -58,8 +58,9 @@ bool GroundBelow(const Vector3& point)
     return Raycaster::Instance()->CastRay(point + Vector3(0.0f, 20.0f, 0.0f), point - Vector3(0.0f, 50.0f, 0.0f), hit);
 }
 
-void WritePicture(const char* name)
+void WritePicture(GameHarness& game, const char* name)
 {
+    game.RepaintAtFullSize();
     std::filesystem::create_directories(std::filesystem::path(BUILD_DIRECTORY) / "levels");
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
@@ -76,6 +77,8 @@ protected:
         PlayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The pictures are drawn again at the full size; no other frame is judged by its pixels.
+        game.RenderLevelsSmall(true);
         RECT client;
         GetClientRect(game.Window(), client);
         SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);
@@ -149,7 +152,7 @@ TEST_F(CarPlayTest, CarDrivesRamsATruckAndFires)
     EXPECT_GT((*car->GetPosition() - start).Length(), 10.0f);
     EXPECT_NE(truck->GetStatusFlags() & GameElement::DESTROYED, 0) << "rammed";
     EXPECT_FLOAT_EQ(Player::Instance()->health, 84.0f);
-    WritePicture("level06-drive.png");
+    WritePicture(game, "level06-drive.png");
 
     KuebelwagenMachinegun* gun = level->GetMachinegun();
     SyntheticMouseButton(game.Window(), SyntheticButton::Left, true);
@@ -244,7 +247,7 @@ TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
     float seconds = lifetime - bullet->lifetime;
     EXPECT_NEAR(seconds, 2.0f / 60.0f, 1e-4f);
     EXPECT_NEAR((*bullet->GetPosition() - before).Length(), 120.0f * seconds, 1.0f);
-    WritePicture("level04-ride.png");
+    WritePicture(game, "level04-ride.png");
 }
 
 // The town of the car level lies in a clearing of the woods, whose trees stand behind posts as wide as their
@@ -272,7 +275,7 @@ TEST_F(CarPlayTest, TheWoodsStopTheCarOutsideTheBranches)
         }
         EXPECT_GE(still, STILL_SECONDS) << "at rest with the pedal held";
     }
-    WritePicture("level06-woods.png");
+    WritePicture(game, "level06-woods.png");
     auto nearest = [&trunks](const Vector3& point) {
         float distance = GroundDistance(point, trunks.front());
         for (const Vector3& trunk : trunks)

@@ -18,6 +18,7 @@
 #include "render/RenderWare.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -131,9 +132,13 @@ bool GameHarness::Frames(int count)
         bool plays = levelsSmall && PlaysPastStartScreen();
         FitRaster(plays && !Drives());
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
-        unpaintedFrames = plays ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
-        if (!RunFrame(unpaintedFrames == 0))
+        unpaintedFrames = plays || paintsSkipped ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
+        bool running = RunFrame(unpaintedFrames == 0);
+        std::function<void()> call = std::exchange(frameEnd, nullptr);
+        if (!running)
             return false;
+        if (call)
+            call();
     }
     return true;
 }
@@ -162,6 +167,16 @@ void GameHarness::RepaintAtFullSize()
     InvalidateRect(Window(), nullptr, false);
     theApp.PumpMessagesOnce();
     painted = true;
+}
+
+bool GameHarness::UnseenFrames(int count)
+{
+    bool small = std::exchange(levelsSmall, true);
+    bool running = Frames(count);
+    levelsSmall = small;
+    if (running && !small)
+        RepaintAtFullSize();
+    return running;
 }
 
 // The camera's raster at the size the game started at, or at the small size.

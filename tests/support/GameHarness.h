@@ -6,6 +6,7 @@
 #include "tests/support/GameDirectory.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
@@ -40,9 +41,20 @@ public:
     // frames it skips still run the whole update. The menu, the loading and the start screens keep the full
     // size, the size the game started at, and paint every frame.
     void RenderLevelsSmall(bool small) { levelsSmall = small; }
+    // Every state, the menu and the start screens too, paints only one frame in a few, at the size it runs at:
+    // for runs that judge their state, not their pixels, and draw each picture again (RepaintAtFullSize). What
+    // a state does in its paint (the scroller's end) comes at the next frame painted.
+    void SkipPaints(bool skip) { paintsSkipped = skip; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
     void RepaintAtFullSize();
+    // Frames of which no picture is taken and no pixel is read (a wait for the messages to fade), run as
+    // RenderLevelsSmall(true) runs them; then the frame reached is drawn at the full size again, for what reads
+    // the picture next (a save's thumbnail).
+    bool UnseenFrames(int count);
+    // Runs the call once the frame that runs now has ended, unless the game quit in it: for what a message
+    // heard inside the frame cannot do there, such as drawing the moment it marks.
+    void AtFrameEnd(std::function<void()> call) { frameEnd = std::move(call); }
 
     // Keys are named as on the keyboard: "A", "Return", "Escape", "Left Shift".
     void KeyDown(const char* key);
@@ -76,9 +88,11 @@ private:
     int cursorCount = 0;
     double frameLength = 1.0 / 60.0;
     bool levelsSmall = false;
+    bool paintsSkipped = false;
     // Frames run since the last one painted, and whether the frame the game stands at was painted.
     int unpaintedFrames = 0;
     bool painted = true;
     int fullWidth = 0;
     int fullHeight = 0;
+    std::function<void()> frameEnd;
 };
