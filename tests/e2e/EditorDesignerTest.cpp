@@ -167,7 +167,7 @@ TEST_F(EditorDesignerTankTest, TheBrowserHoldsTheLevelSoThatItsEndCannotTakeTheE
     EXPECT_TRUE(gamePaused);
     GameWW2* play = GameWW2::Current();
     const float playTime = play->GetPlayTime();
-    Frames(15 * 60);
+    Idle(15 * 60);
     EXPECT_EQ(GameWW2::Current(), play);
     EXPECT_EQ(play->GetPlayTime(), playTime);
     EXPECT_TRUE(browser->IsWindowVisible()) << "the browser stays with its level";

@@ -71,6 +71,13 @@ void EditorPlay::Frames(int count)
     }
 }
 
+void EditorPlay::Idle(int count)
+{
+    game.RenderLevelsSmall(true);
+    Frames(count);
+    game.RenderLevelsSmall(false);
+}
+
 void EditorPlay::Click(int x, int y, int clicks)
 {
     HWND window = frame->GetSafeHwnd();

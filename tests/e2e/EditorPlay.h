@@ -25,6 +25,10 @@ protected:
     void SetUp() override;
 
     void Frames(int count);
+    // Frames in which the designer does nothing and no picture is judged: while the level plays past its start
+    // screen, only one in a few is drawn, and small. The others run the whole update, but the overlay builds
+    // its windows only in a drawn frame, so no input may be waiting for them.
+    void Idle(int count);
     void Click(int x, int y, int clicks = 1);
     void Click(POINT point, int clicks = 1) { Click(point.x, point.y, clicks); }
     void RightClick(POINT point);
