@@ -42,7 +42,7 @@ protected:
     CControlPanel* OpenControlPanel()
     {
         game.Tap("Space");
-        Frames(30);
+        Idle(30);
         Tap("F10");
         Click(217, 9);
         Click(230, 26);

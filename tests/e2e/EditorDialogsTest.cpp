@@ -296,7 +296,7 @@ TEST_F(EditorDialogsTest, PageKeysMoveASettingsDialogAPageAndTheAboutLinkFitsIts
 TEST_F(EditorDialogsTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
 {
     game.Tap("Space");
-    Frames(30);
+    Idle(30);
     Tap("F10");
     CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
@@ -312,7 +312,7 @@ TEST_F(EditorDialogsTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
     const int listed = Count(shown(), skipped);
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     ASSERT_TRUE(gamePaused);
-    Frames(300);
+    Idle(300);
     EXPECT_EQ(Count(game.Directory().LogLines(), skipped), logged + 1);
     EXPECT_EQ(Count(shown(), skipped), listed + 1);
 }

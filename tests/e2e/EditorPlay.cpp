@@ -150,7 +150,7 @@ CObjectSettingsDialog* EditorPlay::OpenBrowser()
 {
     // Past the start screen, so that the level shows under the editor's windows.
     game.Tap("Space");
-    Frames(60);
+    Idle(60);
     browser = FindBrowser();
     if (!browser)
         return nullptr;
