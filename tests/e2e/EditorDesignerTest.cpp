@@ -132,6 +132,7 @@ TEST_F(EditorDesignerTest, LoadingTheSettingsOverTheLevelSetsItsElementsAndSaveW
 // and the saved settings hold only numbers that the next load reads.
 TEST_F(EditorDesignerTest, ANumberFieldRefusesWhatIsNotAFiniteNumber)
 {
+    DrawLevelSmall(true);
     CInputDialog* dialog = OpenBarrierSettings();
     ASSERT_NE(dialog, nullptr);
     auto* element = dynamic_cast<RenderObject*>(Cast::Instance()->Find("Game Elements|Barrier_1"));

@@ -456,6 +456,7 @@ TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
 // Every kind that the create dialog offers is made with the models the demo data holds.
 TEST_F(EditorDialogsTest, EveryKindTheCreateDialogOffersFindsItsModels)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     ChooseMenuItem("Edit", "Create Game Element", browser);
     CCreateGameElementDialog* create = browser->GetCreateDialog();

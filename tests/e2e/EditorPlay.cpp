@@ -74,8 +74,16 @@ void EditorPlay::Frames(int count)
 void EditorPlay::Idle(int count)
 {
     game.RenderLevelsSmall(true);
+    game.PaintEveryFrame(false);
     Frames(count);
-    game.RenderLevelsSmall(false);
+    DrawLevelSmall(levelSmall);
+}
+
+void EditorPlay::DrawLevelSmall(bool small)
+{
+    levelSmall = small;
+    game.RenderLevelsSmall(small);
+    game.PaintEveryFrame(true);
 }
 
 void EditorPlay::Click(int x, int y, int clicks)
@@ -142,7 +150,9 @@ void EditorPlay::WritePicture(const char* name)
         }
         written = gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/" + name).c_str());
     });
+    game.RenderLevelsSmall(false);
     Frames(2);
+    game.RenderLevelsSmall(levelSmall);
     EXPECT_TRUE(written) << name;
 }
 

@@ -93,6 +93,7 @@ std::string ValueIn(const std::string& block, const std::string& key)
 // routes included.
 TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTheRoutes)
 {
+    DrawLevelSmall(true);
     const std::string read = Settings();
     ASSERT_NE(OpenBrowser(), nullptr);
     ChooseMenuItem("Edit", "Create Game Element", browser);
@@ -180,6 +181,7 @@ TEST_F(EditorFlightSettingsTest, BothWeaponSetsAreBuiltWithTheSameValues)
 // the note, and the fields show the values kept.
 TEST_F(EditorVillageSettingsTest, NumbersOutsideWhatTheFieldHoldsAreRefusedAndNamed)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     CInputDialog* dialog = OpenSettings("waypoint_1");
     ASSERT_NE(dialog, nullptr);
@@ -231,6 +233,7 @@ TEST_F(EditorVillageSettingsTest, AnImportOfAnotherKindIsRefusedWithABox)
 // value it shows fewer digits of.
 TEST_F(EditorVillageSettingsTest, AnglesShowAFewDecimalsAndAnUneditedApplyKeepsThem)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     CInputDialog* dialog = OpenSettings("Player Control");
     ASSERT_NE(dialog, nullptr);

@@ -131,7 +131,7 @@ bool GameHarness::Frames(int count)
         bool plays = levelsSmall && PlaysPastStartScreen();
         FitRaster(plays && !Drives());
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
-        unpaintedFrames = plays ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
+        unpaintedFrames = plays && !paintEveryFrame ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
         if (!RunFrame(unpaintedFrames == 0))
             return false;
     }

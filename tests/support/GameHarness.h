@@ -40,6 +40,9 @@ public:
     // frames it skips still run the whole update. The menu, the loading and the start screens keep the full
     // size, the size the game started at, and paint every frame.
     void RenderLevelsSmall(bool small) { levelsSmall = small; }
+    // With the levels small, every frame is painted all the same: the editor's windows take their input in
+    // the paint.
+    void PaintEveryFrame(bool every) { paintEveryFrame = every; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
     void RepaintAtFullSize();
@@ -76,6 +79,7 @@ private:
     int cursorCount = 0;
     double frameLength = 1.0 / 60.0;
     bool levelsSmall = false;
+    bool paintEveryFrame = false;
     // Frames run since the last one painted, and whether the frame the game stands at was painted.
     int unpaintedFrames = 0;
     bool painted = true;
