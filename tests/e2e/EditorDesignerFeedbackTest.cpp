@@ -383,6 +383,7 @@ TEST_F(EditorDesignerFeedbackTest, AFailedImportSaysWhyAndTheTreeKeepsItsOpenFol
 // the counts it kept, and the dialog names the refused values.
 TEST_F(EditorDesignerFeedbackTruckTest, RefusedValuesShowWhatTheElementKeptAndAreNamedInTheDialog)
 {
+    DrawLevelSmall(true);
     ASSERT_GE(ClickInBrowser("truck_convoy", 2).x, 0);
     ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
     CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();

@@ -373,6 +373,7 @@ protected:
 // block and comes back on it after File > Load, while the first keeps its own values.
 TEST_F(EditorFlightTest, TheSecondControlsWeaponsKeepTheirOwnSettingsThroughSaveAndLoad)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     auto* first = dynamic_cast<GunWeapon*>(Cast::Instance()->Find("Player Weapons|MP40"));
     auto* second = dynamic_cast<GunWeapon*>(Cast::Instance()->Find("Player Weapons 2|MP40"));

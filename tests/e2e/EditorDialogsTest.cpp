@@ -520,6 +520,7 @@ protected:
 // the browser as far as the screen leaves room.
 TEST_F(EditorWaypointDialogTest, ATriggerAreaDialogOpensAtItsContentsWidthOnTheScreen)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     Click(BrowserRow("waypoint_1"), 2);
     ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
