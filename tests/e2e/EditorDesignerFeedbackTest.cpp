@@ -42,7 +42,7 @@ protected:
     CControlPanel* OpenControlPanel()
     {
         game.Tap("Space");
-        Frames(30);
+        Idle(30);
         Tap("F10");
         Click(217, 9);
         Click(230, 26);
@@ -220,7 +220,7 @@ TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsDoNotFloodTheMessages)
     ShowMessagesAtTwoHundredFramesASecond();
     const size_t logged = Starting(game.Directory().LogLines(), SKIPPED).size();
     const size_t listed = Starting(MessageLines(), SKIPPED).size();
-    Frames(400);
+    Idle(400);
     EXPECT_LE(Starting(game.Directory().LogLines(), SKIPPED).size(), logged + 1);
     EXPECT_LE(Starting(MessageLines(), SKIPPED).size(), listed + 1);
 }
@@ -230,14 +230,14 @@ TEST_F(EditorDesignerFeedbackTest, SkippedPhysicsStepsDoNotFloodTheMessages)
 TEST_F(EditorDesignerFeedbackTest, RepeatedLinesGoOutOnceWithTheirCount)
 {
     CControlPanel* panel = ShowMessagesAtTwoHundredFramesASecond();
-    Frames(20);
+    Idle(20);
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     ASSERT_TRUE(gamePaused);
     const size_t before = Starting(game.Directory().LogLines(), SKIPPED).size();
     for (int step = 0; step < 4; ++step)
         Click(At(panel->GetDlgItem(CControlPanel::ID_STEP)));
     // The held repeats go out once their second is over.
-    Frames(250);
+    Idle(250);
     const std::vector<std::string> expected = {"skipping havok simulation, carry: 0.000000",
                                                "skipping havok simulation, carry: 0.000000 (repeated 3 times)"};
     std::vector<std::string> written = Starting(game.Directory().LogLines(), SKIPPED);
@@ -383,6 +383,7 @@ TEST_F(EditorDesignerFeedbackTest, AFailedImportSaysWhyAndTheTreeKeepsItsOpenFol
 // the counts it kept, and the dialog names the refused values.
 TEST_F(EditorDesignerFeedbackTruckTest, RefusedValuesShowWhatTheElementKeptAndAreNamedInTheDialog)
 {
+    DrawLevelSmall(true);
     ASSERT_GE(ClickInBrowser("truck_convoy", 2).x, 0);
     ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);
     CInputDialog* dialog = browser->GetSettingsDialogs().front()->dialog.get();

@@ -132,6 +132,7 @@ TEST_F(EditorDesignerTest, LoadingTheSettingsOverTheLevelSetsItsElementsAndSaveW
 // and the saved settings hold only numbers that the next load reads.
 TEST_F(EditorDesignerTest, ANumberFieldRefusesWhatIsNotAFiniteNumber)
 {
+    DrawLevelSmall(true);
     CInputDialog* dialog = OpenBarrierSettings();
     ASSERT_NE(dialog, nullptr);
     auto* element = dynamic_cast<RenderObject*>(Cast::Instance()->Find("Game Elements|Barrier_1"));
@@ -167,7 +168,7 @@ TEST_F(EditorDesignerTankTest, TheBrowserHoldsTheLevelSoThatItsEndCannotTakeTheE
     EXPECT_TRUE(gamePaused);
     GameWW2* play = GameWW2::Current();
     const float playTime = play->GetPlayTime();
-    Frames(15 * 60);
+    Idle(15 * 60);
     EXPECT_EQ(GameWW2::Current(), play);
     EXPECT_EQ(play->GetPlayTime(), playTime);
     EXPECT_TRUE(browser->IsWindowVisible()) << "the browser stays with its level";
@@ -372,6 +373,7 @@ protected:
 // block and comes back on it after File > Load, while the first keeps its own values.
 TEST_F(EditorFlightTest, TheSecondControlsWeaponsKeepTheirOwnSettingsThroughSaveAndLoad)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     auto* first = dynamic_cast<GunWeapon*>(Cast::Instance()->Find("Player Weapons|MP40"));
     auto* second = dynamic_cast<GunWeapon*>(Cast::Instance()->Find("Player Weapons 2|MP40"));

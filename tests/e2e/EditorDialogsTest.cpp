@@ -296,7 +296,7 @@ TEST_F(EditorDialogsTest, PageKeysMoveASettingsDialogAPageAndTheAboutLinkFitsIts
 TEST_F(EditorDialogsTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
 {
     game.Tap("Space");
-    Frames(30);
+    Idle(30);
     Tap("F10");
     CControlPanel* panel = OpenControlPanel();
     ASSERT_TRUE(panel->IsWindowVisible());
@@ -312,7 +312,7 @@ TEST_F(EditorDialogsTest, APausedGameLogsItsSkippedPhysicsStepsOnce)
     const int listed = Count(shown(), skipped);
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     ASSERT_TRUE(gamePaused);
-    Frames(300);
+    Idle(300);
     EXPECT_EQ(Count(game.Directory().LogLines(), skipped), logged + 1);
     EXPECT_EQ(Count(shown(), skipped), listed + 1);
 }
@@ -456,6 +456,7 @@ TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
 // Every kind that the create dialog offers is made with the models the demo data holds.
 TEST_F(EditorDialogsTest, EveryKindTheCreateDialogOffersFindsItsModels)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     ChooseMenuItem("Edit", "Create Game Element", browser);
     CCreateGameElementDialog* create = browser->GetCreateDialog();
@@ -519,6 +520,7 @@ protected:
 // the browser as far as the screen leaves room.
 TEST_F(EditorWaypointDialogTest, ATriggerAreaDialogOpensAtItsContentsWidthOnTheScreen)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     Click(BrowserRow("waypoint_1"), 2);
     ASSERT_EQ(browser->GetSettingsDialogs().size(), 1u);

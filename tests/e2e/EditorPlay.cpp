@@ -71,6 +71,21 @@ void EditorPlay::Frames(int count)
     }
 }
 
+void EditorPlay::Idle(int count)
+{
+    game.RenderLevelsSmall(true);
+    game.SkipPaints(GameHarness::SkippedPaints::OfSmallLevels);
+    Frames(count);
+    DrawLevelSmall(levelSmall);
+}
+
+void EditorPlay::DrawLevelSmall(bool small)
+{
+    levelSmall = small;
+    game.RenderLevelsSmall(small);
+    game.SkipPaints(GameHarness::SkippedPaints::None);
+}
+
 void EditorPlay::Click(int x, int y, int clicks)
 {
     HWND window = frame->GetSafeHwnd();
@@ -135,7 +150,9 @@ void EditorPlay::WritePicture(const char* name)
         }
         written = gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/" + name).c_str());
     });
+    game.RenderLevelsSmall(false);
     Frames(2);
+    game.RenderLevelsSmall(levelSmall);
     EXPECT_TRUE(written) << name;
 }
 
@@ -143,7 +160,7 @@ CObjectSettingsDialog* EditorPlay::OpenBrowser()
 {
     // Past the start screen, so that the level shows under the editor's windows.
     game.Tap("Space");
-    Frames(60);
+    Idle(60);
     browser = FindBrowser();
     if (!browser)
         return nullptr;

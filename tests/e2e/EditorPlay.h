@@ -25,6 +25,13 @@ protected:
     void SetUp() override;
 
     void Frames(int count);
+    // Frames in which the designer does nothing and no picture is judged: while the level plays past its start
+    // screen, only one in a few is drawn, and small. The others run the whole update, but the overlay builds
+    // its windows only in a drawn frame, so no input may be waiting for them.
+    void Idle(int count);
+    // From then on the level is drawn at a quarter of its size, the editor's windows at theirs, in every frame:
+    // for steps that judge no picture of the level. WritePicture draws the level at its full size.
+    void DrawLevelSmall(bool small);
     void Click(int x, int y, int clicks = 1);
     void Click(POINT point, int clicks = 1) { Click(point.x, point.y, clicks); }
     void RightClick(POINT point);
@@ -54,6 +61,7 @@ protected:
     GameHarness game;
     CFrameWnd* frame = nullptr;
     CObjectSettingsDialog* browser = nullptr;
+    bool levelSmall = false;
 };
 
 // The first top-level window of the class.

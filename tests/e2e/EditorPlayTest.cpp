@@ -47,6 +47,7 @@ TEST_F(EditorPlayTest, TheFrameHoldsTheLevelBelowItsMenuAndItsMenuOpensTheMessag
 // settings with the new place, keeping the old file under its dated name.
 TEST_F(EditorPlayTest, TheBrowserMovesAnElementAndSavesTheLevelSettings)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     ASSERT_TRUE(browser->IsWindowVisible());
     EXPECT_EQ(browser->GetWindowRect().left, 100);

@@ -93,6 +93,7 @@ std::string ValueIn(const std::string& block, const std::string& key)
 // routes included.
 TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTheRoutes)
 {
+    DrawLevelSmall(true);
     const std::string read = Settings();
     ASSERT_NE(OpenBrowser(), nullptr);
     ChooseMenuItem("Edit", "Create Game Element", browser);
@@ -100,6 +101,7 @@ TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTh
     ASSERT_TRUE(create->IsWindowVisible());
     auto* kinds = create->Item<CComboBox>(CCreateGameElementDialog::ID_CLASSES);
     ASSERT_NE(kinds, nullptr);
+    const int members = Cast::Instance()->GetMemberCount();
     for (int i = 0; i < kinds->GetCount(); ++i) {
         if (kinds->GetText(i) == "Tank" || kinds->GetText(i) == "Truck") {
             kinds->Select(i);
@@ -108,11 +110,20 @@ TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTh
     }
     create->ShowWindow(false);
     Frames(2);
-    for (const char* name : {"tank_tiger", "truck_convoy", "truck_parked", "Tank_1", "Truck_2"}) {
+    // The new ones take the next default names, which elements created before in the process advanced.
+    std::vector<std::string> names = {"tank_tiger", "truck_convoy", "truck_parked"};
+    const std::string group = "Game Elements|";
+    for (int i = members; i < Cast::Instance()->GetMemberCount(); ++i) {
+        const std::string created = Cast::Instance()->GetMember(i)->GetName();
+        ASSERT_EQ(created.rfind(group, 0), 0u) << created;
+        names.push_back(created.substr(group.size()));
+    }
+    ASSERT_EQ(names.size(), 5u);
+    for (const std::string& name : names) {
         ASSERT_GE(BrowserRow(name).x, 0) << name;
         Click(BrowserRow(name));
-        const std::string first = std::string(name) + "_first.txt";
-        const std::string second = std::string(name) + "_second.txt";
+        const std::string first = name + "_first.txt";
+        const std::string second = name + "_second.txt";
         ExportOrImport("Export", first);
         ExportOrImport("Import", first);
         ExportOrImport("Export", second);
@@ -180,6 +191,7 @@ TEST_F(EditorFlightSettingsTest, BothWeaponSetsAreBuiltWithTheSameValues)
 // the note, and the fields show the values kept.
 TEST_F(EditorVillageSettingsTest, NumbersOutsideWhatTheFieldHoldsAreRefusedAndNamed)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     CInputDialog* dialog = OpenSettings("waypoint_1");
     ASSERT_NE(dialog, nullptr);
@@ -231,6 +243,7 @@ TEST_F(EditorVillageSettingsTest, AnImportOfAnotherKindIsRefusedWithABox)
 // value it shows fewer digits of.
 TEST_F(EditorVillageSettingsTest, AnglesShowAFewDecimalsAndAnUneditedApplyKeepsThem)
 {
+    DrawLevelSmall(true);
     ASSERT_NE(OpenBrowser(), nullptr);
     CInputDialog* dialog = OpenSettings("Player Control");
     ASSERT_NE(dialog, nullptr);

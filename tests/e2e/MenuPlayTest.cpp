@@ -324,7 +324,7 @@ protected:
         std::set<size_t> shown;
         size_t count = 0;
         game.SetFrameLength(0.05);
-        game.SkipPaints(true);
+        game.SkipPaints(GameHarness::SkippedPaints::OfEveryState);
         for (int frame = 0; Page() == page && frame < 20 * 120; frame++) {
             std::vector<GameWW2Menu::ScrollerLine> lines = Menu()->LayOutScroller();
             count = lines.size();
@@ -344,7 +344,7 @@ protected:
             }
             game.Frames(1);
         }
-        game.SkipPaints(false);
+        game.SkipPaints(GameHarness::SkippedPaints::OfSmallLevels);
         game.SetFrameLength(1.0 / 60.0);
         EXPECT_EQ(Page(), GameWW2Menu::PAGE_MAIN) << "the page ends by itself";
         EXPECT_GT(count, 0u);

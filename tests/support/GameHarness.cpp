@@ -132,7 +132,9 @@ bool GameHarness::Frames(int count)
         bool plays = levelsSmall && PlaysPastStartScreen();
         FitRaster(plays && !Drives());
         AdvanceManualClock(int64_t(frameLength * COUNTS_PER_SECOND));
-        unpaintedFrames = plays || paintsSkipped ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
+        bool skips =
+            skippedPaints == SkippedPaints::OfEveryState || (plays && skippedPaints == SkippedPaints::OfSmallLevels);
+        unpaintedFrames = skips ? (unpaintedFrames + 1) % PAINT_EVERY : 0;
         bool running = RunFrame(unpaintedFrames == 0);
         std::function<void()> call = std::exchange(frameEnd, nullptr);
         if (!running)

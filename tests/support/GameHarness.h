@@ -41,10 +41,13 @@ public:
     // frames it skips still run the whole update. The menu, the loading and the start screens keep the full
     // size, the size the game started at, and paint every frame.
     void RenderLevelsSmall(bool small) { levelsSmall = small; }
-    // Every state, the menu and the start screens too, paints only one frame in a few, at the size it runs at:
-    // for runs that judge their state, not their pixels, and draw each picture again (RepaintAtFullSize). What
-    // a state does in its paint (the scroller's end) comes at the next frame painted.
-    void SkipPaints(bool skip) { paintsSkipped = skip; }
+    // Which frames paint only one in a few: those of a level played small, the default; none, for the editor,
+    // whose windows take their input in the paint, while its level is drawn small; or those of every state, the
+    // menu and the start screens too, for runs that judge their state, not their pixels, and draw each picture
+    // again (RepaintAtFullSize). What a state does in its paint (the scroller's end) comes at the next frame
+    // painted.
+    enum class SkippedPaints { OfSmallLevels, None, OfEveryState };
+    void SkipPaints(SkippedPaints which) { skippedPaints = which; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
     // drawn at that size.
     void RepaintAtFullSize();
@@ -88,7 +91,7 @@ private:
     int cursorCount = 0;
     double frameLength = 1.0 / 60.0;
     bool levelsSmall = false;
-    bool paintsSkipped = false;
+    SkippedPaints skippedPaints = SkippedPaints::OfSmallLevels;
     // Frames run since the last one painted, and whether the frame the game stands at was painted.
     int unpaintedFrames = 0;
     bool painted = true;
