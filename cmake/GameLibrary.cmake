@@ -71,11 +71,12 @@ endfunction()
 # One GoogleTest executable per folder under tests/. Each of its tests tells CTest what it takes, so that
 # `ctest -j` neither overloads the machine nor kills a test that a loaded machine only slowed down:
 # PROCESSORS, the cores one test process keeps busy (1 unless given), and TIMEOUT, in seconds (300 unless
-# given). COST orders the tests of a first run, longest first, before CTest has timed them. More entries,
-# "Whole.<name>", run every test in one process, so that a fixture that leaves something behind fails the test
-# after it: WHOLE_SHARDS of them, each with every so many of the tests (1 unless given), so that no one of them
-# takes much of a run's time; WHOLE_COST is their cost. SLICED leaves them out for an executable whose tests
-# are too many for that, which names slices of its tests with game_test_slice instead.
+# given). COST, where given, orders the tests longest first in every run (CTest orders by the times it measured
+# only the tests without one). More entries, "Whole.<name>", run every test in one process, so that a fixture
+# that leaves something behind fails the test after it: WHOLE_SHARDS of them, each with every so many of the
+# tests (1 unless given), so that no one of them takes much of a run's time; WHOLE_COST is their cost. SLICED
+# leaves them out for an executable whose tests are too many for that, which names slices of its tests with
+# game_test_slice instead.
 function(game_test name)
     cmake_parse_arguments(ARG "SLICED" "PROCESSORS;TIMEOUT;COST;WHOLE_SHARDS;WHOLE_COST" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
