@@ -1,6 +1,6 @@
 // A child of the running level 5 writes the play state's files over old ones and is killed at each moment of
 // the replace (the autosave's moments come on the thread of its background write): every file is then the old
-// one or the new one, byte for byte.
+// one or the new one, byte for byte. The children of files that no level reads as it starts run side by side.
 #include "engine/BackgroundWrite.h"
 #include "engine/FileUtil.h"
 #include "game/GameSettings.h"
@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -44,15 +46,19 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
     const struct {
         const char* file; // as the test reads it
         std::function<void()> save;
+        // By the level as each child starts: the old contents written for its cases would change the others'.
+        bool readAtStart;
     } files[] = {
-        {"Savegames/quicksave.txt", [this] { play->SaveGame("Savegames\\quicksave.txt"); }},
+        {"Savegames/quicksave.txt", [this] { play->SaveGame("Savegames\\quicksave.txt"); }, false},
         {"Savegames/autosave.txt",
          [this] {
              play->SaveGameInBackground("Savegames\\autosave.txt");
              BackgroundWrite::Instance()->WaitFor("Savegames\\autosave.txt"); // the moments come before the end
-         }},
-        {"game/settings/level05/settings.txt", [this] { play->SaveSettings("settings.txt"); }},
-        {"__temp__.txt", [this] { play->SaveObject("__temp__.txt", GameSettings::Instance(), "Game Settings"); }},
+         },
+         false},
+        {"game/settings/level05/settings.txt", [this] { play->SaveSettings("settings.txt"); }, true},
+        {"__temp__.txt", [this] { play->SaveObject("__temp__.txt", GameSettings::Instance(), "Game Settings"); },
+         false},
     };
     const struct {
         const char* what;
@@ -81,18 +87,45 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
         }
         TestChild::Exit();
     }
+    // The children of one case each at once; their statuses in the same order.
+    auto runTogether = [](const std::vector<std::string>& cases) {
+        std::vector<std::unique_ptr<TestChild>> children;
+        for (const std::string& name : cases)
+            children.push_back(std::make_unique<TestChild>(name));
+        std::vector<int> statuses;
+        for (const std::unique_ptr<TestChild>& child : children)
+            statuses.push_back(child->Wait());
+        return statuses;
+    };
     const std::string oldBytes = "old contents\n";
-    for (const auto& file : files) {
-        // The new file as a child writes it: the state of this process may hold what its earlier tests left.
-        ASSERT_EQ(TestChild(wholeCase(file)).Wait(), 0) << file.file;
-        const std::string newBytes = Read(file.file);
-        ASSERT_GT(newBytes.size(), oldBytes.size()) << file.file;
+    for (bool readAtStart : {false, true}) {
+        std::vector<size_t> group;
+        for (size_t i = 0; i < std::size(files); i++)
+            if (files[i].readAtStart == readAtStart)
+                group.push_back(i);
+        // The new files as children write them: the state of this process may hold what its earlier tests left.
+        std::vector<std::string> cases;
+        for (size_t i : group)
+            cases.push_back(wholeCase(files[i]));
+        std::vector<int> statuses = runTogether(cases);
+        std::string newBytes[std::size(files)];
+        for (size_t k = 0; k < group.size(); k++) {
+            ASSERT_EQ(statuses[k], 0) << files[group[k]].file;
+            newBytes[group[k]] = Read(files[group[k]].file);
+            ASSERT_GT(newBytes[group[k]].size(), oldBytes.size()) << files[group[k]].file;
+        }
         for (const auto& moment : moments) {
-            SCOPED_TRACE(caseName(file, moment));
-            Write(file.file, oldBytes);
-            int status = TestChild(caseName(file, moment)).Wait();
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-            EXPECT_EQ(Read(file.file), moment.replaced ? newBytes : oldBytes);
+            cases.clear();
+            for (size_t i : group) {
+                Write(files[i].file, oldBytes);
+                cases.push_back(caseName(files[i], moment));
+            }
+            statuses = runTogether(cases);
+            for (size_t k = 0; k < group.size(); k++) {
+                SCOPED_TRACE(cases[k]);
+                ASSERT_TRUE(WIFSIGNALED(statuses[k]) && WTERMSIG(statuses[k]) == SIGKILL) << "status " << statuses[k];
+                EXPECT_EQ(Read(files[group[k]].file), moment.replaced ? newBytes[group[k]] : oldBytes);
+            }
         }
     }
 }
