@@ -223,10 +223,8 @@ TEST_F(EditorDialogsTest, DeletingAnElementClosesItsSettingsDialog)
 // the tree and is selected there.
 TEST_F(EditorDialogsTest, AnElementThatLoadingTheSettingsCreatesShowsInTheBrowser)
 {
-    ASSERT_NE(OpenBrowser(), nullptr);
-    ChooseMenuItem("Edit", "Create Game Element", browser);
-    CCreateGameElementDialog* create = browser->GetCreateDialog();
-    ASSERT_TRUE(create->IsWindowVisible());
+    CCreateGameElementDialog* create = OpenCreateDialog();
+    ASSERT_NE(create, nullptr);
     Click(At(create->GetDlgItem(CCreateGameElementDialog::ID_CREATE)));
     ObjectsBrowserTreeCtrl& tree = browser->GetTree();
     Object* created = tree.GetSelectedObject();
@@ -457,10 +455,8 @@ TEST_F(EditorDialogsTest, PasteIntoAnotherClassSaysSoAndTheMessagesStayInView)
 TEST_F(EditorDialogsTest, EveryKindTheCreateDialogOffersFindsItsModels)
 {
     DrawLevelSmall(true);
-    ASSERT_NE(OpenBrowser(), nullptr);
-    ChooseMenuItem("Edit", "Create Game Element", browser);
-    CCreateGameElementDialog* create = browser->GetCreateDialog();
-    ASSERT_TRUE(create->IsWindowVisible());
+    CCreateGameElementDialog* create = OpenCreateDialog();
+    ASSERT_NE(create, nullptr);
     auto* kinds = create->Item<CComboBox>(CCreateGameElementDialog::ID_CLASSES);
     ASSERT_NE(kinds, nullptr);
     ASSERT_EQ(kinds->GetCount(), 20);

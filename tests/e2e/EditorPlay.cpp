@@ -1,6 +1,7 @@
 #include "tests/e2e/EditorPlay.h"
 
 #include "editor/ControlPanel.h"
+#include "editor/CreateGameElementDialog.h"
 #include "editor/MainFrame.h"
 #include "editor/ObjectSettingsDialog.h"
 #include "editor/WindowPosition.h"
@@ -168,6 +169,15 @@ CObjectSettingsDialog* EditorPlay::OpenBrowser()
     Tap("F10");
     ChooseMenuItem("Edit", "Objects Browser");
     return browser;
+}
+
+CCreateGameElementDialog* EditorPlay::OpenCreateDialog()
+{
+    if (!OpenBrowser())
+        return nullptr;
+    ChooseMenuItem("Edit", "Create Game Element", browser);
+    CCreateGameElementDialog* create = browser->GetCreateDialog();
+    return create && create->IsWindowVisible() ? create : nullptr;
 }
 
 POINT EditorPlay::BrowserRow(const std::string& text)

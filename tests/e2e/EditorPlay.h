@@ -10,6 +10,7 @@
 #include <string>
 
 class CControlPanel;
+class CCreateGameElementDialog;
 class CFrameWnd;
 class CObjectSettingsDialog;
 class CWnd;
@@ -46,6 +47,8 @@ protected:
 
     // Past the start screen, then Edit > Objects Browser.
     CObjectSettingsDialog* OpenBrowser();
+    // The browser, then its Edit > Create Game Element: the dialog, or null when it is not shown.
+    CCreateGameElementDialog* OpenCreateDialog();
     // A point on the row of the browser's tree that shows the text; the folder "Game Elements" is opened.
     POINT BrowserRow(const std::string& text);
     // Opens the menu of the window's menu bar (the frame's when none is given) and clicks its item, both

@@ -95,10 +95,8 @@ TEST_F(EditorSettingsKeptTest, AnExportReadBackAndASaveOfTheUnchangedLevelKeepTh
 {
     DrawLevelSmall(true);
     const std::string read = Settings();
-    ASSERT_NE(OpenBrowser(), nullptr);
-    ChooseMenuItem("Edit", "Create Game Element", browser);
-    CCreateGameElementDialog* create = browser->GetCreateDialog();
-    ASSERT_TRUE(create->IsWindowVisible());
+    CCreateGameElementDialog* create = OpenCreateDialog();
+    ASSERT_NE(create, nullptr);
     auto* kinds = create->Item<CComboBox>(CCreateGameElementDialog::ID_CLASSES);
     ASSERT_NE(kinds, nullptr);
     const int members = Cast::Instance()->GetMemberCount();
