@@ -23,10 +23,11 @@ public:
     // On the thread that started the write: waits for it when it writes the named file or has ended (which
     // costs nothing and logs what it logged). Nothing on any other thread.
     void WaitFor(const char* name);
-
-private:
+    // Waits for the write under way, whatever its file, and logs what it logged: as the end of the process
+    // does, for a game taken down inside a process that goes on (a test's).
     void Wait();
 
+private:
     std::function<void()> job;
     std::thread thread;
     std::thread::id starter;

@@ -159,6 +159,7 @@ TEST_F(GameWW2Test, InitLogsTheRegistriesTheCastAndItsTime)
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("could not create texture"), std::string::npos) << line;
         EXPECT_EQ(line.find("LoadWorld"), std::string::npos) << line;
+        EXPECT_NE(line.rfind("***ERROR", 0), 0u) << line;
         timed = timed || line.rfind("PERFORMANCE TIMER: komplette init zeit: ", 0) == 0;
     }
     EXPECT_TRUE(timed);

@@ -1,5 +1,6 @@
 #include "tests/support/GameHarness.h"
 
+#include "engine/BackgroundWrite.h"
 #include "engine/CAmbrelApp.h"
 #include "engine/EditorHost.h"
 #include "engine/Globals.h"
@@ -81,6 +82,8 @@ GameHarness::~GameHarness()
     // is down already), and its managers with it, as at the process's end.
     if (!previousDirectory.empty()) {
         Shutdown();
+        // A save still being written lands in this game's directory, and says what failed in this game's log.
+        BackgroundWrite::Instance()->Wait();
         if (EditorHost* editor = GetEditorHost())
             editor->DestroyFrame();
         Singletons::ResetSince(managersBefore);

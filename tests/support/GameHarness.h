@@ -12,10 +12,10 @@
 // Scripted play: the game linked into the test, started in a temporary game directory and driven one frame
 // at a time on the manual clock, with input fed through the window system's synthetic events.
 // The harness that started the game takes it down when destroyed, as the process's end would: the shutdown,
-// then every manager made since the start, newest first; it puts the options, the player, the cursor's show
-// count, the frame-control switches (which the editor's control panel sets, and a game without the editor
-// never reads again) and the game states that a test replaced (a stand-in menu) back, so that the next
-// harness in the process starts the game afresh.
+// the end of a save still being written, then every manager made since the start, newest first; it puts the options,
+// the player, the cursor's show count, the frame-control switches (which the editor's control panel sets, and a game
+// without the editor never reads again) and the game states that a test replaced (a stand-in menu) back, so that the
+// next harness in the process starts the game afresh.
 class GameHarness
 {
 public:
