@@ -140,14 +140,15 @@ function(game_test_slice name entry filter)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(index RANGE ${last})
         math(EXPR number "${index} + 1")
-        game_test_entry(${name} ${entry}/${number}of${ARG_SHARDS} ${filter}
-                        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}" ${timeout} ${ARG_COST})
+        set(sharded "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+        game_test_entry(${name} ${entry}/${number}of${ARG_SHARDS} ${filter} "${sharded}" ${timeout} ${ARG_COST})
     endforeach()
 endfunction()
 
 function(game_test_entry name entry filter environment timeout cost)
     add_test(NAME ${entry} COMMAND ${name} --gtest_filter=${filter} --gtest_brief=1)
-    set_tests_properties(${entry} PROPERTIES LABELS ${name} TIMEOUT ${timeout} COST ${cost} ENVIRONMENT "${environment}")
+    set_tests_properties(${entry} PROPERTIES LABELS ${name} TIMEOUT ${timeout} COST ${cost}
+                         ENVIRONMENT "${environment}")
 endfunction()
 
 # Properties of some tests of a test executable, named in full ("Suite.Test", "Prefix/Suite.Test/0"), over

@@ -87,7 +87,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
         }
         TestChild::Exit();
     }
-    // The children of one case each at once; their statuses in the same order.
+    // One child for each case, all at once; their statuses in the same order.
     auto runTogether = [](const std::vector<std::string>& cases) {
         std::vector<std::unique_ptr<TestChild>> children;
         for (const std::string& name : cases)

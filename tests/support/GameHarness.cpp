@@ -29,8 +29,7 @@ constexpr double COUNTS_PER_SECOND = 1e9;
 constexpr int64_t MANUAL_CLOCK_START = int64_t(1) << 50;
 // The small size divides the full one: software rendering's cost goes with the pixels.
 constexpr int SMALL_DIVISOR = 4;
-// While the level plays, one frame in this many is painted: often enough that every effect the play
-// shows is drawn, and the drawing is still exercised throughout the run.
+// While the level plays, one frame in this many is painted: the drawing is still exercised throughout the run.
 constexpr int PAINT_EVERY = 8;
 
 // The cursor's show count, which start-up lowers, read without changing it.

@@ -49,7 +49,7 @@ public:
     enum class SkippedPaints { OfSmallLevels, None, OfEveryState };
     void SkipPaints(SkippedPaints which) { skippedPaints = which; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
-    // drawn at that size.
+    // painted at that size.
     void RepaintAtFullSize();
     // Frames of which no picture is taken and no pixel is read (a wait for the messages to fade), run as
     // RenderLevelsSmall(true) runs them; then the frame reached is drawn at the full size again, for what reads
