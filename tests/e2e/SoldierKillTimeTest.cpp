@@ -3,8 +3,10 @@
 // state of a level whose own soldiers are far from its start, the soldier created the way the play state creates a
 // dropped element. At the middle difficulty a player has time to react, and each step of difficulty is felt.
 // Each soldier at each difficulty is a measurement of its own in a level of its own, so that CTest runs them side
-// by side before the type's judgement, which takes what they left in the build folder (and measures what it does
-// not find there itself, as when the program runs whole or with a filter).
+// by side before the type's judgement, which takes what they left in the build folder. It takes only what this
+// program measured in this CTest run, which its own CTest entry says it follows: a file left by another run (one
+// of the measurements alone, an interrupted one, another build) is measured again, and so is everything when the
+// program runs whole or with a filter.
 #include "elements/EnemySoldier.h"
 #include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
@@ -19,11 +21,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -81,6 +89,28 @@ std::vector<Measurement> AllMeasurements()
 std::filesystem::path MeasuredFile(const Measurement& m)
 {
     return std::filesystem::path(BUILD_DIRECTORY) / "kill-times" / (MeasurementName(m) + ".txt");
+}
+
+// Set by the judgement's CTest entry, whose measurements CTest ran before it as its fixture's setup.
+constexpr const char* HANDED = "DUNMARROW_KILL_TIMES_HANDED";
+
+// The run and the build a number belongs to: the process that started this one (CTest, which starts every entry of
+// a run itself) by its number and its start, which no later process of that number shares, and this program's file.
+std::string Stamp()
+{
+    std::string parent = "/proc/" + std::to_string(getppid()) + "/stat";
+    std::ifstream in(parent);
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The start time is the 20th field after the program's name, which may hold spaces and parentheses itself.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field, started;
+    for (int i = 0; i < 20 && fields >> field; ++i)
+        started = field;
+    struct stat program = {};
+    stat("/proc/self/exe", &program);
+    return "run " + std::to_string(getppid()) + " " + started + ", program " + std::to_string(program.st_dev) + ":" +
+           std::to_string(program.st_ino) + " " + std::to_string(program.st_mtim.tv_sec) + "." +
+           std::to_string(program.st_mtim.tv_nsec) + " " + std::to_string(program.st_size);
 }
 
 int Id(const char* name)
@@ -147,13 +177,15 @@ float Measure(const Measurement& m)
     return seconds;
 }
 
-// What a measurement left, removed as it is read, so that none is judged twice; negative when there is none.
+// What a measurement of this run and this program left, removed as it is read, so that none is judged twice;
+// negative when there is none.
 float TakeMeasured(const Measurement& m)
 {
     std::filesystem::path file = MeasuredFile(m);
     float seconds = -1.0f;
+    std::string stamp;
     std::ifstream in(file);
-    if (!(in >> seconds))
+    if (!(in >> seconds) || !std::getline(in >> std::ws, stamp) || stamp != Stamp() || !std::getenv(HANDED))
         seconds = -1.0f;
     in.close();
     std::error_code ignored;
@@ -179,7 +211,7 @@ TEST_P(SoldierKillTimeMeasurement, OneSoldierAtOneDifficulty)
     written += ".new";
     {
         std::ofstream out(written, std::ios::trunc);
-        out << seconds << "\n";
+        out << seconds << "\n" << Stamp() << "\n";
         ASSERT_TRUE(out.good()) << written;
     }
     std::filesystem::rename(written, file);
