@@ -1,10 +1,11 @@
 // The test programs themselves: they end on a close signal from outside while a case runs the window system
 // (whose close handler turns the program's own signals into a window's close), and a test's child runs its case
-// whatever shard and report the test program was started with.
+// whatever shard and report the test program was started with, and fails the test when it ran none.
 #include "platform/os/OsWindow.h"
 #include "tests/engine/TempDirectory.h"
 #include "tests/support/TestChild.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -93,6 +94,21 @@ TEST(TestChildTest, RunsItsCaseWhateverShardAndReportTheTestHas)
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CASE_RAN) << "status " << status;
     EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+// A child that ends well without beginning its case, as one whose filter found no test, fails the test; one that
+// began it passes with its status.
+TEST(TestChildTest, AChildThatRanNoCaseFailsTheTest)
+{
+    if (const char* child = TestChild::Case()) {
+        if (std::string(child) == "the case") {
+            TestChild::Begin({});
+            TestChild::Exit();
+        }
+        _exit(0);
+    }
+    EXPECT_EQ(TestChild("the case").Wait(), 0);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(TestChild("no case").Wait(), -1), "<no case> ran no case (status 0)");
 }
 
 } // namespace

@@ -24,7 +24,9 @@
 // fresh process, never a fork of this one: a fork keeps only the forking thread, and a lock that another thread
 // (the sound device's, a background write's, the sanitizer's) held at that moment stays held in the child for
 // ever. The child runs the test's fixture as this process did; the test asks Case() first and, in a child, calls
-// Begin(), runs that case and ends with Exit(). The child gets none of the test framework's variables
+// Begin(), runs that case and ends with Exit(). Begin() tells the test's process through the child's pipe that
+// the case began: a child that never said so (its filter found no test, the test passed its case by) ran nothing,
+// and fails the test whatever its status. The child gets none of the test framework's variables
 // (GTEST_...): its arguments alone say what it runs, not the test's shard or its report file. Every wait on a
 // child blocks until its event or the bound, and one that runs out fails the test, naming the case and what it
 // waited for.
@@ -46,20 +48,11 @@ public:
             _exit(1); // the test's process ended before the request
         std::filesystem::current_path(std::getenv(DIRECTORY));
         std::filesystem::remove_all(own);
+        Say(BEGUN);
     }
 
     // In the child: tells the test's process, waiting in WaitUntilReady, that the case is under way.
-    static void SayReady()
-    {
-        char byte = 'x';
-        if (const char* ready = std::getenv(READY)) {
-            ssize_t written;
-            do
-                written = write(std::atoi(ready), &byte, 1);
-            while (written < 0 && errno == EINTR);
-            EXPECT_EQ(written, 1);
-        }
-    }
+    static void SayReady() { Say(READY_BYTE); }
 
     // In the child: ends it without the fixture's tear-down, whose directory is the test's; status 1 when a check
     // failed.
@@ -129,21 +122,19 @@ public:
     {
         int polled = pid > 0 ? Poll(ready) : -1;
         char byte = 0;
-        ssize_t got = -1;
-        if (polled == 1) {
-            do
-                got = read(ready, &byte, 1);
-            while (got < 0 && errno == EINTR);
+        while (polled == 1 && Read(byte) && byte == BEGUN) {
+            begun = true;
+            polled = Poll(ready);
         }
-        if (got == 1)
+        if (polled == 1 && byte == READY_BYTE)
             return true;
         ADD_FAILURE() << "the child for <" << caseName << "> "
                       << (polled == 0 ? "was not ready within the time" : "ended before it was ready");
         return false;
     }
 
-    // The child's wait status; -1 (and the test failed) when it did not end within the time or could not be waited
-    // for.
+    // The child's wait status; -1 (and the test failed) when it did not end within the time, could not be waited
+    // for or never began its case.
     int Wait()
     {
         if (pid <= 0 || reaped)
@@ -154,6 +145,14 @@ public:
         }
         if (!Reap())
             ADD_FAILURE() << "the child for <" << caseName << "> could not be waited for: " << strerror(errno);
+        // All it said is in the pipe now; a process it started may still hold the pipe open, so no wait for more.
+        pollfd said = {ready, POLLIN, 0};
+        for (char byte = 0; !begun && ready >= 0 && poll(&said, 1, 0) == 1 && Read(byte);)
+            begun = byte == BEGUN;
+        if (!begun) {
+            ADD_FAILURE() << "the child for <" << caseName << "> ran no case (status " << status << ")";
+            status = -1;
+        }
         return status;
     }
 
@@ -170,6 +169,30 @@ private:
     static constexpr const char* DIRECTORY = "DUNMARROW_TEST_CHILD_DIRECTORY";
     static constexpr const char* READY = "DUNMARROW_TEST_CHILD_READY";
     static constexpr const char* PARENT = "DUNMARROW_TEST_CHILD_PARENT";
+    // What the child says through its pipe: that its case began, and that it is under way.
+    static constexpr char BEGUN = 'b';
+    static constexpr char READY_BYTE = 'r';
+
+    static void Say(char byte)
+    {
+        if (const char* ready = std::getenv(READY)) {
+            ssize_t written;
+            do
+                written = write(std::atoi(ready), &byte, 1);
+            while (written < 0 && errno == EINTR);
+            EXPECT_EQ(written, 1);
+        }
+    }
+
+    // One byte of what the child said; false at the end of the pipe or on an error.
+    bool Read(char& byte) const
+    {
+        ssize_t got;
+        do
+            got = read(ready, &byte, 1);
+        while (got < 0 && errno == EINTR);
+        return got == 1;
+    }
 
     static bool IsOurs(const std::string& variable)
     {
@@ -225,4 +248,5 @@ private:
     int ready = -1;
     int exited = -1;
     bool reaped = false;
+    bool begun = false;
 };
