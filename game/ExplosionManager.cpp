@@ -255,6 +255,7 @@ void ExplosionManager::AddMuzzleFlash(const Vector3& position, float size)
         flash->SetPosition(position);
         flash->SetSize(size);
         flash->shown = true;
+        flash->fresh = true;
         shownFlashes++;
         return;
     }
@@ -263,11 +264,26 @@ void ExplosionManager::AddMuzzleFlash(const Vector3& position, float size)
 void ExplosionManager::Update(float dt)
 {
     UpdateEffects(dt);
-    if (shownFlashes > 0)
-        for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes)
-            if (flash->shown)
-                flash->Update(dt);
+    UpdateMuzzleFlashes(dt);
     UpdateDamageAreas(dt);
+}
+
+// The soldiers ask for their flashes in the world's update, before this one: a flash shows in the frame it was
+// asked for and is free again at the next, drawn or not.
+void ExplosionManager::UpdateMuzzleFlashes(float dt)
+{
+    for (size_t i = 0; i < muzzleFlashes.size() && shownFlashes > 0; i++) {
+        MuzzleFlash* flash = muzzleFlashes[i].get();
+        if (!flash->shown)
+            continue;
+        if (flash->fresh) {
+            flash->fresh = false;
+            flash->Update(dt);
+        } else {
+            flash->shown = false;
+            shownFlashes--;
+        }
+    }
 }
 
 void ExplosionManager::UpdateEffects(float dt)
@@ -314,14 +330,9 @@ void ExplosionManager::Render(RenderEngine* renderEngine)
     for (const std::unique_ptr<ExplosionEffect>& effect : effects)
         if (effect->delay <= 0.0f)
             orderingTable->Insert(&effect->billboard, effect->billboard.GetCameraDistance());
-    // A flash shows for the one drawn frame after it was asked for.
-    for (size_t i = 0; i < muzzleFlashes.size() && shownFlashes > 0; i++) {
-        MuzzleFlash* flash = muzzleFlashes[i].get();
-        if (!flash->shown)
-            continue;
-        orderingTable->Insert(flash, flash->GetCameraDistance());
-        flash->shown = false;
-        shownFlashes--;
-    }
+    if (shownFlashes > 0)
+        for (const std::unique_ptr<MuzzleFlash>& flash : muzzleFlashes)
+            if (flash->shown)
+                orderingTable->Insert(flash.get(), flash->GetCameraDistance());
     renderEngine->Add(orderingTable);
 }

@@ -84,6 +84,7 @@ public:
 
 private:
     void UpdateEffects(float dt);
+    void UpdateMuzzleFlashes(float dt);
     void UpdateDamageAreas(float dt);
 
     Texture* textures[EFFECT_TYPE_COUNT] = {};

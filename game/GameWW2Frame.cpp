@@ -118,6 +118,9 @@ bool GameWW2::Update(float dt)
     }
     playTime += dt;
     ApplyCheats();
+    // The frame drawn last, once for each press, whether or not this frame is drawn.
+    if (captureSwitch && IsOn(FormatString("key event %d", KEY_RETURN).c_str()))
+        CaptureScreen();
     PerformanceTimer timer("gameww2_update");
     SoundEngine::Instance()->Update(dt);
     if (!UpdateEndTimer(dt))
@@ -361,8 +364,6 @@ bool GameWW2::Render()
     RenderFade();
     renderWare->GetPrimaryCamera()->EndUpdate();
     renderWare->Render();
-    if (captureSwitch && IsOn(FormatString("key event %d", KEY_RETURN).c_str()))
-        CaptureScreen();
     return true;
 }
 

@@ -340,6 +340,8 @@ bool GameWW2Menu::Update(float dt)
 {
     if (!initialised)
         return false;
+    // The update lays out and hit-tests at the scale the frame is drawn at.
+    ApplyScreenScale();
     SoundEngine::Instance()->Update(dt);
     bool running = UpdatePage(dt);
     pulseTime += dt;
@@ -366,6 +368,10 @@ bool GameWW2Menu::UpdatePage(float dt)
     case PAGE_CREDITS:
     case PAGE_VICTORY:
         scrollOffset += SCROLL_SPEED * dt;
+        if (ScrollerEnded()) {
+            SetPage(PAGE_MAIN);
+            return true;
+        }
         if (Selected()) {
             PlaySound("menuclick");
             SetPage(PAGE_MAIN);
@@ -620,7 +626,6 @@ bool GameWW2Menu::Render()
 {
     if (!initialised)
         return false;
-    ApplyScreenScale();
     RenderWare* renderWare = RenderWare::Instance();
     renderWare->BeginPaint();
     if (PrimaryCamera* primary = renderWare->GetPrimaryCamera())
@@ -762,10 +767,14 @@ void GameWW2Menu::DrawScroller()
         if (line.shown)
             TextDisplay::Instance()->Print(line.text.c_str(), 0.0f, line.y * verticalScale);
     EndScrollerText(screen);
-    // Every line has left the window at the top.
+}
+
+// Every line has left the window at the top.
+bool GameWW2Menu::ScrollerEnded()
+{
+    std::vector<ScrollerLine> lines = LayOutScroller();
     float end = lines.empty() ? SCROLL_START - scrollOffset : lines.back().y + lines.back().height;
-    if (end < ScrollTop())
-        SetPage(PAGE_MAIN);
+    return end < ScrollTop();
 }
 
 void GameWW2Menu::DrawLogoOverlay()

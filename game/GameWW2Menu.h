@@ -69,6 +69,7 @@ public:
     void Navigate();
     void DrawItems();
     void DrawScroller();
+    bool ScrollerEnded();
     std::vector<ScrollerLine> LayOutScroller();
     // Loads background 0 to 14 unless it is loaded; other indices are no picture.
     void LoadBackground(int index);

@@ -144,8 +144,12 @@ void GunWeapon::Update(float dt)
     Vector3 base = cameraRotation.Rotate(position);
     Quaternion turn = cameraRotation * Quaternion(angleZ, VECTOR3_X) * rotation * Quaternion(angleY, VECTOR3_Y) *
                       Quaternion(angleX, VECTOR3_Z);
-    if (flashFrames > 0)
+    // A shot comes before the update of its frame: the flash shows in that frame and the next.
+    flashShown = flashFrames > 0;
+    if (flashShown) {
+        flashFrames--;
         PlaceFlash(dt);
+    }
     Vector3 bob = orientation * BobOffset(dt);
     if (model) {
         model->SetPosition(base + cameraPosition + bob);
@@ -172,10 +176,9 @@ void GunWeapon::PlaceFlash(float dt)
 
 void GunWeapon::Render()
 {
-    if (flashFrames > 0) {
+    if (flashShown) {
         PlaceFlash(0.0f);
         muzzleFlash->Render();
-        flashFrames--;
     }
     if (model)
         model->Render();

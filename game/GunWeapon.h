@@ -39,7 +39,11 @@ public:
     void SetAmmo(int newAmmo) override { ammo = newAmmo; }
     // No more than "Num Clips".
     void SetClips(int newClips) override;
-    void HideMuzzleFlash() override { flashFrames = 0; }
+    void HideMuzzleFlash() override
+    {
+        flashFrames = 0;
+        flashShown = false;
+    }
     // 1 at the start of a reload down to 0.
     virtual float GetReloadProgress();
     // 1 at a shot down to 0.
@@ -50,6 +54,8 @@ public:
     float GetFireDelay() const { return fireDelay; }
     float GetReloadDelay() const { return reloadDelay; }
     int GetFlashFrames() const { return flashFrames; }
+    // Whether the frame's drawing shows the muzzle flash.
+    bool IsFlashShown() const { return flashShown; }
     Clump* GetModel() const { return model; }
     // The model's reflecting materials, each given a frame of its own.
     const std::vector<gfx::Material*>& GetEnvironmentMaterials() const { return environmentFrames.GetMaterials(); }
@@ -97,7 +103,9 @@ protected:
     EnvironmentFrames environmentFrames;
     Texture* flashTexture = nullptr;
     MuzzleFlash* muzzleFlash = nullptr;
+    // Frames the flash of the last shot still shows after this one's update.
     int flashFrames = 0;
+    bool flashShown = false;
 
 private:
     void CreateMuzzleFlash();

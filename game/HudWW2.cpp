@@ -146,8 +146,12 @@ void HudWW2::SetCrosshairPosition(float x, float y)
     crosshairY = y;
 }
 
+// A hit lands in the projectile manager's update, after this one: its flash is drawn at full strength in the frame
+// of the hit and fades through the frames this update counts, whether or not they are drawn.
 void HudWW2::Update(float dt)
 {
+    if (flashFrames > 0)
+        flashFrames--;
     if (explosionFlashIntensity > 0.0f)
         explosionFlashIntensity -= EXPLOSION_FLASH_FALL * dt;
     for (Message& message : messages)
@@ -211,7 +215,6 @@ void HudWW2::DrawHitFlash()
         return;
     Screen screen = CurrentScreen();
     Primitives2D::DrawRect(Rect(0.0f, 0.0f, screen.w, screen.h), Color(1.0f, 0.0f, 0.0f, flashFrames * 0.2f));
-    flashFrames--;
 }
 
 void HudWW2::DrawSniperScope()

@@ -37,7 +37,7 @@ public:
     void DrawMessages();
 
     void AddMessage(const char* text, float seconds);
-    // A hit from the position: the marker in the next slot, and two frames of red flash.
+    // A hit from the position: the marker in the next slot, and two frames of red flash, this one and the next.
     void AddHitMarker(const Vector3& hitFrom);
     // Screen pixels; x = -1 draws the crosshair at the centre.
     void SetCrosshairPosition(float x, float y);
@@ -86,5 +86,6 @@ private:
     int type = 1;
     float compassCentreX = 0.0f;
     float compassCentreY = 0.0f;
+    // Frames of red hit flash left, this one included.
     int flashFrames = 0;
 };

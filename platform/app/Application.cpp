@@ -3,6 +3,7 @@
 #include "platform/app/ModalLoop.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Messages.h"
+#include "platform/os/Paint.h"
 #include "platform/os/PerformanceCounter.h"
 
 #include <cstdio>
@@ -133,10 +134,13 @@ bool Application::PumpMessagesOnce()
     return !quit;
 }
 
-bool Application::RunFrames(int count)
+bool Application::RunFrames(int count, HWND undrawn)
 {
     for (int frame = 0; frame < count && PumpMessagesOnce(); ++frame) {
         OnIdle(idleCount++);
+        if (undrawn) {
+            ValidateRect(undrawn, nullptr);
+        }
     }
     return PumpMessagesOnce();
 }

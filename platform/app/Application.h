@@ -46,8 +46,9 @@ public:
     // stops at a WM_CLOSE, which stays queued for the main loop.
     bool PumpMessagesOnce();
     // Runs count idle calls, each after the messages waiting before it, then dispatches what the last one
-    // left waiting (its paint); false once WM_QUIT has arrived.
-    bool RunFrames(int count);
+    // left waiting (its paint); false once WM_QUIT has arrived. The paints they ask of the window undrawn, when
+    // one is given, are taken back: those frames run without being drawn.
+    bool RunFrames(int count, HWND undrawn = nullptr);
     // Forgets the quit message and the main window, so that a new InitInstance runs the loop again; the last
     // message counts from now, as at the start of Run.
     void ForgetQuit();

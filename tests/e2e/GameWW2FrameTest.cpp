@@ -6,6 +6,7 @@
 #include "engine/MathConstants.h"
 #include "engine/MessageListener.h"
 #include "engine/MessageServer.h"
+#include "engine/String.h"
 #include "engine/TextManager.h"
 #include "engine/WW2Parameters.h"
 #include "game/CharacterPlayerControl.h"
@@ -184,9 +185,20 @@ TEST_F(GameWW2FrameTest, CapturesNeedTheirCheatAndGoOnPastTheHighestOnDisk)
     game.Tap("Return");
     EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / "Dunmarrow - 0006.tga"));
     Type("wobblefink");
-    game.Tap("Return");
-    EXPECT_TRUE(std::filesystem::exists(game.Directory().Path() / "Dunmarrow - 0006.tga"));
-    game.Tap("Return");
-    EXPECT_TRUE(std::filesystem::exists(game.Directory().Path() / "Dunmarrow - 0007.tga"));
+    // One capture a press, whether the frame of the press is drawn, drawn again or not drawn: most of them are
+    // not, the level being drawn small and one frame in a few.
+    const int presses = 8;
+    for (int press = 0; press < presses; press++) {
+        game.KeyDown("Return");
+        game.Frames(1);
+        if (press == 0)
+            game.RepaintAtFullSize();
+        game.KeyUp("Return");
+        game.Frames(1);
+    }
+    for (int number = 6; number < 6 + presses; number++)
+        EXPECT_TRUE(std::filesystem::exists(game.Directory().Path() / FormatString("Dunmarrow - %04d.tga", number)))
+            << number;
+    EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / FormatString("Dunmarrow - %04d.tga", 6 + presses)));
     EXPECT_EQ(game.Directory().ReadFile("Dunmarrow - 0005.tga"), "older");
 }

@@ -189,10 +189,12 @@ TEST_F(OnFootPlayTest, TheMP40FiresAtItsDelayReloadsAndShowsItsFlash)
     game.Frames(59);
     EXPECT_NEAR(full - mp40->GetAmmo(), 1.0f / mp40->GetFireDelay(), 1.0f);
     EXPECT_EQ(HudOf()->ammoRight, mp40->GetAmmo());
-    // The frame of a shot has drawn the first of its two flash frames.
+    // The frame of a shot shows the first of its two flash frames.
     for (int i = 0; i < 12 && mp40->GetFlashFrames() != 1; i++)
         game.Frames(1);
     EXPECT_EQ(mp40->GetFlashFrames(), 1);
+    EXPECT_TRUE(mp40->IsFlashShown());
+    game.RepaintAtFullSize();
     std::unique_ptr<gfx::Image> image(CreateImageFromCamera(RenderWare::Instance()->GetPrimaryCamera()));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/on_foot.png").c_str()));

@@ -168,18 +168,23 @@ TEST_F(ExplosionManagerTest, ABlastPushesMovableBodiesAwayAndShakesThePlayerWith
     }
 }
 
-TEST_F(ExplosionManagerTest, AMuzzleFlashShowsForOneDrawnFrameAndThe65thOfAFrameIsDropped)
+TEST_F(ExplosionManagerTest, AMuzzleFlashShowsForOneFrameAndThe65thOfAFrameIsDropped)
 {
     for (int i = 0; i < 65; i++)
         manager->AddMuzzleFlash(Vector3(float(i), 0, 0), 0.5f);
     const auto& flashes = manager->GetMuzzleFlashes();
     ASSERT_EQ(flashes.size(), 64u);
-    for (const auto& flash : flashes) {
-        EXPECT_TRUE(flash->shown);
+    for (const auto& flash : flashes)
         EXPECT_LT(flash->GetPosition()->x, 64.0f) << "the 65th found no flash";
-    }
+    // The frame they were asked for in shows them, drawn once, twice or not at all; the next frame frees them.
+    manager->Update(1.0f / 60.0f);
     RenderEngine engine;
-    manager->Render(&engine);
+    for (int paint = 0; paint < 2; paint++) {
+        manager->Render(&engine);
+        for (const auto& flash : flashes)
+            EXPECT_TRUE(flash->shown) << paint;
+    }
+    manager->Update(1.0f / 60.0f);
     for (const auto& flash : flashes)
         EXPECT_FALSE(flash->shown);
     manager->AddMuzzleFlash(Vector3(70, 0, 0), 0.5f);

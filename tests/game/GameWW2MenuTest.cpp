@@ -258,7 +258,8 @@ TEST_F(GameWW2MenuTest, TheScrollerRunsItsLinesUpAndReturnsToTheMainMenu)
     Enter();
     ASSERT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_VICTORY);
     // Three lines, the second of two rows, 30 a second: each line follows the last row of the one before at
-    // the line spacing, and the page ends once the last line has left the window at its top (150), only then.
+    // the line spacing, and the page ends once the last line has left the window at its top (150), only then,
+    // also when no frame is drawn.
     std::ofstream(directory / "scroller.csv") << "999;one\r\n999;two<br>rows\r\n999;three\r\n";
     TextManager::Instance()->Clear();
     ASSERT_TRUE(TextManager::Instance()->Load("scroller.csv"));
@@ -269,7 +270,7 @@ TEST_F(GameWW2MenuTest, TheScrollerRunsItsLinesUpAndReturnsToTheMainMenu)
         EXPECT_FLOAT_EQ(lines[1].y - lines[0].y, 50.0f);
         EXPECT_GT(lines[2].y - lines[1].y, 90.0f) << "the second row's height further";
         lastBottom = lines[2].y + lines[2].height;
-        Frame();
+        Frame(0.1f, 0);
     }
     EXPECT_EQ(Menu()->GetPage(), GameWW2Menu::PAGE_MAIN);
     EXPECT_GE(lastBottom, 150.0f - 3.0f) << "the frame before the end showed the last line";

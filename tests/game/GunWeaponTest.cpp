@@ -174,7 +174,7 @@ TEST_F(GunWeaponTest, ClipsStopAtTheMostTheGunHoldsAndAReloadNeedsOne)
     EXPECT_EQ(gun.GetState(), PlayerWeapon::READY);
 }
 
-TEST_F(GunWeaponTest, AShotLeavesFromTheEyeWithTheRecordOfItsTypeAndFlashesForTwoDrawnFrames)
+TEST_F(GunWeaponTest, AShotLeavesFromTheEyeWithTheRecordOfItsTypeAndFlashesForTwoFrames)
 {
     FakeControl control;
     Player::Instance()->SetControl(&control);
@@ -199,22 +199,25 @@ TEST_F(GunWeaponTest, AShotLeavesFromTheEyeWithTheRecordOfItsTypeAndFlashesForTw
     EXPECT_EQ(gun.GetState(), PlayerWeapon::FIRING);
     EXPECT_EQ(gun.GetFlashFrames(), 2);
     EXPECT_FLOAT_EQ(gun.GetRecoilProgress(), 1.0f);
-    // The kick waits for the flash to be seen.
-    gun.Update(0.05f);
-    EXPECT_FLOAT_EQ(gun.GetRecoilProgress(), 1.0f);
-    gun.Render();
-    EXPECT_EQ(gun.GetFlashFrames(), 1);
-    gun.Render();
-    EXPECT_EQ(gun.GetFlashFrames(), 0);
-    gun.Render();
-    EXPECT_EQ(gun.GetFlashFrames(), 0);
+    // The flash shows in the frame of the shot and the next, however often they are drawn; the kick waits for it.
+    for (int frame = 0; frame < 2; frame++) {
+        gun.Update(0.05f);
+        EXPECT_TRUE(gun.IsFlashShown()) << frame;
+        EXPECT_FLOAT_EQ(gun.GetRecoilProgress(), 1.0f) << frame;
+        for (int paint = 0; paint < frame * 2; paint++)
+            gun.Render();
+    }
+    EXPECT_TRUE(gun.IsFlashShown());
     gun.Update(0.1f);
+    EXPECT_FALSE(gun.IsFlashShown());
     EXPECT_NEAR(gun.GetRecoilProgress(), 0.5f, 1e-5f);
     // The sniper view hides a flash at once.
     gun.Update(0.5f);
     ASSERT_TRUE(gun.Fire(true));
     gun.HideMuzzleFlash();
+    gun.Update(0.01f);
     EXPECT_EQ(gun.GetFlashFrames(), 0);
+    EXPECT_FALSE(gun.IsFlashShown());
 }
 
 TEST_F(GunWeaponTest, TheModelSitsInTheViewWithItsBobAndTheMuzzleTurnsWithIt)

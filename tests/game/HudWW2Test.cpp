@@ -332,21 +332,34 @@ TEST_P(HudWW2Test, HitMarksLightTheQuadrantTheHitCameFrom)
 
 TEST_P(HudWW2Test, AHitFlashesRedForTwoFramesAndMarkersCycleThroughSixtyFourSlots)
 {
+    // The alpha of the red flash drawn over the whole screen; -1 for none.
+    auto flashAlpha = [this]() {
+        std::vector<Quad> flash = WithRaster(Draw(), nullptr);
+        if (flash.empty())
+            return -1;
+        EXPECT_EQ(flash.size(), 1u);
+        EXPECT_TRUE(Same(flash[0].screen, Rect(0, 0, GetParam().width, GetParam().height), 0.01f));
+        EXPECT_EQ(flash[0].colour & 0xffffffu, 0xff0000u);
+        return int(flash[0].colour >> 24);
+    };
+    const float frame = 1.0f / 60.0f;
     int before = HudWW2::GetHitMarkerIndex();
+    // A hit lands after the HUD's update of its frame; the frames count whether they are drawn once, twice or not.
     hud->AddHitMarker(Vector3(1, 2, 3));
     int first = HudWW2::GetHitMarkerIndex();
     EXPECT_EQ(first, (before + 1) % 64);
-    for (int alpha : {102, 51, -1}) {
-        std::vector<Quad> flash = WithRaster(Draw(), nullptr);
-        if (alpha < 0) {
-            EXPECT_TRUE(flash.empty());
-            continue;
-        }
-        ASSERT_EQ(flash.size(), 1u);
-        EXPECT_TRUE(Same(flash[0].screen, Rect(0, 0, GetParam().width, GetParam().height), 0.01f));
-        EXPECT_EQ(flash[0].colour, uint32_t(alpha) << 24 | 0xff0000u);
-    }
-    for (int i = 0; i < 63; i++)
+    EXPECT_EQ(flashAlpha(), 102);
+    EXPECT_EQ(flashAlpha(), 102) << "the frame drawn again";
+    hud->Update(frame);
+    EXPECT_EQ(flashAlpha(), 51);
+    hud->Update(frame);
+    EXPECT_EQ(flashAlpha(), -1);
+    hud->AddHitMarker(Vector3(1, 2, 3));
+    hud->Update(frame);
+    hud->Update(frame);
+    EXPECT_EQ(flashAlpha(), -1) << "after two frames not drawn";
+    // The second hit took the slot after the first one's.
+    for (int i = 0; i < 62; i++)
         hud->AddHitMarker(Vector3());
     EXPECT_EQ(HudWW2::GetHitMarkerIndex(), before);
     hud->AddHitMarker(Vector3(4, 5, 6));

@@ -126,12 +126,13 @@ GameState* MenuTest::Current() const
     return MainProgram::Instance()->GetCurrentState();
 }
 
-void MenuTest::Frame(float dt)
+void MenuTest::Frame(float dt, int paints)
 {
     keyboard->Update(dt);
     mouse->Update(dt);
     MainProgram::Instance()->Update(dt);
-    MainProgram::Instance()->Render();
+    for (int paint = 0; paint < paints; paint++)
+        MainProgram::Instance()->Render();
 }
 
 void MenuTest::Tap(int code)

@@ -26,7 +26,8 @@ protected:
     GameState* Current() const;
 
     // Input of this frame, then the menu's update and render.
-    void Frame(float dt = 0.1f);
+    // One update and its paints, as many as asked for.
+    void Frame(float dt = 0.1f, int paints = 1);
     // Down in one frame, up in the next.
     void Tap(int code);
     // The centre of the item's hit box, in screen pixels.

@@ -102,6 +102,19 @@ TEST_F(ApplicationTest, EachIdleCallGetsOnePaintAndTheCountRises)
     EXPECT_EQ(application.counts.back(), 0) << "a message ends the idle phase";
 }
 
+TEST_F(ApplicationTest, FramesRunUndrawnTakeBackTheirPaintsAndCountOn)
+{
+    ASSERT_TRUE(application.InitInstance());
+    ASSERT_TRUE(application.PumpMessagesOnce());
+    paints = 0;
+    ASSERT_TRUE(application.RunFrames(3, application.GetMainWindow()));
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(application.counts, (std::vector<long>{0, 1, 2}));
+    ASSERT_TRUE(application.RunFrames(1));
+    EXPECT_EQ(paints, 1) << "the next frame drawn";
+    EXPECT_EQ(application.counts.back(), 3);
+}
+
 TEST_F(ApplicationTest, QuitCodeBecomesTheExitCode)
 {
     application.closeAfter = 4;

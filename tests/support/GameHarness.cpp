@@ -150,13 +150,7 @@ bool GameHarness::Frames(int count)
 bool GameHarness::RunFrame(bool paint)
 {
     painted = paint;
-    if (paint)
-        return theApp.RunFrames(1);
-    if (!theApp.PumpMessagesOnce())
-        return false;
-    theApp.OnIdle(0);
-    ValidateRect(Window(), nullptr);
-    return theApp.PumpMessagesOnce();
+    return theApp.RunFrames(1, paint ? nullptr : Window());
 }
 
 void GameHarness::RepaintAtFullSize()

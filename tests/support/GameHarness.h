@@ -44,8 +44,8 @@ public:
     // Which frames paint only one in a few: those of a level played small, the default; none, for the editor,
     // whose windows take their input in the paint, while its level is drawn small; or those of every state, the
     // menu and the start screens too, for runs that judge their state, not their pixels, and draw each picture
-    // again (RepaintAtFullSize). What a state does in its paint (the scroller's end) comes at the next frame
-    // painted.
+    // again (RepaintAtFullSize). A frame not painted is only a picture not drawn: the game's state moves in its
+    // update alone.
     enum class SkippedPaints { OfSmallLevels, None, OfEveryState };
     void SkipPaints(SkippedPaints which) { skippedPaints = which; }
     // Draws the frame the game stands at again at the full size, without moving it on; nothing when it was
