@@ -186,7 +186,8 @@ TEST_F(GameWW2FrameTest, CapturesNeedTheirCheatAndGoOnPastTheHighestOnDisk)
     EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / "Dunmarrow - 0006.tga"));
     Type("wobblefink");
     // One capture a press, whether the frame of the press is drawn, drawn again or not drawn: most of them are
-    // not, the level being drawn small and one frame in a few.
+    // not, one frame in a few being drawn.
+    game.SkipPaints(GameHarness::SkippedPaints::OfEveryState);
     const int presses = 8;
     for (int press = 0; press < presses; press++) {
         game.KeyDown("Return");
@@ -196,6 +197,7 @@ TEST_F(GameWW2FrameTest, CapturesNeedTheirCheatAndGoOnPastTheHighestOnDisk)
         game.KeyUp("Return");
         game.Frames(1);
     }
+    game.SkipPaints(GameHarness::SkippedPaints::OfSmallLevels);
     for (int number = 6; number < 6 + presses; number++)
         EXPECT_TRUE(std::filesystem::exists(game.Directory().Path() / FormatString("Dunmarrow - %04d.tga", number)))
             << number;
