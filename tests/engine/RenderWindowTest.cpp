@@ -1,5 +1,4 @@
 #include "engine/RenderWindow.h"
-#include "engine/WatchEntry.h"
 #include "engine/CAmbrelApp.h"
 #include "engine/Factories.h"
 #include "engine/GameState.h"
@@ -9,6 +8,7 @@
 #include "engine/KeyboardInput.h"
 #include "engine/MainProgram.h"
 #include "engine/MouseInput.h"
+#include "engine/WatchEntry.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Messages.h"
 #include "platform/os/PerformanceCounter.h"
@@ -78,6 +78,13 @@ const WatchEntry* FindWatch(const char* name)
 class RenderWindowTest : public LogTest
 {
 protected:
+    // The window lives through the suite; it goes down at its end with the renderer it started, as at a shutdown.
+    static void TearDownTestSuite()
+    {
+        renderWindow.Destroy();
+        DestroyWindow(renderWindow.GetHwnd());
+    }
+
     void SetUp() override
     {
         LogTest::SetUp();

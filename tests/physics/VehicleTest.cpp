@@ -359,4 +359,6 @@ TEST_F(VehicleTest, TheActionStepsTheKitVehicleEveryPeriodthSubStep)
     EXPECT_EQ(vehicle->GetSteering(), 0.0f) << "the first of two sub-steps";
     world->Step(1.0f / 60.0f);
     EXPECT_EQ(vehicle->GetSteering(), 1.0f);
+    // The kit vehicle holds the world, which holds the action: taken out, as the car takes out its own.
+    world->RemoveAction(action);
 }

@@ -15,6 +15,7 @@
 #include "platform/os/Paint.h"
 #include "platform/os/PerformanceCounter.h"
 #include "platform/os/SyntheticInput.h"
+#include "platform/os/Window.h"
 #include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 
@@ -85,6 +86,9 @@ GameHarness::~GameHarness()
         BackgroundWrite::Instance()->Wait();
         if (EditorHost* editor = GetEditorHost())
             editor->DestroyFrame();
+        // The window a close would have taken down with the game.
+        if (IsWindow(Window()))
+            DestroyWindow(Window());
         Singletons::ResetSince(managersBefore);
         theApp.ForgetQuit();
         std::filesystem::current_path(previousDirectory);

@@ -49,6 +49,16 @@ void EndBySignal(int signal)
 
 } // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// Under the address sanitizer no module is unloaded: the leak check at the end names a library's allocations only
+// while the library is still there, and the graphics driver, loaded and unloaded with each test's renderer, would
+// otherwise leave leaks of no known module that no suppression can name.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
