@@ -2,10 +2,12 @@
 #include "engine/MainProgram.h"
 #include "engine/TextManager.h"
 #include "platform/os/Cursor.h"
+#include "render/PrimaryCamera.h"
 #include "render/RenderWare.h"
 #include "render/TextDisplay.h"
 #include "sound/SoundEngine.h"
 #include "tests/game/MenuTest.h"
+#include "tests/support/MenuItemText.h"
 
 #include <fstream>
 
@@ -317,6 +319,30 @@ TEST_F(GameWW2MenuTest, ThePointerSelectsTheItemUnderItsHitBox)
         Frame();
         EXPECT_EQ(Menu()->GetSelection(), probe.selection) << probe.x << ", " << probe.y;
     }
+}
+
+// A screen of another size is hit-tested at its own scale in the next update, drawn or not.
+TEST_F(GameWW2MenuTest, TheUpdateHitTestsAtTheScaleOfTheScreenItHasNow)
+{
+    Enter();
+    Frame();
+    PrimaryCamera* camera = RenderWare::Instance()->GetPrimaryCamera();
+    ASSERT_NE(camera, nullptr);
+    int width = int(camera->GetWidth());
+    int height = int(camera->GetHeight());
+    camera->SetRasterSize(width / 2, height / 2);
+    Frame(0.1f, 0);
+    // The texts at the half size, placed at half the design's positions.
+    for (int item = 0; item < 5; item++) {
+        const MenuItem& entry = Menu()->GetItems()[item];
+        Rect text = MenuItemText(entry);
+        mouse->Set(int(text.x + 0.5f * entry.position.x + 0.5f * text.width),
+                   int(text.y + 0.5f * entry.position.y + 0.5f * text.height), 0);
+        Frame(0.1f, 0);
+        EXPECT_EQ(Menu()->GetSelection(), item);
+    }
+    camera->SetRasterSize(width, height);
+    Frame();
 }
 
 TEST_F(GameWW2MenuTest, MovingOntoANewItemPlaysTheHoverSoundOnce)
