@@ -361,6 +361,65 @@ TEST(SteeringPlayTest, RightTurnsTheCarToTheSideAStepRightGoes)
     EXPECT_LT((saved.end - right.end).Length(), 1.0f) << "the same way";
 }
 
+// The newest bullet's flight, on the ground plane.
+Vector3 NewestBulletFlight()
+{
+    const Bullet* newest = nullptr;
+    for (const Bullet& bullet : ProjectileManager::Instance()->GetBullets())
+        if (bullet.lifetime > 0.0f && (!newest || bullet.lifetime > newest->lifetime))
+            newest = &bullet;
+    return newest ? Vector3(newest->GetVelocity().x, 0.0f, newest->GetVelocity().z) : Vector3();
+}
+
+// The gun's cursor starts at the screen's left edge, and the mouse moved right takes it to the right one: the
+// bullets fly toward the side of the screen that the cursor is on.
+TEST_F(CarPlayTest, TheGunFiresTowardTheSideOfTheScreenItsCursorIsOn)
+{
+    auto* control = dynamic_cast<KuebelwagenPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    KuebelwagenMachinegun* gun = dynamic_cast<WW2Level6*>(Play()->GetLevel())->GetMachinegun();
+    Trigger trigger(game);
+    trigger.Set(true);
+    game.Frames(3);
+    trigger.Set(false);
+    EXPECT_LT(BearingOnScreen(NewestBulletFlight()), -0.1f) << "the cursor at the left edge";
+    game.Frames(60);
+
+    RECT client;
+    GetClientRect(game.Window(), client);
+    int x = client.right / 2;
+    for (int frame = 0; frame < 300 && gun->cursorOffsetX < 0.45f; frame++) {
+        x += 4;
+        SyntheticMouseMove(game.Window(), x, client.bottom / 2);
+        game.Frames(1);
+    }
+    ASSERT_GE(gun->cursorOffsetX, 0.45f) << "the mouse moved right takes the cursor right";
+    trigger.Set(true);
+    game.Frames(3);
+    trigger.Set(false);
+    EXPECT_GT(BearingOnScreen(NewestBulletFlight()), 0.1f) << "the cursor at the right edge";
+}
+
+// Mouse moved to the right turns the gunner's view to the right, and the turret gun fires where the view looks.
+TEST_F(TankPlayTest, TheMouseMovedRightTurnsTheTurretGunRight)
+{
+    Vector3 ahead = ViewAhead();
+    RECT client;
+    GetClientRect(game.Window(), client);
+    int x = client.right / 2;
+    for (int frame = 0; frame < 20; frame++) {
+        x += 4;
+        SyntheticMouseMove(game.Window(), x, client.bottom / 2);
+        game.Frames(1);
+    }
+    EXPECT_LT(BearingOnScreen(ahead), -0.05f) << "the way the view looked before is now left of its middle";
+    Trigger trigger(game);
+    trigger.Set(true);
+    game.Frames(3);
+    trigger.Set(false);
+    EXPECT_NEAR(BearingOnScreen(NewestBulletFlight()), 0.0f, 0.05f) << "the bullets fly where the view looks";
+}
+
 // The ride goes on along the route by itself, and the Tiger's rockets find the rider.
 TEST_F(TankPlayTest, TankRidesFiresAndIsHit)
 {
