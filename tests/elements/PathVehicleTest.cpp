@@ -341,6 +341,19 @@ protected:
     }
 };
 
+// Not firing, the turret comes round to the hull's heading: the barrel points the way the tank drives.
+TEST_F(TankTest, TheIdleTurretPointsWhereTheTankDrives)
+{
+    Tank tank;
+    Read(tank, "[Tank] \"t\"\n{\n\"Start State\" 1\n\"type\" 0\n\"command count\" 0\n[patrol path] \"Unknown\"\n{\n"
+               "\"count\" 2\n\"point 0000\" 0 0 0\n\"point 0001\" 0 0 300\n}\n}\n");
+    Frames(tank, 180);
+    Vector3 barrel = tank.GetMuzzlePosition() - *tank.GetPosition();
+    barrel.y = 0.0f;
+    barrel.Normalize();
+    EXPECT_GT(barrel.z, 0.95f) << barrel.x << " " << barrel.z;
+}
+
 TEST_F(TankTest, ExactlyZeroHitPointsLeaveItAlive)
 {
     Tank tank;
