@@ -206,12 +206,13 @@ void Tank::AimAndFire(float dt)
             FireRocket(target);
         nextShotTimer -= dt;
     } else if (destTurretAngleY < 0.0f) {
+        // The hull's turn about the vertical, as the turret's own angle counts it: the turret faces the front.
         Matrix3 hullMatrix;
         body->GetRotation().ToMatrix(hullMatrix);
         float heading = std::atan2(hullMatrix.m[2], hullMatrix.m[8]);
         if (heading < 0.0f)
             heading += TWO_PI;
-        turretAngleY = LerpAngle(turretAngleY, -heading, TURN_RATE * dt);
+        turretAngleY = LerpAngle(turretAngleY, heading, TURN_RATE * dt);
     }
 }
 

@@ -83,3 +83,8 @@ bool KeyboardInput::WasTyped(const char* word) const
     }
     return true;
 }
+
+void KeyboardInput::ForgetTyped()
+{
+    memset(history, 0, sizeof(history));
+}

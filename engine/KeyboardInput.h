@@ -28,6 +28,8 @@ public:
     int GetReleasedKey() const;
     // Whether the last released keys, one per frame and oldest first, spell the word in capitals.
     bool WasTyped(const char* word) const;
+    // The keys released so far spell nothing any more.
+    void ForgetTyped();
 
 private:
     // Newest first and NUL-terminated: at most HISTORY_SIZE - 1 keys.

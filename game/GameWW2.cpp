@@ -8,6 +8,7 @@
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
+#include "engine/KeyboardInput.h"
 #include "engine/MainProgram.h"
 #include "engine/MessageServer.h"
 #include "engine/Profiler.h"
@@ -170,6 +171,8 @@ bool GameWW2::Init()
     renderEngine = new RenderEngine;
     inputMapper = new InputMapperGameWW2;
     inputMapper->SetStartScreen(startScreen);
+    // A word typed before the level (the one that won the last) does not act in it.
+    KeyboardInput::Instance()->ForgetTyped();
     InputController::Instance()->RegisterInputMapper(inputMapper);
 
     CreateGameFonts(fonts);

@@ -153,6 +153,7 @@ bool GameWW2::Update(float dt)
     UpdateFade(dt);
     UpdateCutscene(dt);
     DeleteRetiredElements();
+    inputMapper->ForgetTypedWord();
     return true;
 }
 

@@ -50,6 +50,7 @@ struct Cutscene {
     const Subtitle* subtitles;
     int count;
     float end;
+    bool closing; // the level ends with it
 };
 
 const Subtitle LEVEL3_FIRST[] = {{1, 301}, {5, 303}, {7, 304}, {10, 305}, {13, 306}, {15, 307}, {18, 308}};
@@ -58,10 +59,10 @@ const Subtitle LEVEL3_THIRD[] = {{1, 318}, {5, 319}, {6.5f, 320}};
 const Subtitle LEVEL8[] = {{0.3f, 802}, {3, 803}, {5, 804}, {7, 805}};
 
 const Cutscene CUTSCENES[] = {
-    {3, 1, LEVEL3_FIRST, 7, 22.5f},
-    {3, 2, LEVEL3_SECOND, 6, 17.0f},
-    {3, 3, LEVEL3_THIRD, 3, 8.0f},
-    {8, 0, LEVEL8, 4, 8.5f},
+    {3, 1, LEVEL3_FIRST, 7, 22.5f, false},
+    {3, 2, LEVEL3_SECOND, 6, 17.0f, false},
+    {3, 3, LEVEL3_THIRD, 3, 8.0f, true},
+    {8, 0, LEVEL8, 4, 8.5f, true},
 };
 
 const Cutscene* FindCutscene(int level, int number)
@@ -152,7 +153,7 @@ intptr_t GameWW2::OnMessage(int message, const void* data)
             Broadcast("mission failed", nullptr);
         }
     }
-    if (message == Id("mission failed") && endTimer <= 0.0f) {
+    if (message == Id("mission failed") && endTimer <= 0.0f && !Player::Instance()->inClosingScene) {
         EndMission(false, MISSION_END_SECONDS);
         SetStatusText(TextManager::Instance()->GetText(MISSION_FAILED_TEXT, 0).c_str(), FAILED_TEXT_SECONDS);
     }
@@ -177,6 +178,9 @@ void GameWW2::StartCutscene()
     cutsceneRunning = true;
     cutsceneTime = 0.0f;
     cutsceneNumber++;
+    const Cutscene* cutscene = FindCutscene(levelNumber, cutsceneNumber);
+    if (cutscene && cutscene->closing)
+        Player::Instance()->inClosingScene = true;
     if ((levelNumber == 3 || levelNumber == 8) && cutsceneNumber < VOICE_COUNT && voices[cutsceneNumber])
         voices[cutsceneNumber]->Play();
 }

@@ -170,6 +170,14 @@ float InputMapperGameWW2::CodePressed(int code)
     return CodeValue(code, true);
 }
 
+void InputMapperGameWW2::ForgetTypedWord()
+{
+    KeyboardInput* keyboard = KeyboardInput::Instance();
+    for (const Action& action : ACTIONS)
+        if (action.kind == TYPED && keyboard->WasTyped(action.word))
+            keyboard->ForgetTyped();
+}
+
 float InputMapperGameWW2::GetValue(const char* name)
 {
     for (const Action& action : ACTIONS) {

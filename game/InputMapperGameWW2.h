@@ -14,6 +14,9 @@ public:
     // While the level's start screen shows, the game stands still: only the space bar that leaves it is
     // answered, and every other action of the play reads 0.
     void SetStartScreen(bool shown) { startScreen = shown; }
+    // A typed cheat word counts once: once the keys spell one, they are forgotten. For the end of the play
+    // state's frame, when every reader of the frame has seen the word.
+    void ForgetTypedWord();
 
     // A binding code's value this frame: keys 1 while down; -1 and -2 the left (1) and right (2) button
     // while held; -3 and -4 the wheel steps up (positive) and down (negative).

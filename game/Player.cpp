@@ -64,7 +64,7 @@ bool Player::AddHealth(float amount)
 
 void Player::TakeDamage(float amount)
 {
-    if (WW2Parameters::Instance()->missionWon)
+    if (WW2Parameters::Instance()->missionWon || inClosingScene)
         return;
     health -= amount / damageDivisor;
     if (health < 0.0f)
@@ -91,4 +91,5 @@ bool Player::LineOfSight(const Vector3& from, const Vector3& to)
 void Player::Reset()
 {
     health = WW2Parameters::Instance()->startHealth;
+    inClosingScene = false;
 }

@@ -20,18 +20,20 @@ public:
     float DistanceTo(const Vector3& point);
     // False and no change at exactly 100; otherwise adds the amount and caps the health at 100.
     bool AddHealth(float amount);
-    // Ignored once the mission is won; health falls by amount / divisor to no less than 0, with a hit sound
-    // at most every 3 s.
+    // Ignored once the mission is won or a closing scene has begun; health falls by amount / divisor to no less
+    // than 0, with a hit sound at most every 3 s.
     void TakeDamage(float amount);
     // Nothing between the points, or the first thing hit is the player's car.
     bool LineOfSight(const Vector3& from, const Vector3& to);
-    // The start health of the options.
+    // The start health of the options, and open to harm again.
     void Reset();
 
     float health = 100.0f;
     float damageDivisor = 1.0f;
     int currentWeapon = -1;
     float lastHitSoundTime = 0.0f;
+    // From the moment a level's closing scene locks the controls: a player who can no longer act cannot lose.
+    bool inClosingScene = false;
 
 private:
     PlayerControl* control = nullptr;

@@ -177,7 +177,8 @@ void RaycastVehicle::Step(float stepLength)
 
     for (int i = 0; i < vehicle.getNumWheels(); ++i) {
         const VehicleWheelInfo& wheel = info.wheels[i];
-        vehicle.setSteeringValue(wheel.steers ? steering * info.maxSteeringAngle * falloff : 0.0f, i);
+        // Bullet turns a wheel by a positive angle about the up axis toward up x forward, the car's left.
+        vehicle.setSteeringValue(wheel.steers ? -steering * info.maxSteeringAngle * falloff : 0.0f, i);
         float drive = engineTorque * ratio * wheel.torqueRatio / wheel.radius;
         vehicle.applyEngineForce(reversing ? -drive : drive, i);
         float braking = brakePedal * wheel.maxBrakingTorque / wheel.radius;

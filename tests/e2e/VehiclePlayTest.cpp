@@ -5,6 +5,7 @@
 #include "engine/Cast.h"
 #include "engine/GameElement.h"
 #include "engine/Globals.h"
+#include "engine/MathConstants.h"
 #include "game/Kuebelwagen.h"
 #include "game/KuebelwagenMachinegun.h"
 #include "game/KuebelwagenPlayerControl.h"
@@ -17,6 +18,7 @@
 #include "game/WW2Level6.h"
 #include "physics/Raycaster.h"
 #include "physics/RigidBody.h"
+#include "physics/Vehicle.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFormats.h"
 #include "platform/os/SyntheticInput.h"
@@ -67,6 +69,19 @@ void WritePicture(GameHarness& game, const char* name)
     EXPECT_TRUE(gfx::WritePng(*image, (std::string(BUILD_DIRECTORY) + "/levels/" + name).c_str()));
 }
 
+// The start screen left with the mouse in the window's middle, then so many frames.
+void LeaveTheStartScreen(GameHarness& game, int frames)
+{
+    // The pictures are drawn again at the full size; no other frame is judged by its pixels.
+    game.RenderLevelsSmall(true);
+    RECT client;
+    GetClientRect(game.Window(), client);
+    SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);
+    game.Frames(2);
+    game.Tap("Space");
+    game.Frames(frames);
+}
+
 class VehiclePlayTest : public PlayTest
 {
 protected:
@@ -77,14 +92,7 @@ protected:
         PlayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // The pictures are drawn again at the full size; no other frame is judged by its pixels.
-        game.RenderLevelsSmall(true);
-        RECT client;
-        GetClientRect(game.Window(), client);
-        SyntheticMouseMove(game.Window(), client.right / 2, client.bottom / 2);
-        game.Frames(2);
-        game.Tap("Space");
-        game.Frames(10);
+        LeaveTheStartScreen(game, 10);
     }
 
     void Hold(const char* key, int frames)
@@ -207,6 +215,209 @@ TEST_F(CarPlayTest, TheAutosaveHoldsTheCarsStartAndLoadingItPutsTheCarBack)
     ASSERT_GT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 5.0f);
     ASSERT_TRUE(Play()->LoadGame("Savegames\\autosave.txt"));
     EXPECT_LT((chassis->GetPosition() - WW2Level6::CAR_START_POSITION).Length(), 0.1f);
+}
+
+// Which way the horizontal direction lies from the other, in world terms: above zero on one side, below on the
+// other. Its sign means nothing by itself; the walk's step to the right tells which side is right.
+float SideOf(const Vector3& from, const Vector3& direction)
+{
+    return from.z * direction.x - from.x * direction.z;
+}
+
+Vector3 ViewAhead()
+{
+    Vector3 ahead = *RenderWare::Instance()->GetCameraOrientation() * VECTOR3_Z;
+    ahead.y = 0.0f;
+    ahead.Normalize();
+    return ahead;
+}
+
+// A level of the play state under the stand-in menu, its start screen left.
+void StartLevel(GameHarness& game)
+{
+    StandInMenu::Use();
+    StandInMenu::presetResult = 0;
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(GameWW2::Current(), nullptr);
+    LeaveTheStartScreen(game, 30);
+}
+
+// The keys held together for so many frames, then let go.
+void HoldKeys(GameHarness& game, std::initializer_list<const char*> keys, int frames)
+{
+    for (const char* key : keys)
+        game.KeyDown(key);
+    game.Frames(frames);
+    for (const char* key : keys)
+        game.KeyUp(key);
+}
+
+// A drive of level 6 from its start, in world terms and on the screen.
+struct Drive {
+    Vector3 start;
+    Vector3 ahead;
+    Vector3 end;
+    Vector3 turned;
+    // Where the way the car came on lies on the screen after the turn.
+    float comingFromOnScreen = 0.0f;
+    float highestKmh = 0.0f;
+    float lowestUp = 1.0f;
+};
+
+// The longest frame the game lets a frame take, in frames of 1/60 s.
+constexpr int LONG_FRAMES = 18;
+constexpr int TURN_FRAMES = 24;
+
+// Up for a second, then Up with the key for 0.4 s, which ends before the houses beside the start. The quicksave's frame
+// comes right before the turn and takes as long as the game lets a frame take: the second is as long.
+Drive DriveAndTurn(const char* key, bool quicksave)
+{
+    Drive drive;
+    GameHarness game{"WW2", DemoCopy{6}};
+    StartLevel(game);
+    if (testing::Test::HasFatalFailure())
+        return drive;
+    Kuebelwagen* car = dynamic_cast<WW2Level6*>(GameWW2::Current()->GetLevel())->GetCar();
+    drive.start = *car->GetPosition();
+    drive.ahead = ViewAhead();
+    game.KeyDown("Up");
+    game.Frames(quicksave ? 60 - LONG_FRAMES : 60);
+    if (quicksave) {
+        game.KeyDown("F7");
+        game.SetFrameLength(LONG_FRAMES / 60.0);
+        game.Frames(1);
+        game.SetFrameLength(1.0 / 60.0);
+        game.KeyUp("F7");
+        EXPECT_FALSE(game.Directory().ReadFile("Savegames/quicksave.txt").empty()) << "saved";
+    }
+    Vector3 comingFrom = ViewAhead();
+    game.KeyDown(key);
+    for (int frame = 0; frame < TURN_FRAMES; frame++) {
+        game.Frames(1);
+        drive.highestKmh = std::max(drive.highestKmh, car->GetVehicle()->GetSpeedKmh());
+        drive.lowestUp = std::min(drive.lowestUp, car->GetRotation()->Rotate(VECTOR3_Y).y);
+    }
+    game.KeyUp(key);
+    game.KeyUp("Up");
+    drive.end = *car->GetPosition();
+    drive.turned = ViewAhead();
+    drive.comingFromOnScreen = BearingOnScreen(comingFrom);
+    if (!quicksave)
+        WritePicture(game, key == std::string("Right") ? "level06-turned-right.png" : "level06-turned-left.png");
+    return drive;
+}
+
+float Degrees(const Vector3& a, const Vector3& b)
+{
+    return std::acos(std::clamp(a.Dot(b), -1.0f, 1.0f)) * 180.0f / PI;
+}
+
+// Right and Left mean one thing on foot and at the wheel: the walk of level 5 and the drive of level 6 side by
+// side, in world terms and on the screen. A step with Right goes to the screen's right; Right turns the car's nose
+// that way, the car ends on that side of one driven with Left, and the way it came on is left of the screen's
+// middle. A quicksave's long frame before the turn neither turns it the other way nor throws the car.
+TEST(SteeringPlayTest, RightTurnsTheCarToTheSideAStepRightGoes)
+{
+    float walkRight = 0.0f;
+    float walkLeft = 0.0f;
+    {
+        GameHarness game{"WW2", DemoCopy{5}};
+        StartLevel(game);
+        if (HasFatalFailure())
+            return;
+        Vector3 ahead = ViewAhead();
+        Vector3 start = *Player::Instance()->GetPosition();
+        HoldKeys(game, {"Right"}, 30);
+        Vector3 stepped = *Player::Instance()->GetPosition() - start;
+        ASSERT_GT(Vector3(stepped.x, 0.0f, stepped.z).Length(), 1.0f) << "the player stepped";
+        EXPECT_GT(BearingOnScreen(stepped), 1.2f) << "toward the screen's right";
+        walkRight = SideOf(ahead, stepped);
+        start = *Player::Instance()->GetPosition();
+        HoldKeys(game, {"Left"}, 30);
+        Vector3 back = *Player::Instance()->GetPosition() - start;
+        EXPECT_LT(BearingOnScreen(back), -1.2f) << "toward the screen's left";
+        walkLeft = SideOf(ahead, back);
+    }
+    ASSERT_NE(walkRight, 0.0f);
+    ASSERT_LT(walkRight * walkLeft, 0.0f) << "the two steps go to two sides";
+
+    Drive right = DriveAndTurn("Right", false);
+    Drive left = DriveAndTurn("Left", false);
+    Drive saved = DriveAndTurn("Right", true);
+    for (const Drive* drive : {&right, &left, &saved}) {
+        EXPECT_GT(Degrees(drive->ahead, drive->turned), 5.0f) << "the car turned";
+        EXPECT_LT(drive->highestKmh, 80.0f) << "not thrown";
+        EXPECT_GT(drive->lowestUp, 0.9f) << "on its wheels";
+    }
+    EXPECT_GT(SideOf(right.ahead, right.turned) * walkRight, 0.0f) << "Right turned the nose to the step's side";
+    EXPECT_LT(right.comingFromOnScreen, 0.0f) << "the way the car came on is now on the screen's left";
+    EXPECT_GT(SideOf(left.ahead, left.turned) * walkLeft, 0.0f) << "Left turned it to the other side";
+    EXPECT_GT(left.comingFromOnScreen, 0.0f);
+    EXPECT_GT(SideOf(right.ahead, right.end - left.end) * walkRight, 0.0f)
+        << "the car driven with Right ends on the right of the one driven with Left";
+    EXPECT_GT(SideOf(saved.ahead, saved.turned) * walkRight, 0.0f) << "after the quicksave too";
+    EXPECT_LT(saved.comingFromOnScreen, 0.0f);
+    EXPECT_NEAR(Degrees(saved.ahead, saved.turned), Degrees(right.ahead, right.turned), 2.0f) << "as far";
+    EXPECT_LT((saved.end - right.end).Length(), 1.0f) << "the same way";
+}
+
+// The newest bullet's flight, on the ground plane.
+Vector3 NewestBulletFlight()
+{
+    const Bullet* newest = nullptr;
+    for (const Bullet& bullet : ProjectileManager::Instance()->GetBullets())
+        if (bullet.lifetime > 0.0f && (!newest || bullet.lifetime > newest->lifetime))
+            newest = &bullet;
+    return newest ? Vector3(newest->GetVelocity().x, 0.0f, newest->GetVelocity().z) : Vector3();
+}
+
+// The gun's cursor starts at the screen's left edge, and the mouse moved right takes it to the right one: the
+// bullets fly toward the side of the screen that the cursor is on.
+TEST_F(CarPlayTest, TheGunFiresTowardTheSideOfTheScreenItsCursorIsOn)
+{
+    auto* control = dynamic_cast<KuebelwagenPlayerControl*>(Player::Instance()->GetControl());
+    ASSERT_NE(control, nullptr);
+    KuebelwagenMachinegun* gun = dynamic_cast<WW2Level6*>(Play()->GetLevel())->GetMachinegun();
+    Trigger trigger(game);
+    trigger.Set(true);
+    game.Frames(3);
+    trigger.Set(false);
+    EXPECT_LT(BearingOnScreen(NewestBulletFlight()), -0.1f) << "the cursor at the left edge";
+    game.Frames(60);
+
+    RECT client;
+    GetClientRect(game.Window(), client);
+    int x = client.right / 2;
+    for (int frame = 0; frame < 300 && gun->cursorOffsetX < 0.45f; frame++) {
+        x += 4;
+        SyntheticMouseMove(game.Window(), x, client.bottom / 2);
+        game.Frames(1);
+    }
+    ASSERT_GE(gun->cursorOffsetX, 0.45f) << "the mouse moved right takes the cursor right";
+    trigger.Set(true);
+    game.Frames(3);
+    trigger.Set(false);
+    EXPECT_GT(BearingOnScreen(NewestBulletFlight()), 0.1f) << "the cursor at the right edge";
+}
+
+// Mouse moved to the right turns the gunner's view to the right, and the turret gun fires where the view looks.
+TEST_F(TankPlayTest, TheMouseMovedRightTurnsTheTurretGunRight)
+{
+    Vector3 ahead = ViewAhead();
+    RECT client;
+    GetClientRect(game.Window(), client);
+    int x = client.right / 2;
+    for (int frame = 0; frame < 20; frame++) {
+        x += 4;
+        SyntheticMouseMove(game.Window(), x, client.bottom / 2);
+        game.Frames(1);
+    }
+    EXPECT_LT(BearingOnScreen(ahead), -0.05f) << "the way the view looked before is now left of its middle";
+    Trigger trigger(game);
+    trigger.Set(true);
+    game.Frames(3);
+    trigger.Set(false);
+    EXPECT_NEAR(BearingOnScreen(NewestBulletFlight()), 0.0f, 0.05f) << "the bullets fly where the view looks";
 }
 
 // The ride goes on along the route by itself, and the Tiger's rockets find the rider.

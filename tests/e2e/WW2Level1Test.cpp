@@ -2,6 +2,7 @@
 // the landing, the arrow and the savegames of each phase.
 #include "game/WW2Level1.h"
 #include "elements/PowerUp.h"
+#include "engine/MathConstants.h"
 #include "game/CharacterPlayerControl.h"
 #include "game/ExplosionManager.h"
 #include "game/GameWW2.h"
@@ -20,6 +21,7 @@
 #include "tests/BuildPaths.h"
 #include "tests/e2e/MessageRecorder.h"
 #include "tests/e2e/PlayTest.h"
+#include "tests/e2e/routes/VehicleMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,17 @@ TEST_F(WW2Level1Test, AJumpAtFortyNineSecondsGoesOnUnderTheParachute)
     game.Frames(40);
     EXPECT_FALSE(flight->locked) << "free to steer 5 s after the jump";
     Picture("level01_descent.png");
+
+    // Right and Left steer toward the two sides of the screen, as a step on foot goes.
+    for (const char* key : {"Right", "Left"}) {
+        Vector3 start = *flight->GetPosition();
+        game.KeyDown(key);
+        game.Frames(20);
+        game.KeyUp(key);
+        Vector3 moved = *flight->GetPosition() - start;
+        float bearing = BearingOnScreen(Vector3(moved.x, 0.0f, moved.z));
+        EXPECT_NEAR(bearing, key == std::string("Right") ? HALF_PI : -HALF_PI, 0.2f) << key;
+    }
 }
 
 // The update of the jump still runs the cabin's end of the update: the flak, the target and the clouds, which then

@@ -5,6 +5,7 @@
 #include "engine/Cast.h"
 #include "engine/FileSystem.h"
 #include "engine/Globals.h"
+#include "engine/MathConstants.h"
 #include "engine/MessageServer.h"
 #include "game/BulletHitInfo.h"
 #include "game/ExplosionManager.h"
@@ -14,6 +15,8 @@
 #include "tests/physics/PhysicsTest.h"
 #include "tests/render/SceneFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -171,6 +174,29 @@ TEST_F(TruckTest, DrivesItsRouteAndWaitsAtAWaypoint)
     EXPECT_EQ(truck.GetState(), PathVehicle::DRIVING);
 }
 
+// The models face their local -X: through a corner of its route the truck's nose turns the way the route turns,
+// never the long way round, and comes to point along the new leg.
+TEST_F(TruckTest, TheNoseFollowsTheRouteThroughACorner)
+{
+    Truck truck;
+    Read(truck, "[Truck] \"t\"\n{\n\"Start State\" 1\n\"type\" 0\n\"command count\" 0\n[patrol path] \"Unknown\"\n{\n"
+                "\"count\" 3\n\"point 0000\" 0 0 0\n\"point 0001\" 40 0 0\n\"point 0002\" 40 0 200\n}\n}\n");
+    auto nose = [&truck] { return truck.GetRotation()->Rotate(Vector3(-1.0f, 0.0f, 0.0f)); };
+    Frames(truck, 30);
+    EXPECT_GT(nose().x, 0.99f) << "along the first leg, +x";
+    float turned = 0.0f;
+    Vector3 before = nose();
+    for (int frame = 0; frame < 240; frame++) {
+        Frames(truck, 1);
+        Vector3 now = nose();
+        // Positive toward +z from +x: the way the route turns.
+        turned += std::asin(std::clamp(before.z * now.x - before.x * now.z, -1.0f, 1.0f)) * -1.0f;
+        before = now;
+    }
+    EXPECT_GT(nose().z, 0.95f) << "along the second leg, +z";
+    EXPECT_NEAR(turned, HALF_PI, 0.2f) << "a quarter turn, the short way";
+}
+
 // At waypoint 0 the speed is set at once; anywhere else it eases towards it by 5 % an update.
 TEST_F(TruckTest, SetSpeedAtTheFirstWaypointTakesHoldAtOnce)
 {
@@ -314,6 +340,19 @@ protected:
         return Listing(0, commands, commandCount, 1, "Tank");
     }
 };
+
+// Not firing, the turret comes round to the hull's heading: the barrel points the way the tank drives.
+TEST_F(TankTest, TheIdleTurretPointsWhereTheTankDrives)
+{
+    Tank tank;
+    Read(tank, "[Tank] \"t\"\n{\n\"Start State\" 1\n\"type\" 0\n\"command count\" 0\n[patrol path] \"Unknown\"\n{\n"
+               "\"count\" 2\n\"point 0000\" 0 0 0\n\"point 0001\" 0 0 300\n}\n}\n");
+    Frames(tank, 180);
+    Vector3 barrel = tank.GetMuzzlePosition() - *tank.GetPosition();
+    barrel.y = 0.0f;
+    barrel.Normalize();
+    EXPECT_GT(barrel.z, 0.95f) << barrel.x << " " << barrel.z;
+}
 
 TEST_F(TankTest, ExactlyZeroHitPointsLeaveItAlive)
 {

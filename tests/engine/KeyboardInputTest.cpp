@@ -91,6 +91,13 @@ TEST(KeyboardInput, TypedWordMatchesInAnyCaseUntilTheNextRelease)
     TypeKeys(keyboard, "1");
     EXPECT_FALSE(keyboard.WasTyped("gudwelk"));
     EXPECT_TRUE(keyboard.WasTyped("gudwelk1"));
+
+    // Forgotten keys spell nothing, and the next word starts afresh.
+    keyboard.ForgetTyped();
+    EXPECT_FALSE(keyboard.WasTyped("1"));
+    TypeKeys(keyboard, "K");
+    EXPECT_TRUE(keyboard.WasTyped("K"));
+    EXPECT_FALSE(keyboard.WasTyped("1K"));
 }
 
 TEST(KeyboardInput, KeysReleasedTogetherKeepOnlyTheHighestCode)

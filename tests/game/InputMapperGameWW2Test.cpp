@@ -137,3 +137,25 @@ TEST_F(InputMapperGameWW2Test, CheatWordsHoldUntilTheNextKeyIsReleased)
     Frame();
     EXPECT_EQ(Value("cheat life"), 0.0f);
 }
+
+// The play state forgets a word at the end of the frame it held in; keys that spell none stay.
+TEST_F(InputMapperGameWW2Test, AWordIsForgottenOnceItSpellsACheat)
+{
+    for (char letter : std::string("PLUMBE")) {
+        keyboard->KeyDown(letter);
+        Frame();
+        keyboard->KeyUp(letter);
+        Frame();
+    }
+    mapper.ForgetTypedWord();
+    EXPECT_TRUE(keyboard->WasTyped("plumbe")) << "no word yet";
+    keyboard->KeyDown('T');
+    Frame();
+    keyboard->KeyUp('T');
+    Frame();
+    EXPECT_EQ(Value("cheat mission completed"), 1.0f);
+    mapper.ForgetTypedWord();
+    EXPECT_EQ(Value("cheat mission completed"), 0.0f);
+    Frame();
+    EXPECT_EQ(Value("cheat mission completed"), 0.0f) << "not again in the next frame";
+}

@@ -282,15 +282,16 @@ TEST_F(VehicleTest, ThrottleDrivesForwardAndBrakesStopAndReverse)
     EXPECT_EQ(WatchInt("Gear"), 1);
 }
 
-TEST_F(VehicleTest, SteeringRightTurnsTheNoseTowardPlusX)
+// Y up and facing +Z, the car has -X on its right, where the player's step to the right goes.
+TEST_F(VehicleTest, SteeringRightTurnsTheNoseTowardMinusX)
 {
     BuildCar();
     Drive(1.0f);
     car->GetDriverInput()->pedal = -0.5f;
     car->GetDriverInput()->steering = 1.0f;
     Drive(2.0f);
-    EXPECT_GT(Forward().x, 0.2f);
-    EXPECT_GT(chassis->GetPosition().x, 115.6f + 0.5f);
+    EXPECT_LT(Forward().x, -0.2f);
+    EXPECT_LT(chassis->GetPosition().x, 115.6f - 0.5f);
 }
 
 TEST_F(VehicleTest, ReadSettingsRebuildTheCarOnceWhereItStands)

@@ -84,9 +84,10 @@ TEST_F(PhysVehicle, DrivesForwardSteersRightAndBrakes)
     EXPECT_GT(vehicle->GetForwardSpeed(), 0.0f);
     EXPECT_FALSE(vehicle->IsReversing());
 
+    // Facing +Z with Y up, the car's right is -X.
     vehicle->GetInput().steering = 1.0f;
     StepSeconds(*world, 1.0f);
-    EXPECT_GT(chassis->GetPosition().x, position.x + 1.0f);
+    EXPECT_LT(chassis->GetPosition().x, position.x - 1.0f);
     EXPECT_FLOAT_EQ(vehicle->GetSteering(), 1.0f);
 
     vehicle->GetInput().steering = 0.0f;

@@ -1,6 +1,6 @@
 // The player's car in level 6: "kuebelwagen\car.dff" and the steering wheel "car_steering.dff" built Z up
 // and facing +Y (the car turns them into its own axes), the wheel's turn "car_steering.anm" (0 full right,
-// 0.5 straight, 1 full left), the chassis hull "car_collision.dff" in the chassis' axes (x right, y up,
+// 0.5 straight, 1 full left), the chassis hull "car_collision.dff" in the chassis' axes (x left, y up,
 // z forward) and the mounted gun "Kuebelwagen\gun.dff" facing -Z.
 #include "tools/databuilder/Builders.h"
 #include "tools/databuilder/Canvas.h"
@@ -70,7 +70,7 @@ bool WriteTextures(GameDirectory& directory)
     return ok;
 }
 
-// Chassis axes (x right, y up, z forward) to the model's (x, forward y, up z): the car turns the model half
+// Chassis axes (x left, y up, z forward) to the model's (x, forward y, up z): the car turns the model half
 // round about its up axis after standing it up.
 gfx::Vector ModelPoint(float x, float y, float z)
 {

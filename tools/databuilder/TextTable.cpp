@@ -130,7 +130,7 @@ const TextRow MENU_TEXTS[] = {
     {1755, "Mission 6: The staff car"},
     {1756, "Mission 7: The fortress"},
     {1757, "Mission 8: The commander"},
-    {1758, "Mission 9: Crossing the river"},
+    {1758, "Mission 9: The hamlet in the woods"},
     {1759, "Mission 10: The last stand"},
     {1760, "Load"},
     {1761, "Save"},

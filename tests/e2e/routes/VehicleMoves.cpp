@@ -3,7 +3,10 @@
 #include "engine/Vector3.h"
 #include "game/Kuebelwagen.h"
 #include "physics/Vehicle.h"
+#include "platform/gfx/Camera.h"
 #include "platform/os/SyntheticInput.h"
+#include "render/Camera.h"
+#include "render/RenderWare.h"
 #include "tests/e2e/PlayDriver.h"
 
 #include <algorithm>
@@ -58,14 +61,27 @@ Chauffeur::~Chauffeur()
         Set(key, false);
 }
 
+float BearingOnScreen(const Vector3& direction)
+{
+    Camera* camera = RenderWare::Instance()->GetCamera();
+    gfx::Camera* view = camera ? camera->GetRwCamera() : nullptr;
+    gfx::Vector from;
+    gfx::Vector middle;
+    gfx::Vector edgeFrom;
+    gfx::Vector rightEdge;
+    if (!view || !view->GetPixelRay(camera->GetWidth() * 0.5f, camera->GetHeight() * 0.5f, from, middle) ||
+        !view->GetPixelRay(camera->GetWidth(), camera->GetHeight() * 0.5f, edgeFrom, rightEdge))
+        return 0.0f;
+    Vector3 ahead(middle.x - from.x, 0.0f, middle.z - from.z);
+    Vector3 right(rightEdge.x - middle.x, 0.0f, rightEdge.z - middle.z);
+    ahead.Normalize();
+    right.Normalize();
+    return std::atan2(right.Dot(direction), ahead.Dot(direction));
+}
+
 void Chauffeur::DriveToward(const Vector3& point, float kmh)
 {
-    Vector3 ahead = car->GetRotation()->Rotate(VECTOR3_Z);
-    Vector3 to = point - *car->GetPosition();
-    // Above zero the point lies to the right of the car's way.
-    float side = ahead.z * to.x - ahead.x * to.z;
-    float along = ahead.x * to.x + ahead.z * to.z;
-    float angle = std::atan2(side, along);
+    float angle = BearingOnScreen(point - *RenderWare::Instance()->GetCameraPosition());
     Set(RIGHT, angle > STEERING_SLACK);
     Set(LEFT, angle < -STEERING_SLACK);
     float speed = car->GetVehicle()->GetSpeedKmh();

@@ -64,6 +64,10 @@ private:
     bool held = false;
 };
 
+// The angle about the vertical from the middle of the view the player sees to the direction, positive toward the
+// right edge of the screen: taken through the pixels of the current camera, as the gun's cursor aims.
+float BearingOnScreen(const Vector3& direction);
+
 // The car under the arrow keys: it steers toward a point at about a speed. The keys stay held from one frame to
 // the next and are let go at the end.
 class Chauffeur
@@ -74,7 +78,8 @@ public:
     Chauffeur(const Chauffeur&) = delete;
     Chauffeur& operator=(const Chauffeur&) = delete;
 
-    // Sets the keys for the next frame.
+    // Sets the keys for the next frame: toward the side of the screen that the point lies on, seen from the
+    // driver's seat.
     void DriveToward(const Vector3& point, float kmh);
 
 private:
