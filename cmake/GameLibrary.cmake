@@ -188,6 +188,7 @@ function(game_test name)
     # Our own main: a test program ends on a close signal from outside, also while it runs a game.
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(${name} REUSE_FROM test_headers)
     game_test_paths(${name} TEST_FIXTURES "${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
@@ -205,6 +206,19 @@ function(game_test name)
     if(NOT ARG_SLICED)
         game_test_slice(${name} Whole.${name} "*" SHARDS ${ARG_WHOLE_SHARDS} COST ${ARG_WHOLE_COST})
     endif()
+endfunction()
+
+# GoogleTest's headers cost most of a test source's build: read once, into the header every test program's
+# sources start from. Only headers that never change; the game's own would rebuild every test for each edit of
+# theirs. The test programs are built with the same options, so that they can share it.
+function(game_test_headers)
+    set(source ${CMAKE_BINARY_DIR}/test_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own source.\n")
+    add_library(test_headers OBJECT ${source})
+    target_compile_options(test_headers PRIVATE -Og)
+    target_link_libraries(test_headers PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <filesystem>
+                              <fstream> <functional> <memory> <string> <vector>)
 endfunction()
 
 # A CTest entry that runs the tests the GoogleTest filter picks, in the order of the executable, in one process:
