@@ -1,6 +1,6 @@
 # A layer is a folder's include root with the layers below it. The root is a folder of the build tree that
 # holds only a link to the source folder, so that an include of a folder the layer does not see finds no
-# file and fails to build.
+# file and fails to build. The layers below are kept for the links too (game_link_layers).
 function(game_layer name)
     cmake_parse_arguments(ARG "" "" "BELOW" ${ARGN})
     set(root ${CMAKE_BINARY_DIR}/layers/${name})
@@ -11,23 +11,14 @@ function(game_layer name)
     foreach(below ${ARG_BELOW})
         target_link_libraries(layer_${name} INTERFACE layer_${below})
     endforeach()
+    set_property(GLOBAL PROPERTY GAME_LAYER_${name} ${name})
+    set_property(GLOBAL PROPERTY GAME_LAYER_BELOW_${name} ${ARG_BELOW})
 endfunction()
 
-# The sources of the folder that may include the other layers named: the crossings the layering allows.
-#   game_crossing(Lensflares.cpp SEE physics)
-function(game_crossing)
-    cmake_parse_arguments(ARG "" "" "SEE" ${ARGN})
-    foreach(layer ${ARG_SEE})
-        set_property(SOURCE ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY INCLUDE_DIRECTORIES
-                     ${CMAKE_BINARY_DIR}/layers/${layer})
-    endforeach()
-endfunction()
-
-# Each folder is an OBJECT library: every object file reaches every executable, so creators that
-# register themselves during static initialisation are never dropped by the linker. It sees its own layer
-# and those below it, never the source tree's root.
-set(GAME_LIBRARIES "" CACHE INTERNAL "")
-
+# Each folder is an OBJECT library: every object file of it reaches every program that links it, so creators
+# that register themselves during static initialisation are never dropped by the linker. It sees its own layer
+# and those below it, never the source tree's root. A program links only the libraries of its layers and those
+# below (game_link_layers), so that a call up the layers fails to link as an include of them fails to build.
 function(game_library name)
     cmake_parse_arguments(ARG "" "LAYER" "LINKS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -39,7 +30,103 @@ function(game_library name)
     game_header_check(${name} ${ARG_LAYER} ${ARG_LINKS})
     # Nothing of a folder builds before the checks have passed, whichever target the build asks for.
     add_dependencies(${name} include_check)
-    set(GAME_LIBRARIES ${GAME_LIBRARIES} ${name} CACHE INTERNAL "")
+    game_library_built_by_fuzz_targets_only(${name})
+    set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${name})
+    set_property(GLOBAL APPEND PROPERTY GAME_LAYER_LIBRARIES_${ARG_LAYER} ${name})
+    set_property(DIRECTORY PROPERTY GAME_LIBRARY ${name})
+    set_property(DIRECTORY PROPERTY GAME_LIBRARY_LAYER ${ARG_LAYER})
+endfunction()
+
+# The sources of the folder's library that may include the other layers named: the crossings the layering
+# allows. They build into a library of their own, <library>_crossing, which a program links only together with
+# the layers they see.
+#   game_crossing(Lensflares.cpp SEE physics)
+function(game_crossing)
+    cmake_parse_arguments(ARG "" "" "SEE" ${ARGN})
+    get_property(library DIRECTORY PROPERTY GAME_LIBRARY)
+    get_property(layer DIRECTORY PROPERTY GAME_LIBRARY_LAYER)
+    list(TRANSFORM ARG_UNPARSED_ARGUMENTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE crossing)
+    get_target_property(sources ${library} SOURCES)
+    list(REMOVE_ITEM sources ${crossing})
+    set_target_properties(${library} PROPERTIES SOURCES "${sources}")
+    foreach(seen ${ARG_SEE})
+        set_property(SOURCE ${crossing} APPEND PROPERTY INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/layers/${seen})
+    endforeach()
+    set(name ${library}_crossing)
+    add_library(${name} OBJECT ${crossing})
+    target_link_libraries(${name} PUBLIC ${library})
+    add_dependencies(${name} include_check)
+    if(TARGET ${library}_header_check)
+        add_dependencies(${name} ${library}_header_check)
+    endif()
+    game_library_built_by_fuzz_targets_only(${name})
+    set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${name})
+    set_property(GLOBAL APPEND PROPERTY GAME_LAYER_CROSSINGS_${layer} ${name})
+    set_property(GLOBAL PROPERTY GAME_CROSSING_SEES_${name} ${ARG_SEE})
+endfunction()
+
+# The fuzz tree builds only the libraries its targets link.
+function(game_library_built_by_fuzz_targets_only name)
+    if(DUNMARROW_FUZZ)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+endfunction()
+
+# Links the libraries of the layers named and of every layer below them, each directly (object files do not
+# travel through other targets), with the crossings of those layers whose seen layers are among them. CROSSINGS
+# names layers whose crossings the program links in any case, with the layers they see.
+#   game_link_layers(test_render LAYERS render CROSSINGS render engine)
+function(game_link_layers target)
+    cmake_parse_arguments(ARG "" "" "LAYERS;CROSSINGS" ${ARGN})
+    set(crossings "")
+    set(layers ${ARG_LAYERS})
+    foreach(layer ${ARG_CROSSINGS})
+        get_property(named GLOBAL PROPERTY GAME_LAYER_CROSSINGS_${layer})
+        foreach(crossing ${named})
+            get_property(seen GLOBAL PROPERTY GAME_CROSSING_SEES_${crossing})
+            list(APPEND layers ${layer} ${seen})
+        endforeach()
+        list(APPEND crossings ${named})
+    endforeach()
+    # Every layer below those, once.
+    set(closure "")
+    while(layers)
+        list(POP_FRONT layers layer)
+        if(NOT layer IN_LIST closure)
+            list(APPEND closure ${layer})
+            get_property(below GLOBAL PROPERTY GAME_LAYER_BELOW_${layer})
+            list(APPEND layers ${below})
+        endif()
+    endwhile()
+    set(libraries "")
+    foreach(layer ${closure})
+        get_property(own GLOBAL PROPERTY GAME_LAYER_LIBRARIES_${layer})
+        list(APPEND libraries ${own})
+        get_property(candidates GLOBAL PROPERTY GAME_LAYER_CROSSINGS_${layer})
+        foreach(crossing ${candidates})
+            get_property(seen GLOBAL PROPERTY GAME_CROSSING_SEES_${crossing})
+            set(inside TRUE)
+            foreach(layer_seen ${seen})
+                if(NOT layer_seen IN_LIST closure)
+                    set(inside FALSE)
+                endif()
+            endforeach()
+            if(inside)
+                list(APPEND crossings ${crossing})
+            endif()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES crossings)
+    target_link_libraries(${target} PRIVATE ${libraries} ${crossings})
+    # The programs may include anything below the source tree's root.
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Links every game library and every crossing: the game itself, its tools and benchmarks.
+function(game_link_all target)
+    get_property(libraries GLOBAL PROPERTY GAME_LIBRARIES)
+    target_link_libraries(${target} PRIVATE ${libraries})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # A header is compiled only by the sources that include it, on their include roots: one of a lower folder that
@@ -56,16 +143,10 @@ function(game_header_check name layer)
     set(check ${CMAKE_CURRENT_BINARY_DIR}/${name}_headers.cpp)
     file(CONFIGURE OUTPUT ${check} CONTENT "${content}\n" @ONLY)
     add_library(${name}_headers OBJECT ${check})
+    game_library_built_by_fuzz_targets_only(${name}_headers)
     target_link_libraries(${name}_headers PRIVATE layer_${layer} ${ARGN})
     add_custom_target(${name}_header_check DEPENDS $<TARGET_OBJECTS:${name}_headers>)
     add_dependencies(${name} ${name}_header_check)
-endfunction()
-
-# Links every game library directly (object files do not travel through other targets). The programs and
-# tests that do may include anything below the source tree's root.
-function(game_link_all target)
-    target_link_libraries(${target} PRIVATE ${GAME_LIBRARIES})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # One GoogleTest executable per folder under tests/. Each of its tests tells CTest what it takes, so that
@@ -76,9 +157,10 @@ endfunction()
 # that leaves something behind fails the test after it: WHOLE_SHARDS of them, each with every so many of the
 # tests (1 unless given), so that no one of them takes much of a run's time; WHOLE_COST is their cost. SLICED
 # leaves them out for an executable whose tests are too many for that, which names slices of its tests with
-# game_test_slice instead.
+# game_test_slice instead. The tests of a layer's folder link that layer, its crossings and the layers below;
+# CROSSINGS names the other layers whose crossings they test. Those of the other folders link everything.
 function(game_test name)
-    cmake_parse_arguments(ARG "SLICED" "PROCESSORS;TIMEOUT;COST;WHOLE_SHARDS;WHOLE_COST" "" ${ARGN})
+    cmake_parse_arguments(ARG "SLICED" "PROCESSORS;TIMEOUT;COST;WHOLE_SHARDS;WHOLE_COST" "CROSSINGS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -96,10 +178,17 @@ function(game_test name)
     # The tests' own code is compiled for a quick build, not for speed: the game's code they run is the
     # libraries', optimized as the build type says. The option comes after the build type's.
     target_compile_options(${name} PRIVATE -Og)
-    game_link_all(${name})
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    get_property(layer GLOBAL PROPERTY GAME_LAYER_${folder})
+    if(layer)
+        game_link_layers(${name} LAYERS ${layer} CROSSINGS ${layer} ${ARG_CROSSINGS})
+    else()
+        game_link_all(${name})
+    endif()
     # Our own main: a test program ends on a close signal from outside, also while it runs a game.
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(${name} REUSE_FROM test_headers)
     game_test_paths(${name} TEST_FIXTURES "${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Listing the tests only starts the program, but on a loaded machine that can take long.
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
@@ -117,6 +206,19 @@ function(game_test name)
     if(NOT ARG_SLICED)
         game_test_slice(${name} Whole.${name} "*" SHARDS ${ARG_WHOLE_SHARDS} COST ${ARG_WHOLE_COST})
     endif()
+endfunction()
+
+# GoogleTest's headers cost most of a test source's build: read once, into the header every test program's
+# sources start from. Only headers that never change; the game's own would rebuild every test for each edit of
+# theirs. The test programs are built with the same options, so that they can share it.
+function(game_test_headers)
+    set(source ${CMAKE_BINARY_DIR}/test_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own source.\n")
+    add_library(test_headers OBJECT ${source})
+    target_compile_options(test_headers PRIVATE -Og)
+    target_link_libraries(test_headers PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <filesystem>
+                              <fstream> <functional> <memory> <string> <vector>)
 endfunction()
 
 # A CTest entry that runs the tests the GoogleTest filter picks, in the order of the executable, in one process:

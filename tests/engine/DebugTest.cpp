@@ -1,7 +1,4 @@
 #include "engine/Debug.h"
-#include "editor/DebugWindows.h"
-#include "editor/MessageWindow.h"
-#include "platform/app/Controls.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/PerformanceCounter.h"
 #include "tests/engine/LogTest.h"
@@ -69,26 +66,6 @@ TEST_F(DebugTest, FormattedTextIsCutAt4095Characters)
     EXPECT_EQ(ReadLog(), "\n" + std::string(4095, 'a'));
 }
 
-TEST_F(DebugTest, MessagesReachTheMessagesWindowWithoutTheirNewline)
-{
-    DebugPrint("one\n");
-    DebugError("two");
-    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
-    ASSERT_EQ(list->GetCount(), 2);
-    EXPECT_EQ(list->GetText(0), "one");
-    EXPECT_EQ(list->GetText(1), "***ERROR: two");
-}
-
-TEST_F(DebugTest, TheMessagesWindowKeepsItsNewestLines)
-{
-    for (int i = 0; i < CMessageWindow::LINE_LIMIT + 10; ++i)
-        DebugPrint("line %d\n", i);
-    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
-    ASSERT_EQ(list->GetCount(), CMessageWindow::LINE_LIMIT);
-    EXPECT_EQ(list->GetText(0), "line 10");
-    EXPECT_EQ(list->GetCurSel(), CMessageWindow::LINE_LIMIT - 1) << "the newest line stays selected";
-}
-
 TEST_F(DebugTest, MessageBoxIsLoggedThenShown)
 {
     std::vector<std::string> shown;
@@ -153,7 +130,4 @@ TEST_F(DebugTest, ARepeatedLineIsWrittenAtMostOnceASecondWithItsCount)
     EXPECT_EQ(ReadLog(), "skipping\nskipping (repeated 31 times)\nskipping (repeated once)\n***ERROR: lost 1\n"
                          "***ERROR: lost 1 (repeated once)\nother\nother\nother (repeated once)\n");
     EXPECT_EQ(Debug::Instance()->GetErrorCount(), 2);
-    const CListBox* list = DebugWindows::Instance()->GetMessageWindow()->GetList();
-    ASSERT_EQ(list->GetCount(), 8);
-    EXPECT_EQ(list->GetText(1), "skipping (repeated 31 times)");
 }

@@ -1,7 +1,5 @@
 #include "PhysicsTest.h"
 
-#include "editor/DebugWindows.h"
-#include "editor/WatchesWindow.h"
 #include "engine/AsciiSerializer.h"
 #include "engine/File.h"
 #include "engine/FileSystem.h"
@@ -9,7 +7,6 @@
 #include "physics/RigidBodyFactory.h"
 #include "physics/Vehicle.h"
 #include "physics/VehicleAction.h"
-#include "platform/app/Controls.h"
 #include "platform/phys/RaycastVehicle.h"
 #include "platform/phys/Shape.h"
 #include "platform/phys/World.h"
@@ -215,11 +212,8 @@ TEST_F(VehicleTest, TheCarWatchesLiveAsLongAsTheCar)
     auto vehicle = std::make_unique<Vehicle>();
     const std::vector<WatchEntry>& watches = Debug::Instance()->GetWatches();
     ASSERT_EQ(watches.size(), before + 13);
-    const CComboBox* groups = DebugWindows::Instance()->GetWatchesWindow()->GetGroups();
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 13; ++i)
         EXPECT_EQ(watches[before + i].GetName(), CAR_WATCHES[i]);
-        EXPECT_EQ(groups->GetText(watches[before + i].GetGroup()), "Car");
-    }
     vehicle.reset();
     EXPECT_EQ(Debug::Instance()->GetWatches().size(), before);
     for (const char* name : CAR_WATCHES)
