@@ -163,9 +163,15 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
     auto temporary = std::make_unique<TemporaryFile>();
     FILE* stream = temporary->Create(HostPath(name));
     int reason = errno;
-    for (const TemporaryFile::Removed& removed : temporary->GetRemoved())
-        log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n",
-            Shown(name, removed.path).c_str(), removed.kind.c_str());
+    for (const TemporaryFile::Removed& removed : temporary->GetRemoved()) {
+        if (removed.kind.empty())
+            log("FileUtil::ReplaceFile: <%s> was a file at a temporary file's name that no writer held; it is "
+                "removed\n",
+                Shown(name, removed.path).c_str());
+        else
+            log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n",
+                Shown(name, removed.path).c_str(), removed.kind.c_str());
+    }
     if (!stream) {
         log("FileUtil::ReplaceFile: could not create a temporary file for <%s>: %s\n", name, strerror(reason));
         if (openGroup)

@@ -24,6 +24,12 @@ constexpr int NAME_ATTEMPTS = 100;
 
 std::atomic<unsigned> temporaryCount{0};
 
+// A file system that keeps no locks (a network home without its lock service, some FUSE file systems).
+bool RefusesLocks(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -72,8 +78,8 @@ void RemoveIfStale(const std::string& path, std::vector<TemporaryFile::Removed>&
     int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0)
         return;
-    if (flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path))
-        unlink(path.c_str());
+    if (flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path) && unlink(path.c_str()) == 0)
+        removed.push_back({path, ""});
     close(file);
 }
 
@@ -126,19 +132,26 @@ FILE* TemporaryFile::Create(const std::string& hostPath)
         int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (file < 0 && errno != EEXIST)
             break;
-        // Another writer's clean-up may have taken the new file before its lock: it removes it, so a new
-        // name is chosen.
-        if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path))
+        if (file < 0)
+            continue;
+        // Where the file system keeps no locks the writer goes on without one: its name is its own. Another
+        // writer's clean-up may have taken the new file before its lock: a new name is chosen, and a file of
+        // ours that is still there goes.
+        if ((flock(file, LOCK_EX | LOCK_NB) == 0 || RefusesLocks(errno)) && IsAt(file, path)) {
             lock = file;
-        else if (file >= 0)
+        } else {
+            if (IsAt(file, path))
+                unlink(path.c_str());
             close(file);
+        }
     }
     if (lock < 0) {
         path.clear();
         return nullptr;
     }
-    // The stream writes through a second descriptor, so that closing it keeps the lock.
-    int second = dup(lock);
+    // The stream writes through a second descriptor, so that closing it keeps the lock; neither reaches a
+    // program the game starts.
+    int second = fcntl(lock, F_DUPFD_CLOEXEC, 0);
     FILE* stream = second < 0 ? nullptr : fdopen(second, "wb");
     if (!stream) {
         int reason = errno;
@@ -189,7 +202,7 @@ bool FolderLock::Lock(const std::string& hostPath)
     if (folder < 0)
         return false;
     for (auto end = std::chrono::steady_clock::now() + FOLDER_PATIENCE;;) {
-        if (flock(folder, LOCK_EX | LOCK_NB) == 0)
+        if (flock(folder, LOCK_EX | LOCK_NB) == 0 || RefusesLocks(errno))
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;

@@ -10,11 +10,12 @@
 // exclusively, never through a link, and held under a lock until it is renamed over the file or removed: until
 // then the old file stays as it was, and a killed write leaves the old file or the new one. Temporaries that
 // no live writer holds (a killed write's) are removed before a new one is made, and so is anything at the
-// plain old name path + ".tmp" that is not a directory.
+// plain old name path + ".tmp" that is not a directory. Where the file system keeps no locks, a writer goes on
+// without its lock (its name is its own) and the clean-up removes no plain file, since none can be known stale.
 class TemporaryFile
 {
 public:
-    // What the clean-up removed that was not a plain file: a link, a FIFO ...
+    // What the clean-up removed: a plain file no writer held (kind empty), a link, a FIFO ...
     struct Removed {
         std::string path;
         std::string kind;
@@ -49,6 +50,7 @@ bool IsTemporaryName(const std::string& name, const std::string& of);
 
 // Holds the folder of a file against other holders, in this process and in others, while a group of files is
 // renamed into it, so that a reader never finds the files of two groups side by side. Waits a bounded time.
+// Where the file system keeps no locks it holds nothing and says yes.
 class FolderLock
 {
 public:

@@ -1,0 +1,130 @@
+// The real program on file systems that refuse what the saves rely on: a preloaded shim makes flock and rename
+// fail (or crawl) on the Savegames folder's files, as a network home without its lock service, a FUSE file
+// system or a failing disk does. F7 goes to the program on a virtual display; those tests are skipped where
+// Xvfb or xdotool is not installed.
+#include "tests/BuildPaths.h"
+#include "tests/e2e/GameProcess.h"
+#include "tests/engine/Temporaries.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* INIT_ENDED = "PERFORMANCE TIMER: komplette init zeit:";
+constexpr size_t PICTURE_SIZE = 307254;
+
+// The program's environment in the child: the shim and its rules.
+std::function<void()> WithFaults(const std::string& faults)
+{
+    return [faults] {
+        setenv("LD_PRELOAD", FAULT_SHIM, 1);
+        // A sanitizer build's runtime is preloaded after the shim: it asks to be first, which here it need not.
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        setenv("DUNMARROW_FAULTS", faults.c_str(), 1);
+    };
+}
+
+// A key held long enough for a frame of the program on display to see it.
+void Press(const std::string& display, const char* key)
+{
+    std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    std::system((xdotool + "keydown " + key + " 2>/dev/null").c_str());
+    std::this_thread::sleep_for(300ms);
+    std::system((xdotool + "keyup " + key + " 2>/dev/null").c_str());
+}
+
+// Level 2 of the demo game in a directory of its own, run with the faults given, on a virtual display when the
+// test presses keys.
+class HostileFilesProcess : public testing::Test
+{
+protected:
+    HostileFilesProcess() : directory("WW2", DemoCopy{2, RenderSize::Small}) {}
+
+    fs::path Savegames() const { return directory.Path() / "Savegames"; }
+
+    // Starts the program and waits for its level's Init to end; on a display when keys are to be pressed.
+    void Start(const std::string& faults, bool onDisplay)
+    {
+        if (onDisplay) {
+            if (!HasCommand("xdotool"))
+                GTEST_SKIP() << "no xdotool to press keys with";
+            display.emplace();
+            if (!display->IsUp())
+                GTEST_SKIP() << "no Xvfb for the game";
+            DisplayEnvironment environment(display->Name());
+            game.emplace(DUNMARROW_EXECUTABLE, directory, WithFaults(faults));
+        } else {
+            game.emplace(DUNMARROW_EXECUTABLE, directory, WithFaults(faults));
+        }
+        ASSERT_TRUE(WaitForLogLineStart(directory, INIT_ENDED));
+    }
+
+    void Stop()
+    {
+        game->Signal(SIGTERM);
+        EXPECT_EQ(game->Wait(), 123);
+    }
+
+    // Waits until the test holds; false after the limit.
+    template <typename Test> static bool WaitUntil(Test test, std::chrono::milliseconds limit = 60s)
+    {
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            if (test())
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return test();
+    }
+
+    // True once the quicksave's picture is whole.
+    bool HasQuicksave() const
+    {
+        std::error_code error;
+        return fs::file_size(Savegames() / "quicksave.bmp", error) == PICTURE_SIZE;
+    }
+
+    void ExpectNoTemporaries(const char* name) const { EXPECT_TRUE(TemporariesOf(Savegames() / name).empty()) << name; }
+
+    GameDirectory directory;
+    std::optional<VirtualDisplay> display;
+    std::optional<GameProcess> game;
+};
+
+class LockRefusingFileSystem : public HostileFilesProcess, public testing::WithParamInterface<const char*>
+{
+};
+
+} // namespace
+
+// The level's autosave and an F7 both save whole where every lock of the Savegames folder is refused, and leave
+// no temporary file behind.
+TEST_P(LockRefusingFileSystem, SavesWorkAndLeaveNothingBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(std::string("flock:Savegames:") + GetParam(), true));
+    Press(display->Name(), "space"); // past the start screen
+    std::this_thread::sleep_for(1s);
+    Press(display->Name(), "F7");
+    EXPECT_TRUE(WaitUntil([this] { return HasQuicksave(); })) << directory.ReadFile("log.txt");
+    Stop();
+    EXPECT_NE(directory.ReadFile("Savegames/autosave.txt").find("\nlevel: 2\n"), std::string::npos);
+    EXPECT_NE(directory.ReadFile("Savegames/quicksave.txt").find("\nlevel: 2\n"), std::string::npos);
+    EXPECT_EQ(directory.ReadFile("Savegames/quicksave.bmp").size(), PICTURE_SIZE);
+    for (const char* name : {"autosave.txt", "quicksave.txt", "quicksave.bmp"})
+        ExpectNoTemporaries(name);
+    std::string log = directory.ReadFile("log.txt");
+    EXPECT_EQ(log.find("***ERROR"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, LockRefusingFileSystem, testing::Values("ENOLCK", "EOPNOTSUPP", "ENOSYS"));

@@ -1,0 +1,113 @@
+// Preloaded into the real program (LD_PRELOAD), it makes chosen file calls fail as a hostile file system does.
+// DUNMARROW_FAULTS holds rules separated by ';', each CALL:TEXT:WHAT: a call (flock, rename) on a file whose path
+// holds TEXT (the descriptor's path for flock, the new name for rename) fails with the errno named by WHAT
+// (ENOLCK, EOPNOTSUPP, ENOSYS, EIO) or, for "delay=MS", waits that long and then goes on.
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct Rule {
+    std::string call;
+    std::string text;
+    std::string what;
+};
+
+std::vector<Rule> ReadRules()
+{
+    std::vector<Rule> rules;
+    const char* faults = getenv("DUNMARROW_FAULTS");
+    std::string all = faults ? faults : "";
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find(';', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string rule = all.substr(start, end - start);
+        size_t first = rule.find(':');
+        size_t second = rule.rfind(':');
+        if (first != std::string::npos && second > first)
+            rules.push_back(
+                {rule.substr(0, first), rule.substr(first + 1, second - first - 1), rule.substr(second + 1)});
+        start = end + 1;
+    }
+    return rules;
+}
+
+const std::vector<Rule>& Rules()
+{
+    static const std::vector<Rule> rules = ReadRules();
+    return rules;
+}
+
+int ErrorNumber(const std::string& name)
+{
+    if (name == "ENOLCK")
+        return ENOLCK;
+    if (name == "EOPNOTSUPP")
+        return EOPNOTSUPP;
+    if (name == "ENOSYS")
+        return ENOSYS;
+    return EIO;
+}
+
+// 0 when the call goes on, else the errno it fails with.
+int Fault(const char* call, const std::string& path)
+{
+    for (const Rule& rule : Rules()) {
+        if (rule.call != call || path.find(rule.text) == std::string::npos)
+            continue;
+        if (rule.what.rfind("delay=", 0) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(atoi(rule.what.c_str() + 6)));
+            return 0;
+        }
+        return ErrorNumber(rule.what);
+    }
+    return 0;
+}
+
+std::string DescriptorPath(int file)
+{
+    char link[64];
+    char path[4096];
+    snprintf(link, sizeof(link), "/proc/self/fd/%d", file);
+    ssize_t length = readlink(link, path, sizeof(path) - 1);
+    return length > 0 ? std::string(path, size_t(length)) : "";
+}
+
+template <typename Function> Function Next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int flock(int file, int operation)
+{
+    static auto next = Next<int (*)(int, int)>("flock");
+    if (int error = Fault("flock", DescriptorPath(file))) {
+        errno = error;
+        return -1;
+    }
+    return next(file, operation);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static auto next = Next<int (*)(const char*, const char*)>("rename");
+    if (int error = Fault("rename", to)) {
+        errno = error;
+        return -1;
+    }
+    return next(from, to);
+}
