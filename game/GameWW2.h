@@ -8,6 +8,7 @@
 #include "game/GameFonts.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CameraControl;
@@ -162,8 +163,12 @@ private:
     void RenderFade();
     void CaptureScreen();
     void EndMission(bool won, float seconds);
-    // slot + ".txt" and its picture slot + ".bmp", both or neither; false when either fails.
-    bool SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail);
+    // slot + ".txt" and its picture slot + ".bmp", both or neither, written and renamed by the background write
+    // with the level's state taken now; the HUD says saved (or "save failed") once the pair is in place. A save
+    // asked for while one is still being written is refused.
+    void SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail, const char* saved);
+    // The HUD's word on the save that the background write has finished since.
+    void ShowFinishedSave();
     void StartCutscene();
     void EndCutscene();
     void UpdateCutscene(float dt);
@@ -211,4 +216,7 @@ private:
     int64_t loadingFrameCount = 0;
     bool startScreen = true;
     Voice* voices[VOICE_COUNT] = {};
+    // The outcome of the save being written in the background, and what the HUD says when it succeeds.
+    std::shared_ptr<bool> saveOutcome;
+    const char* saveMessage = nullptr;
 };

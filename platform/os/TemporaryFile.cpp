@@ -99,6 +99,17 @@ void RemoveStale(const std::string& target, std::vector<TemporaryFile::Removed>&
         RemoveIfStale(path, removed);
 }
 
+std::string NewTemporaryName(const std::string& target)
+{
+    return target + "." + std::to_string(getpid()) + "." + std::to_string(++temporaryCount) + ".tmp";
+}
+
+// A file system without hard links.
+bool RefusesLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 } // namespace
 
 bool IsTemporaryName(const std::string& name, const std::string& of)
@@ -126,9 +137,8 @@ FILE* TemporaryFile::Create(const std::string& hostPath)
     target = hostPath;
     removed.clear();
     RemoveStale(target, removed);
-    std::string prefix = target + "." + std::to_string(getpid()) + ".";
     for (int attempt = 0; attempt < NAME_ATTEMPTS && lock < 0; attempt++) {
-        path = prefix + std::to_string(++temporaryCount) + ".tmp";
+        path = NewTemporaryName(target);
         int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (file < 0 && errno != EEXIST)
             break;
@@ -237,4 +247,60 @@ bool ReplaceHostFile(const std::string& hostPath, const void* bytes, size_t size
         return true;
     error = "cannot write " + hostPath + ": " + (reason ? strerror(reason) : "a short write");
     return false;
+}
+
+KeptAside::~KeptAside()
+{
+    Drop();
+}
+
+bool KeptAside::Keep(const std::string& hostPath)
+{
+    Drop();
+    target = hostPath;
+    struct stat info = {};
+    if (lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT; // nothing to keep: putting back removes what came
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && aside.empty(); attempt++) {
+        std::string name = NewTemporaryName(target);
+        // A second name where the file system has hard links, so that the file never goes missing; else the
+        // file itself moves aside until its new one takes its place.
+        if (link(target.c_str(), name.c_str()) == 0 ||
+            (RefusesLinks(errno) && rename(target.c_str(), name.c_str()) == 0))
+            aside = name;
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (aside.empty()) {
+        errno = EEXIST;
+        return false;
+    }
+    // Held like a temporary file being written, so that no other writer's clean-up takes it.
+    lock = open(aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) != 0 && !RefusesLocks(errno)) {
+        close(lock);
+        lock = -1;
+    }
+    return true;
+}
+
+bool KeptAside::PutBack()
+{
+    bool back =
+        aside.empty() ? unlink(target.c_str()) == 0 || errno == ENOENT : rename(aside.c_str(), target.c_str()) == 0;
+    if (back)
+        aside.clear();
+    return back;
+}
+
+void KeptAside::Drop()
+{
+    int reason = errno;
+    if (!aside.empty())
+        unlink(aside.c_str());
+    aside.clear();
+    if (lock >= 0)
+        close(lock);
+    lock = -1;
+    errno = reason;
 }

@@ -48,6 +48,30 @@ private:
 // True when name, a file name without its folder, is a temporary file's name of the file named of.
 bool IsTemporaryName(const std::string& name, const std::string& of);
 
+// The old file of a replace, kept aside under a temporary file's name of its own until the replaces it belongs
+// with are done, so that a group that fails part way can put each file back. A second name where the file system
+// has hard links (the file never goes missing), else the file itself moved aside.
+class KeptAside
+{
+public:
+    KeptAside() = default;
+    // Removes the kept file: the new one stays.
+    ~KeptAside();
+    KeptAside(const KeptAside&) = delete;
+    KeptAside& operator=(const KeptAside&) = delete;
+
+    // Keeps hostPath aside (nothing when there is no such file); false with errno.
+    bool Keep(const std::string& hostPath);
+    // Puts the kept file back in place of what came since, or removes that when there was none; false with errno.
+    bool PutBack();
+    void Drop();
+
+private:
+    std::string target;
+    std::string aside;
+    int lock = -1;
+};
+
 // Holds the folder of a file against other holders, in this process and in others, while a group of files is
 // renamed into it, so that a reader never finds the files of two groups side by side. Waits a bounded time.
 // Where the file system keeps no locks it holds nothing and says yes.

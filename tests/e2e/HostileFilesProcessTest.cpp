@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,6 +35,8 @@ std::function<void()> WithFaults(const std::string& faults)
         // A sanitizer build's runtime is preloaded after the shim: it asks to be first, which here it need not.
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         setenv("DUNMARROW_FAULTS", faults.c_str(), 1);
+        // The frames are drawn on the main thread, whose running time tells a frozen game.
+        setenv("LP_NUM_THREADS", "0", 1);
     };
 }
 
@@ -102,6 +106,25 @@ protected:
     std::optional<GameProcess> game;
 };
 
+// The clock ticks the program's main thread has run for.
+long MainThreadTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; i++) {
+        if (i == 14)
+            user = std::stol(field);
+        if (i == 15)
+            system = std::stol(field);
+    }
+    return user + system;
+}
+
 class LockRefusingFileSystem : public HostileFilesProcess, public testing::WithParamInterface<const char*>
 {
 };
@@ -128,3 +151,47 @@ TEST_P(LockRefusingFileSystem, SavesWorkAndLeaveNothingBehind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, LockRefusingFileSystem, testing::Values("ENOLCK", "EOPNOTSUPP", "ENOSYS"));
+
+// The old quicksave is a pair; F7's picture cannot be renamed into place (EIO): the savegame renamed before it
+// is put back, so the old pair stays a pair, the save is said to have failed and nothing is left behind.
+TEST_F(HostileFilesProcess, AQuicksaveWhosePictureCannotBeRenamedKeepsTheOldPair)
+{
+    fs::create_directories(Savegames());
+    std::ofstream(Savegames() / "quicksave.txt") << "the old save";
+    std::ofstream(Savegames() / "quicksave.bmp") << "the old picture";
+    ASSERT_NO_FATAL_FAILURE(Start("rename:quicksave.bmp:EIO", true));
+    Press(display->Name(), "space");
+    std::this_thread::sleep_for(1s);
+    Press(display->Name(), "F7");
+    EXPECT_TRUE(WaitUntil([this] {
+        return directory.ReadFile("log.txt").find("could not write the savegame <Savegames\\quicksave.txt>") !=
+               std::string::npos;
+    })) << directory.ReadFile("log.txt");
+    Stop();
+    EXPECT_EQ(directory.ReadFile("Savegames/quicksave.txt"), "the old save");
+    EXPECT_EQ(directory.ReadFile("Savegames/quicksave.bmp"), "the old picture");
+    ExpectNoTemporaries("quicksave.txt");
+    ExpectNoTemporaries("quicksave.bmp");
+    EXPECT_NE(directory.ReadFile("log.txt").find("could not rename <Savegames\\quicksave.bmp."), std::string::npos);
+}
+
+// Every rename into the quicksave's place takes 8 s, as in a slow network folder: the game goes on drawing its
+// frames meanwhile, and the pair is whole in the end.
+TEST_F(HostileFilesProcess, ASlowQuicksaveRenameNeverStallsTheFrames)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rename:quicksave:delay=8000", true));
+    Press(display->Name(), "space");
+    std::this_thread::sleep_for(1s);
+    Press(display->Name(), "F7");
+    std::this_thread::sleep_for(1s);
+    // The main thread draws the frames (LP_NUM_THREADS=0): a frozen one sleeps in the rename.
+    long before = MainThreadTicks(game->Pid());
+    std::this_thread::sleep_for(3s);
+    long ran = MainThreadTicks(game->Pid()) - before;
+    EXPECT_GT(ran, 30) << "the main thread ran " << ran << " ticks of 300";
+    EXPECT_TRUE(WaitUntil([this] { return HasQuicksave(); }));
+    Stop();
+    EXPECT_NE(directory.ReadFile("Savegames/quicksave.txt").find("\nlevel: 2\n"), std::string::npos);
+    ExpectNoTemporaries("quicksave.txt");
+    ExpectNoTemporaries("quicksave.bmp");
+}
