@@ -1,7 +1,7 @@
 // Preloaded into the real program (LD_PRELOAD), it makes chosen file calls fail as a hostile file system does.
-// DUNMARROW_FAULTS holds rules separated by ';', each CALL:TEXT:WHAT: a call (flock, rename) on a file whose path
-// holds TEXT (the descriptor's path for flock, the new name for rename) fails with the errno named by WHAT
-// (ENOLCK, EOPNOTSUPP, ENOSYS, EIO) or, for "delay=MS", waits that long and then goes on.
+// DUNMARROW_FAULTS holds rules separated by ';', each CALL:TEXT:WHAT: a call (flock, rename, link) on a file whose
+// path holds TEXT (the descriptor's path for flock, the new name for rename and link) fails with the errno named by
+// WHAT (ENOLCK, EOPNOTSUPP, ENOSYS, EIO) or, for "delay=MS", waits that long and then goes on.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -106,6 +106,16 @@ extern "C" int rename(const char* from, const char* to)
 {
     static auto next = Next<int (*)(const char*, const char*)>("rename");
     if (int error = Fault("rename", to)) {
+        errno = error;
+        return -1;
+    }
+    return next(from, to);
+}
+
+extern "C" int link(const char* from, const char* to)
+{
+    static auto next = Next<int (*)(const char*, const char*)>("link");
+    if (int error = Fault("link", to)) {
         errno = error;
         return -1;
     }
