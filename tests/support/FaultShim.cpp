@@ -90,6 +90,16 @@ template <typename Function> Function Next(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// A call from one name to another, judged by the new name.
+int FromTo(const char* call, int (*next)(const char*, const char*), const char* from, const char* to)
+{
+    if (int error = Fault(call, to)) {
+        errno = error;
+        return -1;
+    }
+    return next(from, to);
+}
+
 } // namespace
 
 extern "C" int flock(int file, int operation)
@@ -105,19 +115,11 @@ extern "C" int flock(int file, int operation)
 extern "C" int rename(const char* from, const char* to)
 {
     static auto next = Next<int (*)(const char*, const char*)>("rename");
-    if (int error = Fault("rename", to)) {
-        errno = error;
-        return -1;
-    }
-    return next(from, to);
+    return FromTo("rename", next, from, to);
 }
 
 extern "C" int link(const char* from, const char* to)
 {
     static auto next = Next<int (*)(const char*, const char*)>("link");
-    if (int error = Fault("link", to)) {
-        errno = error;
-        return -1;
-    }
-    return next(from, to);
+    return FromTo("link", next, from, to);
 }

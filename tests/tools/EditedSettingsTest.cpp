@@ -26,19 +26,30 @@ std::vector<std::filesystem::path> Besides(const std::filesystem::path& folder)
     return files;
 }
 
+// A game directory the data builder wrote once.
+class EditedSettingsTest : public testing::Test
+{
+protected:
+    void BuildOnce()
+    {
+        ASSERT_FALSE(temporary.Path().empty());
+        ASSERT_EQ(system((build + " >/dev/null 2>&1").c_str()), 0);
+    }
+
+    TempDirectory temporary{"dunmarrow-builder"};
+    const std::filesystem::path root = temporary.Path() / "game";
+    const std::string build = std::string(DATABUILDER) + " '" + root.string() + "'";
+    const std::filesystem::path level5 = root / "game/settings/level05";
+};
+
 } // namespace
 
 // A level's settings that the editor saved after the build are kept under their date when the next build writes
 // the built ones again, and its output says where; a file nobody changed is written again without a copy. The
 // build's own copy, which the tests read, is what it wrote.
-TEST(EditedSettingsTest, ABuildKeepsADesignersSavedLevelUnderItsDateAndSaysSo)
+TEST_F(EditedSettingsTest, ABuildKeepsADesignersSavedLevelUnderItsDateAndSaysSo)
 {
-    TempDirectory temporary("dunmarrow-builder");
-    ASSERT_FALSE(temporary.Path().empty());
-    const std::filesystem::path root = temporary.Path() / "game";
-    const std::string build = std::string(DATABUILDER) + " '" + root.string() + "'";
-    ASSERT_EQ(system((build + " >/dev/null 2>&1").c_str()), 0);
-    const std::filesystem::path level5 = root / "game/settings/level05";
+    ASSERT_NO_FATAL_FAILURE(BuildOnce());
     const std::string built = ReadFile(level5 / "settings.txt");
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(ReadFile(root / "data/built/level05/settings.txt"), built);
@@ -64,14 +75,9 @@ TEST(EditedSettingsTest, ABuildKeepsADesignersSavedLevelUnderItsDateAndSaysSo)
 
 // A designer's saved level whose change cannot be kept (the copy aside fails): the build fails and writes no
 // level at all, neither that one nor the others nor the build's own copies, as the archive stays the old one.
-TEST(EditedSettingsTest, ABuildThatCannotKeepADesignersLevelWritesNoLevel)
+TEST_F(EditedSettingsTest, ABuildThatCannotKeepADesignersLevelWritesNoLevel)
 {
-    TempDirectory temporary("dunmarrow-builder");
-    ASSERT_FALSE(temporary.Path().empty());
-    const std::filesystem::path root = temporary.Path() / "game";
-    const std::string build = std::string(DATABUILDER) + " '" + root.string() + "'";
-    ASSERT_EQ(system((build + " >/dev/null 2>&1").c_str()), 0);
-    const std::filesystem::path level5 = root / "game/settings/level05";
+    ASSERT_NO_FATAL_FAILURE(BuildOnce());
     const std::string saved =
         ReadFile(level5 / "settings.txt") + "# ------------------------------------------------ a designer's save\n";
     std::ofstream(level5 / "settings.txt", std::ios::binary | std::ios::trunc) << saved;
