@@ -130,12 +130,6 @@ void GameWW2::SaveGameInBackground(const char* path)
 
 void GameWW2::SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail, const char* saved)
 {
-    // A second save of the same files would wait for the first: the frame would stand still meanwhile.
-    if (saveOutcome && BackgroundWrite::Instance()->IsWriting()) {
-        DebugPrint("save of <%s> refused: the last save is still being written\n", slot.c_str());
-        return;
-    }
-    ShowFinishedSave();
     String text = slot + ".txt";
     String picture = slot + ".bmp";
     CreateFolderOf(text.c_str());
@@ -144,22 +138,30 @@ void GameWW2::SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail,
     std::vector<unsigned char> pictureBytes;
     if (thumbnail)
         pictureBytes = gfx::EncodeBmp(*thumbnail);
-    saveOutcome = std::make_shared<bool>(false);
-    saveMessage = saved;
-    BackgroundWrite::Instance()->Start(
-        {text, picture}, [text, picture, bytes = file.TakeBytes(), pictureBytes, outcome = saveOutcome] {
-            // Both files are replaced or neither: a savegame never stands beside another one's picture.
-            FileUtil::ReplaceGroup files(DeferError);
-            bool written = FileUtil::WriteWholeFile(text.c_str(), bytes.data(), bytes.size(), DeferError);
-            if (written && !pictureBytes.empty() &&
-                !FileUtil::WriteWholeFile(picture.c_str(), pictureBytes.data(), pictureBytes.size(), DeferError)) {
-                DeferError("could not write the savegame picture <%s>\n", picture.c_str());
-                written = false;
-            }
-            *outcome = written && files.Commit();
-            if (!*outcome)
-                LogSaveFailed(text.c_str(), DeferError);
-        });
+    auto outcome = std::make_shared<bool>(false);
+    auto write = [text, picture, bytes = file.TakeBytes(), pictureBytes, outcome] {
+        // Both files are replaced or neither: a savegame never stands beside another one's picture.
+        FileUtil::ReplaceGroup files(DeferError);
+        bool written = FileUtil::WriteWholeFile(text.c_str(), bytes.data(), bytes.size(), DeferError);
+        if (written && !pictureBytes.empty() &&
+            !FileUtil::WriteWholeFile(picture.c_str(), pictureBytes.data(), pictureBytes.size(), DeferError)) {
+            DeferError("could not write the savegame picture <%s>\n", picture.c_str());
+            written = false;
+        }
+        *outcome = written && files.Commit();
+        if (!*outcome)
+            LogSaveFailed(text.c_str(), DeferError);
+    };
+    waitingSaves.push_back({{text, picture}, std::move(write), outcome, saved});
+    ShowFinishedSave();
+}
+
+void GameWW2::FinishSaves()
+{
+    for (const PairSave& save : waitingSaves)
+        BackgroundWrite::Instance()->Start(save.names, save.write);
+    waitingSaves.clear();
+    runningSave = PairSave();
 }
 
 void GameWW2::WriteSavegame(File* file)

@@ -221,10 +221,16 @@ void GameWW2::QuickSave()
 
 void GameWW2::ShowFinishedSave()
 {
-    if (!saveOutcome || BackgroundWrite::Instance()->IsWriting())
+    if (BackgroundWrite::Instance()->IsWriting())
         return;
-    hud->AddMessage(*saveOutcome ? saveMessage : "save failed", MESSAGE_SECONDS);
-    saveOutcome.reset();
+    if (runningSave.outcome)
+        hud->AddMessage(*runningSave.outcome ? runningSave.message : "save failed", MESSAGE_SECONDS);
+    runningSave = PairSave();
+    if (waitingSaves.empty())
+        return;
+    runningSave = std::move(waitingSaves.front());
+    waitingSaves.pop_front();
+    BackgroundWrite::Instance()->Start(runningSave.names, runningSave.write);
 }
 
 void GameWW2::IgnoreHeldInput()

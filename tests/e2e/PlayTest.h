@@ -12,8 +12,11 @@
 // The frames until the save under way, written in the background, has its files in place and the HUD has said so.
 inline void WaitForSave(GameHarness& game)
 {
-    BackgroundWrite::Instance()->Wait();
-    game.Frames(1);
+    // A save that waited in line behind another write starts in the frame after that one ends.
+    do {
+        BackgroundWrite::Instance()->Wait();
+        game.Frames(1);
+    } while (BackgroundWrite::Instance()->IsWriting());
 }
 
 // A key that saves (F7), and the wait for its save.
