@@ -242,10 +242,10 @@ bool ReplaceGroup::Commit()
             kept.pop_back();
             return Undo(kept);
         }
+        // A file moved aside (no hard links) goes back also when its own rename failed.
         if (!Rename(file.name.c_str(), *file.temporary)) {
             log("FileUtil::ReplaceGroup: could not rename <%s>: %s\n",
                 Shown(file.name.c_str(), file.temporary->Path()).c_str(), strerror(errno));
-            kept.pop_back();
             return Undo(kept);
         }
     }

@@ -286,11 +286,14 @@ bool KeptAside::Keep(const std::string& hostPath)
 
 bool KeptAside::PutBack()
 {
-    bool back =
-        aside.empty() ? unlink(target.c_str()) == 0 || errno == ENOENT : rename(aside.c_str(), target.c_str()) == 0;
-    if (back)
-        aside.clear();
-    return back;
+    if (aside.empty())
+        return unlink(target.c_str()) == 0 || errno == ENOENT;
+    if (rename(aside.c_str(), target.c_str()) != 0)
+        return false;
+    // A second name of the file that is still in place is not moved by the rename: it goes.
+    unlink(aside.c_str());
+    aside.clear();
+    return true;
 }
 
 void KeptAside::Drop()

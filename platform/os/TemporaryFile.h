@@ -62,7 +62,8 @@ public:
 
     // Keeps hostPath aside (nothing when there is no such file); false with errno.
     bool Keep(const std::string& hostPath);
-    // Puts the kept file back in place of what came since, or removes that when there was none; false with errno.
+    // Puts the kept file back in place of what came since (or of itself), or removes what came when there was
+    // none; false with errno.
     bool PutBack();
     void Drop();
 

@@ -152,14 +152,19 @@ TEST_P(LockRefusingFileSystem, SavesWorkAndLeaveNothingBehind)
 
 INSTANTIATE_TEST_SUITE_P(Refusals, LockRefusingFileSystem, testing::Values("ENOLCK", "EOPNOTSUPP", "ENOSYS"));
 
+class UnrenamedPicture : public HostileFilesProcess, public testing::WithParamInterface<const char*>
+{
+};
+
 // The old quicksave is a pair; F7's picture cannot be renamed into place (EIO): the savegame renamed before it
-// is put back, so the old pair stays a pair, the save is said to have failed and nothing is left behind.
-TEST_F(HostileFilesProcess, AQuicksaveWhosePictureCannotBeRenamedKeepsTheOldPair)
+// is put back, so the old pair stays a pair, the save is said to have failed and nothing is left behind; also
+// on a file system without hard links, where the old files move aside.
+TEST_P(UnrenamedPicture, AQuicksaveWhosePictureCannotBeRenamedKeepsTheOldPair)
 {
     fs::create_directories(Savegames());
     std::ofstream(Savegames() / "quicksave.txt") << "the old save";
     std::ofstream(Savegames() / "quicksave.bmp") << "the old picture";
-    ASSERT_NO_FATAL_FAILURE(Start("rename:quicksave.bmp:EIO", true));
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam(), true));
     Press(display->Name(), "space");
     std::this_thread::sleep_for(1s);
     Press(display->Name(), "F7");
@@ -174,6 +179,10 @@ TEST_F(HostileFilesProcess, AQuicksaveWhosePictureCannotBeRenamedKeepsTheOldPair
     ExpectNoTemporaries("quicksave.bmp");
     EXPECT_NE(directory.ReadFile("log.txt").find("could not rename <Savegames\\quicksave.bmp."), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, UnrenamedPicture,
+                         testing::Values("rename:quicksave.bmp$:EIO*1",
+                                         "rename:quicksave.bmp$:EIO*1;link:Savegames:EPERM"));
 
 // Every rename into the quicksave's place takes 8 s, as in a slow network folder: the game goes on drawing its
 // frames meanwhile, and the pair is whole in the end.

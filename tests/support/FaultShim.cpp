@@ -1,7 +1,9 @@
 // Preloaded into the real program (LD_PRELOAD), it makes chosen file calls fail as a hostile file system does.
 // DUNMARROW_FAULTS holds rules separated by ';', each CALL:TEXT:WHAT: a call (flock, rename, link) on a file whose
-// path holds TEXT (the descriptor's path for flock, the new name for rename and link) fails with the errno named by
-// WHAT (ENOLCK, EOPNOTSUPP, ENOSYS, EIO) or, for "delay=MS", waits that long and then goes on.
+// path holds TEXT (the descriptor's path for flock, the new name for rename and link; a TEXT ending in '$' ends
+// the path) fails with the errno named by
+// WHAT (ENOLCK, EOPNOTSUPP, ENOSYS, EPERM, EIO; "EIO*1" the first time only) or, for "delay=MS", waits that long
+// and then goes on.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@ struct Rule {
     std::string call;
     std::string text;
     std::string what;
+    int times = -1; // "EIO*1": the calls it fails, then no more; -1 every one
 };
 
 std::vector<Rule> ReadRules()
@@ -36,17 +39,20 @@ std::vector<Rule> ReadRules()
         std::string rule = all.substr(start, end - start);
         size_t first = rule.find(':');
         size_t second = rule.rfind(':');
-        if (first != std::string::npos && second > first)
-            rules.push_back(
-                {rule.substr(0, first), rule.substr(first + 1, second - first - 1), rule.substr(second + 1)});
+        if (first != std::string::npos && second > first) {
+            std::string what = rule.substr(second + 1);
+            size_t star = what.find('*');
+            rules.push_back({rule.substr(0, first), rule.substr(first + 1, second - first - 1), what,
+                             star == std::string::npos ? -1 : atoi(what.c_str() + star + 1)});
+        }
         start = end + 1;
     }
     return rules;
 }
 
-const std::vector<Rule>& Rules()
+std::vector<Rule>& Rules()
 {
-    static const std::vector<Rule> rules = ReadRules();
+    static std::vector<Rule> rules = ReadRules();
     return rules;
 }
 
@@ -58,20 +64,35 @@ int ErrorNumber(const std::string& name)
         return EOPNOTSUPP;
     if (name == "ENOSYS")
         return ENOSYS;
+    if (name == "EPERM")
+        return EPERM;
     return EIO;
+}
+
+// The path holds the text; a text ending in '$' ends the path.
+bool Matches(const std::string& path, const std::string& text)
+{
+    if (text.empty() || text.back() != '$')
+        return path.find(text) != std::string::npos;
+    size_t length = text.size() - 1;
+    return path.size() >= length && path.compare(path.size() - length, length, text, 0, length) == 0;
 }
 
 // 0 when the call goes on, else the errno it fails with.
 int Fault(const char* call, const std::string& path)
 {
-    for (const Rule& rule : Rules()) {
-        if (rule.call != call || path.find(rule.text) == std::string::npos)
+    for (Rule& rule : Rules()) {
+        if (rule.call != call || !Matches(path, rule.text))
             continue;
         if (rule.what.rfind("delay=", 0) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(atoi(rule.what.c_str() + 6)));
             return 0;
         }
-        return ErrorNumber(rule.what);
+        if (rule.times == 0)
+            continue;
+        if (rule.times > 0)
+            rule.times--;
+        return ErrorNumber(rule.what.substr(0, rule.what.find('*')));
     }
     return 0;
 }
