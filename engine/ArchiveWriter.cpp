@@ -20,7 +20,7 @@ namespace
 
 bool ReadWholeFile(const std::string& hostPath, std::vector<char>& data)
 {
-    FILE* stream = IsDirectory(hostPath) ? nullptr : fopen(hostPath.c_str(), "rb");
+    FILE* stream = IsDirectory(hostPath) ? nullptr : fopen(hostPath.c_str(), "rbe");
     if (!stream)
         return false;
     data.clear();

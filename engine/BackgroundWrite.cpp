@@ -3,6 +3,7 @@
 #include "engine/DeferredLog.h"
 #include "platform/os/Path.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -28,9 +29,16 @@ BackgroundWrite::~BackgroundWrite()
 
 void BackgroundWrite::Start(const char* name, std::function<void()> write)
 {
+    Start(std::vector<std::string>{name}, std::move(write));
+}
+
+void BackgroundWrite::Start(const std::vector<std::string>& names, std::function<void()> write)
+{
     Wait();
     starter = std::this_thread::get_id();
-    path = AbsolutePath(name);
+    paths.clear();
+    for (const std::string& name : names)
+        paths.push_back(AbsolutePath(name.c_str()));
     ended = false;
     job = std::move(write);
     try {
@@ -48,8 +56,15 @@ void BackgroundWrite::WaitFor(const char* name)
 {
     if (!thread.joinable() || std::this_thread::get_id() != starter)
         return;
-    if (ended || AbsolutePath(name) == path)
+    if (ended || std::find(paths.begin(), paths.end(), AbsolutePath(name)) != paths.end())
         Wait();
+}
+
+bool BackgroundWrite::IsWriting()
+{
+    if (thread.joinable() && ended)
+        Wait();
+    return thread.joinable();
 }
 
 void BackgroundWrite::Wait()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Writes a file on a thread of its own, one write at a time, so that the main thread does not wait for the
 // disk (a flush to it and a rename cost milliseconds). The file layer waits for the write before the main
@@ -20,9 +21,13 @@ public:
     // Waits for the write under way, then starts write, which replaces the named file; where no thread can
     // start, writes at once.
     void Start(const char* name, std::function<void()> write);
+    // The same for a write that replaces the named files together (a savegame and its picture).
+    void Start(const std::vector<std::string>& names, std::function<void()> write);
     // On the thread that started the write: waits for it when it writes the named file or has ended (which
     // costs nothing and logs what it logged). Nothing on any other thread.
     void WaitFor(const char* name);
+    // True while a write is under way; once it has ended, logs what it logged.
+    bool IsWriting();
     // Waits for the write under way, whatever its file, and logs what it logged: as the end of the process
     // does, for a game taken down inside a process that goes on (a test's).
     void Wait();
@@ -31,6 +36,6 @@ private:
     std::function<void()> job;
     std::thread thread;
     std::thread::id starter;
-    std::string path; // of the file under way, absolute
+    std::vector<std::string> paths; // of the files under way, absolute
     std::atomic<bool> ended{false};
 };

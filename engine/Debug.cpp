@@ -175,8 +175,10 @@ int Debug::OpenLog()
     int file = open(logHostPath.c_str(), LOG_OPEN_FLAGS | O_APPEND | O_CREAT, 0666);
     struct stat info = {};
     const char* kind = nullptr;
-    if (file < 0) {
-        kind = errno == ELOOP ? "a link" : errno == EISDIR ? "a directory" : errno == ENXIO ? "a FIFO" : nullptr;
+    if (file < 0 && errno == ENXIO && lstat(logHostPath.c_str(), &info) == 0) {
+        kind = ForeignKind(info); // a FIFO without a reader, or a socket
+    } else if (file < 0) {
+        kind = errno == ELOOP ? "a link" : errno == EISDIR ? "a directory" : nullptr;
     } else if (fstat(file, &info) == 0) {
         bool ours = info.st_dev == logDevice && info.st_ino == logInode;
         kind = S_ISDIR(info.st_mode) ? "a directory" : ours && S_ISREG(info.st_mode) ? nullptr : ForeignKind(info);

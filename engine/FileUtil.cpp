@@ -163,9 +163,15 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
     auto temporary = std::make_unique<TemporaryFile>();
     FILE* stream = temporary->Create(HostPath(name));
     int reason = errno;
-    for (const TemporaryFile::Removed& removed : temporary->GetRemoved())
-        log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n",
-            Shown(name, removed.path).c_str(), removed.kind.c_str());
+    for (const TemporaryFile::Removed& removed : temporary->GetRemoved()) {
+        if (removed.kind.empty())
+            log("FileUtil::ReplaceFile: <%s> was a file at a temporary file's name that no writer held; it is "
+                "removed\n",
+                Shown(name, removed.path).c_str());
+        else
+            log("FileUtil::ReplaceFile: <%s> was %s; it is removed, never written through\n",
+                Shown(name, removed.path).c_str(), removed.kind.c_str());
+    }
     if (!stream) {
         log("FileUtil::ReplaceFile: could not create a temporary file for <%s>: %s\n", name, strerror(reason));
         if (openGroup)
@@ -198,7 +204,7 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
     return true;
 }
 
-ReplaceGroup::ReplaceGroup()
+ReplaceGroup::ReplaceGroup(ErrorLog log) : log(log)
 {
     openGroup = this;
 }
@@ -222,21 +228,39 @@ bool ReplaceGroup::Commit()
     // Another group of these names, in this program or another, renames its files before or after these.
     FolderLock folder;
     if (!folder.Lock(HostPath(written.front().name.c_str()))) {
-        DebugError("FileUtil::ReplaceGroup: could not hold the folder of <%s>: %s\n", written.front().name.c_str(),
-                   strerror(errno));
+        log("FileUtil::ReplaceGroup: could not hold the folder of <%s>: %s\n", written.front().name.c_str(),
+            strerror(errno));
         Discard();
         return false;
     }
-    for (size_t i = 0; i < written.size(); i++) {
-        if (!Rename(written[i].name.c_str(), *written[i].temporary)) {
-            DebugError("FileUtil::ReplaceGroup: could not rename <%s>: %s\n",
-                       Shown(written[i].name.c_str(), written[i].temporary->Path()).c_str(), strerror(errno));
-            Discard();
-            return false;
+    // Each old file is kept aside until every new one is in place: a rename that fails puts back those before it.
+    std::vector<std::unique_ptr<KeptAside>> kept;
+    for (const Written& file : written) {
+        kept.push_back(std::make_unique<KeptAside>());
+        if (!kept.back()->Keep(HostPath(file.name.c_str()))) {
+            log("FileUtil::ReplaceGroup: could not keep the old <%s> aside: %s\n", file.name.c_str(), strerror(errno));
+            kept.pop_back();
+            return Undo(kept);
+        }
+        // A file moved aside (no hard links) goes back also when its own rename failed.
+        if (!Rename(file.name.c_str(), *file.temporary)) {
+            log("FileUtil::ReplaceGroup: could not rename <%s>: %s\n",
+                Shown(file.name.c_str(), file.temporary->Path()).c_str(), strerror(errno));
+            return Undo(kept);
         }
     }
     written.clear();
     return true;
+}
+
+bool ReplaceGroup::Undo(std::vector<std::unique_ptr<KeptAside>>& kept)
+{
+    for (size_t i = kept.size(); i-- > 0;)
+        if (!kept[i]->PutBack())
+            log("FileUtil::ReplaceGroup: could not put back the old <%s>: %s\n", written[i].name.c_str(),
+                strerror(errno));
+    Discard();
+    return false;
 }
 
 void ReplaceGroup::Discard()
@@ -246,6 +270,16 @@ void ReplaceGroup::Discard()
     open = false;
     openGroup = nullptr;
 }
+
+FolderHold::FolderHold(const char* name) : lock(std::make_unique<FolderLock>())
+{
+    BackgroundWrite::Instance()->Wait();
+    if (!lock->Lock(HostPath(name)))
+        DebugWarning("FileUtil::FolderHold: could not hold the folder of <%s> (%s): read as it stands\n", name,
+                     strerror(errno));
+}
+
+FolderHold::~FolderHold() = default;
 
 bool WriteWholeFile(const char* name, const void* bytes, size_t size)
 {

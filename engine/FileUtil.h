@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Debug.h"
 #include "engine/DeferredLog.h"
 #include "engine/String.h"
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 class File;
+class FolderLock;
+class KeptAside;
 class TemporaryFile;
 
 namespace FileUtil
@@ -54,12 +57,13 @@ bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write,
 // writes each temporary file and leaves the renames to Commit, which makes them only when every file was
 // written. Otherwise, and when the group ends without Commit, the temporary files are removed and every old
 // file stays as it was. The renames hold the folder of the first file against other groups, in this program
-// and in others, so that the files of two groups never stand side by side. One group at a time; it holds the
-// replaces of the thread that opened it.
+// and in others, so that the files of two groups never stand side by side; each old file is kept aside until
+// the last rename, and a rename that fails puts back the files renamed before it, so that the group is whole
+// or not at all. One group at a time; it holds the replaces of the thread that opened it, and logs through log.
 class ReplaceGroup
 {
 public:
-    ReplaceGroup();
+    explicit ReplaceGroup(ErrorLog log = DebugError);
     ~ReplaceGroup();
     ReplaceGroup(const ReplaceGroup&) = delete;
     ReplaceGroup& operator=(const ReplaceGroup&) = delete;
@@ -70,7 +74,9 @@ public:
 private:
     friend bool ReplaceFile(const char* name, const std::function<bool(File* file)>& write, ErrorLog log);
     void Discard();
+    bool Undo(std::vector<std::unique_ptr<KeptAside>>& kept);
 
+    ErrorLog log;
     struct Written {
         String name;
         std::unique_ptr<TemporaryFile> temporary;
@@ -78,6 +84,21 @@ private:
     std::vector<Written> written; // files whose temporary files wait for their rename
     bool failed = false;
     bool open = true;
+};
+
+// Holds the folder of the named file against the groups of this program and others while it lives, so that a
+// reader of a group's files (a savegame and its picture) finds one group's; this program's background write ends
+// first. Where the folder cannot be held in time, the reader goes on and the reason is logged.
+class FolderHold
+{
+public:
+    explicit FolderHold(const char* name);
+    ~FolderHold();
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+private:
+    std::unique_ptr<FolderLock> lock;
 };
 
 // ReplaceFile with these bytes as the file's whole content.

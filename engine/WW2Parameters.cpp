@@ -56,12 +56,21 @@ bool ParseFloat(const char* text, float& value)
     return true;
 }
 
+// Each damaged file under a name of its own: ".damaged", then ".damaged 2", ".damaged 3" ...
+String DamagedName(const char* fileName)
+{
+    String name = String(fileName) + ".damaged";
+    for (int number = 2; FileUtil::NameExists(name.c_str()); number++)
+        name = FormatString("%s.damaged %d", fileName, number);
+    return name;
+}
+
 } // namespace
 
 bool WW2Parameters::Save(const char* fileName)
 {
     bool damaged = !damagedFile.empty() && damagedFile == fileName;
-    String aside = String(fileName) + ".damaged";
+    String aside = damaged ? DamagedName(fileName) : String();
     bool moved = false;
     if (damaged && !KeepDamagedFileAside(fileName, aside.c_str(), moved))
         return false;

@@ -342,6 +342,7 @@ void GameWW2::DrawLoadingBar(bool present)
 bool GameWW2::Exit()
 {
     initialised = false;
+    FinishSaves();
     // The browser's dialogs go before the objects they edit.
     if (EditorHost* editor = GetEditorHost())
         editor->CloseObjectsBrowser();

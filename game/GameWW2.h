@@ -7,7 +7,10 @@
 #include "engine/String.h"
 #include "game/GameFonts.h"
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class CameraControl;
@@ -162,8 +165,14 @@ private:
     void RenderFade();
     void CaptureScreen();
     void EndMission(bool won, float seconds);
-    // slot + ".txt" and its picture slot + ".bmp", both or neither; false when either fails.
-    bool SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail);
+    // slot + ".txt" and its picture slot + ".bmp", both or neither, written and renamed by the background write
+    // with the level's state taken now; the HUD says saved (or "save failed") once the pair is in place. A save
+    // asked for while another file is being written waits in line, so that the frame never does.
+    void SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail, const char* saved);
+    // The HUD's word on the save that the background write has finished since, and the next save in line started.
+    void ShowFinishedSave();
+    // The saves in line, written before the state goes.
+    void FinishSaves();
     void StartCutscene();
     void EndCutscene();
     void UpdateCutscene(float dt);
@@ -211,4 +220,13 @@ private:
     int64_t loadingFrameCount = 0;
     bool startScreen = true;
     Voice* voices[VOICE_COUNT] = {};
+    // A save of a pair: what it replaces, its write, its outcome and what the HUD says when it succeeds.
+    struct PairSave {
+        std::vector<std::string> names;
+        std::function<void()> write;
+        std::shared_ptr<bool> outcome;
+        const char* message = nullptr;
+    };
+    std::deque<PairSave> waitingSaves;
+    PairSave runningSave; // outcome null while none runs
 };

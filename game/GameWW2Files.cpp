@@ -16,6 +16,8 @@
 #include "game/BlockLines.h"
 #include "game/SavegameText.h"
 #include "game/WW2Level.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFormats.h"
 #include "platform/os/CurrentDirectory.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Messages.h"
@@ -126,6 +128,42 @@ void GameWW2::SaveGameInBackground(const char* path)
     });
 }
 
+void GameWW2::SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail, const char* saved)
+{
+    String text = slot + ".txt";
+    String picture = slot + ".bmp";
+    CreateFolderOf(text.c_str());
+    MemoryFile file;
+    WriteSavegame(&file);
+    std::vector<unsigned char> pictureBytes;
+    if (thumbnail)
+        pictureBytes = gfx::EncodeBmp(*thumbnail);
+    auto outcome = std::make_shared<bool>(false);
+    auto write = [text, picture, bytes = file.TakeBytes(), pictureBytes, outcome] {
+        // Both files are replaced or neither: a savegame never stands beside another one's picture.
+        FileUtil::ReplaceGroup files(DeferError);
+        bool written = FileUtil::WriteWholeFile(text.c_str(), bytes.data(), bytes.size(), DeferError);
+        if (written && !pictureBytes.empty() &&
+            !FileUtil::WriteWholeFile(picture.c_str(), pictureBytes.data(), pictureBytes.size(), DeferError)) {
+            DeferError("could not write the savegame picture <%s>\n", picture.c_str());
+            written = false;
+        }
+        *outcome = written && files.Commit();
+        if (!*outcome)
+            LogSaveFailed(text.c_str(), DeferError);
+    };
+    waitingSaves.push_back({{text, picture}, std::move(write), outcome, saved});
+    ShowFinishedSave();
+}
+
+void GameWW2::FinishSaves()
+{
+    for (const PairSave& save : waitingSaves)
+        BackgroundWrite::Instance()->Start(save.names, save.write);
+    waitingSaves.clear();
+    runningSave = PairSave();
+}
+
 void GameWW2::WriteSavegame(File* file)
 {
     int seconds = int(playTime);
@@ -148,6 +186,8 @@ void GameWW2::WriteSavegame(File* file)
 
 bool GameWW2::LoadGame(const char* path)
 {
+    // Read whole while no save's files are being renamed into the folder.
+    FileUtil::FolderHold folder(path);
     File* file = FileSystem::Instance()->OpenReadText(path);
     if (!file) {
         DebugWarning("no savegame <%s> to load\n", path);

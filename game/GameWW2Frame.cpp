@@ -1,5 +1,6 @@
 #include "game/GameWW2.h"
 
+#include "engine/BackgroundWrite.h"
 #include "engine/Cast.h"
 #include "engine/Debug.h"
 #include "engine/EditorHost.h"
@@ -123,6 +124,7 @@ bool GameWW2::Update(float dt)
         CaptureScreen();
     PerformanceTimer timer("gameww2_update");
     SoundEngine::Instance()->Update(dt);
+    ShowFinishedSave();
     if (!UpdateEndTimer(dt))
         return true;
     if (IsOn("quicksave"))
@@ -217,22 +219,22 @@ void GameWW2::CancelLostEnding()
 void GameWW2::QuickSave()
 {
     gfx::Image* thumbnail = CaptureThumbnail();
-    bool saved = SaveWithThumbnail("Savegames\\quicksave", thumbnail);
+    SaveWithThumbnail("Savegames\\quicksave", thumbnail, "quick save");
     delete thumbnail;
-    hud->AddMessage(saved ? "quick save" : "save failed", MESSAGE_SECONDS);
 }
 
-bool GameWW2::SaveWithThumbnail(const String& slot, const gfx::Image* thumbnail)
+void GameWW2::ShowFinishedSave()
 {
-    // Both files are replaced or neither: a savegame never stands beside another one's picture.
-    FileUtil::ReplaceGroup files;
-    bool saved = SaveGame((slot + ".txt").c_str());
-    String picture = slot + ".bmp";
-    if (saved && thumbnail && !thumbnail->Write(picture.c_str())) {
-        DebugError("could not write the savegame picture <%s>\n", picture.c_str());
-        saved = false;
-    }
-    return files.Commit() && saved;
+    if (BackgroundWrite::Instance()->IsWriting())
+        return;
+    if (runningSave.outcome)
+        hud->AddMessage(*runningSave.outcome ? runningSave.message : "save failed", MESSAGE_SECONDS);
+    runningSave = PairSave();
+    if (waitingSaves.empty())
+        return;
+    runningSave = std::move(waitingSaves.front());
+    waitingSaves.pop_front();
+    BackgroundWrite::Instance()->Start(runningSave.names, runningSave.write);
 }
 
 void GameWW2::IgnoreHeldInput()
@@ -267,8 +269,7 @@ void GameWW2::Resume()
         if (EditorHost* editor = GetEditorHost())
             editor->ReleaseHold();
     } else if (result == 2) {
-        bool saved = SaveWithThumbnail("Savegames\\" + options->savegameSlotName, options->pausePicture);
-        hud->AddMessage(saved ? "game saved" : "save failed", MESSAGE_SECONDS);
+        SaveWithThumbnail("Savegames\\" + options->savegameSlotName, options->pausePicture, "game saved");
     }
     options->menuResult = 0;
     paused = false;

@@ -1,5 +1,6 @@
 #include "game/GameWW2Menu.h"
 
+#include "engine/Debug.h"
 #include "engine/Factories.h"
 #include "engine/Globals.h"
 #include "engine/InputController.h"
@@ -207,8 +208,17 @@ bool GameWW2Menu::Exit()
         TextureManager::Instance()->Exit();
         Profiler::Instance()->Exit();
     }
-    WW2Parameters::Instance()->Save("options.txt");
+    SaveOptions();
     return true;
+}
+
+void GameWW2Menu::SaveOptions()
+{
+    bool saved = WW2Parameters::Instance()->Save("options.txt");
+    if (!saved && !optionsUnsaved)
+        DebugMessageBox("The options could not be saved to <options.txt>: what was changed on the options pages "
+                        "lasts only until the game ends. The log says why.");
+    optionsUnsaved = !saved;
 }
 
 void GameWW2Menu::ReleasePictures()
@@ -453,7 +463,7 @@ bool GameWW2Menu::ChooseMain(int item)
     static const int MAIN_TARGETS[] = {PAGE_NEW_GAME, PAGE_LOAD, PAGE_OPTIONS, PAGE_CREDITS, -1, PAGE_MISSIONS};
     static const int PAUSE_TARGETS[] = {-1, PAGE_LOAD, PAGE_SAVE, PAGE_OPTIONS, -1};
     if (!pushed && item == 4) {
-        WW2Parameters::Instance()->Save("options.txt");
+        SaveOptions();
         CloseRenderWindow();
         return false;
     }

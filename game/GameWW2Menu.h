@@ -118,6 +118,8 @@ private:
     void LoadSounds();
     Texture* LoadPicture(const char* name);
     void ReleasePictures();
+    // Writes options.txt; a failure is said in a box, once for a run of failures.
+    void SaveOptions();
 
     // False after quit.
     bool UpdatePage(float dt);
@@ -191,6 +193,7 @@ private:
     bool waitingForConfirmation = false;
     SavegameSlot slots[SavegameSlot::COUNT];
     bool pushed = false;
+    bool optionsUnsaved = false; // the last save of the options failed and was said
     // The pointer's position at the last look, in raster pixels.
     int pointerX = -1;
     int pointerY = -1;

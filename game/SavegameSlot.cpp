@@ -40,6 +40,8 @@ void SavegameSlot::Scan(int index)
     level = 0;
     damaged = false;
     String path = basePath + ".txt";
+    // The savegame and its picture of one save, never of two.
+    FileUtil::FolderHold folder(path.c_str());
     exists = FileUtil::FileExists(path.c_str());
     if (!exists) {
         int reason = errno;

@@ -57,7 +57,7 @@ Texture* TextureManager::CreateTexture(const char* fileName, const char* maskNam
     DebugPrint("Create New Texture: %s %s\n", fileName, maskText);
     Texture* texture = new Texture();
     if (!texture->Load(fileName, maskName)) {
-        DebugPrint("could not create texture: %s %s\n", fileName, maskText);
+        DebugWarning("could not create texture: %s %s\n", fileName, maskText);
         failures.push_back(pair);
         delete texture;
         return nullptr;

@@ -12,3 +12,4 @@ extern const char* const DATABUILDER;
 extern const char* const SCENE_PICTURE;
 extern const char* const DUNMARROW_EXECUTABLE;
 extern const char* const PROBE_EXECUTABLE;
+extern const char* const FAULT_SHIM;

@@ -203,7 +203,7 @@ Image* ReadBmp(const char* name)
     return image.release();
 }
 
-bool WriteBmp(const Image& image, const char* name)
+std::vector<unsigned char> EncodeBmp(const Image& image)
 {
     // Paletted images are written as 24-bit; 32-bit images keep their alpha in the fourth byte.
     int bits = image.GetDepth() == 32 ? 32 : 24;
@@ -239,7 +239,12 @@ bool WriteBmp(const Image& image, const char* name)
         }
         bytes.resize(rowStart + stride, 0);
     }
-    return WriteWholeFile(name, bytes);
+    return bytes;
+}
+
+bool WriteBmp(const Image& image, const char* name)
+{
+    return WriteWholeFile(name, EncodeBmp(image));
 }
 
 } // namespace gfx

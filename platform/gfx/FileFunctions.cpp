@@ -31,7 +31,7 @@ FILE* AsFile(void* handle)
 
 int StdExists(const char* name)
 {
-    FILE* file = std::fopen(SystemPath(name).c_str(), "rb");
+    FILE* file = std::fopen(SystemPath(name).c_str(), "rbe");
     if (!file) {
         return 0;
     }
@@ -39,9 +39,10 @@ int StdExists(const char* name)
     return 1;
 }
 
+// Close-on-exec ("e"), as every descriptor of the game: a program it starts gets none of its files.
 void* StdOpen(const char* name, const char* mode)
 {
-    return std::fopen(SystemPath(name).c_str(), mode);
+    return std::fopen(SystemPath(name).c_str(), (std::string(mode) + "e").c_str());
 }
 
 int StdClose(void* handle)

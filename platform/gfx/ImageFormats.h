@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace gfx
 {
 
@@ -27,6 +29,8 @@ const char* GetExtension(int index);
 // The built-in formats; each reads or writes through the file-function table.
 Image* ReadBmp(const char* name);
 bool WriteBmp(const Image& image, const char* name);
+// The bytes of the image's bmp file.
+std::vector<unsigned char> EncodeBmp(const Image& image);
 Image* ReadPng(const char* name);
 // Not registered by the game (its "png" format reads only); for tools and test pictures.
 bool WritePng(const Image& image, const char* name);

@@ -12,3 +12,7 @@ void ShowMessageBox(const char* caption, const char* text);
 // Test seam: while a hook is set, boxes go to it instead of the screen. An empty hook restores the screen.
 using MessageBoxHook = std::function<void(const char* caption, const char* text)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+
+// Test seam: the helper program that shows a box on a display, in place of the one beside the executable; null
+// restores that one.
+void SetMessageBoxHelper(const char* path);

@@ -1,9 +1,11 @@
-// dunmarrow-box CAPTION TEXT: shows the game's message box and ends when it is closed (status 0) or could not
-// be shown. The game starts it and waits for it in a loop of its own, which a close of the game ends.
+// dunmarrow-box CAPTION TEXT GAME: shows the game's message box and ends when it is closed (status 0) or could
+// not be shown. The game, whose process number GAME is, starts it and waits for it in a loop of its own, which a
+// close of the game ends; the box dies with the game.
 
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -25,8 +27,11 @@ void OnForked()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 4)
         return 2;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != atoi(argv[3]))
+        return 1;
     helper = getpid();
     pthread_atfork(nullptr, nullptr, OnForked);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

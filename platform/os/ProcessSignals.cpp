@@ -79,21 +79,6 @@ void InstallProcessSignals()
     shutdownDeadline = 1;
 }
 
-sigset_t IgnoredSignals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : IGNORED_SIGNALS)
-        sigaddset(&set, signal);
-    return set;
-}
-
-void ResetIgnoredSignals()
-{
-    for (int signal : IGNORED_SIGNALS)
-        SetDisposition(signal, SIG_DFL);
-}
-
 void InstallCloseSignals()
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP})

@@ -19,10 +19,6 @@ void InstallProcessSignals();
 // The other close requests (the window's close box, a destroyed window) start the same deadline. Async-signal-safe;
 // nothing without InstallProcessSignals.
 void StartShutdownDeadline();
-// The signals InstallProcessSignals ignores: a program the game starts gets them back at their defaults
-// (posix_spawnattr_setsigdefault, or ResetIgnoredSignals between a fork and its exec).
-sigset_t IgnoredSignals();
-void ResetIgnoredSignals();
 // Only the close signals, without the deadline (what starting the window system needs).
 void InstallCloseSignals();
 // For a test program, which runs the game inside itself: a close signal that comes from outside (another

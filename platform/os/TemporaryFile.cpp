@@ -24,6 +24,12 @@ constexpr int NAME_ATTEMPTS = 100;
 
 std::atomic<unsigned> temporaryCount{0};
 
+// A file system that keeps no locks (a network home without its lock service, some FUSE file systems).
+bool RefusesLocks(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -72,8 +78,8 @@ void RemoveIfStale(const std::string& path, std::vector<TemporaryFile::Removed>&
     int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0)
         return;
-    if (flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path))
-        unlink(path.c_str());
+    if (flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path) && unlink(path.c_str()) == 0)
+        removed.push_back({path, ""});
     close(file);
 }
 
@@ -91,6 +97,17 @@ void RemoveStale(const std::string& target, std::vector<TemporaryFile::Removed>&
     closedir(entries);
     for (const std::string& path : stale)
         RemoveIfStale(path, removed);
+}
+
+std::string NewTemporaryName(const std::string& target)
+{
+    return target + "." + std::to_string(getpid()) + "." + std::to_string(++temporaryCount) + ".tmp";
+}
+
+// A file system without hard links.
+bool RefusesLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 } // namespace
@@ -120,25 +137,31 @@ FILE* TemporaryFile::Create(const std::string& hostPath)
     target = hostPath;
     removed.clear();
     RemoveStale(target, removed);
-    std::string prefix = target + "." + std::to_string(getpid()) + ".";
     for (int attempt = 0; attempt < NAME_ATTEMPTS && lock < 0; attempt++) {
-        path = prefix + std::to_string(++temporaryCount) + ".tmp";
+        path = NewTemporaryName(target);
         int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (file < 0 && errno != EEXIST)
             break;
-        // Another writer's clean-up may have taken the new file before its lock: it removes it, so a new
-        // name is chosen.
-        if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && IsAt(file, path))
+        if (file < 0)
+            continue;
+        // Where the file system keeps no locks the writer goes on without one: its name is its own. Another
+        // writer's clean-up may have taken the new file before its lock: a new name is chosen, and a file of
+        // ours that is still there goes.
+        if ((flock(file, LOCK_EX | LOCK_NB) == 0 || RefusesLocks(errno)) && IsAt(file, path)) {
             lock = file;
-        else if (file >= 0)
+        } else {
+            if (IsAt(file, path))
+                unlink(path.c_str());
             close(file);
+        }
     }
     if (lock < 0) {
         path.clear();
         return nullptr;
     }
-    // The stream writes through a second descriptor, so that closing it keeps the lock.
-    int second = dup(lock);
+    // The stream writes through a second descriptor, so that closing it keeps the lock; neither reaches a
+    // program the game starts.
+    int second = fcntl(lock, F_DUPFD_CLOEXEC, 0);
     FILE* stream = second < 0 ? nullptr : fdopen(second, "wb");
     if (!stream) {
         int reason = errno;
@@ -189,7 +212,7 @@ bool FolderLock::Lock(const std::string& hostPath)
     if (folder < 0)
         return false;
     for (auto end = std::chrono::steady_clock::now() + FOLDER_PATIENCE;;) {
-        if (flock(folder, LOCK_EX | LOCK_NB) == 0)
+        if (flock(folder, LOCK_EX | LOCK_NB) == 0 || RefusesLocks(errno))
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
@@ -224,4 +247,63 @@ bool ReplaceHostFile(const std::string& hostPath, const void* bytes, size_t size
         return true;
     error = "cannot write " + hostPath + ": " + (reason ? strerror(reason) : "a short write");
     return false;
+}
+
+KeptAside::~KeptAside()
+{
+    Drop();
+}
+
+bool KeptAside::Keep(const std::string& hostPath)
+{
+    Drop();
+    target = hostPath;
+    struct stat info = {};
+    if (lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT; // nothing to keep: putting back removes what came
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && aside.empty(); attempt++) {
+        std::string name = NewTemporaryName(target);
+        // A second name where the file system has hard links, so that the file never goes missing; else the
+        // file itself moves aside until its new one takes its place.
+        if (link(target.c_str(), name.c_str()) == 0 ||
+            (RefusesLinks(errno) && rename(target.c_str(), name.c_str()) == 0))
+            aside = name;
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (aside.empty()) {
+        errno = EEXIST;
+        return false;
+    }
+    // Held like a temporary file being written, so that no other writer's clean-up takes it.
+    lock = open(aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) != 0 && !RefusesLocks(errno)) {
+        close(lock);
+        lock = -1;
+    }
+    return true;
+}
+
+bool KeptAside::PutBack()
+{
+    if (aside.empty())
+        return unlink(target.c_str()) == 0 || errno == ENOENT;
+    if (rename(aside.c_str(), target.c_str()) != 0)
+        return false;
+    // A second name of the file that is still in place is not moved by the rename: it goes.
+    unlink(aside.c_str());
+    aside.clear();
+    return true;
+}
+
+void KeptAside::Drop()
+{
+    int reason = errno;
+    if (!aside.empty())
+        unlink(aside.c_str());
+    aside.clear();
+    if (lock >= 0)
+        close(lock);
+    lock = -1;
+    errno = reason;
 }

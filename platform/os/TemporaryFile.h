@@ -10,11 +10,12 @@
 // exclusively, never through a link, and held under a lock until it is renamed over the file or removed: until
 // then the old file stays as it was, and a killed write leaves the old file or the new one. Temporaries that
 // no live writer holds (a killed write's) are removed before a new one is made, and so is anything at the
-// plain old name path + ".tmp" that is not a directory.
+// plain old name path + ".tmp" that is not a directory. Where the file system keeps no locks, a writer goes on
+// without its lock (its name is its own) and the clean-up removes no plain file, since none can be known stale.
 class TemporaryFile
 {
 public:
-    // What the clean-up removed that was not a plain file: a link, a FIFO ...
+    // What the clean-up removed: a plain file no writer held (kind empty), a link, a FIFO ...
     struct Removed {
         std::string path;
         std::string kind;
@@ -47,8 +48,34 @@ private:
 // True when name, a file name without its folder, is a temporary file's name of the file named of.
 bool IsTemporaryName(const std::string& name, const std::string& of);
 
+// The old file of a replace, kept aside under a temporary file's name of its own until the replaces it belongs
+// with are done, so that a group that fails part way can put each file back. A second name where the file system
+// has hard links (the file never goes missing), else the file itself moved aside.
+class KeptAside
+{
+public:
+    KeptAside() = default;
+    // Removes the kept file: the new one stays.
+    ~KeptAside();
+    KeptAside(const KeptAside&) = delete;
+    KeptAside& operator=(const KeptAside&) = delete;
+
+    // Keeps hostPath aside (nothing when there is no such file); false with errno.
+    bool Keep(const std::string& hostPath);
+    // Puts the kept file back in place of what came since (or of itself), or removes what came when there was
+    // none; false with errno.
+    bool PutBack();
+    void Drop();
+
+private:
+    std::string target;
+    std::string aside;
+    int lock = -1;
+};
+
 // Holds the folder of a file against other holders, in this process and in others, while a group of files is
 // renamed into it, so that a reader never finds the files of two groups side by side. Waits a bounded time.
+// Where the file system keeps no locks it holds nothing and says yes.
 class FolderLock
 {
 public:

@@ -1,16 +1,13 @@
 #include "platform/os/WebAddress.h"
 
-#include "platform/os/ProcessSignals.h"
+#include "platform/os/ChildProgram.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -59,13 +56,7 @@ bool OpenWebAddress(const char* address)
     std::string argument = address;
     char* arguments[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t ignored = IgnoredSignals();
-    posix_spawnattr_setsigdefault(&attributes, &ignored);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    int result = posix_spawnp(&child, program.c_str(), nullptr, &attributes, arguments, environ);
-    posix_spawnattr_destroy(&attributes);
+    int result = StartChildProgram(child, program.c_str(), arguments, true);
     if (result != 0) {
         std::fprintf(stderr, "web address: could not start %s (%s)\n", program.c_str(), std::strerror(result));
         return false;

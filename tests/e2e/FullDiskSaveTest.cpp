@@ -91,7 +91,7 @@ protected:
     void SaveWhole()
     {
         game.Tap("Space");
-        game.Tap("F7");
+        SaveByKey(game, "F7");
         ASSERT_TRUE(Shows("quick save"));
         oldSave = Read("quicksave.txt");
         oldPicture = Read("quicksave.bmp");
@@ -135,7 +135,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
     for (const auto& disk : disks) {
         LeaveFree(disk.free);
         size_t logged = game.Directory().ReadFile("log.txt").size();
-        game.Tap("F7");
+        SaveByKey(game, "F7");
         EXPECT_TRUE(Shows("save failed")) << disk.name;
         EXPECT_FALSE(Shows("quick save")) << disk.name;
         ExpectOldFiles(disk.name);
@@ -146,7 +146,7 @@ TEST_F(FullDiskSaveTest, ASaveThatDoesNotFitFailsAndKeepsBothOldFiles)
 
     // With room again the next save is whole.
     fs::remove(Savegames() / "filler");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     EXPECT_TRUE(Shows("quick save"));
     EXPECT_EQ(Read("quicksave.bmp").size(), 307254u);
     EXPECT_NE(Read("quicksave.txt").find("level: 5"), std::string::npos);
@@ -162,7 +162,7 @@ TEST_F(FullDiskSaveTest, ASaveWhosePictureFindsNoFreeFileChangesNothing)
     game.UnseenFrames(200); // the messages fade
     ASSERT_NO_FATAL_FAILURE(LeaveFreeFiles(1));
     size_t logged = game.Directory().ReadFile("log.txt").size();
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     EXPECT_TRUE(Shows("save failed"));
     ExpectOldFiles("one free file");
     EXPECT_NE(game.Directory().ReadFile("log.txt").find(
@@ -182,7 +182,7 @@ TEST_F(FullDiskSaveTest, ASaveAtTheFileSizeLimitFailsAndKeepsBothOldFiles)
     {
         // The savegame fits, its picture does not.
         FileSizeLimit limited(rlim_t(oldSave.size() + (oldPicture.size() - oldSave.size()) / 2));
-        game.Tap("F7");
+        SaveByKey(game, "F7");
         failed = Shows("save failed");
     }
 

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 namespace
 {
@@ -104,22 +107,43 @@ TEST_F(LogOutputProcess, NothingAtTheLogsNameLeadsTheLogOutOfTheGameDirectory)
     }
 }
 
-// A link put at log.txt while the game runs is never written through: the log stops with a line on standard
-// error, and the game shuts down as always.
-TEST_F(LogOutputProcess, ALinkPutAtTheLogDuringTheRunStopsTheLog)
+// A link or a socket put at log.txt while the game runs is never written through: the log stops with a line on
+// standard error that names what it found, and the game shuts down as always.
+TEST_F(LogOutputProcess, ALinkOrASocketPutAtTheLogDuringTheRunStopsTheLog)
 {
-    GameDirectory directory("Probe");
-    GameProcess game(PROBE_EXECUTABLE, directory);
-    ASSERT_TRUE(WaitForLogLine(directory, FIRST_UPDATE)) << Errors(directory);
-    fs::path log = directory.Path() / "log.txt";
-    fs::remove(log);
-    fs::create_symlink(outside / "precious.txt", log);
-    game.Signal(SIGTERM);
-    ASSERT_EQ(game.Wait(), 123) << Errors(directory);
-    EXPECT_EQ(ReadFile(outside / "precious.txt"), PRECIOUS);
-    EXPECT_NE(Errors(directory).find("log: <log.txt> is now a link, never written through: the log stops here"),
-              std::string::npos)
-        << Errors(directory);
+    const struct {
+        const char* kind;
+        void (*plant)(const fs::path& log, const fs::path& outside);
+    } cases[] = {
+        {"a link",
+         [](const fs::path& log, const fs::path& outside) { fs::create_symlink(outside / "precious.txt", log); }},
+        {"a socket",
+         [](const fs::path& log, const fs::path&) {
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(log.string().size(), sizeof(address.sun_path));
+             strcpy(address.sun_path, log.c_str());
+             int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+             close(listening);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GameDirectory directory("Probe");
+        GameProcess game(PROBE_EXECUTABLE, directory);
+        ASSERT_TRUE(WaitForLogLine(directory, FIRST_UPDATE)) << Errors(directory);
+        fs::path log = directory.Path() / "log.txt";
+        fs::remove(log);
+        c.plant(log, outside);
+        game.Signal(SIGTERM);
+        ASSERT_EQ(game.Wait(), 123) << Errors(directory);
+        EXPECT_EQ(ReadFile(outside / "precious.txt"), PRECIOUS);
+        EXPECT_NE(Errors(directory).find(std::string("log: <log.txt> is now ") + c.kind +
+                                         ", never written through: the log stops here"),
+                  std::string::npos)
+            << Errors(directory);
+    }
 }
 
 // Standard error a pipe that nobody reads: the first line there (the log cannot be made) is lost, and the game

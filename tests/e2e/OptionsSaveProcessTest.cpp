@@ -90,9 +90,10 @@ TEST(OptionsSaveProcess, AFailedSaveKeepsADamagedOptionsFileAsItWas)
     const struct {
         const char* what;
         void (SmallDisk::*fill)();
+        bool errorsFit; // standard error's file, on the same disk, takes the line
     } disks[] = {
-        {"no file left", &SmallDisk::TakeEveryFile},
-        {"no byte left", &SmallDisk::TakeEveryByte},
+        {"no file left", &SmallDisk::TakeEveryFile, true},
+        {"no byte left", &SmallDisk::TakeEveryByte, false},
     };
     for (const auto& disk : disks) {
         SCOPED_TRACE(disk.what);
@@ -110,6 +111,13 @@ TEST(OptionsSaveProcess, AFailedSaveKeepsADamagedOptionsFileAsItWas)
             EXPECT_EQ(game.Wait(), 123);
         }
         EXPECT_EQ(directory.ReadFile("options.txt"), DAMAGED_OPTIONS);
+        // Said where the player looks, not in the log alone: in a box, which a closing game writes to standard
+        // error.
+        if (disk.errorsFit) {
+            EXPECT_NE(directory.ReadFile("stderr.txt").find("The options could not be saved to <options.txt>"),
+                      std::string::npos)
+                << directory.ReadFile("stderr.txt");
+        }
         EXPECT_TRUE(TemporariesOf(directory.Path() / "options.txt").empty());
         EXPECT_TRUE(TemporariesOf(directory.Path() / "options.txt.damaged").empty());
 
@@ -127,4 +135,27 @@ TEST(OptionsSaveProcess, AFailedSaveKeepsADamagedOptionsFileAsItWas)
                       "***WARNING: WW2Parameters::Save: the damaged <options.txt> is kept as <options.txt.damaged>"),
                   std::string::npos);
     }
+}
+
+// Three runs, each on an options file damaged in its own way: each damaged file is kept under a name of its own.
+TEST(OptionsSaveProcess, EachDamagedOptionsFileIsKeptUnderANameOfItsOwn)
+{
+    GameDirectory directory("WW2Menu", DemoCopy{1, RenderSize::Small});
+    const char* const kept[] = {"options.txt.damaged", "options.txt.damaged 2", "options.txt.damaged 3"};
+    for (int run = 0; run < 3; run++) {
+        std::ofstream(directory.Path() / "options.txt", std::ios::binary)
+            << DAMAGED_OPTIONS << "damage of run " << run << "\n";
+        GameProcess game(DUNMARROW_EXECUTABLE, directory);
+        ASSERT_TRUE(WaitForLogLine(directory, MENU_READY)) << directory.ReadFile("stderr.txt");
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Wait(), 123);
+        EXPECT_NE(
+            directory.ReadFile("log.txt").find(std::string("the damaged <options.txt> is kept as <") + kept[run] + ">"),
+            std::string::npos)
+            << run;
+    }
+    for (int run = 0; run < 3; run++)
+        EXPECT_EQ(directory.ReadFile(kept[run]),
+                  DAMAGED_OPTIONS + std::string("damage of run ") + std::to_string(run) + "\n")
+            << kept[run];
 }

@@ -72,6 +72,7 @@ TEST_F(PlayStateTest, EscPausesIntoTheMenuAndResumesWhereItStood)
     WW2Parameters::Instance()->savegameSlotName = "savegame01";
     game.Tap("Escape");
     game.Frames(5);
+    WaitForSave(game);
     EXPECT_NE(game.Directory().ReadFile("Savegames/savegame01.txt").find("level: 5"), std::string::npos);
     EXPECT_FALSE(game.Directory().ReadFile("Savegames/savegame01.bmp").empty());
     ASSERT_FALSE(Play()->GetHud()->GetMessages().empty());
@@ -98,7 +99,7 @@ TEST_F(PlayStateTest, CheatEndsTheLevelAndTheNextPlayStatePlays)
 TEST_F(PlayStateTest, QuicksaveWritesTheSavegameAndItsPicture)
 {
     game.Tap("Space");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     EXPECT_NE(game.Directory().ReadFile("Savegames/quicksave.txt").find("CharacterPlayerControl"), std::string::npos);
     EXPECT_FALSE(game.Directory().ReadFile("Savegames/quicksave.bmp").empty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BackgroundWrite.h"
 #include "game/GameWW2.h"
 #include "tests/e2e/StandInMenu.h"
 #include "tests/support/GameHarness.h"
@@ -7,6 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+
+// The frames until the save under way, written in the background, has its files in place and the HUD has said so.
+inline void WaitForSave(GameHarness& game)
+{
+    // A save that waited in line behind another write starts in the frame after that one ends.
+    do {
+        BackgroundWrite::Instance()->Wait();
+        game.Frames(1);
+    } while (BackgroundWrite::Instance()->IsWriting());
+}
+
+// A key that saves (F7), and the wait for its save.
+inline void SaveByKey(GameHarness& game, const char* key)
+{
+    game.Tap(key);
+    WaitForSave(game);
+}
 
 // The play state in this process on a copy of the demo game directory, with the stand-in menu.
 class PlayTest : public testing::Test

@@ -6,6 +6,7 @@
 #include "game/HudWW2.h"
 #include "game/Player.h"
 #include "tests/e2e/MenuMoves.h"
+#include "tests/e2e/PlayTest.h"
 #include "tests/engine/HugeFile.h"
 #include "tests/engine/TempDirectory.h"
 #include "tests/engine/Temporaries.h"
@@ -63,7 +64,7 @@ protected:
     // F7 or F8, then the messages fade before the next one.
     bool Press(const char* key, const char* message)
     {
-        game.Tap(key);
+        SaveByKey(game, key);
         bool shown = Shows(message);
         game.UnseenFrames(200);
         return shown;
@@ -102,6 +103,7 @@ protected:
             return false;
         MenuMoves::Click(game);
         game.Frames(2);
+        WaitForSave(game);
         return Menu() == nullptr && Shows("game saved");
     }
 

@@ -70,7 +70,7 @@ TEST_F(SavegamePlayTest, QuickloadGoesBackToTheQuicksave)
 {
     game.Tap("Space");
     NextWaypoint("2");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     ASSERT_TRUE(Shows("quick save"));
     NextWaypoint("3");
     game.Tap("F8");
@@ -116,7 +116,7 @@ TEST_P(RefusedQuickloadTest, SaysTheLoadFailedAndChangesNothing)
 {
     game.Tap("Space");
     NextWaypoint("2");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     ASSERT_NO_FATAL_FAILURE(GetParam().spoil(game.Directory().Path() / "Savegames" / "quicksave.txt"));
     NextWaypoint("3");
     game.Tap("F8");
@@ -133,7 +133,7 @@ TEST_F(SavegamePlayTest, QuickloadInTheEndingOfAWonMissionIsRefused)
 {
     game.Tap("Space");
     NextWaypoint("2");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     NextWaypoint("3");
     Type("plumbet");
     ASSERT_GT(Play()->GetEndTimer(), 3.0f);
@@ -149,7 +149,7 @@ TEST_F(SavegamePlayTest, ALevelStartedWithAChosenSavegameResumesIt)
 {
     game.Tap("Space");
     NextWaypoint("7");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     // The state left goes on at waypoint 3: only the savegame brings back 7. The heap may give the new
     // state the old one's address, so the address tells nothing.
     Play()->waypoint = 3;
@@ -172,7 +172,7 @@ TEST_F(SavegamePlayTest, AQuicksaveWithANonFinitePlayerPositionLoadsTheRestAndPl
 {
     game.Tap("Space");
     NextWaypoint("2");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     std::string text = ReadQuicksave();
     std::smatch position;
     ASSERT_TRUE(std::regex_search(text, position, std::regex("\"position\" [^\n]*")));
@@ -190,7 +190,7 @@ TEST_F(SavegamePlayTest, AQuicksaveWithANonFinitePlayerPositionLoadsTheRestAndPl
 TEST_F(SavegamePlayTest, AnUnknownClassInAQuicksaveIsSkippedWithoutABox)
 {
     game.Tap("Space");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     std::string soldier = SpawnedSoldierBlock();
     std::string unknown = std::regex_replace(soldier, std::regex("class EnemySoldier"), "class NoSuchThing");
     WriteQuicksave(ReadQuicksave() + unknown + soldier);
@@ -207,7 +207,7 @@ TEST_F(SavegamePlayTest, AnUnknownClassInAQuicksaveIsSkippedWithoutABox)
 TEST_F(SavegamePlayTest, ACloseDuringALongLoadStopsItAndTheGameQuits)
 {
     game.Tap("Space");
-    game.Tap("F7");
+    SaveByKey(game, "F7");
     std::string soldier = SpawnedSoldierBlock();
     std::string text = ReadQuicksave();
     for (int i = 0; i < 2000; i++)

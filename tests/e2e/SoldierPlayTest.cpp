@@ -147,8 +147,8 @@ TEST_F(SoldierPlayTest, AQuicksaveSixSecondsInHoldsTheWoundedPlayerAndTheSentryF
     StepIntoTheSentrysReach();
     game.SetFrameLength(0.1);
     game.Frames(60);
-    game.Tap("F7");
-    game.Frames(2);
+    SaveByKey(game, "F7");
+    game.Frames(1);
     std::string save = game.Directory().ReadFile("Savegames/quicksave.txt");
     size_t hitpoints = save.find("\"hitpoints\" ");
     ASSERT_NE(hitpoints, std::string::npos);

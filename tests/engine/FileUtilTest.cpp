@@ -35,10 +35,13 @@ TEST_F(FileUtilTest, WhatStandsAtTheTemporaryNameIsRemovedNeverWrittenThrough)
         const char* what;
         const char* name;
         void (*plant)(const fs::path& temporary, const fs::path& victim);
-        const char* line; // logged, or null
+        const char* line; // logged
     } cases[] = {
         {"a killed write's file", "kept.txt", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "half"; },
-         nullptr},
+         "<kept.txt.tmp> was a file at a temporary file's name that no writer held; it is removed"},
+        {"a killed writer's numbered file", "counted.txt",
+         [](const fs::path& t, const fs::path&) { std::ofstream(t.parent_path() / "counted.txt.4000000.7.tmp"); },
+         "<counted.txt.4000000.7.tmp> was a file at a temporary file's name that no writer held; it is removed"},
         {"a link to another file", "save.txt", [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); },
          "<save.txt.tmp> was a link; it is removed, never written through"},
         {"a link to nowhere", "loose.txt",
@@ -59,10 +62,7 @@ TEST_F(FileUtilTest, WhatStandsAtTheTemporaryNameIsRemovedNeverWrittenThrough)
         EXPECT_EQ(ReadLoose("victim.txt"), "victim");
         EXPECT_FALSE(fs::exists(fs::symlink_status(directory / (name + ".tmp"))));
         EXPECT_TRUE(TemporariesOf(directory / name).empty());
-        if (c.line)
-            EXPECT_NE(ReadLog().find(c.line), std::string::npos) << ReadLog();
-        else
-            EXPECT_EQ(ReadLog().find(".tmp"), std::string::npos) << ReadLog();
+        EXPECT_NE(ReadLog().find(c.line), std::string::npos) << ReadLog();
     }
 }
 

@@ -105,7 +105,8 @@ TEST_F(TextureTest, BadImagesFailWithALogLine)
                  {"texturesLow\\hud.bmp", "texturesLow\\missing_alpha.bmp"}};
     for (const auto& test : cases) {
         EXPECT_EQ(manager->CreateTexture(test.file, test.mask), nullptr) << test.file;
-        std::string line = std::string("could not create texture: ") + test.file + " " + (test.mask ? test.mask : "");
+        std::string line =
+            std::string("***WARNING: could not create texture: ") + test.file + " " + (test.mask ? test.mask : "");
         EXPECT_TRUE(Contains(line + "\n")) << line;
     }
     manager->RemoveTexture(nullptr);
@@ -121,7 +122,7 @@ TEST_F(TextureTest, AMissingTextureAskedForAgainIsSaidOnce)
     for (int frame = 1; frame < 5; frame++)
         EXPECT_EQ(manager->CreateTexture(file, nullptr), nullptr);
     EXPECT_EQ(ReadLog(), firstFrame) << "neither this manager's lines nor those of the reader below come again";
-    EXPECT_EQ(Occurrences("could not create texture: texturesLow\\late.bmp \n"), 1u);
+    EXPECT_EQ(Occurrences("***WARNING: could not create texture: texturesLow\\late.bmp \n"), 1u);
 
     WriteImage(file, 2, 2, {1, 2, 3, 255});
     EXPECT_EQ(manager->CreateTexture(file, nullptr), nullptr);

@@ -140,25 +140,25 @@ bool GameDirectory::ReadLoose(const String& name, std::string& bytes) const
     return true;
 }
 
-bool GameDirectory::WriteEditable(const String& name, const std::string& bytes, const std::string* lastBuilt)
+bool GameDirectory::KeepEdited(const String& name, const std::string& bytes, const std::string* lastBuilt)
 {
     std::string onDisk;
-    if (ReadLoose(name, onDisk) && onDisk != bytes && (!lastBuilt || onDisk != *lastBuilt)) {
-        std::string path = HostName(name);
-        size_t dot = path.rfind('.');
-        String backup;
-        String why;
-        if (FileUtil::KeepBackup(path.c_str(), path.substr(0, dot), path.substr(dot).c_str(), backup, why) !=
-            FileUtil::BackupResult::Kept) {
-            fprintf(stderr, "databuilder: <%s> was changed since the last build and cannot be kept (%s): not written\n",
-                    path.substr(root.size() + 1).c_str(), why.c_str());
-            failed = true;
-            return false;
-        }
-        printf("databuilder: <%s> was changed since the last build: the change is kept as <%s>\n",
-               path.substr(root.size() + 1).c_str(), backup.substr(root.size() + 1).c_str());
+    if (!ReadLoose(name, onDisk) || onDisk == bytes || (lastBuilt && onDisk == *lastBuilt))
+        return true;
+    std::string path = HostName(name);
+    size_t dot = path.rfind('.');
+    String backup;
+    String why;
+    if (FileUtil::KeepBackup(path.c_str(), path.substr(0, dot), path.substr(dot).c_str(), backup, why) !=
+        FileUtil::BackupResult::Kept) {
+        fprintf(stderr, "databuilder: <%s> was changed since the last build and cannot be kept (%s): not written\n",
+                path.substr(root.size() + 1).c_str(), why.c_str());
+        failed = true;
+        return false;
     }
-    return WriteLoose(name, bytes);
+    printf("databuilder: <%s> was changed since the last build: the change is kept as <%s>\n",
+           path.substr(root.size() + 1).c_str(), backup.substr(root.size() + 1).c_str());
+    return true;
 }
 
 bool GameDirectory::Finish()

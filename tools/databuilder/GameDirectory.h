@@ -29,10 +29,10 @@ public:
     bool AddWritten(const String& name, const std::function<bool(const char* path)>& write);
 
     bool WriteLoose(const String& name, const std::string& bytes);
-    // A loose file that users edit and each build writes again: where the disk holds something else than the
-    // bytes and than what the last build wrote (lastBuilt; null where that is not known), it is first kept under
-    // the name with the date and time, which the build's output says.
-    bool WriteEditable(const String& name, const std::string& bytes, const std::string* lastBuilt);
+    // Before a loose file that users edit is written again with bytes: where the disk holds something else than
+    // the bytes and than what the last build wrote (lastBuilt; null where that is not known), it is kept under the
+    // name with the date and time, which the build's output says. False, said, when it cannot be kept.
+    bool KeepEdited(const String& name, const std::string& bytes, const std::string* lastBuilt);
     // False when the disk has no file of that name below the root.
     bool ReadLoose(const String& name, std::string& bytes) const;
     // Whether the disk holds anything of that name below the root.

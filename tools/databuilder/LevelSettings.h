@@ -3,6 +3,7 @@
 #include "engine/String.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameDirectory;
@@ -17,6 +18,7 @@ class LevelSettings
 public:
     static constexpr int LEVEL_COUNT = 10;
     static constexpr const char* BUILT_SETTINGS = "data\\built\\level%02d\\settings.txt";
+    static constexpr const char* EDITABLE_SETTINGS = "game\\settings\\level%02d\\settings.txt";
 
     // A member the level creates itself; a dynamic one is created by the reader from its class line.
     void Add(int level, const String& castName, std::shared_ptr<Object> object, bool dynamic = false);
@@ -25,6 +27,8 @@ public:
     bool Write(GameDirectory& directory) const;
 
 private:
+    // The level's settings text.
+    std::string Listing(int level) const;
     struct Block {
         String castName;
         std::shared_ptr<Object> object;
