@@ -86,7 +86,45 @@ std::string ValueIn(const std::string& block, const std::string& key)
     return at == std::string::npos ? "" : block.substr(at, block.find('\n', at) - at);
 }
 
+// The blocks of a settings text, each from its separator line to the next.
+std::vector<std::string> Blocks(const std::string& text)
+{
+    const std::string separator = "# ------------------------------------------------";
+    std::vector<std::string> blocks;
+    for (size_t at = text.find(separator); at != std::string::npos;) {
+        size_t next = text.find("\n" + separator, at);
+        size_t end = next == std::string::npos ? text.size() : next + 1;
+        blocks.push_back(text.substr(at, end - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return blocks;
+}
+
 } // namespace
+
+// A vehicle level makes no on-foot weapons: a Save of the unchanged level writes their blocks back as they were
+// read, after the level's objects and in the file's order, and so every block of the file.
+TEST_F(EditorSettingsKeptTest, ASaveKeepsTheBlocksThatNoObjectOfTheLevelTook)
+{
+    DrawLevelSmall(true);
+    const std::vector<std::string> read = Blocks(Settings());
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("File", "Save", browser);
+    const std::vector<std::string> saved = Blocks(Settings());
+    for (const std::string& block : read) {
+        const std::string separator = block.substr(0, block.find('\n') + 1);
+        EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const std::string& s) {
+            return s.starts_with(separator);
+        })) << separator;
+    }
+    std::vector<std::string> weapons;
+    for (const std::string& block : read)
+        if (block.find("Player Weapons|") != std::string::npos)
+            weapons.push_back(block);
+    ASSERT_EQ(weapons.size(), 14u);
+    ASSERT_GE(saved.size(), weapons.size());
+    EXPECT_EQ(std::vector<std::string>(saved.end() - 14, saved.end()), weapons);
+}
 
 // An enemy tank or truck, of the level or new from the create dialog, exported, imported from that file and
 // exported again writes the same file; a Save of the unchanged level writes their blocks as they were read,
