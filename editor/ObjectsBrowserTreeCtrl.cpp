@@ -8,7 +8,6 @@
 #include "platform/app/Overlay.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace
@@ -122,10 +121,12 @@ bool ObjectsBrowserTreeCtrl::OnCommand(int commandId, int code)
     return true;
 }
 
+// The pressed item is selected first, as tree views do: the menu's commands act on the item it was opened on,
+// which is the one that shows highlighted.
 void ObjectsBrowserTreeCtrl::OnRButtonDown(unsigned, POINT point)
 {
-    itemBeforeRightClick = GetSelectedItem();
-    SelectDropTarget(HitTest(point));
+    if (HTREEITEM item = HitTest(point))
+        SelectItem(item);
 }
 
 void ObjectsBrowserTreeCtrl::OnContextMenu(POINT screen)
@@ -135,8 +136,6 @@ void ObjectsBrowserTreeCtrl::OnContextMenu(POINT screen)
     if (!item)
         return;
     int chosen = TrackPopupMenu(*contextMenu.GetSubMenu(0), screen);
-    // The highlight goes back to the item selected before the right click; the command may refill the tree.
-    SelectDropTarget(std::exchange(itemBeforeRightClick, nullptr));
     if (chosen)
         OnCommand(chosen, 0);
 }

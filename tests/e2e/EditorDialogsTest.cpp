@@ -48,7 +48,10 @@ protected:
     EditorProxyPlayTest() : EditorPlay(4) {}
 };
 
-// "Delete" is the last of the context menu's five rows (one a separator), below the pointer that opened it.
+// The context menu's rows "Copy Settings", "Paste Settings" and "Delete" (the last of five, one a separator), below
+// the pointer that opened it.
+constexpr int COPY_ROW_OFFSET = 6;
+constexpr int PASTE_ROW_OFFSET = 23;
 constexpr int DELETE_ROW_OFFSET = 62;
 
 // The places of the elements of level 5 that never move (its crates and barrels settle on the road).
@@ -134,8 +137,8 @@ TEST_F(EditorDialogsTest, ExportAndImportChooseTheirFileInTheDialog)
     EXPECT_EQ(barrier->GetPosition()->x, startX);
 }
 
-// A tree item's context menu ends with Escape or a click outside it, with no command; the item selected
-// before the right click has its highlight back.
+// A tree item's context menu ends with Escape or a click outside it, with no command; the right-clicked item
+// stays selected.
 TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
@@ -151,7 +154,7 @@ TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
         CommonDialogState* menu = GetOpenCommonDialog();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->kind, CommonDialogState::POPUP_MENU);
-        EXPECT_EQ(tree.GetItemText(tree.GetDropHilightItem()), "Wall_1") << "the right-clicked item";
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Wall_1") << "the right-clicked item";
         WritePicture("editor_context_menu.png");
         Tap("Escape");
         EXPECT_TRUE(menu->done);
@@ -159,8 +162,8 @@ TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
     });
     RightClick(wall);
     EXPECT_FALSE(IsInModalLoop());
-    EXPECT_EQ(tree.GetDropHilightItem(), selected);
-    EXPECT_EQ(tree.GetSelectedItem(), selected);
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Wall_1");
     WritePicture("editor_context_menu_closed.png");
 
     DriveNextModalLoop([&] {
@@ -176,6 +179,42 @@ TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
     EXPECT_FALSE(IsInModalLoop());
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members) << "nothing deleted";
     EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / "__temp__.txt")) << "nothing copied";
+}
+
+// With one row selected, Delete and Paste from the menu of another row act on the row right-clicked, which is
+// the one that shows selected.
+TEST_F(EditorDialogsTest, TheContextMenuActsOnTheRowItWasOpenedOn)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    auto place = [](const char* name) {
+        auto* element =
+            static_cast<GameElement*>(Cast::Instance()->Find((std::string("Game Elements|") + name).c_str()));
+        return element ? *element->GetPosition() : Vector3();
+    };
+    auto choose = [this](const char* selected, const char* opened, int offset) {
+        Click(BrowserRow(selected));
+        POINT row = BrowserRow(opened);
+        DriveNextModalLoop([&] {
+            Frames(3);
+            Click(row.x + 30, row.y + offset);
+        });
+        RightClick(row);
+    };
+    const Vector3 first = place("metallkiste_1");
+    const Vector3 second = place("metallkiste_2");
+    auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    ASSERT_FALSE(same(first, second));
+    // The second crate's settings, copied and pasted from the menus of rows other than the selected one.
+    choose("metallkiste_1", "metallkiste_2", COPY_ROW_OFFSET);
+    EXPECT_NE(game.Directory().ReadFile("__temp__.txt").find("\"metallkiste_2\""), std::string::npos);
+    choose("metallkiste_1", "metallkiste_3", PASTE_ROW_OFFSET);
+    EXPECT_TRUE(same(place("metallkiste_3"), second)) << "the right-clicked row takes the settings";
+    EXPECT_TRUE(same(place("metallkiste_1"), first)) << "the selected row keeps its own";
+    EXPECT_EQ(browser->GetTree().GetItemText(browser->GetTree().GetSelectedItem()), "metallkiste_3");
+    choose("metallkiste_1", "Sandbags_1", DELETE_ROW_OFFSET);
+    EXPECT_NE(Cast::Instance()->Find("Game Elements|metallkiste_1"), nullptr) << "the selected row is kept";
+    EXPECT_EQ(Cast::Instance()->Find("Game Elements|Sandbags_1"), nullptr) << "the right-clicked row is deleted";
 }
 
 // Deleting an element from the browser first closes its settings dialog, so that Enter and Apply where the
