@@ -167,7 +167,7 @@ double Contrast(uint32_t a, uint32_t b)
 } // namespace
 
 // Held by the control panel, the game is drawn 30 times a second while the developer works in the editor's
-// windows and 5 times once they have been left alone for a second; playing, it runs at the display's rate.
+// windows and 3 times once they have been left alone for a second; playing, it runs at the display's rate.
 TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
 {
     CControlPanel* panel = OpenControlPanel();
@@ -177,7 +177,7 @@ TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
     ASSERT_TRUE(gamePaused);
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
     Frames(90);
-    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 5.0);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 3.0);
     POINT step = At(panel->GetDlgItem(CControlPanel::ID_STEP));
     SyntheticMouseMove(frame->GetSafeHwnd(), step.x, step.y - MENU_STRIP_HEIGHT);
     Frames(1);
@@ -185,6 +185,21 @@ TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     EXPECT_FALSE(gamePaused);
     EXPECT_LT(theApp.IdlePeriod(), 1.0 / 30.0) << "play runs at the display's rate";
+}
+
+// The editor over a level's start screen: a second after the last key the screen rests at its slow rate, whatever
+// the editor's windows do meanwhile; a key brings the working rate back.
+TEST_F(EditorDesignerFeedbackTest, TheStartScreenUnderTheEditorRestsWithoutInput)
+{
+    ASSERT_TRUE(Play()->PacesFrames()) << "the start screen";
+    Frames(90);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0);
+    SyntheticKeyDown(game.Window(), "Left Shift");
+    Frames(1);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
+    SyntheticKeyUp(game.Window(), "Left Shift");
+    Frames(90);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0);
 }
 
 // Paused in the control panel, each Step runs the game and its physics by one step of 1/60 s, also when the
