@@ -344,3 +344,26 @@ TEST_F(EditorVillageSettingsTest, ARenameRefusedForAnEmojiNamesItsOwnCodePoint)
                                               "\xF0\x9F\x98\x80 (U+1F600), \xF0\x9F\x8C\xB2 (U+1F332)"});
     EXPECT_NE(Cast::Instance()->Find("Game Elements|Barrier_1"), nullptr);
 }
+
+// A text setting typed with a character the field cannot hold (an emoji, which it holds as U+FFFD) is refused as a
+// rename is, with a box naming the character typed, and the field shows the text kept.
+TEST_F(EditorVillageSettingsTest, AnEmojiInATextSettingIsRefusedAndNamed)
+{
+    DrawLevelSmall(true);
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("waypoint_1");
+    ASSERT_NE(dialog, nullptr);
+    CWnd* message = ControlAfter(*dialog, "message");
+    ASSERT_NE(message, nullptr);
+    const std::string kept = message->GetWindowText();
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    TypeInto(At(message), "go\xF0\x9F\x98\x80x");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"message holds characters that the settings file or the editor cannot "
+                                              "keep: \xF0\x9F\x98\x80 (U+1F600)"});
+    EXPECT_EQ(message->GetWindowText(), kept);
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "Refused, kept as shown: message");
+    WritePicture("editor_settings_refused_emoji.png");
+}
