@@ -367,3 +367,24 @@ TEST_F(EditorVillageSettingsTest, AnEmojiInATextSettingIsRefusedAndNamed)
     EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "Refused, kept as shown: message");
     WritePicture("editor_settings_refused_emoji.png");
 }
+
+// A negative fog density is refused as other numbers outside their range are: the field shows the density kept
+// and the note names it.
+TEST_F(EditorVillageSettingsTest, ANegativeFogDensityIsRefusedAndNamed)
+{
+    DrawLevelSmall(true);
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("Fog");
+    ASSERT_NE(dialog, nullptr);
+    CWnd* density = ControlAfter(*dialog, "density");
+    ASSERT_NE(density, nullptr);
+    const std::string kept = density->GetWindowText();
+    TypeInto(At(density), "-0.5");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    EXPECT_EQ(density->GetWindowText(), kept);
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "Refused, kept as shown: density");
+    TypeInto(At(density), "0.25");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    EXPECT_EQ(density->GetWindowText(), "0.25");
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "");
+}
