@@ -158,7 +158,7 @@ std::vector<SettingsBlock> SplitBlocks(const std::string& text)
     return blocks;
 }
 
-// The reason of the last error the level settings' writer logged: the text after its last ": ".
+// The reason of the last error the settings writers logged: the text after its last ": ".
 String saveFailure;
 
 void LogSaveFailure(const char* format, ...)
@@ -439,11 +439,14 @@ bool GameWW2::SaveObject(const char* path, Object* object, const char* name)
         DebugWarning("no object to save into <%s>\n", path);
         return false;
     }
-    bool saved = FileUtil::ReplaceFile(path, [object, name](File* file) {
-        AsciiSerializer serializer(file, true);
-        serializer.Value(name ? name : "", object);
-        return true;
-    });
+    bool saved = FileUtil::ReplaceFile(
+        path,
+        [object, name](File* file) {
+            AsciiSerializer serializer(file, true);
+            serializer.Value(name ? name : "", object);
+            return true;
+        },
+        LogSaveFailure);
     if (!saved)
         DebugError("could not write the settings file <%s>\n", path);
     return saved;
@@ -480,8 +483,9 @@ void GameWW2::SetFileChooser(FileChooser chooser)
 void GameWW2::ExportObject(Object* object, const char* label)
 {
     String path;
-    if (ChooseFile(true, label, path))
-        SaveObject(path.c_str(), object, label);
+    // A name the chooser took as typed may be a folder's: the designer hears why nothing was written.
+    if (ChooseFile(true, label, path) && object && !SaveObject(path.c_str(), object, label))
+        DebugMessageBox("Export: <%s> could not be written (%s)", path.c_str(), saveFailure.c_str());
 }
 
 void GameWW2::ImportObject(Object* object, const char* label)

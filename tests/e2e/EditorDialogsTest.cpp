@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +136,44 @@ TEST_F(EditorDialogsTest, ExportAndImportChooseTheirFileInTheDialog)
     answer(CommonDialogState::OPEN_FILE, "barrier.txt", "editor_import_dialog.png");
     ChooseMenuItem("File", "Import", browser);
     EXPECT_EQ(barrier->GetPosition()->x, startX);
+}
+
+// An export over an existing file asks first: Escape keeps the file, Enter replaces it. An export to a folder's
+// name says in a box why nothing was written.
+TEST_F(EditorDialogsTest, AnExportOverAFileAsksAndOneToAFolderSaysWhy)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    Click(BrowserRow("Barrier_1"));
+    std::ofstream(game.Directory().Path() / "barrier.txt") << "a designer's file\n";
+    std::filesystem::create_directory(game.Directory().Path() / "exports");
+    // The name typed and taken with Enter; then the keys for the question, if one is asked.
+    auto answer = [this](const char* name, std::vector<const char*> keys, bool asked) {
+        DriveNextModalLoop([=, this] {
+            Frames(3);
+            CommonDialogState* chooser = GetOpenCommonDialog();
+            ASSERT_NE(chooser, nullptr);
+            ReplaceText(name);
+            Tap("Return");
+            EXPECT_EQ(chooser->confirming, asked) << name;
+            if (asked)
+                WritePicture("editor_export_replace.png");
+            for (const char* key : keys)
+                Tap(key);
+            EXPECT_TRUE(chooser->done);
+        });
+        ChooseMenuItem("File", "Export", browser);
+    };
+    answer("barrier.txt", {"Escape", "Escape"}, true);
+    EXPECT_EQ(game.Directory().ReadFile("barrier.txt"), "a designer's file\n");
+    answer("barrier.txt", {"Return"}, true);
+    EXPECT_NE(game.Directory().ReadFile("barrier.txt").find("[Barrier] \"Barrier_1\""), std::string::npos);
+
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    answer("exports", {}, false);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Export: <exports> could not be written (Is a directory)"});
 }
 
 // A tree item's context menu ends with Escape or a click outside it, with no command; the right-clicked item
