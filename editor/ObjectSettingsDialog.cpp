@@ -233,7 +233,8 @@ void CObjectSettingsDialog::RefreshSettings(Object* object)
 {
     std::vector<std::pair<Object*, String>> rebuilt;
     for (const auto& record : settingsDialogs) {
-        if (object && record->object != object)
+        // A dialog the designer closed stays closed: opened again, it is made anew.
+        if ((object && record->object != object) || !record->dialog->IsWindowVisible())
             continue;
         record->serializer->Refresh(record->object);
         record->dialog->ShowHeldValues({});

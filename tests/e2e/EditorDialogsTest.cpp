@@ -455,6 +455,29 @@ TEST_F(EditorDialogsTest, AnOpenDialogFollowsALoadAndRefusesWhatIsNoWholeNumber)
     WritePicture("editor_dialog_after_load.png");
 }
 
+// A settings dialog the designer closed stays closed through a Load and a Reset, which refresh the open ones.
+TEST_F(EditorDialogsTest, AClosedSettingsDialogStaysClosedThroughLoadAndReset)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    for (const char* label : {"Game Settings", "waypoint_1", "Barrier_1"}) {
+        Click(BrowserRow(label), 2);
+        ASSERT_FALSE(browser->GetSettingsDialogs().empty()) << label;
+        CInputDialog* dialog = browser->GetSettingsDialogs().back()->dialog.get();
+        Tap("Escape");
+        ASSERT_FALSE(dialog->IsWindowVisible()) << label;
+    }
+    auto shown = [this] {
+        return std::count_if(browser->GetSettingsDialogs().begin(), browser->GetSettingsDialogs().end(),
+                             [](const auto& record) { return record->dialog->IsWindowVisible(); });
+    };
+    ChooseMenuItem("File", "Load", browser);
+    EXPECT_EQ(shown(), 0) << "after a Load";
+    ChooseMenuItem("File", "Reset");
+    EXPECT_EQ(shown(), 0) << "after a Reset";
+    WritePicture("editor_closed_dialogs_after_reset.png");
+}
+
 // Names up to the limit rename; a longer one, and one with characters that the settings file or the font
 // cannot keep, are refused with a box that says why, and the editor goes on.
 TEST_F(EditorDialogsTest, ARenameTakesWhatSaveAndTheFontKeepAndRefusesTheRestWithABox)
