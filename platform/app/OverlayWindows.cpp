@@ -116,6 +116,8 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
         ImGui::EndMenuBar();
     }
     CDialog* dialog = dynamic_cast<CDialog*>(window);
+    // A field that takes Enter itself was active before the window's controls were drawn.
+    bool fieldWasActive = ImGui::IsAnyItemActive();
     POINT origin = window->GetClientOrigin();
     ImVec2 clientAt(float(rect.left + origin.x), float(rect.top + origin.y));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 1));
@@ -133,6 +135,11 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
         } else {
             QueueEvent(dialog, [dialog] { dialog->PressEscape(); });
         }
+    }
+    // Enter in a box (about, help) presses its default button, as Escape cancels it.
+    if (dialog && dialog->IsModal() && keys && !fieldWasActive &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
+        QueueEvent(dialog, [dialog] { dialog->PressEnter(); });
     }
     // The space bar goes to the control that has the focus (a link opens with it).
     CWnd* keyTarget = CWnd::GetFocus();

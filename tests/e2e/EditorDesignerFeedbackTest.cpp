@@ -3,6 +3,7 @@
 #include "editor/AboutDlg.h"
 #include "editor/ControlPanel.h"
 #include "editor/DebugWindows.h"
+#include "editor/HelpDialog.h"
 #include "editor/HyperLink.h"
 #include "editor/InputDialog.h"
 #include "editor/MainFrame.h"
@@ -319,6 +320,56 @@ TEST_F(EditorDesignerFeedbackTest, DialogsAreOpaqueTheGripOnlyResizesAndTheLinkR
     Click(262, 9);
     Click(280, 42);
     EXPECT_EQ(FindTopLevel<CAboutDlg>(), nullptr);
+}
+
+// The About box's lines show their letters whole, the descender of the "g" included; Enter closes the About box
+// and the Help box, as their OK buttons do.
+TEST_F(EditorDesignerFeedbackTest, TheBoxesShowWholeLettersAndEnterClosesThem)
+{
+    DrawLevelSmall(true);
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* about = FindTopLevel<CAboutDlg>();
+        ASSERT_NE(about, nullptr);
+        const std::vector<CWnd*>& controls = about->GetChildren();
+        auto line = std::find_if(controls.begin(), controls.end(),
+                                 [](CWnd* control) { return control->GetWindowText() == "The game and its editor."; });
+        ASSERT_NE(line, controls.end());
+        RECT rect = (*line)->GetWindowRect();
+        POINT corner = At(*line, 0, 0);
+        Picture shown = TakePicture("editor_feedback_about_letters.png");
+        uint32_t ground = shown.At(corner.x - 3, corner.y + 2);
+        int below = 0;
+        for (int y = corner.y + rect.bottom - rect.top; y < corner.y + rect.bottom - rect.top + 3; ++y) {
+            for (int x = corner.x; x < corner.x + rect.right - rect.left; ++x)
+                below += Contrast(shown.At(x, y), ground) > 2.0;
+        }
+        EXPECT_GT(below, 0) << "the g's descender, below the label's own height";
+        Tap("Return");
+        EXPECT_TRUE(about->HasEnded());
+    });
+    Tap("F10");
+    ChooseMenuItem("Help", "About Dunmarrow...");
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* help = FindTopLevel<CHelpDialog>();
+        ASSERT_NE(help, nullptr);
+        Tap("Return");
+        EXPECT_TRUE(help->HasEnded()) << "Enter with nothing active";
+        Tap("Escape");
+    });
+    ChooseMenuItem("Help", "Help Me!");
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* help = FindTopLevel<CHelpDialog>();
+        ASSERT_NE(help, nullptr);
+        // Into the text, which then has the keys.
+        Click(At(help->GetDlgItem(CHelpDialog::ID_TEXT), 40, 40));
+        Tap("Return");
+        EXPECT_TRUE(help->HasEnded()) << "Enter in the text";
+        Tap("Escape");
+    });
+    ChooseMenuItem("Help", "Help Me!");
 }
 
 // F2 on an element and an emptied name: the name is refused with a box, as a name that is not unique is, and
