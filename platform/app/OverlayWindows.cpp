@@ -70,8 +70,21 @@ void DrawScrollBars(CWnd* window, ImVec2 clientAt, RECT client)
     if (page >= 0) {
         QueueEvent(window, [window, page] { window->OnVScroll(page, 0); });
     }
-    float wheel = ImGui::GetIO().MouseWheel;
-    if (vertical > 0 && wheel != 0 && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+    // The wheel scrolls up and down; with Shift held, or tilted, left and right.
+    const ImGuiIO& io = ImGui::GetIO();
+    bool sideways = io.KeyShift || io.MouseWheelH != 0;
+    float wheel = io.MouseWheelH != 0 ? -io.MouseWheelH : io.MouseWheel;
+    if (wheel == 0 || !ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+        return;
+    }
+    if (sideways && horizontal > 0) {
+        int code = wheel > 0 ? SB_LINELEFT : SB_LINERIGHT;
+        QueueEvent(window, [window, code] {
+            for (int i = 0; i < 3; ++i) {
+                window->OnHScroll(code, 0);
+            }
+        });
+    } else if (!sideways && vertical > 0) {
         int code = wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
         QueueEvent(window, [window, code] {
             for (int i = 0; i < 3; ++i) {
@@ -153,6 +166,10 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
     if (!forced && !SameRect(shown, rect)) {
         QueueEvent(window, [window, shown] {
             window->SetWindowPos(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, 0);
+            // A place out of reach is refused: the next frame draws the window where it stayed.
+            if (!SameRect(window->GetWindowRect(), shown)) {
+                synced[window->GetSerial()].known = false;
+            }
         });
     }
     bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);

@@ -78,22 +78,6 @@ protected:
     }
 
     // A press at one point, moves to the other and the release there.
-    void Drag(POINT from, POINT to)
-    {
-        HWND window = frame->GetSafeHwnd();
-        SyntheticMouseMove(window, from.x, from.y - MENU_STRIP_HEIGHT);
-        Frames(2);
-        SyntheticMouseButton(window, SyntheticButton::Left, true);
-        Frames(2);
-        for (int step = 1; step <= 4; ++step) {
-            SyntheticMouseMove(window, from.x + (to.x - from.x) * step / 4,
-                               from.y + (to.y - from.y) * step / 4 - MENU_STRIP_HEIGHT);
-            Frames(2);
-        }
-        SyntheticMouseButton(window, SyntheticButton::Left, false);
-        Frames(3);
-    }
-
     // The next picture presented, with the overlay, also written to the build folder as the name.
     struct Picture {
         int width = 0;
