@@ -29,30 +29,35 @@ namespace
 
 using EditorScreenTest = EditorPlay;
 
-// Video mode 2, 1024 x 768: the size of the offscreen driver's screen.
-class EditorScreenSizeTest : public EditorPlay
+// The editor over the game at a video mode written into its options.
+class EditorVideoModePlay : public EditorPlay
 {
 protected:
+    explicit EditorVideoModePlay(int videoMode) : videoMode(videoMode) {}
+
     void SetUp() override
     {
         WW2Parameters options;
-        options.videoMode = 2;
+        options.videoMode = videoMode;
         ASSERT_TRUE(options.Save((game.Directory().Path() / "options.txt").c_str()));
         EditorPlay::SetUp();
     }
+
+    int videoMode;
+};
+
+// Video mode 2, 1024 x 768: the size of the offscreen driver's screen.
+class EditorScreenSizeTest : public EditorVideoModePlay
+{
+protected:
+    EditorScreenSizeTest() : EditorVideoModePlay(2) {}
 };
 
 // Video mode 0, 640 x 480: a screen smaller than the largest settings dialog.
-class EditorSmallScreenTest : public EditorPlay
+class EditorSmallScreenTest : public EditorVideoModePlay
 {
 protected:
-    void SetUp() override
-    {
-        WW2Parameters options;
-        options.videoMode = 0;
-        ASSERT_TRUE(options.Save((game.Directory().Path() / "options.txt").c_str()));
-        EditorPlay::SetUp();
-    }
+    EditorSmallScreenTest() : EditorVideoModePlay(0) {}
 };
 
 // The next picture with the overlay, as 0xRRGGBB by frame pixel.
