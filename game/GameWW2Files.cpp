@@ -429,7 +429,8 @@ void GameWW2::SaveSettings(const char* fileName)
     // The backup of a save that did not happen would only stand beside the file it copies.
     if (kept == FileUtil::BackupResult::Kept && !FileUtil::RemoveFile(backup.c_str()))
         DebugError("could not remove the backup <%s> of the failed save\n", backup.c_str());
-    DebugMessageBox("The level settings were not saved: <%s> could not be written (%s). It keeps what it held.",
+    // A line each, so that the box fits a small screen.
+    DebugMessageBox("The level settings were not saved:\n<%s> could not be written (%s).\nIt keeps what it held.",
                     path.c_str(), saveFailure.c_str());
 }
 

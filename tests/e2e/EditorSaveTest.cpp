@@ -110,8 +110,8 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheFileAndNoBackup
     }
     SetMessageBoxHook(nullptr);
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0], "The level settings were not saved: <game\\settings\\level05\\settings.txt> could not be "
-                        "written (File too large). It keeps what it held.");
+    EXPECT_EQ(boxes[0], "The level settings were not saved:\n<game\\settings\\level05\\settings.txt> could not be "
+                        "written (File too large).\nIt keeps what it held.");
     EXPECT_EQ(game.Directory().ReadFile("game/settings/level05/settings.txt"), designer);
     EXPECT_EQ(Holding(designer), 1) << "no backup of a save that failed";
     EXPECT_TRUE(TemporariesOf(Folder() / "settings.txt").empty());
