@@ -17,7 +17,8 @@ namespace
 
 constexpr int64_t WORKING_MS = 1000;
 constexpr double WORKING_FRAME_RATE = 30.0;
-constexpr double RESTING_FRAME_RATE = 5.0;
+// A held game left alone shows the same picture: each frame still draws the whole level.
+constexpr double RESTING_FRAME_RATE = 3.0;
 
 bool ChooseSettingsFile(bool save, const char* initialName, const char* filter, String& path)
 {
@@ -75,7 +76,7 @@ public:
     }
 
     // Held by the panel, the game is drawn 30 times a second while the developer works in the editor's
-    // windows, and 5 times once they have been left alone for a second.
+    // windows, and 3 times once they have been left alone for a second.
     double FramePeriod() override
     {
         CControlPanel* panel = frame ? frame->GetControlPanel() : nullptr;

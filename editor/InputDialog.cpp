@@ -204,7 +204,11 @@ void CInputDialog::Layout()
     int bottom = std::max(tallestColumn, nextRowTop);
     // Each side at its content's size up to the largest window; only the side that does not fit scrolls.
     int noteRoom = (noteLines - 1) * NOTE_HEIGHT;
-    SetWindowPos(0, 0, std::min(contentWidth + 32, MAXIMUM_WIDTH), std::min(bottom + 112 + noteRoom, MAXIMUM_HEIGHT),
+    // On a small screen the largest window is the room below the menu bar: the rest scrolls, buttons included.
+    POINT screen = GetOverlaySize();
+    int widest = screen.x > 0 ? std::min(MAXIMUM_WIDTH, int(screen.x)) : MAXIMUM_WIDTH;
+    int tallest = screen.y > 0 ? std::min(MAXIMUM_HEIGHT, int(screen.y) - MENU_STRIP_HEIGHT) : MAXIMUM_HEIGHT;
+    SetWindowPos(0, 0, std::min(contentWidth + 32, widest), std::min(bottom + 112 + noteRoom, tallest),
                  WND_NOMOVE | WND_NOZORDER);
     SetContentRect(RECT{0, 0, contentWidth, bottom + 80 + noteRoom});
     // The ranges follow the new content at once, also when the window kept its size.

@@ -129,7 +129,7 @@ template <class T> void InputDialogSerializer::Exchange(T& slot, T& value)
 }
 
 // Counts, switches, choices and names that the object did not take are noted; measures it may adjust itself
-// (a path point dropped onto the ground) are only shown.
+// (a path point dropped onto the ground) are only shown, unless it kept the one it had.
 template <class T> void InputDialogSerializer::ExchangeNoted(const DialogEntry& entry, T& slot, T& value)
 {
     if (refreshing && slot != value)
@@ -244,9 +244,15 @@ void InputDialogSerializer::Value(const char* name, float* value)
             dialog->AddFloat(name, &entry.floatValue, angle ? ANGLE_FORMAT : "%f");
     } else if (refreshing) {
         float shown = angle ? *value / SINGLE_PI * 180.0f : *value;
-        if (DialogEntry* entry = Take(name))
+        if (DialogEntry* entry = Take(name)) {
+            // A measure the object set back to what it held before was refused; one it moved is only shown.
+            if (shown != entry->floatValue && shown == entry->floatBefore)
+                notKept.push_back(entry->name);
+            entry->floatBefore = NAN;
             Exchange(entry->floatValue, shown);
+        }
     } else if (DialogEntry* entry = Take(name)) {
+        entry->floatBefore = angle ? *value / SINGLE_PI * 180.0f : *value;
         *value = angle ? float(SINGLE_PI * entry->floatValue * 0.005555555555555556) : entry->floatValue;
     }
     ExpireHints();

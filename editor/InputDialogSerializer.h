@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/Color.h"
 #include "engine/Quaternion.h"
 #include "engine/Serializer.h"
@@ -17,6 +19,8 @@ struct DialogEntry {
     enum Kind { FLOAT = 0, INT = 1, BOOL = 2, COLOR = 3, VECTOR = 4, STRING = 5, QUATERNION = 6, CHILD = 7 };
     int kind = INT;
     float floatValue = 0.0f;
+    // What the object held as the last reading pass gave it floatValue; NaN once a refresh has compared it.
+    float floatBefore = NAN;
     int intValue = 0;
     bool boolValue = false;
     Color colorValue;

@@ -51,9 +51,9 @@ void PlaceBeside(CWnd& dialog, const CWnd& anchor)
     int y = beside.top;
     if (screen.x > 0 && x + width > screen.x)
         x = beside.left >= width ? beside.left - width : std::max(0, int(screen.x) - width);
-    // A tall dialog moves up so that its buttons stay on the screen.
+    // A tall dialog moves up so that its buttons stay on the screen, but not over the menu bar.
     if (screen.y > 0 && y + height > screen.y)
-        y = std::max(0, int(screen.y) - height);
+        y = std::max(MENU_STRIP_HEIGHT, int(screen.y) - height);
     dialog.SetWindowPos(x, y, 0, 0, WND_NOSIZE | WND_NOZORDER);
 }
 
@@ -233,7 +233,8 @@ void CObjectSettingsDialog::RefreshSettings(Object* object)
 {
     std::vector<std::pair<Object*, String>> rebuilt;
     for (const auto& record : settingsDialogs) {
-        if (object && record->object != object)
+        // A dialog the designer closed stays closed: opened again, it is made anew.
+        if ((object && record->object != object) || !record->dialog->IsWindowVisible())
             continue;
         record->serializer->Refresh(record->object);
         record->dialog->ShowHeldValues({});

@@ -2,7 +2,9 @@
 
 #include "editor/InputDialog.h"
 #include "editor/OrientationControl.h"
+#include "editor/UnkeptCharacters.h"
 #include "engine/Color.h"
+#include "engine/Debug.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "platform/app/Controls.h"
@@ -29,9 +31,19 @@ String NumberText(const CEdit* edit)
     return String(edit->GetWindowText().substr(0, NUMBER_TEXT_LIMIT));
 }
 
-String FreeText(const CEdit* edit)
+// The field's text into the value, unless it holds a character that the settings file or the field cannot keep
+// (an emoji, which the field holds as U+FFFD): then a box names it and the value stays.
+bool ReadFreeText(const CEdit* edit, const String& label, String& value)
 {
-    return String(edit->GetWindowText().substr(0, FREE_TEXT_LIMIT));
+    String text = String(edit->GetWindowText().substr(0, FREE_TEXT_LIMIT));
+    std::string unkept = UnkeptCharacters(text);
+    if (!unkept.empty()) {
+        DebugMessageBox("%s holds characters that the settings file or the editor cannot keep: %s", label.c_str(),
+                        unkept.c_str());
+        return false;
+    }
+    value = text;
+    return true;
 }
 
 String FloatText(float value)
@@ -243,8 +255,7 @@ ParameterInputString::ParameterInputString(CInputDialog* dialog, int x, int y, c
 
 bool ParameterInputString::ReadControl()
 {
-    *target = FreeText(edit);
-    return true;
+    return ReadFreeText(edit, label, *target);
 }
 
 void ParameterInputString::WriteControl()
@@ -399,8 +410,7 @@ ParameterInputFilename::ParameterInputFilename(CInputDialog* dialog, int x, int 
 
 bool ParameterInputFilename::ReadControl()
 {
-    *target = FreeText(edit);
-    return true;
+    return ReadFreeText(edit, label, *target);
 }
 
 void ParameterInputFilename::WriteControl()

@@ -30,7 +30,7 @@ void CTreeCtrlX::OnDeleteItem(HTREEITEM item)
     auto goes = [item](HTREEITEM held) { return held && (item == TVI_ROOT || IsWithin(held, item)); };
     if (dragging && goes(draggedItem))
         EndDrag();
-    for (HTREEITEM* held : {&draggedItem, &dropTarget, &itemBeforeRightClick}) {
+    for (HTREEITEM* held : {&draggedItem, &dropTarget}) {
         if (goes(*held))
             *held = nullptr;
     }

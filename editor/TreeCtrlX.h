@@ -26,8 +26,6 @@ protected:
     // A refill while an item is dragged ends the drag: the items it holds are gone.
     void OnDeleteItem(HTREEITEM item) override;
 
-    HTREEITEM itemBeforeRightClick = nullptr;
-
 private:
     void EndDrag();
     void Drop();

@@ -120,9 +120,8 @@ double CAmbrelApp::IdlePeriod()
 {
     GameState* state = MainProgram::Instance()->GetCurrentState();
     if (state && state->PacesFrames())
-        return 1.0 / (SecondsSinceMessage() < RESTING_AFTER_SECONDS ? PACED_FRAME_RATE : RESTING_FRAME_RATE);
-    // A game the editor's control panel holds waits for the developer. The overlay posts itself a message
-    // every frame, so the editor judges the developer's rest by the frame's input alone.
+        return 1.0 / (SecondsSinceInput() < RESTING_AFTER_SECONDS ? PACED_FRAME_RATE : RESTING_FRAME_RATE);
+    // A game the editor's control panel holds waits for the developer.
     EditorHost* editor = GetEditorHost();
     if (double period = editor ? editor->FramePeriod() : 0.0; period > 0.0)
         return period;

@@ -18,12 +18,6 @@ namespace
 // Names tried before the backup gives up: two saves within one second take the second.
 constexpr int MAXIMUM_BACKUP_NAMES = 100;
 
-// File systems without hard links (vfat, many FUSE file systems) refuse them with one of these.
-bool LinksRefused(int error)
-{
-    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV || error == EMLINK;
-}
-
 bool WriteAll(int descriptor, const char* bytes, ssize_t count)
 {
     while (count > 0) {
@@ -90,26 +84,16 @@ BackupResult KeepBackup(const char* name, const String& prefix, const char* exte
     std::string from = HostPath(name);
     if (access(from.c_str(), F_OK) != 0 && errno == ENOENT)
         return BackupResult::NothingToKeep;
-    bool links = true;
     for (int number = 1; number <= MAXIMUM_BACKUP_NAMES; ++number) {
         backup = number == 1 ? stem + extension : stem + " " + std::to_string(number).c_str() + extension;
-        std::string to = HostPath(backup);
-        if (links && link(from.c_str(), to.c_str()) == 0)
-            return BackupResult::Kept;
-        if (links && errno != EEXIST) {
-            if (!LinksRefused(errno)) {
-                why = strerror(errno);
-                return BackupResult::Failed;
-            }
-            links = false;
-        }
-        if (!links && CopyTo(from, to, why))
+        if (CopyTo(from, HostPath(backup), why))
             return BackupResult::Kept;
         if (errno != EEXIST) {
             if (why.empty())
                 why = strerror(errno);
             return BackupResult::Failed;
         }
+        why.clear();
     }
     why = "every name for it is taken";
     return BackupResult::Failed;

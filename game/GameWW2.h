@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CameraControl;
@@ -71,7 +72,9 @@ public:
     // Reads a savegame of this level; a missing file or one of another level changes nothing.
     bool LoadGame(const char* path);
     void LoadSettings(const char* fileName);
-    // The Cast's settings into the level's settings folder; the file before keeps its date in its name.
+    // The Cast's settings into the level's settings folder, then the blocks of the last settings read that no
+    // object took, as they were read; the file before keeps its date in its name. A save that cannot be
+    // written says so in a box and leaves the file and no backup.
     void SaveSettings(const char* fileName);
     // One object's settings as a section of the name; false, with the old file kept, when it cannot be written.
     bool SaveObject(const char* path, Object* object, const char* name);
@@ -184,8 +187,14 @@ private:
     void RetireSpawnedElements();
     void Retire(GameElement* element);
     void DeleteRetiredElements();
+    // The blocks of the settings text whose names are not among the taken ones, kept for the next save.
+    void KeepUntakenBlocks(File* file, const std::vector<String>& taken);
 
     RenderEngine* renderEngine = nullptr;
+    // The blocks of the level's settings file that no object of the level read (the on-foot weapons of a
+    // vehicle level, an element of a class this build lacks): each block's name and its text with its
+    // separator line.
+    std::vector<std::pair<String, std::string>> untakenBlocks;
     std::vector<Object*> levelObjects;
     std::vector<CameraControl*> cameraControls;
     std::vector<GameElement*> elements;

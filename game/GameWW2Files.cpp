@@ -25,7 +25,9 @@
 #include "render/RenderWare.h"
 #include "render/World.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -38,6 +40,8 @@ constexpr int LINE_SIZE = 999;
 // of soldiers spawned in one place would cost memory and time with the square of their number.
 constexpr int MAX_CREATED_ELEMENTS = 256;
 constexpr int BLOCKS_PER_STEP = 20;
+// Far more than any level's settings: a larger file's blocks past this are not kept for the next save.
+constexpr int64_t MAX_SETTINGS_BYTES = 64 << 20;
 constexpr float BAR_STEP = 5.0f;
 constexpr float BAR_SETTINGS_END = 90.0f;
 const char* const CLASS_PREFIX = "class ";
@@ -101,6 +105,75 @@ bool ChooseFile(bool save, const char* label, String& path)
         fileChooser && fileChooser(save, (String(label ? label : "") + ".txt").c_str(), SETTINGS_FILTER, path);
     SetCurrentDirectory(HostPath(startDirectory).c_str());
     return chosen;
+}
+
+bool StartsBlock(const std::string& line)
+{
+    return line.compare(0, strlen(OBJECT_START), OBJECT_START) == 0 ||
+           line.compare(0, strlen(DYNAMIC_OBJECT_START), DYNAMIC_OBJECT_START) == 0;
+}
+
+// The text between the first two double quotes of the line; empty without two.
+String Quoted(const std::string& line)
+{
+    size_t open = line.find('"');
+    size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    return close == std::string::npos ? String() : String(line.substr(open + 1, close - open - 1));
+}
+
+struct SettingsBlock {
+    String name;      // the section's name, on the second line after the start line
+    std::string text; // from the separator line right before the start line (where there is one), as it stands
+};
+
+// A settings text cut into its blocks; what stands before the first start line belongs to none.
+std::vector<SettingsBlock> SplitBlocks(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::vector<SettingsBlock> blocks;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (!StartsBlock(lines[i])) {
+            if (!blocks.empty())
+                blocks.back().text += lines[i];
+            continue;
+        }
+        SettingsBlock block;
+        if (i > 0 && lines[i - 1].compare(0, strlen(SEPARATOR), SEPARATOR) == 0) {
+            block.text = lines[i - 1];
+            if (!blocks.empty())
+                blocks.back().text.resize(blocks.back().text.size() - lines[i - 1].size());
+        }
+        block.text += lines[i];
+        if (i + 2 < lines.size())
+            block.name = Quoted(lines[i + 2]);
+        blocks.push_back(block);
+    }
+    // Written back before others, the file's last block ends its line.
+    if (!blocks.empty() && blocks.back().text.back() != '\n')
+        blocks.back().text += '\n';
+    return blocks;
+}
+
+// The reason of the last error the settings writers logged: the text after its last ": ".
+String saveFailure;
+
+void LogSaveFailure(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    DebugError("%s", line);
+    std::string text(line, strcspn(line, "\n"));
+    size_t colon = text.rfind(": ");
+    saveFailure = colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
 } // namespace
@@ -321,6 +394,7 @@ void GameWW2::LoadSettings(const char* fileName)
     File* file = FileSystem::Instance()->OpenReadText(path.c_str());
     if (!file)
         return;
+    std::vector<String> taken;
     bool dynamic = false;
     for (int block = 1; FindBlockStart(file, dynamic); block++) {
         int64_t start = file->tell();
@@ -335,12 +409,25 @@ void GameWW2::LoadSettings(const char* fileName)
             if (Object* object = Cast::Instance()->Find(name.c_str())) {
                 AsciiSerializer serializer(file, false, path.c_str());
                 serializer.Value(name.c_str(), object);
+                taken.push_back(name);
             }
         }
         if (block % BLOCKS_PER_STEP == 0 && loadingPercent < BAR_SETTINGS_END)
             SetLoadingPercent(loadingPercent + BAR_STEP);
     }
+    KeepUntakenBlocks(file, taken);
     FileSystem::Instance()->Close(file);
+}
+
+void GameWW2::KeepUntakenBlocks(File* file, const std::vector<String>& taken)
+{
+    untakenBlocks.clear();
+    std::string text(size_t(std::min<int64_t>(file->size(), MAX_SETTINGS_BYTES)), '\0');
+    file->seek(0, 0);
+    text.resize(size_t(std::max(file->read(text.data(), int(text.size())), 0)));
+    for (SettingsBlock& block : SplitBlocks(text))
+        if (std::find(taken.begin(), taken.end(), block.name) == taken.end())
+            untakenBlocks.emplace_back(block.name, std::move(block.text));
 }
 
 void GameWW2::SaveSettings(const char* fileName)
@@ -351,26 +438,40 @@ void GameWW2::SaveSettings(const char* fileName)
     // replaced, and without a backup the old file stays as it is.
     String backup;
     String why;
-    if (FileUtil::KeepBackup(path.c_str(), folder + "settings", ".txt", backup, why) ==
-        FileUtil::BackupResult::Failed) {
+    FileUtil::BackupResult kept = FileUtil::KeepBackup(path.c_str(), folder + "settings", ".txt", backup, why);
+    if (kept == FileUtil::BackupResult::Failed) {
         DebugMessageBox("The level settings were not saved: no backup of <%s> could be made as <%s> (%s).",
                         path.c_str(), backup.c_str(), why.c_str());
         return;
     }
-    bool saved = FileUtil::ReplaceFile(path.c_str(), [](File* file) {
-        AsciiSerializer serializer(file, true);
-        Cast* cast = Cast::Instance();
-        for (int i = 0; i < cast->GetMemberCount(); i++) {
-            CastMember* member = cast->GetMember(i);
-            String name = member->GetName();
-            file->printf("%s %s\n", SEPARATOR, name.c_str());
-            file->printf("%s\n", member->IsDynamic() ? DYNAMIC_OBJECT_START : OBJECT_START);
-            serializer.Value(name.c_str(), member->GetObject());
-        }
-        return true;
-    });
-    if (!saved)
-        DebugError("could not write the level settings <%s>\n", path.c_str());
+    bool saved = FileUtil::ReplaceFile(
+        path.c_str(),
+        [this](File* file) {
+            AsciiSerializer serializer(file, true);
+            Cast* cast = Cast::Instance();
+            for (int i = 0; i < cast->GetMemberCount(); i++) {
+                CastMember* member = cast->GetMember(i);
+                String name = member->GetName();
+                file->printf("%s %s\n", SEPARATOR, name.c_str());
+                file->printf("%s\n", member->IsDynamic() ? DYNAMIC_OBJECT_START : OBJECT_START);
+                serializer.Value(name.c_str(), member->GetObject());
+            }
+            // A block whose name an object took since gives way to that object's.
+            for (const auto& [name, text] : untakenBlocks)
+                if (!cast->Find(name.c_str()))
+                    file->write(text.data(), int(text.size()));
+            return true;
+        },
+        LogSaveFailure);
+    if (saved)
+        return;
+    DebugError("could not write the level settings <%s>\n", path.c_str());
+    // The backup of a save that did not happen would only stand beside the file it copies.
+    if (kept == FileUtil::BackupResult::Kept && !FileUtil::RemoveFile(backup.c_str()))
+        DebugError("could not remove the backup <%s> of the failed save\n", backup.c_str());
+    // A line each, so that the box fits a small screen.
+    DebugMessageBox("The level settings were not saved:\n<%s> could not be written (%s).\nIt keeps what it held.",
+                    path.c_str(), saveFailure.c_str());
 }
 
 bool GameWW2::SaveObject(const char* path, Object* object, const char* name)
@@ -379,11 +480,14 @@ bool GameWW2::SaveObject(const char* path, Object* object, const char* name)
         DebugWarning("no object to save into <%s>\n", path);
         return false;
     }
-    bool saved = FileUtil::ReplaceFile(path, [object, name](File* file) {
-        AsciiSerializer serializer(file, true);
-        serializer.Value(name ? name : "", object);
-        return true;
-    });
+    bool saved = FileUtil::ReplaceFile(
+        path,
+        [object, name](File* file) {
+            AsciiSerializer serializer(file, true);
+            serializer.Value(name ? name : "", object);
+            return true;
+        },
+        LogSaveFailure);
     if (!saved)
         DebugError("could not write the settings file <%s>\n", path);
     return saved;
@@ -420,8 +524,9 @@ void GameWW2::SetFileChooser(FileChooser chooser)
 void GameWW2::ExportObject(Object* object, const char* label)
 {
     String path;
-    if (ChooseFile(true, label, path))
-        SaveObject(path.c_str(), object, label);
+    // A name the chooser took as typed may be a folder's: the designer hears why nothing was written.
+    if (ChooseFile(true, label, path) && object && !SaveObject(path.c_str(), object, label))
+        DebugMessageBox("Export: <%s> could not be written (%s)", path.c_str(), saveFailure.c_str());
 }
 
 void GameWW2::ImportObject(Object* object, const char* label)

@@ -1,5 +1,6 @@
 #include "render/Fog.h"
 
+#include "engine/Debug.h"
 #include "engine/Factories.h"
 #include "engine/Serializer.h"
 #include "platform/gfx/Camera.h"
@@ -7,7 +8,6 @@
 #include "render/Camera.h"
 #include "render/PackedColor.h"
 #include "render/RenderWare.h"
-
 
 namespace
 {
@@ -23,7 +23,13 @@ void Fog::Serialize(Serializer* serializer, const char* name)
     serializer->Hint("combobox [Linear][Exponential][Exponential2]", "");
     serializer->Value("type", &type);
     serializer->Value("color", &color);
-    serializer->Value("density", &density);
+    // A negative density would thin the fog out beyond clear air: refused, the density before kept.
+    float read = density;
+    serializer->Value("density", &read);
+    if (read >= 0.0f)
+        density = read;
+    else
+        DebugWarning("Fog <%s>: the density %g is refused: it is 0 or more\n", name ? name : "", read);
     serializer->Value("distance", &distance);
     serializer->EndSection();
 }

@@ -23,6 +23,12 @@ double CounterSeconds()
     return double(count) / double(frequency);
 }
 
+// A key, a typed character, a click, a pointer move or a wheel turn.
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
+}
+
 } // namespace
 
 Application::Application()
@@ -62,26 +68,41 @@ int Application::ExitInstance()
 
 int Application::Run()
 {
-    lastMessage = CounterSeconds();
+    lastInput = CounterSeconds();
     if (!InitInstance()) {
         if (!quit) {
             quitCode = 1;
         }
         return ExitInstance();
     }
-    while (!quit) {
-        if (!PumpMessagesOnce()) {
-            break;
-        }
-        WaitForIdlePeriod();
-        if (quit) {
-            break;
-        }
-        if (!OnIdle(idleCount++)) {
-            WaitMessage();
-        }
+    while (RunOnce()) {
     }
     return ExitInstance();
+}
+
+bool Application::RunOnce()
+{
+    if (quit || !PumpMessagesOnce()) {
+        return false;
+    }
+    WaitForIdlePeriod();
+    if (quit) {
+        return false;
+    }
+    if (!OnIdle(idleCount++)) {
+        WaitMessage();
+    }
+    return true;
+}
+
+int Application::RunPaced(double seconds)
+{
+    const double end = CounterSeconds() + seconds;
+    int frames = 0;
+    while (CounterSeconds() < end && RunOnce()) {
+        ++frames;
+    }
+    return quit ? -1 : frames;
 }
 
 void Application::WaitForIdlePeriod()
@@ -97,9 +118,9 @@ void Application::WaitForIdlePeriod()
     lastIdle = Clock::now();
 }
 
-double Application::SecondsSinceMessage() const
+double Application::SecondsSinceInput() const
 {
-    return CounterSeconds() - lastMessage;
+    return CounterSeconds() - lastInput;
 }
 
 bool Application::DispatchOne()
@@ -122,7 +143,10 @@ bool Application::DispatchOne()
     // A paint does not end the idle phase: the count keeps rising across the paints of idle frames.
     if (message.message != WM_PAINT) {
         idleCount = 0;
-        lastMessage = CounterSeconds();
+    }
+    // Only the user's keys, clicks and moves: the editor's overlay posts itself a message every frame.
+    if (IsInput(message.message)) {
+        lastInput = CounterSeconds();
     }
     return true;
 }
@@ -151,5 +175,5 @@ void Application::ForgetQuit()
     idleCount = 0;
     quit = false;
     quitCode = 0;
-    lastMessage = CounterSeconds();
+    lastInput = CounterSeconds();
 }

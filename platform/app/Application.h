@@ -30,9 +30,8 @@ public:
     // back. Messages that arrive meanwhile are handled at once, and the period is asked for again after them. The
     // test seam's RunFrames never waits, so the tests and the benchmarks drive unpaced frames.
     virtual double IdlePeriod() { return 0.0; }
-    // Seconds since the last message other than a paint was handled (the player's last key, click or move), on the
-    // performance counter.
-    double SecondsSinceMessage() const;
+    // Seconds since the last key, click or pointer move was handled, on the performance counter.
+    double SecondsSinceInput() const;
 
     int Run();
 
@@ -49,18 +48,23 @@ public:
     // left waiting (its paint); false once WM_QUIT has arrived. The paints they ask of the window undrawn, when
     // one is given, are taken back: those frames run without being drawn.
     bool RunFrames(int count, HWND undrawn = nullptr);
+    // Run's loop, paced by IdlePeriod, for about the seconds given: for benchmarks of the game at rest. The idle
+    // calls it made, or -1 once WM_QUIT has arrived.
+    int RunPaced(double seconds);
     // Forgets the quit message and the main window, so that a new InitInstance runs the loop again; the last
-    // message counts from now, as at the start of Run.
+    // input counts from now, as at the start of Run.
     void ForgetQuit();
 
 private:
     bool DispatchOne();
+    // One pass of Run's loop; false once it is to end.
+    bool RunOnce();
     void WaitForIdlePeriod();
 
     HWND mainWindow = nullptr;
     long idleCount = 0;
     std::chrono::steady_clock::time_point lastIdle;
-    double lastMessage = 0.0; // the performance counter's seconds
+    double lastInput = 0.0; // the performance counter's seconds
     bool quit = false;
     int quitCode = 0;
 };

@@ -42,6 +42,8 @@ struct CommonDialogState {
     POINT at;
     // Drawn once: a menu opens, a file chooser's name field takes the keyboard.
     bool opened = false;
+    // A save chooser asks whether the file it names is to be replaced.
+    bool confirming = false;
     bool done = false;
     bool accepted = false;
     int chosen = 0;

@@ -53,6 +53,7 @@ public:
     int DoModal();
     void EndDialog(int result);
     bool IsModal() const { return modal; }
+    bool HasEnded() const { return ended; }
 
     virtual bool OnInitDialog() { return true; }
     virtual void OnOK() { EndDialog(IDOK); }

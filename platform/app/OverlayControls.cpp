@@ -119,6 +119,9 @@ void DrawEdit(CEdit* edit, CDialog* dialog, ImVec2 size)
         // The box shows lines by "\n" alone.
         std::erase(text, '\r');
         ImGui::InputTextMultiline("##edit", &text, size, ImGuiInputTextFlags_ReadOnly);
+        // A box of text that only shows passes Enter on to the dialog's default button.
+        if (dialog && ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false))
+            QueueEvent(dialog, [dialog] { dialog->PressEnter(); });
         return;
     }
     ImGui::SetNextItemWidth(size.x);
@@ -200,7 +203,8 @@ void DrawStatic(CStatic* label, ImVec2 at, ImVec2 size)
         ImVec2 extent = ImGui::CalcTextSize(text.c_str());
         draw->AddLine(ImVec2(textAt.x, textAt.y + extent.y), ImVec2(textAt.x + extent.x, textAt.y + extent.y), color);
     }
-    ImGui::PushClipRect(at, end, true);
+    // A label of 8 dialog units is shorter than a line of the font: its descenders are not cut off.
+    ImGui::PushClipRect(at, ImVec2(end.x, std::max(end.y, at.y + ImGui::GetTextLineHeightWithSpacing())), true);
     draw->AddText(textAt, color, text.c_str());
     ImGui::PopClipRect();
     if (isLink) {

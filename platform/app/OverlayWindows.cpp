@@ -70,8 +70,21 @@ void DrawScrollBars(CWnd* window, ImVec2 clientAt, RECT client)
     if (page >= 0) {
         QueueEvent(window, [window, page] { window->OnVScroll(page, 0); });
     }
-    float wheel = ImGui::GetIO().MouseWheel;
-    if (vertical > 0 && wheel != 0 && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+    // The wheel scrolls up and down; with Shift held, or tilted, left and right.
+    const ImGuiIO& io = ImGui::GetIO();
+    bool sideways = io.KeyShift || io.MouseWheelH != 0;
+    float wheel = io.MouseWheelH != 0 ? -io.MouseWheelH : io.MouseWheel;
+    if (wheel == 0 || !ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+        return;
+    }
+    if (sideways && horizontal > 0) {
+        int code = wheel > 0 ? SB_LINELEFT : SB_LINERIGHT;
+        QueueEvent(window, [window, code] {
+            for (int i = 0; i < 3; ++i) {
+                window->OnHScroll(code, 0);
+            }
+        });
+    } else if (!sideways && vertical > 0) {
         int code = wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
         QueueEvent(window, [window, code] {
             for (int i = 0; i < 3; ++i) {
@@ -116,6 +129,8 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
         ImGui::EndMenuBar();
     }
     CDialog* dialog = dynamic_cast<CDialog*>(window);
+    // A field that takes Enter itself was active before the window's controls were drawn.
+    bool fieldWasActive = ImGui::IsAnyItemActive();
     POINT origin = window->GetClientOrigin();
     ImVec2 clientAt(float(rect.left + origin.x), float(rect.top + origin.y));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 1));
@@ -134,6 +149,11 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
             QueueEvent(dialog, [dialog] { dialog->PressEscape(); });
         }
     }
+    // Enter in a box (about, help) presses its default button, as Escape cancels it.
+    if (dialog && dialog->IsModal() && keys && !fieldWasActive &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
+        QueueEvent(dialog, [dialog] { dialog->PressEnter(); });
+    }
     // The space bar goes to the control that has the focus (a link opens with it).
     CWnd* keyTarget = CWnd::GetFocus();
     if (keys && keyTarget && keyTarget->GetParent() == window && ImGui::IsKeyPressed(VK_SPACE)) {
@@ -146,6 +166,10 @@ void DrawWindow(CWnd* window, bool inert, bool takeFocus)
     if (!forced && !SameRect(shown, rect)) {
         QueueEvent(window, [window, shown] {
             window->SetWindowPos(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, 0);
+            // A place out of reach is refused: the next frame draws the window where it stayed.
+            if (!SameRect(window->GetWindowRect(), shown)) {
+                synced[window->GetSerial()].known = false;
+            }
         });
     }
     bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);

@@ -3,6 +3,7 @@
 #include "editor/AboutDlg.h"
 #include "editor/ControlPanel.h"
 #include "editor/DebugWindows.h"
+#include "editor/HelpDialog.h"
 #include "editor/HyperLink.h"
 #include "editor/InputDialog.h"
 #include "editor/MainFrame.h"
@@ -77,22 +78,6 @@ protected:
     }
 
     // A press at one point, moves to the other and the release there.
-    void Drag(POINT from, POINT to)
-    {
-        HWND window = frame->GetSafeHwnd();
-        SyntheticMouseMove(window, from.x, from.y - MENU_STRIP_HEIGHT);
-        Frames(2);
-        SyntheticMouseButton(window, SyntheticButton::Left, true);
-        Frames(2);
-        for (int step = 1; step <= 4; ++step) {
-            SyntheticMouseMove(window, from.x + (to.x - from.x) * step / 4,
-                               from.y + (to.y - from.y) * step / 4 - MENU_STRIP_HEIGHT);
-            Frames(2);
-        }
-        SyntheticMouseButton(window, SyntheticButton::Left, false);
-        Frames(3);
-    }
-
     // The next picture presented, with the overlay, also written to the build folder as the name.
     struct Picture {
         int width = 0;
@@ -167,7 +152,7 @@ double Contrast(uint32_t a, uint32_t b)
 } // namespace
 
 // Held by the control panel, the game is drawn 30 times a second while the developer works in the editor's
-// windows and 5 times once they have been left alone for a second; playing, it runs at the display's rate.
+// windows and 3 times once they have been left alone for a second; playing, it runs at the display's rate.
 TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
 {
     CControlPanel* panel = OpenControlPanel();
@@ -177,7 +162,7 @@ TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
     ASSERT_TRUE(gamePaused);
     EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
     Frames(90);
-    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 5.0);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 3.0);
     POINT step = At(panel->GetDlgItem(CControlPanel::ID_STEP));
     SyntheticMouseMove(frame->GetSafeHwnd(), step.x, step.y - MENU_STRIP_HEIGHT);
     Frames(1);
@@ -185,6 +170,21 @@ TEST_F(EditorDesignerFeedbackTest, APausedGameWaitsForTheDeveloper)
     Click(At(panel->GetDlgItem(CControlPanel::ID_PAUSE)));
     EXPECT_FALSE(gamePaused);
     EXPECT_LT(theApp.IdlePeriod(), 1.0 / 30.0) << "play runs at the display's rate";
+}
+
+// The editor over a level's start screen: a second after the last key the screen rests at its slow rate, whatever
+// the editor's windows do meanwhile; a key brings the working rate back.
+TEST_F(EditorDesignerFeedbackTest, TheStartScreenUnderTheEditorRestsWithoutInput)
+{
+    ASSERT_TRUE(Play()->PacesFrames()) << "the start screen";
+    Frames(90);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0);
+    SyntheticKeyDown(game.Window(), "Left Shift");
+    Frames(1);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 30.0);
+    SyntheticKeyUp(game.Window(), "Left Shift");
+    Frames(90);
+    EXPECT_DOUBLE_EQ(theApp.IdlePeriod(), 1.0 / 8.0);
 }
 
 // Paused in the control panel, each Step runs the game and its physics by one step of 1/60 s, also when the
@@ -304,6 +304,56 @@ TEST_F(EditorDesignerFeedbackTest, DialogsAreOpaqueTheGripOnlyResizesAndTheLinkR
     Click(262, 9);
     Click(280, 42);
     EXPECT_EQ(FindTopLevel<CAboutDlg>(), nullptr);
+}
+
+// The About box's lines show their letters whole, the descender of the "g" included; Enter closes the About box
+// and the Help box, as their OK buttons do.
+TEST_F(EditorDesignerFeedbackTest, TheBoxesShowWholeLettersAndEnterClosesThem)
+{
+    DrawLevelSmall(true);
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* about = FindTopLevel<CAboutDlg>();
+        ASSERT_NE(about, nullptr);
+        const std::vector<CWnd*>& controls = about->GetChildren();
+        auto line = std::find_if(controls.begin(), controls.end(),
+                                 [](CWnd* control) { return control->GetWindowText() == "The game and its editor."; });
+        ASSERT_NE(line, controls.end());
+        RECT rect = (*line)->GetWindowRect();
+        POINT corner = At(*line, 0, 0);
+        Picture shown = TakePicture("editor_feedback_about_letters.png");
+        uint32_t ground = shown.At(corner.x - 3, corner.y + 2);
+        int below = 0;
+        for (int y = corner.y + rect.bottom - rect.top; y < corner.y + rect.bottom - rect.top + 3; ++y) {
+            for (int x = corner.x; x < corner.x + rect.right - rect.left; ++x)
+                below += Contrast(shown.At(x, y), ground) > 2.0;
+        }
+        EXPECT_GT(below, 0) << "the g's descender, below the label's own height";
+        Tap("Return");
+        EXPECT_TRUE(about->HasEnded());
+    });
+    Tap("F10");
+    ChooseMenuItem("Help", "About Dunmarrow...");
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* help = FindTopLevel<CHelpDialog>();
+        ASSERT_NE(help, nullptr);
+        Tap("Return");
+        EXPECT_TRUE(help->HasEnded()) << "Enter with nothing active";
+        Tap("Escape");
+    });
+    ChooseMenuItem("Help", "Help Me!");
+    DriveNextModalLoop([&] {
+        Frames(3);
+        auto* help = FindTopLevel<CHelpDialog>();
+        ASSERT_NE(help, nullptr);
+        // Into the text, which then has the keys.
+        Click(At(help->GetDlgItem(CHelpDialog::ID_TEXT), 40, 40));
+        Tap("Return");
+        EXPECT_TRUE(help->HasEnded()) << "Enter in the text";
+        Tap("Escape");
+    });
+    ChooseMenuItem("Help", "Help Me!");
 }
 
 // F2 on an element and an emptied name: the name is refused with a box, as a name that is not unique is, and

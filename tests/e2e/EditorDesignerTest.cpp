@@ -329,17 +329,21 @@ std::vector<std::string> BlockNames(const std::string& text)
 
 } // namespace
 
-// Every object that the browser shows has a name of its own, and Save writes one block for each.
+// Every object that the browser shows has a name of its own, and Save writes one block for each, besides the
+// blocks of the file that no object took (the on-foot weapons of a vehicle level).
 TEST_P(EditorLevelNamesTest, EveryObjectShownHasANameOfItsOwnAndOneBlock)
 {
+    const std::string file = FormatString("game/settings/level%02d/settings.txt", GetParam());
     ASSERT_NE(OpenBrowser(), nullptr);
+    int untaken = 0;
+    for (const std::string& name : BlockNames(game.Directory().ReadFile(file.c_str())))
+        untaken += Cast::Instance()->Find(name.c_str()) == nullptr;
     ChooseMenuItem("File", "Save", browser);
-    const std::string saved =
-        game.Directory().ReadFile(FormatString("game/settings/level%02d/settings.txt", GetParam()).c_str());
+    const std::string saved = game.Directory().ReadFile(file.c_str());
     std::vector<std::string> names = BlockNames(saved);
     const int shown = ObjectItems();
-    EXPECT_EQ(int(names.size()), shown);
-    EXPECT_EQ(CountOf(saved, "OBJECT START\n"), shown);
+    EXPECT_EQ(int(names.size()), shown + untaken);
+    EXPECT_EQ(CountOf(saved, "OBJECT START\n"), shown + untaken);
     std::sort(names.begin(), names.end());
     auto twice = std::adjacent_find(names.begin(), names.end());
     EXPECT_EQ(twice, names.end()) << "written twice: " << *twice;

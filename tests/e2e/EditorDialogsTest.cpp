@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +49,10 @@ protected:
     EditorProxyPlayTest() : EditorPlay(4) {}
 };
 
-// "Delete" is the last of the context menu's five rows (one a separator), below the pointer that opened it.
+// The context menu's rows "Copy Settings", "Paste Settings" and "Delete" (the last of five, one a separator), below
+// the pointer that opened it.
+constexpr int COPY_ROW_OFFSET = 6;
+constexpr int PASTE_ROW_OFFSET = 23;
 constexpr int DELETE_ROW_OFFSET = 62;
 
 // The places of the elements of level 5 that never move (its crates and barrels settle on the road).
@@ -134,8 +138,46 @@ TEST_F(EditorDialogsTest, ExportAndImportChooseTheirFileInTheDialog)
     EXPECT_EQ(barrier->GetPosition()->x, startX);
 }
 
-// A tree item's context menu ends with Escape or a click outside it, with no command; the item selected
-// before the right click has its highlight back.
+// An export over an existing file asks first: Escape keeps the file, Enter replaces it. An export to a folder's
+// name says in a box why nothing was written.
+TEST_F(EditorDialogsTest, AnExportOverAFileAsksAndOneToAFolderSaysWhy)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    Click(BrowserRow("Barrier_1"));
+    std::ofstream(game.Directory().Path() / "barrier.txt") << "a designer's file\n";
+    std::filesystem::create_directory(game.Directory().Path() / "exports");
+    // The name typed and taken with Enter; then the keys for the question, if one is asked.
+    auto answer = [this](const char* name, std::vector<const char*> keys, bool asked) {
+        DriveNextModalLoop([=, this] {
+            Frames(3);
+            CommonDialogState* chooser = GetOpenCommonDialog();
+            ASSERT_NE(chooser, nullptr);
+            ReplaceText(name);
+            Tap("Return");
+            EXPECT_EQ(chooser->confirming, asked) << name;
+            if (asked)
+                WritePicture("editor_export_replace.png");
+            for (const char* key : keys)
+                Tap(key);
+            EXPECT_TRUE(chooser->done);
+        });
+        ChooseMenuItem("File", "Export", browser);
+    };
+    answer("barrier.txt", {"Escape", "Escape"}, true);
+    EXPECT_EQ(game.Directory().ReadFile("barrier.txt"), "a designer's file\n");
+    answer("barrier.txt", {"Return"}, true);
+    EXPECT_NE(game.Directory().ReadFile("barrier.txt").find("[Barrier] \"Barrier_1\""), std::string::npos);
+
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    answer("exports", {}, false);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Export: <exports> could not be written (Is a directory)"});
+}
+
+// A tree item's context menu ends with Escape or a click outside it, with no command; the right-clicked item
+// stays selected.
 TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
 {
     ASSERT_NE(OpenBrowser(), nullptr);
@@ -151,7 +193,7 @@ TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
         CommonDialogState* menu = GetOpenCommonDialog();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->kind, CommonDialogState::POPUP_MENU);
-        EXPECT_EQ(tree.GetItemText(tree.GetDropHilightItem()), "Wall_1") << "the right-clicked item";
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Wall_1") << "the right-clicked item";
         WritePicture("editor_context_menu.png");
         Tap("Escape");
         EXPECT_TRUE(menu->done);
@@ -159,8 +201,8 @@ TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
     });
     RightClick(wall);
     EXPECT_FALSE(IsInModalLoop());
-    EXPECT_EQ(tree.GetDropHilightItem(), selected);
-    EXPECT_EQ(tree.GetSelectedItem(), selected);
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Wall_1");
     WritePicture("editor_context_menu_closed.png");
 
     DriveNextModalLoop([&] {
@@ -176,6 +218,42 @@ TEST_F(EditorDialogsTest, TheContextMenuClosesOnEscapeAndOnAClickOutside)
     EXPECT_FALSE(IsInModalLoop());
     EXPECT_EQ(Cast::Instance()->GetMemberCount(), members) << "nothing deleted";
     EXPECT_FALSE(std::filesystem::exists(game.Directory().Path() / "__temp__.txt")) << "nothing copied";
+}
+
+// With one row selected, Delete and Paste from the menu of another row act on the row right-clicked, which is
+// the one that shows selected.
+TEST_F(EditorDialogsTest, TheContextMenuActsOnTheRowItWasOpenedOn)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    auto place = [](const char* name) {
+        auto* element =
+            static_cast<GameElement*>(Cast::Instance()->Find((std::string("Game Elements|") + name).c_str()));
+        return element ? *element->GetPosition() : Vector3();
+    };
+    auto choose = [this](const char* selected, const char* opened, int offset) {
+        Click(BrowserRow(selected));
+        POINT row = BrowserRow(opened);
+        DriveNextModalLoop([&] {
+            Frames(3);
+            Click(row.x + 30, row.y + offset);
+        });
+        RightClick(row);
+    };
+    const Vector3 first = place("metallkiste_1");
+    const Vector3 second = place("metallkiste_2");
+    auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    ASSERT_FALSE(same(first, second));
+    // The second crate's settings, copied and pasted from the menus of rows other than the selected one.
+    choose("metallkiste_1", "metallkiste_2", COPY_ROW_OFFSET);
+    EXPECT_NE(game.Directory().ReadFile("__temp__.txt").find("\"metallkiste_2\""), std::string::npos);
+    choose("metallkiste_1", "metallkiste_3", PASTE_ROW_OFFSET);
+    EXPECT_TRUE(same(place("metallkiste_3"), second)) << "the right-clicked row takes the settings";
+    EXPECT_TRUE(same(place("metallkiste_1"), first)) << "the selected row keeps its own";
+    EXPECT_EQ(browser->GetTree().GetItemText(browser->GetTree().GetSelectedItem()), "metallkiste_3");
+    choose("metallkiste_1", "Sandbags_1", DELETE_ROW_OFFSET);
+    EXPECT_NE(Cast::Instance()->Find("Game Elements|metallkiste_1"), nullptr) << "the selected row is kept";
+    EXPECT_EQ(Cast::Instance()->Find("Game Elements|Sandbags_1"), nullptr) << "the right-clicked row is deleted";
 }
 
 // Deleting an element from the browser first closes its settings dialog, so that Enter and Apply where the
@@ -375,6 +453,29 @@ TEST_F(EditorDialogsTest, AnOpenDialogFollowsALoadAndRefusesWhatIsNoWholeNumber)
     }
     EXPECT_EQ(barrier->GetPosition()->x, loadedPlace) << "Apply wrote no old value back";
     WritePicture("editor_dialog_after_load.png");
+}
+
+// A settings dialog the designer closed stays closed through a Load and a Reset, which refresh the open ones.
+TEST_F(EditorDialogsTest, AClosedSettingsDialogStaysClosedThroughLoadAndReset)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    for (const char* label : {"Game Settings", "waypoint_1", "Barrier_1"}) {
+        Click(BrowserRow(label), 2);
+        ASSERT_FALSE(browser->GetSettingsDialogs().empty()) << label;
+        CInputDialog* dialog = browser->GetSettingsDialogs().back()->dialog.get();
+        Tap("Escape");
+        ASSERT_FALSE(dialog->IsWindowVisible()) << label;
+    }
+    auto shown = [this] {
+        return std::count_if(browser->GetSettingsDialogs().begin(), browser->GetSettingsDialogs().end(),
+                             [](const auto& record) { return record->dialog->IsWindowVisible(); });
+    };
+    ChooseMenuItem("File", "Load", browser);
+    EXPECT_EQ(shown(), 0) << "after a Load";
+    ChooseMenuItem("File", "Reset");
+    EXPECT_EQ(shown(), 0) << "after a Reset";
+    WritePicture("editor_closed_dialogs_after_reset.png");
 }
 
 // Names up to the limit rename; a longer one, and one with characters that the settings file or the font

@@ -112,6 +112,22 @@ void EditorPlay::RightClick(POINT point)
     Frames(2);
 }
 
+void EditorPlay::Drag(POINT from, POINT to)
+{
+    HWND window = frame->GetSafeHwnd();
+    SyntheticMouseMove(window, from.x, from.y - MENU_STRIP_HEIGHT);
+    Frames(2);
+    SyntheticMouseButton(window, SyntheticButton::Left, true);
+    Frames(2);
+    for (int step = 1; step <= 4; ++step) {
+        SyntheticMouseMove(window, from.x + (to.x - from.x) * step / 4,
+                           from.y + (to.y - from.y) * step / 4 - MENU_STRIP_HEIGHT);
+        Frames(2);
+    }
+    SyntheticMouseButton(window, SyntheticButton::Left, false);
+    Frames(3);
+}
+
 void EditorPlay::Tap(const char* key)
 {
     EXPECT_TRUE(SyntheticKeyDown(frame->GetSafeHwnd(), key)) << key;

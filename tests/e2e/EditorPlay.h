@@ -36,6 +36,8 @@ protected:
     void Click(int x, int y, int clicks = 1);
     void Click(POINT point, int clicks = 1) { Click(point.x, point.y, clicks); }
     void RightClick(POINT point);
+    // The left button held from one point to the other, in four moves.
+    void Drag(POINT from, POINT to);
     void Tap(const char* key);
     // The first click activates the window (which ends any field's editing), the second starts the edit;
     // the field's text is then replaced.

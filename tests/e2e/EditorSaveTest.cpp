@@ -4,6 +4,7 @@
 #include "platform/app/ModalLoop.h"
 #include "platform/os/MessageBox.h"
 #include "tests/e2e/EditorPlay.h"
+#include "tests/engine/Temporaries.h"
 
 #include <ctime>
 #include <filesystem>
@@ -92,4 +93,26 @@ TEST_F(EditorSaveTest, ASaveThatCannotKeepTheOldFileSaysSoAndChangesNothing)
     EXPECT_NE(boxes[0].find("The level settings were not saved: no backup of <"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("every name for it is taken"), std::string::npos) << boxes[0];
     EXPECT_EQ(game.Directory().ReadFile("game/settings/level05/settings.txt"), built);
+}
+
+// A save whose new file cannot be written (here past the file-size limit, as on a full disk) says so in a box
+// that names the file and the reason; the file keeps what it held and no backup of it is left.
+TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheFileAndNoBackup)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    const std::string designer = "a designer's version\n";
+    std::ofstream(Folder() / "settings.txt", std::ios::trunc) << designer;
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    for (int save = 0; save < 3; ++save) {
+        FileSizeLimit limited(rlim_t(designer.size() * 10));
+        Save();
+    }
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], "The level settings were not saved:\n<game\\settings\\level05\\settings.txt> could not be "
+                        "written (File too large).\nIt keeps what it held.");
+    EXPECT_EQ(game.Directory().ReadFile("game/settings/level05/settings.txt"), designer);
+    EXPECT_EQ(Holding(designer), 1) << "no backup of a save that failed";
+    EXPECT_TRUE(TemporariesOf(Folder() / "settings.txt").empty());
 }

@@ -1,5 +1,6 @@
 // What a level designer sees of the editor on the screen: the rename field, the frame on a small screen, the
 // menus over the game's own menu. Every step goes through the program's own windows with synthetic input.
+#include "editor/InputDialog.h"
 #include "editor/MainFrame.h"
 #include "editor/ObjectSettingsDialog.h"
 #include "engine/Cast.h"
@@ -12,6 +13,7 @@
 #include "platform/app/FrameWnd.h"
 #include "platform/app/Menu.h"
 #include "platform/app/Overlay.h"
+#include "platform/app/Wnd.h"
 #include "platform/os/SyntheticInput.h"
 #include "platform/os/Window.h"
 #include "render/PrimaryCamera.h"
@@ -27,17 +29,35 @@ namespace
 
 using EditorScreenTest = EditorPlay;
 
-// Video mode 2, 1024 x 768: the size of the offscreen driver's screen.
-class EditorScreenSizeTest : public EditorPlay
+// The editor over the game at a video mode written into its options.
+class EditorVideoModePlay : public EditorPlay
 {
 protected:
+    explicit EditorVideoModePlay(int videoMode) : videoMode(videoMode) {}
+
     void SetUp() override
     {
         WW2Parameters options;
-        options.videoMode = 2;
+        options.videoMode = videoMode;
         ASSERT_TRUE(options.Save((game.Directory().Path() / "options.txt").c_str()));
         EditorPlay::SetUp();
     }
+
+    int videoMode;
+};
+
+// Video mode 2, 1024 x 768: the size of the offscreen driver's screen.
+class EditorScreenSizeTest : public EditorVideoModePlay
+{
+protected:
+    EditorScreenSizeTest() : EditorVideoModePlay(2) {}
+};
+
+// Video mode 0, 640 x 480: a screen smaller than the largest settings dialog.
+class EditorSmallScreenTest : public EditorVideoModePlay
+{
+protected:
+    EditorSmallScreenTest() : EditorVideoModePlay(0) {}
 };
 
 // The next picture with the overlay, as 0xRRGGBB by frame pixel.
@@ -152,4 +172,60 @@ TEST_F(EditorScreenSizeTest, OnAScreenOfTheRenderSizeTheFrameFitsAndTheGameRende
     game.Tap("Space");
     Frames(30);
     WritePicture("editor_screen_size.png");
+}
+
+// On a small screen the Game Settings dialog fits the room below the menu bar and scrolls to its buttons, Shift
+// with the wheel scrolls it sideways, and a drag moves it no higher than the menu bar, from where it is dragged
+// back.
+TEST_F(EditorSmallScreenTest, ADialogFitsBelowTheMenuBarScrollsToItsButtonsAndStaysInReach)
+{
+    ASSERT_NE(OpenBrowser(), nullptr);
+    DrawLevelSmall(true);
+    const POINT screen = GetOverlaySize();
+    ASSERT_EQ(screen.x, 640);
+    ASSERT_EQ(screen.y, 480 + MENU_STRIP_HEIGHT);
+    auto open = [this] {
+        Click(BrowserRow("Game Settings"), 2);
+        return browser->GetSettingsDialogs().empty() ? nullptr : browser->GetSettingsDialogs().back()->dialog.get();
+    };
+    CInputDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    RECT place = dialog->GetWindowRect();
+    EXPECT_GE(place.top, MENU_STRIP_HEIGHT);
+    EXPECT_LE(place.bottom, screen.y);
+    EXPECT_LE(place.right, screen.x);
+    ASSERT_GT(dialog->GetScrollMax(SB_VERT), 0);
+    ASSERT_GT(dialog->GetScrollMax(SB_HORZ), 0);
+
+    HWND window = frame->GetSafeHwnd();
+    SyntheticMouseMove(window, (place.left + place.right) / 2, (place.top + place.bottom) / 2 - MENU_STRIP_HEIGHT);
+    Frames(2);
+    SyntheticKeyDown(window, "Left Shift");
+    for (int notch = 0; notch < 200 && dialog->GetScrollPos(SB_HORZ) < dialog->GetScrollMax(SB_HORZ); ++notch) {
+        SyntheticWheel(window, -1.0f);
+        Frames(2);
+    }
+    SyntheticKeyUp(window, "Left Shift");
+    Frames(2);
+    EXPECT_EQ(dialog->GetScrollPos(SB_HORZ), dialog->GetScrollMax(SB_HORZ));
+    EXPECT_EQ(dialog->GetScrollPos(SB_VERT), 0) << "sideways only";
+    // The caption: the dialog takes the keys with no field active.
+    Click(place.left + 60, place.top + 8);
+    Tap("PageDown");
+    WritePicture("editor_small_screen_buttons.png");
+    POINT ok = At(dialog->GetDlgItem(CInputDialog::ID_OK));
+    EXPECT_GT(ok.x, place.left);
+    EXPECT_LT(ok.x, place.right);
+    EXPECT_LT(ok.y + 14, place.bottom);
+    Click(ok);
+    EXPECT_FALSE(dialog->IsWindowVisible()) << "OK was reached";
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    place = dialog->GetWindowRect();
+    Drag(POINT{place.left + 60, place.top + 8}, POINT{place.left + 60, place.top + 8 - 300});
+    EXPECT_EQ(dialog->GetWindowRect().top, MENU_STRIP_HEIGHT);
+    Drag(POINT{place.left + 60, MENU_STRIP_HEIGHT + 8}, POINT{place.left + 60, MENU_STRIP_HEIGHT + 48});
+    EXPECT_EQ(dialog->GetWindowRect().top, MENU_STRIP_HEIGHT + 40) << "dragged back from where it stood";
+    WritePicture("editor_small_screen_dragged.png");
 }

@@ -86,7 +86,45 @@ std::string ValueIn(const std::string& block, const std::string& key)
     return at == std::string::npos ? "" : block.substr(at, block.find('\n', at) - at);
 }
 
+// The blocks of a settings text, each from its separator line to the next.
+std::vector<std::string> Blocks(const std::string& text)
+{
+    const std::string separator = "# ------------------------------------------------";
+    std::vector<std::string> blocks;
+    for (size_t at = text.find(separator); at != std::string::npos;) {
+        size_t next = text.find("\n" + separator, at);
+        size_t end = next == std::string::npos ? text.size() : next + 1;
+        blocks.push_back(text.substr(at, end - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return blocks;
+}
+
 } // namespace
+
+// A vehicle level makes no on-foot weapons: a Save of the unchanged level writes their blocks back as they were
+// read, after the level's objects and in the file's order, and so every block of the file.
+TEST_F(EditorSettingsKeptTest, ASaveKeepsTheBlocksThatNoObjectOfTheLevelTook)
+{
+    DrawLevelSmall(true);
+    const std::vector<std::string> read = Blocks(Settings());
+    ASSERT_NE(OpenBrowser(), nullptr);
+    ChooseMenuItem("File", "Save", browser);
+    const std::vector<std::string> saved = Blocks(Settings());
+    for (const std::string& block : read) {
+        const std::string separator = block.substr(0, block.find('\n') + 1);
+        EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const std::string& s) {
+            return s.starts_with(separator);
+        })) << separator;
+    }
+    std::vector<std::string> weapons;
+    for (const std::string& block : read)
+        if (block.find("Player Weapons|") != std::string::npos)
+            weapons.push_back(block);
+    ASSERT_EQ(weapons.size(), 14u);
+    ASSERT_GE(saved.size(), weapons.size());
+    EXPECT_EQ(std::vector<std::string>(saved.end() - 14, saved.end()), weapons);
+}
 
 // An enemy tank or truck, of the level or new from the create dialog, exported, imported from that file and
 // exported again writes the same file; a Save of the unchanged level writes their blocks as they were read,
@@ -305,4 +343,48 @@ TEST_F(EditorVillageSettingsTest, ARenameRefusedForAnEmojiNamesItsOwnCodePoint)
     EXPECT_EQ(boxes, std::vector<std::string>{"name holds characters that the settings file or the editor cannot keep: "
                                               "\xF0\x9F\x98\x80 (U+1F600), \xF0\x9F\x8C\xB2 (U+1F332)"});
     EXPECT_NE(Cast::Instance()->Find("Game Elements|Barrier_1"), nullptr);
+}
+
+// A text setting typed with a character the field cannot hold (an emoji, which it holds as U+FFFD) is refused as a
+// rename is, with a box naming the character typed, and the field shows the text kept.
+TEST_F(EditorVillageSettingsTest, AnEmojiInATextSettingIsRefusedAndNamed)
+{
+    DrawLevelSmall(true);
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("waypoint_1");
+    ASSERT_NE(dialog, nullptr);
+    CWnd* message = ControlAfter(*dialog, "message");
+    ASSERT_NE(message, nullptr);
+    const std::string kept = message->GetWindowText();
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&boxes](const char*, const char* text) { boxes.push_back(text); });
+    TypeInto(At(message), "go\xF0\x9F\x98\x80x");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"message holds characters that the settings file or the editor cannot "
+                                              "keep: \xF0\x9F\x98\x80 (U+1F600)"});
+    EXPECT_EQ(message->GetWindowText(), kept);
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "Refused, kept as shown: message");
+    WritePicture("editor_settings_refused_emoji.png");
+}
+
+// A negative fog density is refused as other numbers outside their range are: the field shows the density kept
+// and the note names it.
+TEST_F(EditorVillageSettingsTest, ANegativeFogDensityIsRefusedAndNamed)
+{
+    DrawLevelSmall(true);
+    ASSERT_NE(OpenBrowser(), nullptr);
+    CInputDialog* dialog = OpenSettings("Fog");
+    ASSERT_NE(dialog, nullptr);
+    CWnd* density = ControlAfter(*dialog, "density");
+    ASSERT_NE(density, nullptr);
+    const std::string kept = density->GetWindowText();
+    TypeInto(At(density), "-0.5");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    EXPECT_EQ(density->GetWindowText(), kept);
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "Refused, kept as shown: density");
+    TypeInto(At(density), "0.25");
+    Click(At(dialog->GetDlgItem(CInputDialog::ID_APPLY)));
+    EXPECT_EQ(density->GetWindowText(), "0.25");
+    EXPECT_EQ(dialog->GetDlgItem(CInputDialog::ID_NOT_KEPT)->GetWindowText(), "");
 }

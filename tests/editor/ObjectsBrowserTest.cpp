@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -256,7 +257,7 @@ TEST_F(ObjectsBrowserTest, MenuCommandsGoToTheGameStateAndAFolderCountsAsNothing
     EXPECT_TRUE(browser.GetCreateDialog()->IsWindowVisible());
 }
 
-TEST_F(ObjectsBrowserTest, TheContextMenuActsOnTheSelectedObjectAndCloneCannotBeChosen)
+TEST_F(ObjectsBrowserTest, TheContextMenuActsOnTheRightClickedObjectAndCloneCannotBeChosen)
 {
     Open();
     Tree().EnsureVisible(Child(Tree(), Elements(), "crate_1"));
@@ -264,15 +265,19 @@ TEST_F(ObjectsBrowserTest, TheContextMenuActsOnTheSelectedObjectAndCloneCannotBe
     MenuAnswer answer;
     answer.chosen = ObjectsBrowserTreeCtrl::ID_DELETE;
     SetCommonDialogResponder(&answer);
-    POINT onFog = Tree().ClientToScreen(POINT{40, 3 * CTreeCtrl::ROW_HEIGHT + 5});
-    Tree().OnRButtonDown(0, POINT{40, 3 * CTreeCtrl::ROW_HEIGHT + 5});
-    EXPECT_EQ(Tree().GetDropHilightItem(), Child(Tree(), TVI_ROOT, "A"));
-    Tree().OnContextMenu(onFog);
+    std::vector<CTreeCtrl::Row> rows = Tree().GetRows();
+    int fogRow = int(std::find_if(rows.begin(), rows.end(),
+                                  [&](const CTreeCtrl::Row& row) { return Tree().GetItemText(row.item) == "Fog"; }) -
+                     rows.begin());
+    ASSERT_LT(fogRow, int(rows.size()));
+    POINT onFog{40, (fogRow - Tree().GetTopRow()) * CTreeCtrl::ROW_HEIGHT + 5};
+    Tree().OnRButtonDown(0, onFog);
+    EXPECT_EQ(Tree().GetSelectedItem(), Child(Tree(), TVI_ROOT, "Fog")) << "the right-clicked item";
+    Tree().OnContextMenu(Tree().ClientToScreen(onFog));
     SetCommonDialogResponder(nullptr);
     EXPECT_EQ(answer.shown, (Texts{"Copy Settings", "Paste Settings", "-", "Clone (disabled)", "Delete"}));
-    EXPECT_EQ(Tree().GetDropHilightItem(), Child(Tree(), Elements(), "crate_1")) << "the item selected before";
     ASSERT_EQ(recorder.Names(), Texts{"delete object"});
-    EXPECT_EQ(recorder.Calls()[0].argument, &crate);
+    EXPECT_EQ(recorder.Calls()[0].argument, &fog);
 }
 
 TEST_F(ObjectsBrowserTest, ARenameKeepsTheLabelOnlyWhenTheGameStateTakesIt)
