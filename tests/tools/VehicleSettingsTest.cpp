@@ -24,12 +24,27 @@ void ExpectNoStrayWordIn(const std::filesystem::path& log, int errors, int warni
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("not found"), std::string::npos) << text;
     EXPECT_EQ(errors, 0);
-    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(warnings, 0) << text;
 }
 
 class VehicleSettingsTest : public LevelSceneTest
 {
 protected:
+    // The guns take their flash from the game's folders, as in play.
+    void SetUp() override
+    {
+        LevelSceneTest::SetUp();
+        projectPath = "game\\";
+        qualityName = "High";
+    }
+
+    void TearDown() override
+    {
+        projectPath = "";
+        qualityName = "";
+        LevelSceneTest::TearDown();
+    }
+
     // Neither a key the reader did not find nor an error or warning.
     void ExpectNoStrayWord() { ExpectNoStrayWordIn(scratch / "log.txt", NewErrors(), NewWarnings()); }
 };
