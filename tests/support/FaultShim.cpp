@@ -1,11 +1,12 @@
 // Preloaded into the real program (LD_PRELOAD), it makes chosen file calls fail as a hostile file system does.
-// DUNMARROW_FAULTS holds rules separated by ';', each CALL:TEXT:WHAT: a call (flock, rename, link) on a file whose
-// path holds TEXT (the descriptor's path for flock, the new name for rename and link; a TEXT ending in '$' ends
-// the path) fails with the errno named by
+// DUNMARROW_FAULTS holds rules separated by ';', each CALL:TEXT:WHAT: a call (flock, rename, link, open) on a file
+// whose path holds TEXT (the descriptor's path for flock, the new name for rename and link, the path opened for
+// open; a TEXT ending in '$' ends the path) fails with the errno named by
 // WHAT (ENOLCK, EOPNOTSUPP, ENOSYS, EPERM, EIO; "EIO*1" the first time only) or, for "delay=MS", waits that long
 // and then goes on.
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -143,4 +145,21 @@ extern "C" int link(const char* from, const char* to)
 {
     static auto next = Next<int (*)(const char*, const char*)>("link");
     return FromTo("link", next, from, to);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    static auto next = Next<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (int error = Fault("open", path)) {
+        errno = error;
+        return -1;
+    }
+    return next(path, flags, mode);
 }

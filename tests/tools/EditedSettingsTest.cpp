@@ -73,8 +73,8 @@ TEST_F(EditedSettingsTest, ABuildKeepsADesignersSavedLevelUnderItsDateAndSaysSo)
     EXPECT_TRUE(Besides(root / "game/settings/level04").empty()) << "an unchanged level is written without a copy";
 }
 
-// A designer's saved level whose change cannot be kept (the copy aside fails): the build fails and writes no
-// level at all, neither that one nor the others nor the build's own copies, as the archive stays the old one.
+// A designer's saved level whose change cannot be kept (the copy aside cannot be created): the build fails and writes
+// no level at all, neither that one nor the others nor the build's own copies, as the archive stays the old one.
 TEST_F(EditedSettingsTest, ABuildThatCannotKeepADesignersLevelWritesNoLevel)
 {
     ASSERT_NO_FATAL_FAILURE(BuildOnce());
@@ -94,7 +94,8 @@ TEST_F(EditedSettingsTest, ABuildThatCannotKeepADesignersLevelWritesNoLevel)
     for (const std::filesystem::path& file : others)
         std::filesystem::last_write_time(file, past);
 
-    const std::string faulty = std::string("LD_PRELOAD='") + FAULT_SHIM + "' DUNMARROW_FAULTS='link:level05:EIO' " +
+    const std::string faulty = std::string("LD_PRELOAD='") + FAULT_SHIM +
+                               "' DUNMARROW_FAULTS='open:level05/settings :EIO' " +
                                "ASAN_OPTIONS=verify_asan_link_order=0 ";
     const std::filesystem::path errors = temporary.Path() / "errors.txt";
     EXPECT_NE(system((faulty + build + " >/dev/null 2>'" + errors.string() + "'").c_str()), 0);
