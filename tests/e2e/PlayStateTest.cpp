@@ -82,17 +82,23 @@ TEST_F(PlayStateTest, EscPausesIntoTheMenuAndResumesWhereItStood)
 TEST_F(PlayStateTest, CheatEndsTheLevelAndTheNextPlayStatePlays)
 {
     game.Tap("Space");
-    GameWW2* first = Play();
+    int menus = StandInMenu::inits;
     Type("plumbet");
     // Three seconds of play and one of fade, then the menu, which starts the level again.
     game.Frames(4 * 60 + 10);
+    EXPECT_EQ(StandInMenu::inits, menus + 1) << "the ending changed to the menu";
+    // The first state is gone and the next may stand at its address: it is told by its start screen and its
+    // play time, which the first had left behind.
     GameWW2* second = Play();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
     EXPECT_TRUE(second->IsInitialised());
+    EXPECT_TRUE(second->IsAtStartScreen());
+    EXPECT_EQ(second->GetPlayTime(), 0.0f);
     EXPECT_TRUE(WW2Parameters::Instance()->missionWon == false);
     game.Tap("Space");
     game.Frames(10);
+    EXPECT_GT(second->GetPlayTime(), 0.0f);
+    EXPECT_LE(second->GetEndTimer(), 0.0f) << "the word does not end the next level too";
     EXPECT_NE(second->GetLevel()->GetPlayerControl(), nullptr);
 }
 
