@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -83,6 +86,18 @@ void RemoveIfStale(const std::string& path, std::vector<TemporaryFile::Removed>&
     close(file);
 }
 
+// A writer names its temporaries after its process: "<of>.<pid>.<n>.tmp". While that process lives on this
+// machine its file is left alone, also in the moment between creating the file and taking its lock.
+bool WriterLives(const std::string& entry, const std::string& of)
+{
+    size_t start = of.size() + 1;
+    size_t dot = entry.find('.', start);
+    if (entry == of + ".tmp" || dot == std::string::npos)
+        return false;
+    long pid = std::strtol(entry.c_str() + start, nullptr, 10);
+    return pid > 0 && pid <= INT32_MAX && (kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 void RemoveStale(const std::string& target, std::vector<TemporaryFile::Removed>& removed)
 {
     std::string folder = FolderOf(target);
@@ -92,7 +107,7 @@ void RemoveStale(const std::string& target, std::vector<TemporaryFile::Removed>&
         return;
     std::vector<std::string> stale;
     while (dirent* entry = readdir(entries))
-        if (IsTemporaryName(entry->d_name, name))
+        if (IsTemporaryName(entry->d_name, name) && !WriterLives(entry->d_name, name))
             stale.push_back(folder + "/" + entry->d_name);
     closedir(entries);
     for (const std::string& path : stale)
